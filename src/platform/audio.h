@@ -1,0 +1,63 @@
+#pragma once
+// Sound: whole sounds decoded into memory from Ogg Vorbis, played on channels.
+// Without an audio device everything still works silently: channels are handed out and
+// a channel counts as playing for the sound's length on the game clock (for ever when it
+// loops) until stopped, so the game's sound logic behaves the same and can be tested.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+struct TSoundData;
+
+class TSound {
+public:
+    TSound();
+    ~TSound();
+    TSound(const TSound&) = delete;
+    TSound& operator=(const TSound&) = delete;
+
+    bool IsLooping() const;
+    int GetRate() const;          // samples per second
+    int GetChannels() const;      // 1 mono, 2 stereo
+    int64_t GetFrames() const;    // samples per channel
+    int64_t GetLengthMs() const;  // GetFrames() in milliseconds
+    // Interleaved 16-bit samples, as decoded.
+    const int16_t* GetSamples() const;
+
+    TSoundData& Data() { return *data; }
+    const TSoundData& Data() const { return *data; }
+
+private:
+    std::unique_ptr<TSoundData> data;
+};
+
+using TSoundPtr = std::shared_ptr<TSound>;
+using TChannel = int;
+constexpr TChannel NoChannel = -1;
+
+// Decodes an Ogg Vorbis file in full. nullptr when missing or undecodable.
+TSoundPtr LoadSound(const std::string& path, bool loop);
+
+// True when a real audio device is open.
+bool IsAudioAvailable();
+
+// Plays the sound on a new channel at full volume. NoChannel for an empty sound.
+TChannel PlaySound(const TSoundPtr& sound);
+// Puts the sound on a new channel, paused.
+TChannel PrepareSound(const TSoundPtr& sound);
+void ResumeChannel(TChannel channel);
+void StopChannel(TChannel channel);
+bool IsChannelPlaying(TChannel channel);
+void SetChannelVolume(TChannel channel, double volume);  // 0..1
+double GetChannelVolume(TChannel channel);
+// The sound on a channel (nullptr when none), the last sound started, and how many sounds
+// have been started since start-up: the game's tests check what it played with these.
+TSoundPtr GetChannelSound(TChannel channel);
+TSoundPtr GetLastPlayedSound();
+int64_t GetPlayCount();
+// Stops every channel.
+void StopAllChannels();
+
+}  // namespace platform

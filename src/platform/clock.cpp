@@ -1,0 +1,39 @@
+#include "platform/clock.h"
+
+#include <chrono>
+
+namespace platform {
+namespace {
+bool manual = false;
+int64_t manualNow = 0;
+const auto start = std::chrono::steady_clock::now();
+}  // namespace
+
+int64_t Millis() {
+    if (manual) {
+        return manualNow;
+    }
+    // Start at 1 s so that a real reading is never 0, which the game uses for "not started".
+    return 1000 + std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now() - start)
+                      .count();
+}
+
+void SetManualClock(int64_t ms) {
+    manual = true;
+    manualNow = ms;
+}
+
+void AdvanceManualClock(int64_t ms) {
+    if (!manual) {
+        manualNow = Millis();
+        manual = true;
+    }
+    manualNow += ms;
+}
+
+void UseRealClock() { manual = false; }
+
+bool IsManualClock() { return manual; }
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+#pragma once
+// The game's one millisecond clock. Game code never reads the system time any other
+// way, so tests and the headless runner can set time by hand.
+#include <cstdint>
+
+namespace platform {
+
+// Milliseconds since an arbitrary start (real clock) or the value set by hand.
+int64_t Millis();
+
+// Switches to the hand-set clock and sets it; later calls of Millis return ms until changed.
+void SetManualClock(int64_t ms);
+// Moves the hand-set clock forward (switches to it first if needed).
+void AdvanceManualClock(int64_t ms);
+// Back to the real clock.
+void UseRealClock();
+bool IsManualClock();
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+// The game's window and back buffer. The game always draws a 1024x768 picture into a
+// back buffer (a render target); Flip scales it to the window or the full screen, keeping
+// its aspect ratio (letter-boxed). There is never a video-mode switch.
+namespace platform {
+
+constexpr int ScreenWidth = 1024;
+constexpr int ScreenHeight = 768;
+
+struct TDisplayOptions {
+    // No window: SDL's dummy video driver and the software renderer. Drawing works the
+    // same and can be read back, which is what tests and the headless tools use.
+    bool headless = false;
+    // Borderless desktop full screen; false gives a resizable window.
+    bool fullscreen = true;
+    const char* title = "Botfield";
+};
+
+// Starts SDL (video, events, and audio when a device exists). Safe to call twice.
+bool InitPlatform();
+void ShutdownPlatform();
+
+bool OpenDisplay(const TDisplayOptions& options);
+void CloseDisplay();
+bool IsDisplayOpen();
+bool IsHeadless();
+
+// Shows the back buffer. Presents at most at the display's refresh rate.
+void Flip();
+// Reads window and input events into the input state (platform/input.h). The window's
+// close button and the desktop's quit request call RequestQuit (platform/program.h);
+// Alt+Enter toggles between full screen and a window. Mouse positions are converted to
+// 1024x768 game coordinates whatever the window size.
+void PumpEvents();
+
+void ShowSystemPointer(bool show);
+void ToggleFullscreen();
+bool IsFullscreen();
+
+}  // namespace platform

@@ -1,0 +1,82 @@
+#pragma once
+// Reading and writing the game's data files. Every byte the game reads from a file comes
+// through TBinaryReader, which never fails past the end: it yields zeros and empty lines.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class TBinaryReader {
+public:
+    TBinaryReader() = default;
+    explicit TBinaryReader(const std::string& path) { Open(path); }
+
+    // Reads the whole file into memory. False (and an empty, at-end reader) if it cannot.
+    bool Open(const std::string& path);
+    // Reads from bytes held in memory instead of a file.
+    void OpenBytes(std::vector<uint8_t> bytes);
+    bool IsOpen() const { return open; }
+    void Close();
+
+    uint8_t ReadByte();
+    uint16_t ReadU16();  // little-endian
+    int32_t ReadI32();   // little-endian
+    // Bytes up to LF or NUL (consumed, not returned) or the end; CR bytes are dropped.
+    // Each byte is one Latin-1 character, kept as that byte.
+    std::string ReadLine();
+    // Copies count bytes into out; bytes past the end of the file are zeros.
+    // Returns how many bytes really came from the file.
+    size_t ReadBlock(uint8_t* out, size_t count);
+    std::vector<uint8_t> ReadBlock(size_t count);
+
+    bool AtEnd() const { return position >= data.size(); }
+    size_t GetPosition() const { return position; }
+    void Seek(size_t pos) { position = pos; }
+    size_t GetSize() const { return data.size(); }
+    // Bytes still unread (0 at or past the end).
+    size_t Remaining() const { return AtEnd() ? 0 : data.size() - position; }
+
+private:
+    std::vector<uint8_t> data;
+    size_t position = 0;
+    bool open = false;
+};
+
+// Collects bytes and writes them out in one go. Commit writes to a new file beside the
+// target and renames it over the target, so a crash never leaves a half-written file.
+class TBinaryWriter {
+public:
+    void WriteByte(uint8_t b) { bytes.push_back(b); }
+    void WriteU16(uint16_t v);
+    void WriteI32(int32_t v);
+    void WriteBytes(const uint8_t* p, size_t count) { bytes.insert(bytes.end(), p, p + count); }
+    void WriteString(const std::string& s) { bytes.insert(bytes.end(), s.begin(), s.end()); }
+    const std::vector<uint8_t>& GetBytes() const { return bytes; }
+    // False when the file could not be written; the old file is then left as it was.
+    bool Commit(const std::string& path) const;
+
+private:
+    std::vector<uint8_t> bytes;
+};
+
+// Writes bytes to path through a temporary file and a rename (see TBinaryWriter::Commit).
+bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes);
+bool FileExists(const std::string& path);
+bool RemoveFile(const std::string& path);
+bool MakeDirectory(const std::string& path);
+
+// Lists the names in a directory, "." and ".." included as the system gives them.
+class TDirectoryListing {
+public:
+    bool Open(const std::string& path);
+    // The next name, or "" when there are no more.
+    std::string Next();
+    void Close();
+
+private:
+    std::vector<std::string> names;
+    size_t next = 0;
+};
+
+}  // namespace platform

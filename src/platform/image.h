@@ -1,0 +1,70 @@
+#pragma once
+// Images: still pictures and animation strips, held as 32-bit ARGB pixels in memory.
+// Images can be loaded before the display is opened; the drawing code makes and caches
+// whatever the renderer needs on first use.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+enum TImageFlags : int {
+    ImageDefault = 0,
+    ImageMasked = 1,    // pure black (0,0,0) pixels become fully transparent
+    ImageFiltered = 2,  // smooth (linear) filtering when scaled or rotated
+};
+
+struct TImageData;
+
+class TImage {
+public:
+    TImage();
+    ~TImage();
+    TImage(const TImage&) = delete;
+    TImage& operator=(const TImage&) = delete;
+
+    int GetWidth() const;   // of one frame
+    int GetHeight() const;  // of one frame
+    int GetFrameCount() const;
+    int GetFlags() const;
+
+    // The drawing handle: the point of the image that lands on the drawing position.
+    void SetHandle(int x, int y);
+    int GetHandleX() const;
+    int GetHandleY() const;
+
+    // True when no pixel of any frame is transparent or translucent (such images are
+    // drawn without blending, which is far faster).
+    bool IsOpaque() const;
+
+    // Direct access to one frame's pixels, 0xAARRGGBB, row by row, GetWidth() per row.
+    // Unlock after writing so the drawing code picks up the change.
+    uint32_t* LockFrame(int frame);
+    void UnlockFrame(int frame);
+    uint32_t GetPixel(int frame, int x, int y) const;
+
+    TImageData& Data() { return *data; }
+    const TImageData& Data() const { return *data; }
+
+private:
+    std::unique_ptr<TImageData> data;
+};
+
+using TImagePtr = std::shared_ptr<TImage>;
+
+// PNG (libpng), JPEG (libjpeg) or BMP (SDL), chosen by content. nullptr when the file is
+// missing or cannot be decoded.
+TImagePtr LoadImage(const std::string& path, int flags);
+// Cuts a picture into cells of cellWidth x cellHeight, left to right then top to bottom
+// (whole cells only), and keeps count cells starting at first. nullptr when the picture
+// holds fewer whole cells than first + count, or cannot be loaded.
+TImagePtr LoadAnimImage(const std::string& path, int cellWidth, int cellHeight, int first,
+                        int count, int flags);
+// A new image of transparent black pixels.
+TImagePtr CreateImage(int width, int height, int frames = 1, int flags = ImageDefault);
+// Copies a rectangle of the back buffer (screen coordinates) into a new image.
+TImagePtr GrabImage(int x, int y, int width, int height);
+// Writes one frame as PNG with the given zlib compression level (0..9). False on failure.
+bool SaveImagePng(const TImage& image, int frame, const std::string& path, int compressionLevel);
+
+}  // namespace platform

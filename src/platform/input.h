@@ -1,0 +1,53 @@
+#pragma once
+// Keyboard and mouse as the game sees them. Key codes are the game's virtual key codes:
+// 27 Escape, 32 Space, 37 Left, 38 Up, 39 Right, 40 Down, 13 Enter, 8 Backspace,
+// 48..57 digits and 65..90 letters (upper-case code for either case).
+// The display's event pump feeds this state; tests and the headless runner feed it directly.
+#include <cstdint>
+
+namespace platform {
+
+enum TKeyCode : int {
+    KeyBackspace = 8,
+    KeyEnter = 13,
+    KeyEscape = 27,
+    KeySpace = 32,
+    KeyLeftArrow = 37,
+    KeyUpArrow = 38,
+    KeyRightArrow = 39,
+    KeyDownArrow = 40,
+    KeyR = 82,
+};
+constexpr int KeyCodeCount = 256;
+
+// Hits of the key since the last query of this key; the query resets the count.
+int KeyHit(int code);
+// True while the key is held.
+bool KeyDown(int code);
+// The next typed character (Latin-1, 1..255), or 0 when none is waiting. Arrow keys
+// never feed this queue.
+int GetChar();
+// True when a typed character is waiting (does not take it).
+bool CharWaiting();
+// Forgets every key hit, held key and typed character.
+void FlushKeys();
+
+// Mouse position in game coordinates (0..1023, 0..767).
+int MouseX();
+int MouseY();
+// Clicks of a mouse button (1 left, 2 right, 3 middle) since the last query of it.
+int MouseHit(int button);
+bool MouseDown(int button);
+void FlushMouse();
+
+// Feeding the state (event pump, tests, headless runner).
+void PressKey(int code);    // a hit, and the key is held
+void ReleaseKey(int code);  // no longer held
+void TypeChar(int ch);
+void MoveMouse(int x, int y);
+void PressMouse(int button);  // a click, and the button is held
+void ReleaseMouse(int button);
+// Everything back to the state at start-up.
+void ResetInput();
+
+}  // namespace platform

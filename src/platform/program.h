@@ -1,0 +1,32 @@
+#pragma once
+// Program-level services: diagnostics, fatal errors and ending the program.
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+// Writes one line to standard output.
+void PrintLine(const std::string& line);
+// Writes one line to standard error (user-facing problems that do not stop the game).
+void PrintError(const std::string& line);
+
+// Prints the message to standard error and ends the program with exit code 1.
+// Tests install a handler that throws TFatalError instead, so they can catch it.
+[[noreturn]] void FatalError(const std::string& message);
+
+struct TFatalError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+// Installs a handler called by FatalError before it exits (it may throw). Pass nullptr to
+// go back to the default.
+void SetFatalErrorHandler(std::function<void(const std::string&)> handler);
+// A handler for tests: throws TFatalError with the message.
+void ThrowOnFatalError();
+
+// Asks the main loop to end the program cleanly after the current frame.
+void RequestQuit();
+bool IsQuitRequested();
+void ResetQuitRequest();
+
+}  // namespace platform

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer in build-test/
+# and runs every test headless: no display and no sound card are needed.
+set -euo pipefail
+cd "$(dirname "$0")"
+tools/install-deps.sh
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DBOTFIELD_SANITIZE=ON
+cmake --build build-test -j"$(nproc)"
+export SDL_VIDEODRIVER=dummy
+export SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+cd build-test
+ctest --output-on-failure -j"$(nproc)"
