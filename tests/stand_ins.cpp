@@ -1,0 +1,79 @@
+// Link-time stand-ins for the shell, the sound player, the progress store and the
+// platform's drawing and audio, whose code is being written on other branches. The board
+// tests run without an application (App is null), so none of these is ever called; each
+// goes as soon as the real one is on main.
+#include <memory>
+#include <string>
+
+#include "app/game_app.h"
+#include "app/screen_effect.h"
+#include "app/side_panel.h"
+#include "assets/sound_player.h"
+#include "levels/progress_store.h"
+#include "platform/audio.h"
+#include "platform/graphics.h"
+
+int TGameApp::LevelNumber() const {
+    return 0;
+}
+void TProgressStore::SetCompletion(int, int) {}
+void TProgressStore::SetSavePoint(int, int, int) {}
+void TProgressStore::WriteCompletions() {}
+void TProgressStore::WriteSavePoints() {}
+void TScreenEffect::Static(int, int, int, int) {}
+void TSidePanel::SetMessage(const std::string&) {}
+void TSidePanel::ShowHintAt(int, int) {}
+void TSoundPlayer::PlayBrake(int, int) {}
+void TSoundPlayer::PlayBurnt() {}
+void TSoundPlayer::PlayCloseDoor(int, int) {}
+void TSoundPlayer::PlayDoorUnlock(int, int) {}
+void TSoundPlayer::PlayDrill(int, int) {}
+void TSoundPlayer::PlayDropCommand() {}
+void TSoundPlayer::PlayExplosion(int, int) {}
+void TSoundPlayer::PlayFallIntoWater(int, int) {}
+void TSoundPlayer::PlayFireCrackle(int, int) {}
+void TSoundPlayer::PlayFootstep() {}
+void TSoundPlayer::PlayHint() {}
+void TSoundPlayer::PlayIceSlide(int, int) {}
+void TSoundPlayer::PlayKeyJingle() {}
+void TSoundPlayer::PlayLaserOn(int, int) {}
+void TSoundPlayer::PlayMorph(int, int) {}
+void TSoundPlayer::PlayOpenDoor(int, int) {}
+void TSoundPlayer::PlayPickupCommand() {}
+void TSoundPlayer::PlayPushObject(int, int) {}
+void TSoundPlayer::PlayRobotDies(int, int) {}
+void TSoundPlayer::PlayRunOver() {}
+void TSoundPlayer::PlaySavePoint() {}
+void TSoundPlayer::PlaySwitchOff(int, int) {}
+void TSoundPlayer::PlaySwitchOn(int, int) {}
+void TSoundPlayer::PlayWaterFreezing(int, int) {}
+void TSoundPlayer::PlayWinner() {}
+
+namespace platform {
+TColor GetColor() {
+    return {};
+}
+double GetAlpha() {
+    return 1;
+}
+TBlend GetBlend() {
+    return TBlend::Masked;
+}
+double GetScaleX() {
+    return 1;
+}
+double GetScaleY() {
+    return 1;
+}
+TViewport GetViewport() {
+    return {};
+}
+void SetAlpha(double) {}
+void SetBlend(TBlend) {}
+void SetColor(int, int, int) {}
+void SetScale(double, double) {}
+void SetViewport(int, int, int, int) {}
+TChannel PlaySound(const TSoundPtr&) {
+    return NoChannel;
+}
+}  // namespace platform
