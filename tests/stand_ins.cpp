@@ -1,5 +1,4 @@
-// Link-time stand-ins for the shell, the sound player, the progress store and the
-// platform's drawing and audio, whose code is being written on other branches. The board
+// Link-time stand-ins for the shell, the sound player, the progress store, whose code is being written on other branches. The board
 // tests run without an application (App is null), so none of these is ever called; each
 // goes as soon as the real one is on main.
 #include <memory>
@@ -10,8 +9,6 @@
 #include "app/side_panel.h"
 #include "assets/sound_player.h"
 #include "levels/progress_store.h"
-#include "platform/audio.h"
-#include "platform/graphics.h"
 
 int TGameApp::LevelNumber() const {
     return 0;
@@ -49,31 +46,3 @@ void TSoundPlayer::PlaySwitchOn(int, int) {}
 void TSoundPlayer::PlayWaterFreezing(int, int) {}
 void TSoundPlayer::PlayWinner() {}
 
-namespace platform {
-TColor GetColor() {
-    return {};
-}
-double GetAlpha() {
-    return 1;
-}
-TBlend GetBlend() {
-    return TBlend::Masked;
-}
-double GetScaleX() {
-    return 1;
-}
-double GetScaleY() {
-    return 1;
-}
-TViewport GetViewport() {
-    return {};
-}
-void SetAlpha(double) {}
-void SetBlend(TBlend) {}
-void SetColor(int, int, int) {}
-void SetScale(double, double) {}
-void SetViewport(int, int, int, int) {}
-TChannel PlaySound(const TSoundPtr&) {
-    return NoChannel;
-}
-}  // namespace platform
