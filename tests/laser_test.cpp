@@ -13,8 +13,10 @@ TEST(Laser, BeamEndsBeforeTheFirstStopper) {
         int stopperX;  // -1: none
         int firstX, lastX;
     };
-    const TCase cases[] = {{"wall at 7", 7, 4, 6}, {"block at 4: empty", 4, 4, 3},
-                           {"wall at 5: one cell", 5, 4, 4}, {"to the edge", -1, 4, 11}};
+    const TCase cases[] = {{"wall at 7", 7, 4, 6},
+                           {"block at 4: empty", 4, 4, 3},
+                           {"wall at 5: one cell", 5, 4, 4},
+                           {"to the edge", -1, 4, 11}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
         TWorld w(std::vector<std::string>(8, std::string(12, '.')));

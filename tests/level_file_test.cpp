@@ -7,7 +7,7 @@ namespace {
 using fixture::TLevelFile;
 
 class LevelFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform::SetManualClock(1000000);
         CurrentLevel = level;
@@ -55,17 +55,19 @@ TEST_F(LevelFile, FileEndingAfterItsMapLoadsEmptySections) {
 TEST_F(LevelFile, EverySectionFeedsItsObjects) {
     TLevelFile f = Header();
     f.I32(3)
-        .Bytes({4, 5, 6, 2, 50, 0, 1})    // pusher robot facing right, speed 50, moving
-        .Bytes({4, 5, 1, 1, 60, 0, 2})    // the same load cell: skipped
-        .Bytes({7, 7, 9, 1, 50, 0, 1})    // kind 9 has no picture: skipped
+        .Bytes({4, 5, 6, 2, 50, 0, 1})  // pusher robot facing right, speed 50, moving
+        .Bytes({4, 5, 1, 1, 60, 0, 2})  // the same load cell: skipped
+        .Bytes({7, 7, 9, 1, 50, 0, 1})  // kind 9 has no picture: skipped
         .I32(1)
-        .Bytes({5, 7, 2, 2, 0})           // lit laser facing right, no push
+        .Bytes({5, 7, 2, 2, 0})  // lit laser facing right, no push
         .I32(2)
-        .Bytes({3, 3}).Line("Mind the gap\r")
-        .Bytes({3, 3}).Line("second")
+        .Bytes({3, 3})
+        .Line("Mind the gap\r")
+        .Bytes({3, 3})
+        .Line("second")
         .I32(1)
         .Bytes({3, 4, 0, 2, 5, 4, 1, 6, 4, 2})
-        .Bytes({9, 8})                     // player start
+        .Bytes({9, 8})  // player start
         .Bytes({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11})
         .I32(3)
         .Bytes({2, 2, 5, 3, 3, 12, 4, 4, 11});
@@ -117,8 +119,14 @@ TEST_F(LevelFile, HugeCountsAreBoundedByTheFileSize) {
         {"lasers", TLevelFile().I32(0).I32(0x7FFFFFFF).Bytes({1, 1, 2, 2, 0, 9})},
         {"hints", TLevelFile().I32(0).I32(0).I32(0x7FFFFFFF).Bytes({1, 1}).Line("x")},
         {"switches", TLevelFile().I32(0).I32(0).I32(0).I32(0x7FFFFFFF).Bytes({1, 1, 0, 255, 2})},
-        {"tiles", TLevelFile().I32(0).I32(0).I32(0).I32(0).Fill(13, 0).I32(0x7FFFFFFF).Bytes(
-                      {1, 1, 1, 2, 2})},
+        {"tiles", TLevelFile()
+                      .I32(0)
+                      .I32(0)
+                      .I32(0)
+                      .I32(0)
+                      .Fill(13, 0)
+                      .I32(0x7FFFFFFF)
+                      .Bytes({1, 1, 1, 2, 2})},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
