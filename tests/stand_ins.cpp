@@ -1,6 +1,6 @@
-// Link-time stand-ins for the shell, the sound player, the progress store, whose code is being
-// written on other branches. The board tests run without an application (App is null), so none of
-// these is ever called; each goes as soon as the real one is on main.
+// Link-time stand-ins for the shell and the sound player, whose code is being written on
+// other branches. The board tests run without an application (App is null), so none of these
+// is ever called; each goes as soon as the real one is on main.
 #include <memory>
 #include <string>
 
@@ -9,16 +9,11 @@
 #include "app/screen_effect.h"
 #include "app/side_panel.h"
 #include "assets/sound_player.h"
-#include "levels/progress_store.h"
 #include "platform/input.h"
 
 int TGameApp::LevelNumber() const {
     return 0;
 }
-void TProgressStore::SetCompletion(int, int) {}
-void TProgressStore::SetSavePoint(int, int, int) {}
-void TProgressStore::WriteCompletions() {}
-void TProgressStore::WriteSavePoints() {}
 void TScreenEffect::Static(int, int, int, int) {}
 void TSidePanel::SetMessage(const std::string&) {}
 void TSidePanel::ShowHintAt(int, int) {}
