@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/random.h"
 #include "world_fixture.h"
 
 namespace {
@@ -166,6 +167,45 @@ TEST_F(LevelFile, OneLayerMapIsReadSafely) {
     EXPECT_FALSE(level->GetMap().IsBomb(1, 1));  // there is no top layer
     level->GetMap().PlaceFire(1, 1);
     EXPECT_EQ(level->GetMap().GetGround(1, 1), 6);
+}
+
+}  // namespace
+
+namespace {
+
+// Whatever the bytes, a level loads, begins and plays without touching memory it does
+// not own (the sanitizer build checks that).
+TEST(LevelFileRobustness, GarbageAndCutFilesPlayWithoutFaults) {
+    platform::SeedRandom(7);
+    BoardView = std::make_shared<TBoardView>();
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<uint8_t> bytes;
+        const int size = platform::RandomInt(0, 3000);
+        for (int i = 0; i < size; ++i) {
+            bytes.push_back(static_cast<uint8_t>(platform::RandomInt(0, 255)));
+        }
+        if (round % 2 == 0 && size > 4) {
+            // A plausible header: a small map, so the records after it get read.
+            bytes[0] = 'x';
+            bytes[1] = '\n';
+            bytes[2] = static_cast<uint8_t>(platform::RandomInt(0, 20));
+            bytes[3] = static_cast<uint8_t>(platform::RandomInt(0, 20));
+            bytes[4] = static_cast<uint8_t>(platform::RandomInt(0, 4));
+        }
+        auto level = std::make_shared<TLevel>();
+        CurrentLevel = level;
+        platform::SetManualClock(1000000);
+        level->LoadBytes(bytes);
+        level->Begin();
+        for (int frame = 0; frame < 60; ++frame) {
+            platform::AdvanceManualClock(33);
+            level->Tick();
+            level->GetPlayer().Move(1 + frame % 4, 1);
+        }
+    }
+    CurrentLevel.reset();
+    BoardView.reset();
 }
 
 }  // namespace
