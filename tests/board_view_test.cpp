@@ -8,7 +8,7 @@ namespace {
 using C = TCoordinatesConverter;
 
 class BoardViewTest : public ::testing::Test {
-protected:
+  protected:
     // A 30x20 map.
     fixture::TWorld w{std::vector<std::string>(20, std::string(30, '.'))};
     TBoardView& view = *BoardView;

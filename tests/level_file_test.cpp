@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/random.h"
 #include "world_fixture.h"
 
 namespace {
@@ -7,7 +8,7 @@ namespace {
 using fixture::TLevelFile;
 
 class LevelFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform::SetManualClock(1000000);
         CurrentLevel = level;
@@ -55,17 +56,19 @@ TEST_F(LevelFile, FileEndingAfterItsMapLoadsEmptySections) {
 TEST_F(LevelFile, EverySectionFeedsItsObjects) {
     TLevelFile f = Header();
     f.I32(3)
-        .Bytes({4, 5, 6, 2, 50, 0, 1})    // pusher robot facing right, speed 50, moving
-        .Bytes({4, 5, 1, 1, 60, 0, 2})    // the same load cell: skipped
-        .Bytes({7, 7, 9, 1, 50, 0, 1})    // kind 9 has no picture: skipped
+        .Bytes({4, 5, 6, 2, 50, 0, 1})  // pusher robot facing right, speed 50, moving
+        .Bytes({4, 5, 1, 1, 60, 0, 2})  // the same load cell: skipped
+        .Bytes({7, 7, 9, 1, 50, 0, 1})  // kind 9 has no picture: skipped
         .I32(1)
-        .Bytes({5, 7, 2, 2, 0})           // lit laser facing right, no push
+        .Bytes({5, 7, 2, 2, 0})  // lit laser facing right, no push
         .I32(2)
-        .Bytes({3, 3}).Line("Mind the gap\r")
-        .Bytes({3, 3}).Line("second")
+        .Bytes({3, 3})
+        .Line("Mind the gap\r")
+        .Bytes({3, 3})
+        .Line("second")
         .I32(1)
         .Bytes({3, 4, 0, 2, 5, 4, 1, 6, 4, 2})
-        .Bytes({9, 8})                     // player start
+        .Bytes({9, 8})  // player start
         .Bytes({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11})
         .I32(3)
         .Bytes({2, 2, 5, 3, 3, 12, 4, 4, 11});
@@ -117,8 +120,14 @@ TEST_F(LevelFile, HugeCountsAreBoundedByTheFileSize) {
         {"lasers", TLevelFile().I32(0).I32(0x7FFFFFFF).Bytes({1, 1, 2, 2, 0, 9})},
         {"hints", TLevelFile().I32(0).I32(0).I32(0x7FFFFFFF).Bytes({1, 1}).Line("x")},
         {"switches", TLevelFile().I32(0).I32(0).I32(0).I32(0x7FFFFFFF).Bytes({1, 1, 0, 255, 2})},
-        {"tiles", TLevelFile().I32(0).I32(0).I32(0).I32(0).Fill(13, 0).I32(0x7FFFFFFF).Bytes(
-                      {1, 1, 1, 2, 2})},
+        {"tiles", TLevelFile()
+                      .I32(0)
+                      .I32(0)
+                      .I32(0)
+                      .I32(0)
+                      .Fill(13, 0)
+                      .I32(0x7FFFFFFF)
+                      .Bytes({1, 1, 1, 2, 2})},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -158,6 +167,45 @@ TEST_F(LevelFile, OneLayerMapIsReadSafely) {
     EXPECT_FALSE(level->GetMap().IsBomb(1, 1));  // there is no top layer
     level->GetMap().PlaceFire(1, 1);
     EXPECT_EQ(level->GetMap().GetGround(1, 1), 6);
+}
+
+}  // namespace
+
+namespace {
+
+// Whatever the bytes, a level loads, begins and plays without touching memory it does
+// not own (the sanitizer build checks that).
+TEST(LevelFileRobustness, GarbageAndCutFilesPlayWithoutFaults) {
+    platform::SeedRandom(7);
+    BoardView = std::make_shared<TBoardView>();
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<uint8_t> bytes;
+        const int size = platform::RandomInt(0, 3000);
+        for (int i = 0; i < size; ++i) {
+            bytes.push_back(static_cast<uint8_t>(platform::RandomInt(0, 255)));
+        }
+        if (round % 2 == 0 && size > 4) {
+            // A plausible header: a small map, so the records after it get read.
+            bytes[0] = 'x';
+            bytes[1] = '\n';
+            bytes[2] = static_cast<uint8_t>(platform::RandomInt(0, 20));
+            bytes[3] = static_cast<uint8_t>(platform::RandomInt(0, 20));
+            bytes[4] = static_cast<uint8_t>(platform::RandomInt(0, 4));
+        }
+        auto level = std::make_shared<TLevel>();
+        CurrentLevel = level;
+        platform::SetManualClock(1000000);
+        level->LoadBytes(bytes);
+        level->Begin();
+        for (int frame = 0; frame < 60; ++frame) {
+            platform::AdvanceManualClock(33);
+            level->Tick();
+            level->GetPlayer().Move(1 + frame % 4, 1);
+        }
+    }
+    CurrentLevel.reset();
+    BoardView.reset();
 }
 
 }  // namespace

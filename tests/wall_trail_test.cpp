@@ -18,7 +18,9 @@ TEST(WallTrail, PiecesJoinTheVisitedCells) {
         std::vector<TExpect> cells;
     };
     const TCase cases[] = {
-        {"right then down", {{5, 5}, {6, 5}, {7, 5}, {7, 6}}, {{5, 5, 2}, {6, 5, 2}, {7, 5, 3}, {7, 6, 4}}},
+        {"right then down",
+         {{5, 5}, {6, 5}, {7, 5}, {7, 6}},
+         {{5, 5, 2}, {6, 5, 2}, {7, 5, 3}, {7, 6, 4}}},
         {"straight up", {{5, 5}, {5, 4}}, {{5, 5, 4}, {5, 4, 4}}},
         {"reversal", {{5, 5}, {6, 5}, {5, 5}}, {{5, 5, 0}, {6, 5, 2}}},
         {"jump restarts", {{5, 5}, {8, 5}}, {{5, 5, 4}, {8, 5, 4}}},
