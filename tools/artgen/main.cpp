@@ -39,6 +39,8 @@ double Grid(cairo_t* cr, double y, const std::vector<int>& numbers, int perRow,
         double x = 20 + (i % perRow) * stepX, cy = y + (i / perRow) * stepY;
         cairo_save(cr);
         cairo_translate(cr, x, cy);
+        cairo_rectangle(cr, 0, 0, kCell, kCell);
+        cairo_clip(cr);
         paint(cr, int(i));
         cairo_restore(cr);
         Number(cr, numbers[i], x, cy + kCell + 13);

@@ -446,12 +446,17 @@ void Button(const std::string& path, int w, int h, const std::string& label, TIc
     RoundRect(cr, 7, 5, w - 14, (h - 10) * 0.45, r - 3);
     SetRgb(cr, {1, 1, 1}, hover ? 0.3 : 0.2);
     cairo_fill(cr);
-    double size = std::min(h * 0.42, 30.0);
-    double textW = TextWidth(cr, label, TFace::SansBold, size);
-    double iconSize = icon == TIcon::None ? 0 : size * 1.05;
-    double gap = icon == TIcon::None || label.empty() ? 0 : size * 0.45;
+    // the largest label size that leaves a margin of a third of the height on both ends
+    double size = std::min(h * 0.42, 30.0), textW = 0, iconSize = 0, gap = 0, total = 0;
     double toggleW = toggle >= 0 ? h * 0.9 : 0;
-    double total = iconSize + gap + textW + (toggle >= 0 ? size * 0.6 + toggleW : 0);
+    for (;; size -= 0.5) {
+        textW = TextWidth(cr, label, TFace::SansBold, size);
+        iconSize = icon == TIcon::None ? 0 : (label.empty() ? h * 0.6 : size * 1.05);
+        gap = icon == TIcon::None || label.empty() ? 0 : size * 0.4;
+        total = iconSize + gap + textW + (toggle >= 0 ? size * 0.6 + toggleW : 0);
+        if (total <= w - h * 0.6 || size < 8)
+            break;
+    }
     double x = (w - total) / 2;
     TRgb ink = hover ? Pal("label_hover") : Pal("label");
     if (icon != TIcon::None) {
@@ -645,7 +650,6 @@ void SidePanel(const std::string& dir) {
             SetRgb(gc, {1, 1, 1}, 0.35);
             cairo_fill(gc);
         }
-        Label(gc, T("panel.glass"), 128, 110, 15, 0.5);
         Save(g, dir + "/commandglass.png");
     }
     // the drawer's frame: a steel rim with a grip; its middle stays open
@@ -874,18 +878,31 @@ double HelpItem(cairo_t* cr, const std::string& item) {
         Keycap(cr, label, w);
         return w;
     }
+    // an optional ".F" picks the animation frame of an animated code
+    size_t dot = item.find('.');
+    int frame = (dot != std::string::npos && kind != 'r') ? std::stoi(item.substr(dot + 1)) : 2;
     switch (kind) {
         case 'g':
-            DrawBoardCell(cr, num(1), 0, 0, 2);
+            DrawBoardCell(cr, num(1), 0, 0, frame);
             break;
         case 'o':
-            DrawBoardCell(cr, 2, num(1), 0, 2);
+            DrawBoardCell(cr, 2, num(1), 0, frame);
             break;
         case 'w':
-            DrawBoardCell(cr, 129, num(1), 0, 2);
+            DrawBoardCell(cr, 129, num(1), 0, frame);
             break;
         case 't':
-            DrawBoardCell(cr, 2, 0, num(1), 2);
+            DrawBoardCell(cr, 2, 0, num(1), frame);
+            break;
+        case 'b':
+            // a cell crossed by a lit laser beam
+            DrawBoardCell(cr, 2, 0, 0);
+            cairo_rectangle(cr, 0, 20, kCell, 8);
+            SetRgb(cr, Pal("beam"), 0.55);
+            cairo_fill(cr);
+            cairo_rectangle(cr, 0, 22.5, kCell, 3);
+            SetRgb(cr, {1, 1, 1}, 0.9);
+            cairo_fill(cr);
             break;
         case 'c':
             DrawBoardCell(cr, 2, 0, 0);
@@ -899,7 +916,6 @@ double HelpItem(cairo_t* cr, const std::string& item) {
             DrawCommand(cr, 12);
             break;
         case 'r': {
-            size_t dot = item.find('.');
             DrawBoardCell(cr, 2, 0, 0);
             DrawRobot(cr, num(1), std::stoi(item.substr(dot + 1)), 1);
             break;

@@ -145,18 +145,18 @@ void KindSymbol(cairo_t* cr, int kind, double x, double y, double r, const TRgb&
 }
 
 void Tread(cairo_t* cr, double x, int step) {
-    RoundRect(cr, x, 7, 9, 35, 3);
-    LitPath(cr, Pal("tread"), x, 7, 9, 35, 0.3);
+    RoundRect(cr, x, 8, 8, 34, 3);
+    LitPath(cr, Pal("tread"), x, 8, 8, 34, 0.3);
     OutlineDefault(cr, 1.8);
     cairo_save(cr);
-    RoundRect(cr, x + 1, 8, 7, 33, 2);
+    RoundRect(cr, x + 1, 9, 6, 32, 2);
     cairo_clip(cr);
     cairo_set_line_width(cr, 1.6);
     SetRgb(cr, Darker(Pal("tread"), 0.5));
     double offset = (step % 6) * 1.0;
     for (double y = 4 - offset; y < 44; y += 6) {
         cairo_move_to(cr, x, y + 4);
-        cairo_line_to(cr, x + 9, y + 4);
+        cairo_line_to(cr, x + 8, y + 4);
     }
     cairo_stroke(cr);
     cairo_restore(cr);
@@ -237,46 +237,52 @@ void DrawRobot(cairo_t* cr, int kind, int facing, int step) {
     cairo_save(cr);
     FaceTo(cr, facing);
     Tread(cr, 4, step);
-    Tread(cr, 35, step);
+    Tread(cr, 36, step);
     Tool(cr, kind, step);
     cairo_translate(cr, 0, bob);
-    // body shell
-    RoundRect(cr, 11, 8, 26, 34, 8);
-    LitPath(cr, body, 11, 8, 26, 34, 0.45);
-    OutlineDefault(cr, 2.2);
-    // visor with two eyes at the front
-    RoundRect(cr, 14, 10, 20, 7, 3.5);
+    // body shell in the kind's colour: the largest thing on the robot, so the kind reads
+    // at a glance
+    RoundRect(cr, 8.5, 6.5, 31, 37, 10);
+    LitPath(cr, body, 8.5, 6.5, 31, 37, 0.45);
+    OutlineDefault(cr, 2.4);
+    RoundRect(cr, 11.5, 19, 25, 22, 7);
+    Outline(cr, 1.2, Darker(body, 0.3));
+    // visor with two eyes at the front: it says where the robot is heading
+    RoundRect(cr, 12, 8.5, 24, 8.5, 4.2);
     SetRgb(cr, Pal("visor"));
     cairo_fill_preserve(cr);
-    OutlineDefault(cr, 1.4);
+    OutlineDefault(cr, 1.6);
     TRgb eye = Pal("robot_eye");
-    for (double x : {19.0, 29.0}) {
-        Circle(cr, x, 13.5, 2.2);
+    for (double x : {18.5, 29.5}) {
+        Circle(cr, x, 12.8, 2.6);
         SetRgb(cr, eye);
+        cairo_fill(cr);
+        Circle(cr, x - 0.8, 12.0, 0.9);
+        SetRgb(cr, {1, 1, 1});
         cairo_fill(cr);
     }
     // antenna at the back, its lamp blinks every other step
-    cairo_move_to(cr, 31, 40);
-    cairo_line_to(cr, 31, 45);
+    cairo_move_to(cr, 32, 41);
+    cairo_line_to(cr, 33, 45.5);
     Outline(cr, 1.6, Pal("outline"));
-    Circle(cr, 31, 45, 2);
+    Circle(cr, 33, 45.5, 2);
     SetRgb(cr, (step / 3) % 2 ? Pal("switch_off") : Lighter(Pal("switch_off"), 0.5));
     cairo_fill_preserve(cr);
     OutlineDefault(cr, 1);
     // the emblem plate, upright whatever the facing
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
-    double px = m.xx * 24 + m.xy * 29 + m.x0, py = m.yx * 24 + m.yy * 29 + m.y0;
+    double px = m.xx * 24 + m.xy * 29.5 + m.x0, py = m.yx * 24 + m.yy * 29.5 + m.y0;
     cairo_restore(cr);
     cairo_save(cr);
     cairo_matrix_t base;
     cairo_get_matrix(cr, &base);
     cairo_identity_matrix(cr);
-    Circle(cr, px, py, 9);
-    SetRgb(cr, Lighter(body, 0.75));
+    Circle(cr, px, py, 9.5);
+    SetRgb(cr, Lighter(body, 0.85));
     cairo_fill_preserve(cr);
-    OutlineDefault(cr, 1.5);
-    KindSymbol(cr, kind, px, py, 7, Darker(body, 0.45));
+    OutlineDefault(cr, 1.6);
+    KindSymbol(cr, kind, px, py, 7.5, Darker(body, 0.5));
     cairo_set_matrix(cr, &base);
     cairo_restore(cr);
 }
@@ -285,60 +291,62 @@ void DrawPlayer(cairo_t* cr, int facing) {
     cairo_save(cr);
     FaceTo(cr, facing);
     TRgb suit = Pal("player_suit"), skin = Pal("player_skin"), hat = Pal("player_hat");
-    // boots stepping forward
-    for (auto [x, y] : {std::pair{16.0, 9.0}, {28.0, 13.0}}) {
-        RoundRect(cr, x, y, 7, 10, 3);
-        LitPath(cr, Pal("boot"), x, y, 7, 10);
-        OutlineDefault(cr, 1.6);
-    }
     // air tank on the back
-    RoundRect(cr, 16, 34, 16, 11, 4);
-    LitPath(cr, Pal("tank"), 16, 34, 16, 11);
+    RoundRect(cr, 15, 32, 18, 13, 5);
+    LitPath(cr, Pal("tank"), 15, 32, 18, 13);
     OutlineDefault(cr, 1.8);
-    // shoulders and arms reaching forward
-    for (double x : {7.0, 34.0}) {
-        RoundRect(cr, x, 16, 7, 16, 3.5);
-        LitPath(cr, suit, x, 16, 7, 16);
+    cairo_move_to(cr, 18, 38.5);
+    cairo_line_to(cr, 30, 38.5);
+    Outline(cr, 1.2, Darker(Pal("tank"), 0.4));
+    // arms reaching forward, gloves in front
+    for (double x : {5.5, 35.5}) {
+        RoundRect(cr, x, 15, 7, 17, 3.5);
+        LitPath(cr, suit, x, 15, 7, 17);
         OutlineDefault(cr, 1.6);
-        Circle(cr, x + 3.5, 16, 3.5);
-        LitPath(cr, Pal("glove"), x, 12, 7, 7);
+        Circle(cr, x + 3.5, 14.5, 3.8);
+        LitPath(cr, Pal("glove"), x, 10.5, 7, 8);
         OutlineDefault(cr, 1.4);
     }
+    // shoulders
     cairo_save(cr);
-    cairo_translate(cr, 24, 27);
-    cairo_scale(cr, 1.0, 0.62);
-    Circle(cr, 0, 0, 16);
+    cairo_translate(cr, 24, 28);
+    cairo_scale(cr, 1.0, 0.66);
+    Circle(cr, 0, 0, 15.5);
     cairo_restore(cr);
-    LitPath(cr, suit, 8, 17, 32, 20);
+    LitPath(cr, suit, 8, 18, 32, 20);
     OutlineDefault(cr, 2);
-    // straps
-    cairo_move_to(cr, 17, 19);
-    cairo_line_to(cr, 18, 35);
-    cairo_move_to(cr, 31, 19);
-    cairo_line_to(cr, 30, 35);
+    cairo_move_to(cr, 17, 21);
+    cairo_line_to(cr, 17.5, 36);
+    cairo_move_to(cr, 31, 21);
+    cairo_line_to(cr, 30.5, 36);
     Outline(cr, 2, Pal("hazard_yellow"));
-    // face peeking out under the helmet's front
-    cairo_save(cr);
-    cairo_translate(cr, 24, 18);
-    cairo_scale(cr, 1.0, 0.8);
-    Circle(cr, 0, 0, 8.5);
-    cairo_restore(cr);
-    LitPath(cr, skin, 15, 10, 18, 14);
-    OutlineDefault(cr, 1.6);
-    // hard hat with its brim and lamp facing forward
-    Circle(cr, 24, 24, 10);
-    LitPath(cr, hat, 14, 14, 20, 20, 0.5);
+    // hard hat over the back of the head
+    Circle(cr, 24, 25, 9.5);
+    LitPath(cr, hat, 14, 15, 20, 20, 0.5);
     OutlineDefault(cr, 2);
-    cairo_move_to(cr, 15, 21);
-    cairo_curve_to(cr, 18, 15, 30, 15, 33, 21);
-    Outline(cr, 1.2, Darker(hat, 0.4));
-    RoundRect(cr, 21, 13, 6, 4, 1.5);
-    SetRgb(cr, Pal("lamp"));
-    cairo_fill_preserve(cr);
-    OutlineDefault(cr, 1.2);
-    cairo_move_to(cr, 24, 25);
-    cairo_line_to(cr, 24, 33);
+    cairo_move_to(cr, 24, 27);
+    cairo_line_to(cr, 24, 34);
     Outline(cr, 1.5, Darker(hat, 0.3));
+    // the face looks where the player is heading
+    cairo_save(cr);
+    cairo_translate(cr, 24, 16.5);
+    cairo_scale(cr, 1.0, 0.85);
+    Circle(cr, 0, 0, 7.8);
+    cairo_restore(cr);
+    LitPath(cr, skin, 16, 10, 16, 14);
+    OutlineDefault(cr, 1.6);
+    for (double x : {20.8, 27.2}) {
+        Circle(cr, x, 15.2, 1.5);
+        SetRgb(cr, Pal("outline"));
+        cairo_fill(cr);
+    }
+    // the helmet's brim and lamp across the forehead
+    cairo_move_to(cr, 15.5, 21.5);
+    cairo_curve_to(cr, 19, 18.5, 29, 18.5, 32.5, 21.5);
+    Outline(cr, 4.5, Pal("outline"));
+    cairo_move_to(cr, 15.5, 21.5);
+    cairo_curve_to(cr, 19, 18.5, 29, 18.5, 32.5, 21.5);
+    Outline(cr, 2.5, hat);
     cairo_restore(cr);
 }
 

@@ -136,23 +136,32 @@ void IceBend(cairo_t* cr, int code) {
     double cx = (code == 12 || code == 14) ? C : 0;
     double cy = (code == 14 || code == 15) ? C : 0;
     IceSurface(cr, 40 + code);
-    // snow bank outside the channel
+    // snow bank outside the channel: a raised wall of packed snow with a few lumps
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, C, C);
-    Circle(cr, cx, cy, 41);
+    Circle(cr, cx, cy, 40);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_clip(cr);
     TRgb snow = Pal("snow");
     cairo_rectangle(cr, 0, 0, C, C);
-    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 38, cx, cy, 68);
-    TRgb lo = Darker(snow, 0.12);
-    cairo_pattern_add_color_stop_rgb(p, 0, 1, 1, 1);
+    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 40, cx, cy, 68);
+    TRgb lo = Pal("snow_shade");
+    cairo_pattern_add_color_stop_rgb(p, 0, snow.r, snow.g, snow.b);
     cairo_pattern_add_color_stop_rgb(p, 1, lo.r, lo.g, lo.b);
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
+    TRng lumps(code);
+    for (int i = 0; i < 5; ++i) {
+        double a = lumps.Real(0, 2 * kPi), d = lumps.Real(47, 60);
+        double lx = cx + std::cos(a) * d, ly = cy + std::sin(a) * d;
+        Circle(cr, lx, ly, 3);
+        SetRgb(cr, {1, 1, 1});
+        cairo_fill_preserve(cr);
+        Outline(cr, 1, lo);
+    }
     cairo_restore(cr);
-    Circle(cr, cx, cy, 41);
+    Circle(cr, cx, cy, 40);
     OutlineDefault(cr, 2.5);
     // the inner kerb around the corner the slider turns about
     Circle(cr, cx, cy, 7);
@@ -160,8 +169,6 @@ void IceBend(cairo_t* cr, int code) {
     cairo_fill_preserve(cr);
     OutlineDefault(cr, 2);
     // guide line along the curve
-    double a0 = std::atan2(C / 2 - cy, (cx == 0 ? C / 2 : C / 2) - cx);
-    (void)a0;
     cairo_new_path(cr);
     cairo_arc(cr, cx, cy, 24, 0, 2 * kPi);
     SetRgb(cr, Pal("ice_mark"), 0.9);
@@ -430,8 +437,13 @@ void HazardFloor(cairo_t* cr) {
 void WallBlock(cairo_t* cr, const TRgb& base, int open) {
     const double lip = 5;
     cairo_rectangle(cr, 0, 0, C, C);
-    LitFill(cr, base, 0, 0, C, C, 0.12);
-    cairo_new_path(cr);
+    if (open) {
+        SetRgb(cr, base);
+        cairo_fill(cr);
+    } else {
+        LitFill(cr, base, 0, 0, C, C, 0.12);
+        cairo_new_path(cr);
+    }
     TRgb hi = Lighter(base, 0.4), lo = Darker(base, 0.4);
     auto side = [&](int bit, double x1, double y1, double x2, double y2, double x3, double y3,
                     double x4, double y4, const TRgb& c) {
@@ -1813,6 +1825,12 @@ void DrawTopAnim(cairo_t* cr, int code, int frame, int frames) {
 }
 
 void DrawBoardCell(cairo_t* cr, int ground, int object, int top, int animFrame) {
+    // clipped to the cell, as the game draws it: seams drawn on a cell's edge must not
+    // spill into a neighbour drawn earlier
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, kCell, kCell);
+    cairo_clip(cr);
+    cairo_new_path(cr);
     auto anim = [&](int layer, int code, const std::function<void()>& still) {
         if (code < 129)
             return still();
