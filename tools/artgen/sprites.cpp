@@ -399,7 +399,12 @@ void DrawCommand(cairo_t* cr, int frame) {
     if (frame >= 6 && frame <= 11) {
         int kind = frame - 4;
         TRgb body = KindColor(kind);
-        // a turning arrow around the emblem: this tile changes a robot into that kind
+        // a turning arrow around the emblem: this tile changes a robot into that kind. The
+        // disc behind it takes the tile's colour so no gap between arrow and emblem is left
+        // for the mask to punch through.
+        Circle(cr, 24, 24, 18);
+        SetRgb(cr, Pal("cmd_tile"));
+        cairo_fill(cr);
         cairo_new_path(cr);
         cairo_arc(cr, 24, 24, 16, kPi * 0.95, kPi * 2.3);
         Outline(cr, 5, Pal("outline"));
