@@ -285,6 +285,8 @@ void WriteBmp(const std::string& path, int width, int height, const std::vector<
 namespace {
 
 void SaveFlat(const TCanvas& canvas, const std::string& path, bool masked, const TRgb& edge) {
+    if (cairo_status(canvas.Cr()) != CAIRO_STATUS_SUCCESS)
+        throw std::runtime_error(path + ": " + cairo_status_to_string(cairo_status(canvas.Cr())));
     std::vector<uint32_t> px = canvas.Flatten(masked, edge);
     std::string ext = path.substr(path.size() - 4);
     if (ext == ".png")
@@ -536,6 +538,15 @@ std::unique_ptr<TCanvas> MakeStrip(int count, int columns, const TCellPainter& p
         cairo_new_path(cr);
         paint(cr, i);
         cairo_restore(cr);
+        // a painter that leaves a save unbalanced would clip or shift every later cell
+        double x1, y1, x2, y2;
+        cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        if (x1 > 0 || y1 > 0 || x2 < canvas->Width() || y2 < canvas->Height() || m.x0 != 0 ||
+            m.y0 != 0 || cairo_status(cr) != CAIRO_STATUS_SUCCESS)
+            throw std::runtime_error("cell painter " + std::to_string(i) +
+                                     " left the drawing state changed");
     }
     return canvas;
 }

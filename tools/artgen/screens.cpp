@@ -202,7 +202,7 @@ void DrawScene(cairo_t* cr, const std::vector<std::string>& rows,
     cairo_restore(cr);
 }
 
-void WorldPicture(cairo_t* cr, double shiftX) {
+void WorldPicture(cairo_t* cr, double shiftX, bool withRobots) {
     static const std::vector<std::string> rows = {
         ",,,T,,,,r,,,~~~~~~,,,,T,",  //
         ",T,,,,,,,,,~~~~~~~,,r,,,",  //
@@ -227,7 +227,10 @@ void WorldPicture(cairo_t* cr, double shiftX) {
         {20, 12, 6, 3, 3}, {4, 5, 5, 1, 5},  {17, 15, 4, 1, 2}};
     cairo_save(cr);
     cairo_translate(cr, shiftX, 0);
-    DrawScene(cr, rows, robots, 9, 10, 3);
+    if (withRobots)
+        DrawScene(cr, rows, robots, 9, 10, 3);
+    else
+        DrawScene(cr, rows, {}, -5, -5, 3);
     cairo_restore(cr);
 }
 
@@ -267,7 +270,7 @@ void Tagline(cairo_t* cr, const std::string& text, double cx, double y, double s
 void TitleScreen(const std::string& path, int kind) {
     TCanvas c(1024, 768);
     cairo_t* cr = c.Cr();
-    WorldPicture(cr, kind == 2 ? -96 : -48);
+    WorldPicture(cr, kind == 2 ? -96 : -48, kind != 2);
     Vignette(cr, 1024, 768, 0.75);
     // a band of shade at the top keeps the title readable over the busy world
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 170);
@@ -297,27 +300,30 @@ void TitleScreen(const std::string& path, int kind) {
     } else {
         // closing
         Title(cr, 512, 150, 96);
-        RoundRect(cr, 152, 250, 720, 260, 28);
+        RoundRect(cr, 112, 236, 800, 380, 28);
         SetRgb(cr, Pal("outline"), 0.7);
         cairo_fill_preserve(cr);
         Outline(cr, 3, Lighter(Pal("outline"), 0.25));
         std::istringstream lines(T("closing"));
         std::string line;
-        double y = 330;
+        double y = 304;
         bool first = true;
         while (std::getline(lines, line)) {
-            Tagline(cr, line, 512, y, first ? 44 : 24);
-            y += first ? 64 : 40;
+            Tagline(cr, line, 512, y, first ? 44 : 22);
+            y += first ? 56 : 34;
             first = false;
         }
-        DrawRobot(cr, 1, 3, 0);
+        // the seven robots line up to wave goodbye, with the worker in front
         for (int k = 0; k < 7; ++k) {
             cairo_save(cr);
-            cairo_translate(cr, 512 - 7 * 30 + k * 60 + 6, 560);
-            cairo_scale(cr, 1.0, 1.0);
+            cairo_translate(cr, 512 - 7 * 32 + k * 64 + 8, 430);
             DrawRobot(cr, k + 1, 3, k);
             cairo_restore(cr);
         }
+        cairo_save(cr);
+        cairo_translate(cr, 488, 540);
+        DrawPlayer(cr, 3);
+        cairo_restore(cr);
     }
     Save(c, path, false);
 }

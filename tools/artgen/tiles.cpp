@@ -136,33 +136,44 @@ void IceBend(cairo_t* cr, int code) {
     double cx = (code == 12 || code == 14) ? C : 0;
     double cy = (code == 14 || code == 15) ? C : 0;
     IceSurface(cr, 40 + code);
-    // snow bank outside the channel: a raised wall of packed snow with a few lumps
+    // snow bank outside the channel: a kerb of packed snow blocks along the curve, and
+    // drifts in the far corner, so the two closed sides read as walls
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, C, C);
-    Circle(cr, cx, cy, 40);
+    Circle(cr, cx, cy, 39);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_clip(cr);
-    TRgb snow = Pal("snow");
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    TRgb snow = Pal("snow"), shade = Pal("snow_shade");
     cairo_rectangle(cr, 0, 0, C, C);
-    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 40, cx, cy, 68);
-    TRgb lo = Pal("snow_shade");
-    cairo_pattern_add_color_stop_rgb(p, 0, snow.r, snow.g, snow.b);
-    cairo_pattern_add_color_stop_rgb(p, 1, lo.r, lo.g, lo.b);
-    cairo_set_source(cr, p);
+    SetRgb(cr, shade);
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
     TRng lumps(code);
-    for (int i = 0; i < 5; ++i) {
-        double a = lumps.Real(0, 2 * kPi), d = lumps.Real(47, 60);
-        double lx = cx + std::cos(a) * d, ly = cy + std::sin(a) * d;
-        Circle(cr, lx, ly, 3);
-        SetRgb(cr, {1, 1, 1});
+    for (int i = 0; i < 6; ++i) {
+        double ang = lumps.Real(0, 2 * kPi), d = lumps.Real(52, 64);
+        Circle(cr, cx + std::cos(ang) * d, cy + std::sin(ang) * d, lumps.Real(2.5, 4));
+        SetRgb(cr, Lighter(shade, 0.45));
+        cairo_fill(cr);
+    }
+    for (int i = 0; i < 24; ++i) {
+        double a0 = i * kPi / 12, a1 = a0 + kPi / 12;
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, cx, cy, 47, a0 + 0.02, a1 - 0.02);
+        cairo_arc_negative(cr, cx, cy, 39.5, a1 - 0.02, a0 + 0.02);
+        cairo_close_path(cr);
+        cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 39, cx, cy, 47);
+        cairo_pattern_add_color_stop_rgb(p, 0, 1, 1, 1);
+        cairo_pattern_add_color_stop_rgb(p, 1, snow.r * 0.85, snow.g * 0.88, snow.b * 0.92);
+        cairo_set_source(cr, p);
         cairo_fill_preserve(cr);
-        Outline(cr, 1, lo);
+        cairo_pattern_destroy(p);
+        Outline(cr, 1.2, Darker(shade, 0.35));
     }
     cairo_restore(cr);
-    Circle(cr, cx, cy, 40);
-    OutlineDefault(cr, 2.5);
+    Circle(cr, cx, cy, 39.5);
+    OutlineDefault(cr, 2.2);
+    Circle(cr, cx, cy, 47.5);
+    Outline(cr, 1.5, Darker(shade, 0.4));
     // the inner kerb around the corner the slider turns about
     Circle(cr, cx, cy, 7);
     SetRgb(cr, snow);
@@ -171,8 +182,8 @@ void IceBend(cairo_t* cr, int code) {
     // guide line along the curve
     cairo_new_path(cr);
     cairo_arc(cr, cx, cy, 24, 0, 2 * kPi);
-    SetRgb(cr, Pal("ice_mark"), 0.9);
-    cairo_set_line_width(cr, 2);
+    SetRgb(cr, {1, 1, 1}, 0.95);
+    cairo_set_line_width(cr, 2.5);
     double dash[] = {5, 4};
     cairo_set_dash(cr, dash, 2, 0);
     cairo_stroke(cr);
@@ -1863,6 +1874,7 @@ void DrawBoardCell(cairo_t* cr, int ground, int object, int top, int animFrame) 
         anim(1, object, [&] { DrawObjectTile(cr, object); });
     if (top)
         anim(2, top, [&] { DrawTopTile(cr, top); });
+    cairo_restore(cr);
 }
 
 std::vector<TAnimInfo> AnimList(int layer) {
