@@ -590,6 +590,27 @@ void SidePanel(const std::string& dir) {
     }
     SetRgb(cr, Lighter(Pal("lcd"), 0.08));
     cairo_stroke(cr);
+    // a vent and a row of status lamps fill the gap between the ticker and the messages
+    RoundRect(cr, 32, 212, 120, 30, 6);
+    SetRgb(cr, Darker(panel, 0.3));
+    cairo_fill_preserve(cr);
+    OutlineDefault(cr, 1.5);
+    for (int i = 0; i < 5; ++i) {
+        RoundRect(cr, 38, 216.5 + i * 4.6, 108, 2.6, 1.3);
+        SetRgb(cr, Darker(panel, 0.6));
+        cairo_fill(cr);
+    }
+    const char* lamps[] = {"switch_on", "lamp_amber", "switch_off"};
+    for (int i = 0; i < 3; ++i) {
+        double lx = 172 + i * 22;
+        Circle(cr, lx, 227, 7.5);
+        SetRgb(cr, Darker(panel, 0.4));
+        cairo_fill_preserve(cr);
+        OutlineDefault(cr, 1.5);
+        Circle(cr, lx, 227, 5);
+        LitFill(cr, Pal(lamps[i]), lx - 5, 222, 10, 10, 0.5);
+        OutlineDefault(cr, 1);
+    }
     // message screen; hint text is centred on x 127 and static flickers over 25..225, 280..450
     Label(cr, T("panel.messages"), 26, 258, 12, 0);
     Inset(cr, 22, 266, 212, 192, 10, Pal("screen_bg"));
@@ -1057,23 +1078,20 @@ void Uncompressing(const std::string& dir) {
     RoundRect(cr, 4, 4, 352, 28, 14);
     LitFill(cr, Pal("button_up"), 4, 4, 352, 28, 0.3);
     cairo_new_path(cr);
+    // a small stack of command tiles, the kind of picture being unpacked
     for (int i = 0; i < 3; ++i) {
         cairo_save(cr);
-        cairo_translate(cr, 14 + i * 10, 8);
+        cairo_translate(cr, 12 + i * 9, 4 + (2 - i) * 1.5);
+        cairo_scale(cr, 0.56, 0.56);
         DrawCommand(cr, 0);
+        DrawCommand(cr, 1 + i);
         cairo_restore(cr);
     }
-    cairo_new_path(cr);
-    cairo_save(cr);
-    cairo_translate(cr, 12, 0);
-    cairo_scale(cr, 0.75, 0.75);
-    DrawCommand(cr, 2);
-    cairo_restore(cr);
     TTextStyle st;
     st.size = 16;
     st.outline = 1.5;
     st.outlineColor = Pal("outline");
-    DrawText(cr, T("uncompressing"), 196, 24, 0.5, st);
+    DrawText(cr, T("uncompressing"), 204, 24, 0.5, st);
     Save(c, dir + "/uncompressingImage.png");
 }
 
