@@ -3,6 +3,7 @@
 //
 //   soundgen CONTENT_DIR OUT_DIR [--soundfont FILE]   generate, check and report
 //   soundgen --check CONTENT_DIR OUT_DIR                only check and report what is there
+//   soundgen --notes SONG_FILE                          print a song's notes, for composers
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -139,19 +140,34 @@ void WriteAtomically(const std::string& outDir, const std::string& name,
 int Run(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     bool checkOnly = false;
+    bool dumpNotes = false;
     std::string soundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
     std::vector<std::string> positional;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--check") {
             checkOnly = true;
+        } else if (args[i] == "--notes") {
+            dumpNotes = true;
         } else if (args[i] == "--soundfont" && i + 1 < args.size()) {
             soundFont = args[++i];
         } else {
             positional.push_back(args[i]);
         }
     }
+    if (positional.size() == 1 && dumpNotes) {
+        // For composers: the flattened notes of one song, to check voicings and timing.
+        const fs::path songPath(positional[0]);
+        const TSong song = ReadSong(songPath.string(), songPath.stem().string());
+        for (const TSongNote& n : song.notes) {
+            std::printf("%8.3f %6.3f ch%-2d key%-3d vel%d\n", n.beat, n.length, n.channel, n.key,
+                        n.velocity);
+        }
+        return 0;
+    }
     if (positional.size() != 2) {
-        std::fprintf(stderr, "usage: soundgen [--check] [--soundfont FILE] CONTENT_DIR OUT_DIR\n");
+        std::fprintf(stderr,
+                     "usage: soundgen [--check] [--soundfont FILE] CONTENT_DIR OUT_DIR\n"
+                     "       soundgen --notes SONG_FILE\n");
         return 2;
     }
     const std::string contentDir = positional[0];

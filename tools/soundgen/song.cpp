@@ -20,7 +20,12 @@ struct TChord {
 
 struct TGroove {
     int steps = 16;
-    std::vector<std::pair<int, std::string>> rows;  // drum key, one bar of hits
+    struct TRow {
+        int key = 0;
+        int velocity = 0;  // 0: the drum part's
+        std::string hits;  // one bar
+    };
+    std::vector<TRow> rows;
 };
 
 struct TSection {
@@ -404,7 +409,13 @@ TSong ReadSong(const std::string& path, const std::string& name) {
         const std::string& key = line.words[0];
         if (line.indent > 0) {
             if (block == InGroove) {
-                auto drum = DrumKeys().find(key);
+                // "shaker@50" plays that row at its own velocity instead of the part's.
+                const size_t atSign = key.find('@');
+                const std::string drumName = key.substr(0, atSign);
+                const int rowVelocity = atSign == std::string::npos
+                                            ? 0
+                                            : int(ParseNumber(line, key.substr(atSign + 1)));
+                auto drum = DrumKeys().find(drumName);
                 if (drum == DrumKeys().end() || line.words.size() != 2) {
                     line.Fail("expected a drum name and one bar of hits");
                 }
@@ -413,7 +424,7 @@ TSong ReadSong(const std::string& path, const std::string& name) {
                     line.Fail("groove row has " + std::to_string(line.words[1].size()) +
                               " steps, not " + std::to_string(g.steps));
                 }
-                g.rows.push_back({drum->second, line.words[1]});
+                g.rows.push_back({drum->second, rowVelocity, line.words[1]});
             } else if (block == InSection) {
                 TSection& sec = sections.back();
                 std::vector<std::string> rest(line.words.begin() + 1, line.words.end());
@@ -624,17 +635,17 @@ TSong ReadSong(const std::string& path, const std::string& name) {
                     sec->where.Fail("no groove called '" + gname + "'");
                 }
                 const double stepBeats = double(song.beatsPerBar) / g->second.steps;
-                for (const auto& [key, row] : g->second.rows) {
-                    for (size_t s = 0; s < row.size(); ++s) {
-                        if (row[s] == '.') {
+                for (const TGroove::TRow& row : g->second.rows) {
+                    const int base = row.velocity > 0 ? row.velocity : drums->velocity;
+                    for (size_t s = 0; s < row.hits.size(); ++s) {
+                        const char hit = row.hits[s];
+                        if (hit == '.') {
                             continue;
                         }
-                        const int vel = std::clamp(drums->velocity + (row[s] == 'X'   ? 22
-                                                                      : row[s] == 'o' ? -30
-                                                                                      : 0),
-                                                   1, 127);
+                        const int accent = hit == 'X' ? 22 : hit == 'o' ? -30 : 0;
+                        const int vel = std::clamp(base + accent, 1, 127);
                         notes.push_back({bar * double(song.beatsPerBar) + s * stepBeats, 0.25,
-                                         drums->channel, key, vel});
+                                         drums->channel, row.key, vel});
                     }
                 }
             }

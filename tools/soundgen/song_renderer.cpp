@@ -56,7 +56,11 @@ std::vector<float> TSongRenderer::Render(const TSong& song) {
     for (const TSongPart& p : song.parts) {
         if (p.style == "drums") {
             fluid_synth_set_channel_type(synth, p.channel, CHANNEL_TYPE_DRUM);
-            fluid_synth_program_select(synth, p.channel, state->font, 128, p.program);
+            if (fluid_synth_program_select(synth, p.channel, state->font, 128, p.program) !=
+                FLUID_OK) {
+                throw std::runtime_error(song.name + ": the sound font has no drum kit " +
+                                         std::to_string(p.program));
+            }
         } else {
             fluid_synth_set_channel_type(synth, p.channel, CHANNEL_TYPE_MELODIC);
             if (fluid_synth_program_select(synth, p.channel, state->font, p.bank, p.program) !=
