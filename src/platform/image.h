@@ -64,6 +64,9 @@ TImagePtr LoadAnimImage(const std::string& path, int cellWidth, int cellHeight, 
 TImagePtr CreateImage(int width, int height, int frames = 1, int flags = ImageDefault);
 // Copies a rectangle of the back buffer (screen coordinates) into a new image.
 TImagePtr GrabImage(int x, int y, int width, int height);
+// Copies the back buffer, from (x, y) on, into one frame of an existing image (its size).
+// Parts that lie off the screen become transparent black. False when no display is open.
+bool GrabIntoImage(TImage& image, int x, int y, int frame = 0);
 // Writes one frame as PNG with the given zlib compression level (0..9). False on failure.
 bool SaveImagePng(const TImage& image, int frame, const std::string& path, int compressionLevel);
 

@@ -1,0 +1,102 @@
+#pragma once
+// The application object: owns every screen and the long-lived helpers, and runs the
+// screen state machine one frame at a time.
+#include <cstdint>
+#include <memory>
+
+#include "app/hotspot.h"
+#include "platform/image.h"
+
+class TSidePanel;
+class TLevelSelector;
+class TScreenEffect;
+class TFlyovers;
+class TLevelSet;
+class TLevelPreviews;
+class TProgressStore;
+class TSoundPlayer;
+class TSettings;
+class THelpScreens;
+
+class TGameApp {
+public:
+    enum State { Menu = 1, LevelSelector = 2, Playing = 3, LevelStart = 4, Closing = 5,
+                 Options = 6, Help = 8 };
+
+    // Creates the singletons (CurrentLevel, BoardView, Converter, TileGraphics, Assets),
+    // then the members. Nothing here needs the display.
+    TGameApp();
+    ~TGameApp();
+    TGameApp(const TGameApp&) = delete;
+    TGameApp& operator=(const TGameApp&) = delete;
+
+    TScreenEffect& GetEffect() { return *effect; }
+    TSidePanel& GetPanel() { return *panel; }
+    TLevelSelector& GetSelector() { return *selector; }
+    TFlyovers& GetFlyovers() { return *flyovers; }
+    TProgressStore& GetProgress() { return *progress; }
+    TSoundPlayer& GetSoundPlayer() { return *soundPlayer; }
+    int GetSkipSavePoint() const { return skipSavePoint; }
+    TSettings& GetSettings() { return *settings; }
+    void SetSkipSavePoint(int flag) { skipSavePoint = flag; }
+    TLevelSet& GetLevelSet() { return *levelSet; }
+
+    // Start-up: opens the display and runs the loading sequence.
+    void Init();
+    void StartLevelZoom(const platform::TImagePtr& image);
+    void LoadGameGraphics();
+    void Update();
+    void BeginLevel();
+    void Draw();
+    void BackToMenu();
+    void ToSelector();
+    void RestartLevel();
+    void ClearSavePoint();
+    void TogglePause();
+    void GameInput();
+    int LevelNumber() const;
+    int SelectableLevels() const;
+    TLevelPreviews& GetPreviews() { return *previews; }
+    void NextLevel();
+    void PreviousLevel();
+
+    // The game update of the playing state (also what the headless runner steps).
+    void UpdateGame();
+    void EnterClosing();
+    int GetState() const { return state; }
+    void SetState(int s) { state = s; }
+    THelpScreens& GetHelp() { return *help; }
+
+private:
+    void UpdateMenu();
+    void UpdateOptions();
+    void DrawMenu();
+    void DrawOptions();
+    void DrawCursor();
+    void RunEffectToEnd();
+
+    int64_t closingStart = 0;
+    std::unique_ptr<TSidePanel> panel;
+    std::unique_ptr<TLevelSelector> selector;
+    std::unique_ptr<TScreenEffect> effect;
+    std::unique_ptr<TFlyovers> flyovers;
+    std::unique_ptr<TLevelSet> levelSet;
+    int state = Menu;
+    std::unique_ptr<TLevelPreviews> previews;
+    std::unique_ptr<TProgressStore> progress;
+    THotspot boardArea{0, 0, 768, 768};
+    THotspot panelArea{768, 0, 256, 768};
+    THotspot scrollUp{350, 0, 70, 40};
+    THotspot scrollRight{728, 350, 40, 70};
+    THotspot scrollDown{350, 728, 70, 40};
+    THotspot scrollLeft{0, 350, 40, 70};
+    int64_t scrollTimer = 0;
+    THotspot playButton, optionsButton, helpButton, exitButton;
+    THotspot musicOffButton, musicOnButton, soundOffButton, soundOnButton, backButton;
+    std::unique_ptr<TSoundPlayer> soundPlayer;
+    int skipSavePoint = 0;
+    std::unique_ptr<TSettings> settings;
+    int64_t pauseStart = 0;
+    int64_t moveTimer = 0;
+    std::unique_ptr<THelpScreens> help;
+};

@@ -1,0 +1,49 @@
+#pragma once
+// The one transition and overlay object: fades, cross-fade, the selector's film flicker,
+// the level-start zoom and the death static.
+#include <cstdint>
+
+#include "platform/image.h"
+
+class TScreenEffect {
+public:
+    enum Mode { None = 0, FadeInMode = 1, FadeOutMode = 2, CrossFadeMode = 4, FlickerMode = 5,
+                ZoomMode = 6, StaticMode = 7 };
+
+    int IsFinished() const { return finished; }
+    void FadeIn(const platform::TImagePtr& image);
+    void FadeOut(const platform::TImagePtr& image);
+    void CrossFade(const platform::TImagePtr& image, const platform::TImagePtr& second, int x,
+                   int y);
+    void Flicker(const platform::TImagePtr& image, int x, int y);
+    void Zoom(const platform::TImagePtr& image, int x, int y, int width, int height,
+              double startScale, double endScale);
+    void Static(int x, int y, int width, int height);
+    void Update();
+    void Finish();
+    void Draw();
+    // The pause sets the step clock back so the effect does not jump on resume.
+    void ResetTimer() { lastStep = 0; }
+
+    double GetProgress() const { return progress; }
+    int GetMode() const { return mode; }
+    // The zoom's current scale (for tests and the draw).
+    double CurrentZoomScale() const;
+
+private:
+    void Start(int newMode);
+
+    double progress = 0;
+    int mode = None;
+    platform::TImagePtr image;
+    platform::TImagePtr secondImage;
+    int64_t lastStep = 0;
+    int64_t stepInterval = 15;
+    int finished = 0;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    double startScale = 0;
+    double endScale = 0;
+};

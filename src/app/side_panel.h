@@ -1,0 +1,80 @@
+#pragma once
+// The in-game side panel on the right 256 pixels: ticker, keys, message area, Menu and
+// Restart buttons, and the command palette under its sliding glass drawer.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/hotspot.h"
+#include "platform/image.h"
+
+class TCommandPalette;
+class TBitmapFont;
+
+class TSidePanel {
+public:
+    TSidePanel();
+    ~TSidePanel();
+
+    TBitmapFont* GetTickerFont() const { return tickerFont.get(); }
+    void LoadImages(const std::string& panelPath, const std::string& glassPath,
+                    const std::string& glassFramePath);
+    void StartSlide(int flag);
+    void Update();
+    void SlideStep(int64_t now);
+    void DrawerStep(int64_t now);
+    // 0 when the drawer starts moving, -1 while it is still moving (nothing happens).
+    int ToggleDrawer();
+    void ResetDrawer();
+    void Draw();
+    void DrawTicker();
+    void RotateTicker();
+    static std::string CopyChar(const std::string& text, int from, int to);
+    TCommandPalette& GetPalette() { return *palette; }
+    void Click(int x, int y);
+    int IsOverRestart() const { return restartButton.IsMouseOver(); }
+    void SetMessage(const std::string& text);
+    void ShowHintAt(int x, int y);
+    void DrawMessage();
+
+    // Fields other parts of the game read or write directly.
+    std::string& Message() { return message; }
+    std::string& TickerText() { return tickerText; }
+    void ResetTickerTimer() { tickerTimer = 0; }
+    void ResetSlide() { slideTimer = 0; slideStepIndex = 0; }
+    int GetDrawerY() const { return drawerY; }
+    int GetDrawerDirection() const { return drawerDirection; }
+    int GetSlideOffset() const { return slideOffset; }
+    int IsSliding() const { return sliding; }
+    int GetMessageVisible() const { return messageVisible; }
+    int GetFlashCount() const { return flashCount; }
+
+private:
+    platform::TImagePtr panelImage;
+    platform::TImagePtr glassImage;
+    platform::TImagePtr glassFrameImage;
+    int panelX = 768;
+    int slideOffset = 0;
+    int drawerX = 768;
+    int drawerY = 485;
+    int64_t drawerTimer = 0;
+    int64_t drawerStepInterval = 50;
+    int drawerDirection = 0;
+    int drawerStepIndex = 0;
+    std::unique_ptr<TCommandPalette> palette;
+    THotspot paletteArea{768, 500, 256, 400};
+    int64_t slideTimer = 0;
+    int64_t slideStepInterval = 50;
+    int sliding = 0;
+    int slideStepIndex = 0;
+    std::unique_ptr<TBitmapFont> tickerFont;
+    int64_t tickerTimer = 0;
+    std::string tickerText;
+    std::unique_ptr<TBitmapFont> messageFont;
+    std::string message;
+    int messageVisible = -1;
+    int flashCount = -1;
+    int64_t flashTimer = 0;
+    THotspot menuButton;
+    THotspot restartButton;
+};

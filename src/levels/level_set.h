@@ -1,0 +1,30 @@
+#pragma once
+// The levels of one set, read from "data/newlevels/": the set file and one file per level.
+#include <memory>
+#include <string>
+#include <vector>
+
+class TLevel;
+
+class TLevelSet {
+public:
+    void Load(int setNumber);
+    void ScanDirectory(const std::string& directory);
+    void Reload(int level);
+    void LoadLevelFile(const std::string& path);
+    void Step(int delta);
+    void Previous() { Step(-1); }
+    void Next() { Step(+1); }
+    int GetCurrent() const { return current; }
+    int GetCount() const { return levelCount; }
+    const std::string& GetName() const { return name; }
+    // Level M (1-based), or nullptr when no file provided it.
+    std::shared_ptr<TLevel> GetLevel(int number) const;
+
+private:
+    int setNumber = 0;
+    std::string name;
+    int levelCount = 0;
+    int current = 0;
+    std::vector<std::shared_ptr<TLevel>> levels;
+};

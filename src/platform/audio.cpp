@@ -1,0 +1,376 @@
+#include "platform/audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/audio_backend.h"
+#include "platform/clock.h"
+
+namespace platform {
+
+struct TSoundData {
+    bool loop = false;
+    int rate = 44100;
+    int channels = 1;
+    std::vector<int16_t> samples;  // interleaved
+    // The samples converted to the open device's format, made once per device.
+    std::vector<uint8_t> deviceBytes;
+    Mix_Chunk chunk{};
+    uint64_t deviceGeneration = 0;
+};
+
+namespace {
+
+// Longer than any music track the game has (about 25 minutes of 44.1 kHz stereo); a file that
+// claims more is broken.
+constexpr size_t MaxSamples = size_t{1} << 27;
+constexpr int InitialChannels = 16;
+
+struct TChannelState {
+    TSoundPtr sound;
+    double volume = 1.0;
+    bool active = false;  // holds a sound until stopped or reused
+    bool paused = false;
+    int64_t startMs = 0;  // silent backend: when the sound (notionally) began
+    int64_t pausedAtMs = 0;
+};
+
+struct TAudioState {
+    bool deviceOpen = false;
+    bool subsystemStarted = false;
+    uint64_t deviceGeneration = 1;
+    int deviceRate = 0;
+    SDL_AudioFormat deviceFormat = 0;
+    int deviceChannels = 0;
+    std::vector<TChannelState> channels = std::vector<TChannelState>(InitialChannels);
+    TSoundPtr lastPlayed;
+    int64_t playCount = 0;
+};
+TAudioState audio;
+
+bool ValidChannel(TChannel channel) {
+    return channel >= 0 && channel < static_cast<int>(audio.channels.size());
+}
+
+// Whether a channel still sounds (a paused channel counts: it holds its sound until resumed
+// or stopped). The silent backend plays on the game clock.
+bool ChannelBusy(TChannel channel) {
+    const TChannelState& c = audio.channels[channel];
+    if (!c.active || !c.sound) {
+        return false;
+    }
+    if (audio.deviceOpen) {
+        return Mix_Playing(channel) != 0;
+    }
+    if (c.paused || c.sound->IsLooping()) {
+        return true;
+    }
+    return Millis() - c.startMs < c.sound->GetLengthMs();
+}
+
+Mix_Chunk* DeviceChunk(TSound& sound) {
+    TSoundData& d = sound.Data();
+    if (d.deviceGeneration == audio.deviceGeneration) {
+        return &d.chunk;
+    }
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(d.channels), d.rate,
+                          audio.deviceFormat, static_cast<Uint8>(audio.deviceChannels),
+                          audio.deviceRate) < 0) {
+        return nullptr;
+    }
+    const size_t bytes = d.samples.size() * sizeof(int16_t);
+    d.deviceBytes.assign(bytes * static_cast<size_t>(cvt.len_mult), 0);
+    std::memcpy(d.deviceBytes.data(), d.samples.data(), bytes);
+    cvt.buf = d.deviceBytes.data();
+    cvt.len = static_cast<int>(bytes);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+        d.deviceBytes.clear();
+        return nullptr;
+    }
+    d.deviceBytes.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
+    d.chunk.allocated = 0;  // the buffer belongs to deviceBytes
+    d.chunk.abuf = d.deviceBytes.data();
+    d.chunk.alen = static_cast<Uint32>(d.deviceBytes.size());
+    d.chunk.volume = MIX_MAX_VOLUME;
+    d.deviceGeneration = audio.deviceGeneration;
+    return &d.chunk;
+}
+
+// A channel that holds nothing, made if all are in use.
+TChannel FreeChannel() {
+    for (int i = 0; i < static_cast<int>(audio.channels.size()); ++i) {
+        if (!ChannelBusy(i)) {
+            return i;
+        }
+    }
+    const int count = static_cast<int>(audio.channels.size());
+    const int grown = count * 2;
+    if (audio.deviceOpen && Mix_AllocateChannels(grown) < grown) {
+        return NoChannel;
+    }
+    audio.channels.resize(grown);
+    return count;
+}
+
+int MixerVolume(double volume) {
+    return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
+}
+
+TChannel StartSound(const TSoundPtr& sound, bool paused) {
+    if (!sound || sound->GetFrames() == 0) {
+        return NoChannel;
+    }
+    const TChannel channel = FreeChannel();
+    if (channel == NoChannel) {
+        return NoChannel;
+    }
+    if (audio.deviceOpen) {
+        Mix_Chunk* chunk = DeviceChunk(*sound);
+        if (!chunk) {
+            return NoChannel;
+        }
+        // Silent while being paused, so a prepared sound never leaks a few milliseconds.
+        Mix_Volume(channel, paused ? 0 : MIX_MAX_VOLUME);
+        if (Mix_PlayChannel(channel, chunk, sound->IsLooping() ? -1 : 0) < 0) {
+            return NoChannel;
+        }
+        if (paused) {
+            Mix_Pause(channel);
+            Mix_Volume(channel, MIX_MAX_VOLUME);
+        }
+    }
+    TChannelState& c = audio.channels[channel];
+    c = TChannelState();
+    c.sound = sound;
+    c.active = true;
+    c.paused = paused;
+    c.startMs = Millis();
+    c.pausedAtMs = c.startMs;
+    audio.lastPlayed = sound;
+    ++audio.playCount;
+    return channel;
+}
+
+}  // namespace
+
+TSound::TSound() : data(std::make_unique<TSoundData>()) {}
+TSound::~TSound() = default;
+
+bool TSound::IsLooping() const {
+    return data->loop;
+}
+int TSound::GetRate() const {
+    return data->rate;
+}
+int TSound::GetChannels() const {
+    return data->channels;
+}
+int64_t TSound::GetFrames() const {
+    return static_cast<int64_t>(data->samples.size()) / std::max(1, data->channels);
+}
+int64_t TSound::GetLengthMs() const {
+    return GetFrames() * 1000 / std::max(1, data->rate);
+}
+const int16_t* TSound::GetSamples() const {
+    return data->samples.data();
+}
+
+TSoundPtr LoadSound(const std::string& path, bool loop) {
+    OggVorbis_File file;
+    if (ov_fopen(path.c_str(), &file) != 0) {
+        return nullptr;
+    }
+    const vorbis_info* info = ov_info(&file, -1);
+    if (!info || info->channels < 1 || info->channels > 8 || info->rate < 1000 ||
+        info->rate > 192000) {
+        ov_clear(&file);
+        return nullptr;
+    }
+    auto sound = std::make_shared<TSound>();
+    TSoundData& d = sound->Data();
+    d.loop = loop;
+    d.rate = static_cast<int>(info->rate);
+    d.channels = info->channels;
+    const int bigEndian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
+    std::vector<char> buffer(16384);
+    bool ok = true;
+    for (;;) {
+        int section = 0;
+        const long got = ov_read(&file, buffer.data(), static_cast<int>(buffer.size()), bigEndian,
+                                 2, 1, &section);
+        if (got == 0) {
+            break;
+        }
+        if (got == OV_HOLE) {
+            continue;  // a damaged page: skip it, as players do
+        }
+        if (got < 0) {
+            ok = false;
+            break;
+        }
+        const vorbis_info* now = ov_info(&file, section);
+        // A chained file that changes its layout midway cannot be one sound.
+        if (!now || now->channels != d.channels || now->rate != info->rate) {
+            ok = false;
+            break;
+        }
+        const size_t count = static_cast<size_t>(got) / 2;
+        if (d.samples.size() + count > MaxSamples) {
+            ok = false;
+            break;
+        }
+        const size_t at = d.samples.size();
+        d.samples.resize(at + count);
+        std::memcpy(&d.samples[at], buffer.data(), count * 2);
+    }
+    ov_clear(&file);
+    if (!ok) {
+        return nullptr;
+    }
+    // A partial last frame is not a sample of every channel.
+    d.samples.resize(d.samples.size() - d.samples.size() % d.channels);
+    return sound;
+}
+
+bool IsAudioAvailable() {
+    return audio.deviceOpen;
+}
+
+TChannel PlaySound(const TSoundPtr& sound) {
+    return StartSound(sound, false);
+}
+
+TChannel PrepareSound(const TSoundPtr& sound) {
+    return StartSound(sound, true);
+}
+
+void ResumeChannel(TChannel channel) {
+    if (!ValidChannel(channel)) {
+        return;
+    }
+    TChannelState& c = audio.channels[channel];
+    if (!c.active || !c.paused) {
+        return;
+    }
+    c.paused = false;
+    c.startMs += Millis() - c.pausedAtMs;
+    if (audio.deviceOpen) {
+        Mix_Resume(channel);
+    }
+}
+
+void StopChannel(TChannel channel) {
+    if (!ValidChannel(channel)) {
+        return;
+    }
+    if (audio.deviceOpen) {
+        Mix_HaltChannel(channel);
+    }
+    const double volume = audio.channels[channel].volume;
+    audio.channels[channel] = TChannelState();
+    audio.channels[channel].volume = volume;
+}
+
+bool IsChannelPlaying(TChannel channel) {
+    return ValidChannel(channel) && ChannelBusy(channel);
+}
+
+void SetChannelVolume(TChannel channel, double volume) {
+    if (!ValidChannel(channel)) {
+        return;
+    }
+    volume = std::clamp(volume, 0.0, 1.0);
+    audio.channels[channel].volume = volume;
+    if (audio.deviceOpen) {
+        Mix_Volume(channel, MixerVolume(volume));
+    }
+}
+
+double GetChannelVolume(TChannel channel) {
+    return ValidChannel(channel) ? audio.channels[channel].volume : 0.0;
+}
+
+TSoundPtr GetChannelSound(TChannel channel) {
+    if (!ValidChannel(channel) || !audio.channels[channel].active) {
+        return nullptr;
+    }
+    return audio.channels[channel].sound;
+}
+
+TSoundPtr GetLastPlayedSound() {
+    return audio.lastPlayed;
+}
+
+int64_t GetPlayCount() {
+    return audio.playCount;
+}
+
+void StopAllChannels() {
+    for (int i = 0; i < static_cast<int>(audio.channels.size()); ++i) {
+        StopChannel(i);
+    }
+}
+
+namespace detail {
+
+void OpenAudio() {
+    if (audio.deviceOpen || audio.subsystemStarted) {
+        return;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return;
+    }
+    audio.subsystemStarted = true;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    // The dummy and disk drivers accept sound that nobody hears; the clock-driven silent
+    // backend is the honest choice there, and it is what keeps tests repeatable.
+    if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audio.subsystemStarted = false;
+        return;
+    }
+    if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 2048, nullptr,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) !=
+        0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audio.subsystemStarted = false;
+        return;
+    }
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    audio.deviceRate = rate;
+    audio.deviceFormat = format;
+    audio.deviceChannels = channels;
+    ++audio.deviceGeneration;
+    StopAllChannels();
+    Mix_AllocateChannels(static_cast<int>(audio.channels.size()));
+    audio.deviceOpen = true;
+}
+
+void CloseAudio() {
+    if (audio.deviceOpen) {
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+        audio.deviceOpen = false;
+        ++audio.deviceGeneration;
+    }
+    if (audio.subsystemStarted) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audio.subsystemStarted = false;
+    }
+    for (TChannelState& c : audio.channels) {
+        c = TChannelState();
+    }
+}
+
+}  // namespace detail
+}  // namespace platform

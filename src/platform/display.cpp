@@ -1,0 +1,427 @@
+#include "platform/display.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/audio_backend.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "platform/program.h"
+#include "platform/render_context.h"
+
+namespace platform {
+namespace {
+
+struct TDisplayState {
+    bool started = false;
+    bool open = false;
+    bool headless = false;
+    bool fullscreen = false;
+    bool videoStarted = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* backBuffer = nullptr;
+    uint64_t generation = 1;
+};
+TDisplayState display;
+
+// Where the back buffer lands in the renderer's output: scaled to fit, aspect kept, centred.
+SDL_FRect LetterBox() {
+    int ow = ScreenWidth;
+    int oh = ScreenHeight;
+    if (display.renderer) {
+        SDL_GetRendererOutputSize(display.renderer, &ow, &oh);
+    }
+    const float scale =
+        std::min(static_cast<float>(ow) / ScreenWidth, static_cast<float>(oh) / ScreenHeight);
+    const float w = ScreenWidth * scale;
+    const float h = ScreenHeight * scale;
+    return SDL_FRect{(ow - w) / 2, (oh - h) / 2, w, h};
+}
+
+// Window coordinates to game coordinates. The renderer's output can be larger than the
+// window on high-density screens, hence the two ratios.
+void WindowToGame(int wx, int wy, int& gx, int& gy) {
+    if (!display.window || !display.renderer) {
+        gx = wx;
+        gy = wy;
+        return;
+    }
+    int ww = 1;
+    int wh = 1;
+    int ow = 1;
+    int oh = 1;
+    SDL_GetWindowSize(display.window, &ww, &wh);
+    SDL_GetRendererOutputSize(display.renderer, &ow, &oh);
+    const SDL_FRect box = LetterBox();
+    const float px = wx * (ww > 0 ? static_cast<float>(ow) / ww : 1.0f);
+    const float py = wy * (wh > 0 ? static_cast<float>(oh) / wh : 1.0f);
+    gx = static_cast<int>(std::floor((px - box.x) * ScreenWidth / box.w));
+    gy = static_cast<int>(std::floor((py - box.y) * ScreenHeight / box.h));
+    gx = std::clamp(gx, 0, ScreenWidth - 1);
+    gy = std::clamp(gy, 0, ScreenHeight - 1);
+}
+
+int GameKeyCode(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) {
+        return 'A' + (key - SDLK_a);
+    }
+    if (key >= SDLK_0 && key <= SDLK_9) {
+        return '0' + (key - SDLK_0);
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F12) {
+        return 112 + (key - SDLK_F1);
+    }
+    switch (key) {
+        case SDLK_BACKSPACE:
+            return KeyBackspace;
+        case SDLK_TAB:
+            return 9;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return KeyEnter;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return 16;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+            return 17;
+        case SDLK_LALT:
+        case SDLK_RALT:
+            return 18;
+        case SDLK_ESCAPE:
+            return KeyEscape;
+        case SDLK_SPACE:
+            return KeySpace;
+        case SDLK_LEFT:
+            return KeyLeftArrow;
+        case SDLK_UP:
+            return KeyUpArrow;
+        case SDLK_RIGHT:
+            return KeyRightArrow;
+        case SDLK_DOWN:
+            return KeyDownArrow;
+        case SDLK_DELETE:
+            return 46;
+        default:
+            return 0;
+    }
+}
+
+// Keys that type a control character: the game's "press any key" waits on typed characters,
+// and these keys produce no text input of their own. Arrows deliberately type nothing.
+int ControlCharacter(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return 13;
+        case SDLK_BACKSPACE:
+            return 8;
+        case SDLK_TAB:
+            return 9;
+        case SDLK_ESCAPE:
+            return 27;
+        default:
+            return 0;
+    }
+}
+
+int GameButton(uint8_t button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT:
+            return 1;
+        case SDL_BUTTON_RIGHT:
+            return 2;
+        case SDL_BUTTON_MIDDLE:
+            return 3;
+        default:
+            return 0;
+    }
+}
+
+// Text input arrives as UTF-8; the game's characters are Latin-1, so anything beyond is
+// dropped rather than mangled.
+void TypeUtf8(const char* text) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text);
+    while (*s) {
+        uint32_t cp = 0;
+        int extra = 0;
+        if (*s < 0x80) {
+            cp = *s;
+        } else if ((*s & 0xE0) == 0xC0) {
+            cp = *s & 0x1F;
+            extra = 1;
+        } else if ((*s & 0xF0) == 0xE0) {
+            cp = *s & 0x0F;
+            extra = 2;
+        } else if ((*s & 0xF8) == 0xF0) {
+            cp = *s & 0x07;
+            extra = 3;
+        } else {
+            ++s;
+            continue;
+        }
+        ++s;
+        bool ok = true;
+        for (int i = 0; i < extra; ++i) {
+            if ((*s & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            cp = (cp << 6) | (*s & 0x3F);
+            ++s;
+        }
+        if (ok && cp >= 32 && cp <= 255 && cp != 127) {
+            TypeChar(static_cast<int>(cp));
+        }
+    }
+}
+
+void DestroyDisplayObjects() {
+    if (display.renderer) {
+        // Let go of the back buffer first: SDL leaks a render command when the renderer
+        // takes down the texture that is still its target.
+        SDL_SetRenderTarget(display.renderer, nullptr);
+        if (display.backBuffer) {
+            SDL_DestroyTexture(display.backBuffer);
+        }
+        SDL_DestroyRenderer(display.renderer);  // frees every other texture made for it
+        ++display.generation;
+    }
+    if (display.window) {
+        SDL_DestroyWindow(display.window);
+    }
+    display.renderer = nullptr;
+    display.backBuffer = nullptr;
+    display.window = nullptr;
+    display.open = false;
+}
+
+}  // namespace
+
+namespace detail {
+SDL_Renderer* Renderer() {
+    return display.renderer;
+}
+SDL_Texture* BackBuffer() {
+    return display.backBuffer;
+}
+uint64_t RendererGeneration() {
+    return display.generation;
+}
+}  // namespace detail
+
+bool InitPlatform() {
+    if (display.started) {
+        return true;
+    }
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+        PrintError(std::string("Could not start SDL: ") + SDL_GetError());
+        return false;
+    }
+    display.started = true;
+    detail::OpenAudio();
+    return true;
+}
+
+void ShutdownPlatform() {
+    CloseDisplay();
+    detail::CloseAudio();
+    if (display.started) {
+        SDL_Quit();
+        display.started = false;
+    }
+}
+
+bool OpenDisplay(const TDisplayOptions& options) {
+    if (!InitPlatform()) {
+        return false;
+    }
+    CloseDisplay();
+    display.headless = options.headless;
+    if (!display.videoStarted) {
+        if (options.headless) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            PrintError(std::string("Could not start the video system: ") + SDL_GetError());
+            return false;
+        }
+        display.videoStarted = true;
+    }
+    Uint32 windowFlags = 0;
+    display.fullscreen = options.fullscreen && !options.headless;
+    if (!options.headless) {
+        windowFlags |= display.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;
+    }
+    display.window =
+        SDL_CreateWindow(options.title ? options.title : "Botfield", SDL_WINDOWPOS_CENTERED,
+                         SDL_WINDOWPOS_CENTERED, ScreenWidth, ScreenHeight, windowFlags);
+    if (!display.window) {
+        PrintError(std::string("Could not open the game window: ") + SDL_GetError());
+        return false;
+    }
+    if (options.headless) {
+        display.renderer = SDL_CreateRenderer(display.window, -1,
+                                              SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    } else {
+        display.renderer = SDL_CreateRenderer(
+            display.window, -1, SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+        if (!display.renderer) {
+            // No accelerated renderer with vsync: the software one still plays the game.
+            display.renderer = SDL_CreateRenderer(display.window, -1, SDL_RENDERER_SOFTWARE);
+        }
+    }
+    if (!display.renderer) {
+        PrintError(std::string("Could not create a renderer: ") + SDL_GetError());
+        DestroyDisplayObjects();
+        return false;
+    }
+    display.backBuffer = SDL_CreateTexture(display.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_TARGET, ScreenWidth, ScreenHeight);
+    if (!display.backBuffer) {
+        PrintError(std::string("Could not create the back buffer: ") + SDL_GetError());
+        DestroyDisplayObjects();
+        return false;
+    }
+    SDL_SetTextureBlendMode(display.backBuffer, SDL_BLENDMODE_NONE);
+    display.open = true;
+    ResetGraphicsState();
+    detail::SelectBackBuffer();
+    ClearScreen();
+    return true;
+}
+
+void CloseDisplay() {
+    if (!display.window && !display.renderer) {
+        return;
+    }
+    DestroyDisplayObjects();
+    if (display.videoStarted) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        display.videoStarted = false;
+    }
+}
+
+bool IsDisplayOpen() {
+    return display.open;
+}
+bool IsHeadless() {
+    return display.headless;
+}
+
+void Flip() {
+    if (!display.open) {
+        return;
+    }
+    if (display.headless) {
+        // Nobody looks at a headless window; the back buffer is what tests read.
+        SDL_RenderFlush(display.renderer);
+        return;
+    }
+    SDL_SetRenderTarget(display.renderer, nullptr);
+    SDL_SetRenderDrawColor(display.renderer, 0, 0, 0, 255);
+    SDL_RenderSetClipRect(display.renderer, nullptr);
+    SDL_RenderClear(display.renderer);
+    const SDL_FRect box = LetterBox();
+    SDL_RenderCopyF(display.renderer, display.backBuffer, nullptr, &box);
+    SDL_RenderPresent(display.renderer);
+    detail::SelectBackBuffer();
+}
+
+void PumpEvents() {
+    if (!display.started) {
+        return;
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                RequestQuit();
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                    RequestQuit();
+                }
+                break;
+            case SDL_KEYDOWN: {
+                const SDL_Keycode key = event.key.keysym.sym;
+                if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) &&
+                    (event.key.keysym.mod & KMOD_ALT)) {
+                    if (!event.key.repeat) {
+                        ToggleFullscreen();
+                    }
+                    break;
+                }
+                if (const int c = ControlCharacter(key)) {
+                    TypeChar(c);
+                }
+                if (!event.key.repeat) {
+                    if (const int code = GameKeyCode(key)) {
+                        PressKey(code);
+                    }
+                }
+                break;
+            }
+            case SDL_KEYUP:
+                if (const int code = GameKeyCode(event.key.keysym.sym)) {
+                    ReleaseKey(code);
+                }
+                break;
+            case SDL_TEXTINPUT:
+                TypeUtf8(event.text.text);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (const int b = GameButton(event.button.button)) {
+                    int gx = 0;
+                    int gy = 0;
+                    WindowToGame(event.button.x, event.button.y, gx, gy);
+                    MoveMouse(gx, gy);
+                    PressMouse(b);
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (const int b = GameButton(event.button.button)) {
+                    ReleaseMouse(b);
+                }
+                break;
+            case SDL_MOUSEMOTION: {
+                int gx = 0;
+                int gy = 0;
+                WindowToGame(event.motion.x, event.motion.y, gx, gy);
+                MoveMouse(gx, gy);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+void ShowSystemPointer(bool show) {
+    if (display.videoStarted) {
+        SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+    }
+}
+
+void ToggleFullscreen() {
+    if (!display.window || display.headless) {
+        return;
+    }
+    const bool want = !display.fullscreen;
+    if (SDL_SetWindowFullscreen(display.window, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+        display.fullscreen = want;
+        if (!want) {
+            SDL_SetWindowResizable(display.window, SDL_TRUE);
+        }
+    }
+}
+
+bool IsFullscreen() {
+    return display.fullscreen;
+}
+
+}  // namespace platform

@@ -1,0 +1,224 @@
+#include "platform/image.h"
+
+#include <algorithm>
+
+#include "platform/files.h"
+#include "platform/image_codecs.h"
+#include "platform/image_data.h"
+#include "platform/render_context.h"
+
+namespace platform {
+namespace {
+
+constexpr int MaxCreatedSide = 16384;
+
+bool ValidFrame(const TImageData& d, int frame) {
+    return frame >= 0 && frame < static_cast<int>(d.frames.size());
+}
+
+void ApplyMask(std::vector<uint32_t>& pixels) {
+    for (uint32_t& p : pixels) {
+        if ((p & 0x00FFFFFFu) == 0) {
+            p = 0;
+        }
+    }
+}
+
+TImagePtr MakeImage(int width, int height, int flags, std::vector<std::vector<uint32_t>> frames) {
+    auto image = std::make_shared<TImage>();
+    TImageData& d = image->Data();
+    d.width = width;
+    d.height = height;
+    d.flags = flags;
+    d.frames = std::move(frames);
+    d.textures.resize(d.frames.size());
+    return image;
+}
+
+bool DecodeFile(const std::string& path, int flags, detail::TDecodedImage& decoded) {
+    TBinaryReader reader;
+    if (!reader.Open(path)) {
+        return false;
+    }
+    if (!detail::DecodeImage(reader.ReadBlock(reader.GetSize()), decoded)) {
+        return false;
+    }
+    if (flags & ImageMasked) {
+        ApplyMask(decoded.pixels);
+    }
+    return true;
+}
+
+}  // namespace
+
+TImageData::~TImageData() {
+    ReleaseTextures();
+}
+
+void TImageData::ReleaseTextures() {
+    for (TFrameTexture& t : textures) {
+        // A texture of an earlier renderer was freed by SDL together with that renderer.
+        if (t.texture && t.generation == detail::RendererGeneration() && detail::Renderer()) {
+            SDL_DestroyTexture(t.texture);
+        }
+        t = TFrameTexture();
+    }
+}
+
+TImage::TImage() : data(std::make_unique<TImageData>()) {}
+TImage::~TImage() = default;
+
+int TImage::GetWidth() const {
+    return data->width;
+}
+int TImage::GetHeight() const {
+    return data->height;
+}
+int TImage::GetFrameCount() const {
+    return static_cast<int>(data->frames.size());
+}
+int TImage::GetFlags() const {
+    return data->flags;
+}
+
+void TImage::SetHandle(int x, int y) {
+    data->handleX = x;
+    data->handleY = y;
+}
+int TImage::GetHandleX() const {
+    return data->handleX;
+}
+int TImage::GetHandleY() const {
+    return data->handleY;
+}
+
+bool TImage::IsOpaque() const {
+    if (data->opaque < 0) {
+        data->opaque = 1;
+        for (const auto& frame : data->frames) {
+            if (std::any_of(frame.begin(), frame.end(),
+                            [](uint32_t p) { return (p >> 24) != 0xFF; })) {
+                data->opaque = 0;
+                break;
+            }
+        }
+    }
+    return data->opaque == 1;
+}
+
+uint32_t* TImage::LockFrame(int frame) {
+    if (!ValidFrame(*data, frame)) {
+        return nullptr;
+    }
+    return data->frames[frame].data();
+}
+
+void TImage::UnlockFrame(int frame) {
+    if (!ValidFrame(*data, frame)) {
+        return;
+    }
+    data->textures[frame].stale = true;
+    data->opaque = -1;
+}
+
+uint32_t TImage::GetPixel(int frame, int x, int y) const {
+    if (!ValidFrame(*data, frame) || x < 0 || y < 0 || x >= data->width || y >= data->height) {
+        return 0;
+    }
+    return data->frames[frame][static_cast<size_t>(y) * data->width + x];
+}
+
+TImagePtr LoadImage(const std::string& path, int flags) {
+    detail::TDecodedImage decoded;
+    if (!DecodeFile(path, flags, decoded)) {
+        return nullptr;
+    }
+    std::vector<std::vector<uint32_t>> frames;
+    frames.push_back(std::move(decoded.pixels));
+    return MakeImage(decoded.width, decoded.height, flags, std::move(frames));
+}
+
+TImagePtr LoadAnimImage(const std::string& path, int cellWidth, int cellHeight, int first,
+                        int count, int flags) {
+    if (cellWidth <= 0 || cellHeight <= 0 || first < 0 || count <= 0) {
+        return nullptr;
+    }
+    detail::TDecodedImage decoded;
+    if (!DecodeFile(path, flags, decoded)) {
+        return nullptr;
+    }
+    const int columns = decoded.width / cellWidth;
+    const int64_t cells = static_cast<int64_t>(columns) * (decoded.height / cellHeight);
+    if (static_cast<int64_t>(first) + count > cells) {
+        return nullptr;
+    }
+    std::vector<std::vector<uint32_t>> frames(count);
+    for (int i = 0; i < count; ++i) {
+        const int cell = first + i;
+        const int left = (cell % columns) * cellWidth;
+        const int top = (cell / columns) * cellHeight;
+        std::vector<uint32_t>& frame = frames[i];
+        frame.resize(static_cast<size_t>(cellWidth) * cellHeight);
+        for (int y = 0; y < cellHeight; ++y) {
+            const uint32_t* src =
+                &decoded.pixels[static_cast<size_t>(top + y) * decoded.width + left];
+            std::copy(src, src + cellWidth, &frame[static_cast<size_t>(y) * cellWidth]);
+        }
+    }
+    return MakeImage(cellWidth, cellHeight, flags, std::move(frames));
+}
+
+TImagePtr CreateImage(int width, int height, int frames, int flags) {
+    if (width <= 0 || height <= 0 || frames <= 0 || width > MaxCreatedSide ||
+        height > MaxCreatedSide) {
+        return nullptr;
+    }
+    std::vector<std::vector<uint32_t>> pixels(
+        frames, std::vector<uint32_t>(static_cast<size_t>(width) * height, 0u));
+    return MakeImage(width, height, flags, std::move(pixels));
+}
+
+bool SaveImagePng(const TImage& image, int frame, const std::string& path, int compressionLevel) {
+    const TImageData& d = image.Data();
+    if (!ValidFrame(d, frame)) {
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    if (!detail::EncodePng(d.frames[frame].data(), d.width, d.height, compressionLevel, bytes)) {
+        return false;
+    }
+    return WriteFileReplacing(path, bytes);
+}
+
+namespace detail {
+
+SDL_Texture* FrameTexture(const TImage& image, int frame) {
+    const TImageData& d = image.Data();
+    SDL_Renderer* renderer = Renderer();
+    if (!renderer || !ValidFrame(d, frame)) {
+        return nullptr;
+    }
+    TFrameTexture& t = d.textures[frame];
+    if (t.generation != RendererGeneration()) {
+        t = TFrameTexture();  // the old renderer took its textures with it
+    }
+    if (!t.texture) {
+        t.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                      d.width, d.height);
+        if (!t.texture) {
+            return nullptr;
+        }
+        t.generation = RendererGeneration();
+        t.stale = true;
+        SDL_SetTextureScaleMode(
+            t.texture, (d.flags & ImageFiltered) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    }
+    if (t.stale) {
+        SDL_UpdateTexture(t.texture, nullptr, d.frames[frame].data(), d.width * 4);
+        t.stale = false;
+    }
+    return t.texture;
+}
+
+}  // namespace detail
+}  // namespace platform

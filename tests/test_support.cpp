@@ -1,0 +1,44 @@
+#include "test_support.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace test_support {
+
+namespace {
+// One folder per test process, removed when the process ends.
+struct TTempFolder {
+    std::filesystem::path path;
+    TTempFolder()
+        : path(std::filesystem::temp_directory_path() /
+               ("botfield_tests_" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(path);
+    }
+    ~TTempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+}  // namespace
+
+std::string TempPath(const std::string& name) {
+    static const TTempFolder folder;
+    return (folder.path / name).string();
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>());
+}
+
+}  // namespace test_support

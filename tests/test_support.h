@@ -1,0 +1,38 @@
+#pragma once
+// Helpers shared by the test suites: a headless display and throw-away files.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/graphics.h"
+
+namespace test_support {
+
+// A test fixture with a headless 1024x768 display: the drawing state is reset and the back
+// buffer cleared to black before each test, and the display is closed after it.
+class THeadlessDisplayTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(platform::OpenDisplay(platform::TDisplayOptions{.headless = true}));
+        platform::ResetGraphicsState();
+        platform::SetClearColor(0, 0, 0);
+        platform::ClearScreen();
+    }
+    void TearDown() override { platform::CloseDisplay(); }
+};
+
+// A path in a fresh per-process temporary folder; the file is not created.
+std::string TempPath(const std::string& name);
+// Writes bytes to path, replacing any file there.
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+std::vector<uint8_t> ReadBytes(const std::string& path);
+
+// 0xAARRGGBB from parts.
+constexpr uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+}  // namespace test_support
