@@ -21,7 +21,9 @@ struct TSoundFile {
     bool music;
 };
 
-void PrintTo(const TSoundFile& f, std::ostream* os) { *os << f.path; }
+void PrintTo(const TSoundFile& f, std::ostream* os) {
+    *os << f.path;
+}
 
 // Every sound file the catalogue loads, with the mode it loads it in.
 const TSoundFile SoundFiles[] = {

@@ -294,6 +294,16 @@ std::vector<int> VoiceChord(const TChord& chord, int low, int high, const std::v
         if (v.back() <= high) {
             candidates.push_back(v);
         }
+        // Drop-2: the second voice from the top an octave down, an open sound that keeps a
+        // major seventh away from its root.
+        if (n >= 4) {
+            std::vector<int> d = v;
+            d[n - 2] -= 12;
+            std::sort(d.begin(), d.end());
+            if (d.front() >= low && d.back() <= high) {
+                candidates.push_back(d);
+            }
+        }
     }
     if (candidates.empty()) {
         // Too narrow a register for a closed chord: fall back to the lowest stacking.
@@ -310,6 +320,14 @@ std::vector<int> VoiceChord(const TChord& chord, int low, int high, const std::v
     }
     auto cost = [&](const std::vector<int>& v) {
         double c = 0;
+        // Voices a semitone (or a minor ninth) apart grind against each other.
+        for (size_t a = 0; a < v.size(); ++a) {
+            for (size_t b = a + 1; b < v.size(); ++b) {
+                if ((v[b] - v[a]) % 12 == 1) {
+                    c += 24;
+                }
+            }
+        }
         if (prev.size() == v.size()) {
             for (size_t k = 0; k < v.size(); ++k) {
                 c += std::abs(v[k] - prev[k]);
