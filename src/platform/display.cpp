@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 
 #include "platform/audio_backend.h"
 #include "platform/graphics.h"
@@ -27,6 +29,9 @@ struct TDisplayState {
     uint64_t generation = 1;
     int outputWidth = 0;  // the window's pixels, as measured at the last Flip
     int outputHeight = 0;
+    // Without vsync, Flip paces itself to the display's refresh rate instead.
+    bool vsync = false;
+    std::chrono::steady_clock::time_point nextFlip;
 };
 TDisplayState display;
 
@@ -197,6 +202,23 @@ void DestroyDisplayObjects() {
     display.outputHeight = 0;
 }
 
+// Sleeps so that flips come no faster than the display refreshes.
+void PaceFlip() {
+    SDL_DisplayMode mode;
+    int hertz = 60;
+    if (SDL_GetWindowDisplayMode(display.window, &mode) == 0 && mode.refresh_rate > 0) {
+        hertz = mode.refresh_rate;
+    }
+    const auto period = std::chrono::nanoseconds(1000000000LL / hertz);
+    const auto now = std::chrono::steady_clock::now();
+    if (display.nextFlip > now) {
+        std::this_thread::sleep_until(display.nextFlip);
+        display.nextFlip += period;
+    } else {
+        display.nextFlip = now + period;
+    }
+}
+
 }  // namespace
 
 namespace detail {
@@ -240,8 +262,12 @@ bool OpenDisplay(const TDisplayOptions& options) {
     CloseDisplay();
     display.headless = options.headless;
     if (!display.videoStarted) {
+        // The hint outlives the video system, so a window opened after a headless display
+        // goes back to whatever driver the desktop (or the environment) asks for.
         if (options.headless) {
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        } else {
+            SDL_ResetHint(SDL_HINT_VIDEODRIVER);
         }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             PrintError(std::string("Could not start the video system: ") + SDL_GetError());
@@ -272,6 +298,11 @@ bool OpenDisplay(const TDisplayOptions& options) {
             display.renderer = SDL_CreateRenderer(display.window, -1, SDL_RENDERER_SOFTWARE);
         }
     }
+    if (display.renderer) {
+        SDL_RendererInfo info;
+        display.vsync = SDL_GetRendererInfo(display.renderer, &info) == 0 &&
+                        (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    }
     if (!display.renderer) {
         PrintError(std::string("Could not create a renderer: ") + SDL_GetError());
         DestroyDisplayObjects();
@@ -285,8 +316,10 @@ bool OpenDisplay(const TDisplayOptions& options) {
         return false;
     }
     SDL_SetTextureBlendMode(display.backBuffer, SDL_BLENDMODE_NONE);
+    // Only Flip draws the back buffer, scaled to the window: smooth rather than blocky.
+    SDL_SetTextureScaleMode(display.backBuffer, SDL_ScaleModeLinear);
+    SDL_StartTextInput();
     display.open = true;
-    ResetGraphicsState();
     detail::SelectBackBuffer();
     ClearScreen();
     return true;
@@ -328,6 +361,9 @@ void Flip() {
     SDL_RenderCopyF(display.renderer, display.backBuffer, nullptr, &box);
     SDL_RenderPresent(display.renderer);
     detail::SelectBackBuffer();
+    if (!display.vsync) {
+        PaceFlip();
+    }
 }
 
 void PumpEvents() {
