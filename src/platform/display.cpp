@@ -46,8 +46,7 @@ SDL_FRect LetterBox(int ow, int oh) {
 }
 
 // Window coordinates to game coordinates. The output size is the one of the last Flip: SDL
-// reports the back buffer's size instead while the back buffer is the render target. On
-// high-density screens the output has more pixels than the window has points.
+// reports the back buffer's size instead while the back buffer is the render target.
 void WindowToGame(int wx, int wy, int& gx, int& gy) {
     int ww = ScreenWidth;
     int wh = ScreenHeight;
@@ -56,13 +55,7 @@ void WindowToGame(int wx, int wy, int& gx, int& gy) {
     }
     const int ow = display.outputWidth > 0 ? display.outputWidth : ww;
     const int oh = display.outputHeight > 0 ? display.outputHeight : wh;
-    const SDL_FRect box = LetterBox(ow, oh);
-    const float px = wx * (ww > 0 ? static_cast<float>(ow) / ww : 1.0f);
-    const float py = wy * (wh > 0 ? static_cast<float>(oh) / wh : 1.0f);
-    gx = static_cast<int>(std::floor((px - box.x) * ScreenWidth / box.w));
-    gy = static_cast<int>(std::floor((py - box.y) * ScreenHeight / box.h));
-    gx = std::clamp(gx, 0, ScreenWidth - 1);
-    gy = std::clamp(gy, 0, ScreenHeight - 1);
+    detail::WindowToGame(wx, wy, ww, wh, ow, oh, gx, gy);
 }
 
 int GameKeyCode(SDL_Keycode key) {
@@ -222,6 +215,19 @@ void PaceFlip() {
 }  // namespace
 
 namespace detail {
+void WindowToGame(int wx, int wy, int windowWidth, int windowHeight, int outputWidth,
+                  int outputHeight, int& gx, int& gy) {
+    // On high-density screens the output has more pixels than the window has points.
+    const float px = wx * (windowWidth > 0 ? static_cast<float>(outputWidth) / windowWidth : 1.0f);
+    const float py =
+        wy * (windowHeight > 0 ? static_cast<float>(outputHeight) / windowHeight : 1.0f);
+    const SDL_FRect box = LetterBox(outputWidth, outputHeight);
+    gx = box.w > 0 ? static_cast<int>(std::floor((px - box.x) * ScreenWidth / box.w)) : 0;
+    gy = box.h > 0 ? static_cast<int>(std::floor((py - box.y) * ScreenHeight / box.h)) : 0;
+    gx = std::clamp(gx, 0, ScreenWidth - 1);
+    gy = std::clamp(gy, 0, ScreenHeight - 1);
+}
+
 SDL_Renderer* Renderer() {
     return display.renderer;
 }
