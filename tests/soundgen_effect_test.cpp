@@ -2,6 +2,7 @@
 // starts and loop joins, and Ogg Vorbis files that are the same bytes every build.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -105,6 +106,25 @@ TEST(EffectRender, LoopsJoinSmoothlyAndKeepTheirLength) {
     }
     EXPECT_GT(std::fabs(s.front()), 1e-3) << "a loop is not faded to silence";
     EXPECT_LE(std::fabs(s.front() - s.back()), largestStep);
+}
+
+TEST(EffectRender, AHumThatRepeatsExactlyKeepsItsLevelThroughTheFold) {
+    // 50 Hz fits 0.5 s exactly; folding its overhang in with an equal-power fade would swell
+    // it by 3 dB in the middle of the fade.
+    const std::vector<TEffectRecipe> recipes = ReadRecipes(
+        "effect hum length=0.5 level=-20 loop=1\n  tone freq=50 attack=0 hold=2 decay=0.1\n");
+    const std::vector<float> s = soundgen::RenderEffect(recipes[0]);
+    const size_t window = soundgen::SampleRate / 50;  // one cycle
+    std::vector<double> levels;
+    for (size_t at = 0; at + window <= s.size(); at += window) {
+        double sum = 0;
+        for (size_t i = at; i < at + window; ++i) {
+            sum += double(s[i]) * s[i];
+        }
+        levels.push_back(sum);
+    }
+    const auto [low, high] = std::minmax_element(levels.begin(), levels.end());
+    EXPECT_LT(soundgen::ToDb(std::sqrt(*high / *low)), 0.2);
 }
 
 TEST(OggFiles, SameSamplesGiveTheSameBytesAndDecodeBack) {
