@@ -115,6 +115,11 @@ TEST_F(Graphics, HandleIsThePointThatLandsOnThePosition) {
     EXPECT_TRUE(Near(ReadPixel(104, 104), 0x00FF00));
     EXPECT_TRUE(Near(ReadPixel(105, 105), 0x000000));
     EXPECT_TRUE(Near(ReadPixel(94, 94), 0x000000));
+    // A rectangle of the picture is placed by its own corner, even when it is all of it.
+    platform::DrawImageRect(*square, 200, 200, 0, 0, 10, 10);
+    EXPECT_TRUE(Near(ReadPixel(200, 200), 0x00FF00));
+    EXPECT_TRUE(Near(ReadPixel(209, 209), 0x00FF00));
+    EXPECT_TRUE(Near(ReadPixel(196, 196), 0x000000));
 }
 
 TEST_F(Graphics, ScaleOriginAndViewport) {
@@ -274,6 +279,34 @@ TEST_F(Graphics, StateIsReadableAndResets) {
     // The reset viewport is really in force again.
     platform::Plot(1000, 700);
     EXPECT_TRUE(Near(ReadPixel(1000, 700), 0xFFFFFF));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Graphics, FilteredImagesAreSmoothedWhenScaled) {
+    for (const int flags : {platform::ImageDefault, platform::ImageFiltered}) {
+        auto image = platform::CreateImage(2, 1, 1, flags);
+        uint32_t* p = image->LockFrame(0);
+        p[0] = Argb(255, 0, 0, 0);
+        p[1] = Argb(255, 240, 240, 240);
+        image->UnlockFrame(0);
+        platform::ClearScreen();
+        platform::DrawImageStretched(*image, 0, 0, 64, 4);
+        int between = 0;  // pixels that are neither of the two colours
+        for (int x = 0; x < 64; ++x) {
+            const int r = (ReadPixel(x, 1) >> 16) & 0xFF;
+            if (r > 8 && r < 232) {
+                ++between;
+            }
+        }
+        if (flags == platform::ImageFiltered) {
+            EXPECT_GT(between, 8);
+        } else {
+            EXPECT_EQ(between, 0);
+        }
+    }
 }
 
 }  // namespace
