@@ -292,11 +292,11 @@ void TitleScreen(const std::string& path, int kind) {
     } else if (kind == 1) {
         // opening: the menu buttons sit on the calm panel in the middle
         Title(cr, 512, 118, 104);
-        RoundRect(cr, 344, 138, 336, 370, 22);
+        RoundRect(cr, 344, 138, 336, 400, 22);
         SetRgb(cr, Pal("outline"), 0.62);
         cairo_fill_preserve(cr);
         Outline(cr, 3, Lighter(Pal("outline"), 0.25));
-        Tagline(cr, T("tagline"), 512, 545, 22);
+        Tagline(cr, T("tagline"), 512, 578, 22);
     } else {
         // closing
         Title(cr, 512, 150, 96);
