@@ -277,3 +277,31 @@ TEST_F(Graphics, StateIsReadableAndResets) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Graphics, FilteredImagesAreSmoothedWhenScaled) {
+    for (const int flags : {platform::ImageDefault, platform::ImageFiltered}) {
+        auto image = platform::CreateImage(2, 1, 1, flags);
+        uint32_t* p = image->LockFrame(0);
+        p[0] = Argb(255, 0, 0, 0);
+        p[1] = Argb(255, 240, 240, 240);
+        image->UnlockFrame(0);
+        platform::ClearScreen();
+        platform::DrawImageStretched(*image, 0, 0, 64, 4);
+        int between = 0;  // pixels that are neither of the two colours
+        for (int x = 0; x < 64; ++x) {
+            const int r = (ReadPixel(x, 1) >> 16) & 0xFF;
+            if (r > 8 && r < 232) {
+                ++between;
+            }
+        }
+        if (flags == platform::ImageFiltered) {
+            EXPECT_GT(between, 8);
+        } else {
+            EXPECT_EQ(between, 0);
+        }
+    }
+}
+
+}  // namespace

@@ -14,7 +14,7 @@ namespace test_support {
 // A test fixture with a headless 1024x768 display: the drawing state is reset and the back
 // buffer cleared to black before each test, and the display is closed after it.
 class THeadlessDisplayTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_TRUE(platform::OpenDisplay(platform::TDisplayOptions{.headless = true}));
         platform::ResetGraphicsState();

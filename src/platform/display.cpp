@@ -25,16 +25,14 @@ struct TDisplayState {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* backBuffer = nullptr;
     uint64_t generation = 1;
+    int outputWidth = 0;  // the window's pixels, as measured at the last Flip
+    int outputHeight = 0;
 };
 TDisplayState display;
 
-// Where the back buffer lands in the renderer's output: scaled to fit, aspect kept, centred.
-SDL_FRect LetterBox() {
-    int ow = ScreenWidth;
-    int oh = ScreenHeight;
-    if (display.renderer) {
-        SDL_GetRendererOutputSize(display.renderer, &ow, &oh);
-    }
+// Where the back buffer lands in an output of ow x oh pixels: scaled to fit, aspect kept,
+// centred.
+SDL_FRect LetterBox(int ow, int oh) {
     const float scale =
         std::min(static_cast<float>(ow) / ScreenWidth, static_cast<float>(oh) / ScreenHeight);
     const float w = ScreenWidth * scale;
@@ -42,21 +40,18 @@ SDL_FRect LetterBox() {
     return SDL_FRect{(ow - w) / 2, (oh - h) / 2, w, h};
 }
 
-// Window coordinates to game coordinates. The renderer's output can be larger than the
-// window on high-density screens, hence the two ratios.
+// Window coordinates to game coordinates. The output size is the one of the last Flip: SDL
+// reports the back buffer's size instead while the back buffer is the render target. On
+// high-density screens the output has more pixels than the window has points.
 void WindowToGame(int wx, int wy, int& gx, int& gy) {
-    if (!display.window || !display.renderer) {
-        gx = wx;
-        gy = wy;
-        return;
+    int ww = ScreenWidth;
+    int wh = ScreenHeight;
+    if (display.window) {
+        SDL_GetWindowSize(display.window, &ww, &wh);
     }
-    int ww = 1;
-    int wh = 1;
-    int ow = 1;
-    int oh = 1;
-    SDL_GetWindowSize(display.window, &ww, &wh);
-    SDL_GetRendererOutputSize(display.renderer, &ow, &oh);
-    const SDL_FRect box = LetterBox();
+    const int ow = display.outputWidth > 0 ? display.outputWidth : ww;
+    const int oh = display.outputHeight > 0 ? display.outputHeight : wh;
+    const SDL_FRect box = LetterBox(ow, oh);
     const float px = wx * (ww > 0 ? static_cast<float>(ow) / ww : 1.0f);
     const float py = wy * (wh > 0 ? static_cast<float>(oh) / wh : 1.0f);
     gx = static_cast<int>(std::floor((px - box.x) * ScreenWidth / box.w));
@@ -198,6 +193,8 @@ void DestroyDisplayObjects() {
     display.backBuffer = nullptr;
     display.window = nullptr;
     display.open = false;
+    display.outputWidth = 0;
+    display.outputHeight = 0;
 }
 
 }  // namespace
@@ -326,7 +323,8 @@ void Flip() {
     SDL_SetRenderDrawColor(display.renderer, 0, 0, 0, 255);
     SDL_RenderSetClipRect(display.renderer, nullptr);
     SDL_RenderClear(display.renderer);
-    const SDL_FRect box = LetterBox();
+    SDL_GetRendererOutputSize(display.renderer, &display.outputWidth, &display.outputHeight);
+    const SDL_FRect box = LetterBox(display.outputWidth, display.outputHeight);
     SDL_RenderCopyF(display.renderer, display.backBuffer, nullptr, &box);
     SDL_RenderPresent(display.renderer);
     detail::SelectBackBuffer();

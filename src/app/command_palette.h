@@ -1,0 +1,29 @@
+#pragma once
+// The eleven command slots of the side panel and the command the player carries.
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "app/hotspot.h"
+#include "objects/command_icon.h"
+
+class TCommandPalette {
+  public:
+    TCommandPalette();
+
+    void AddSlot(int x, int y, int kind);
+    std::shared_ptr<TCommandIcon> FindIcon(int kind) const;
+    // Drawn with the presentation work.
+    void Draw();
+    std::shared_ptr<TCommandIcon> GetHeld() const { return held; }
+    void SetHeld(std::shared_ptr<TCommandIcon> icon) { held = std::move(icon); }
+    void Click(int x, int y);
+
+    const std::vector<std::shared_ptr<TCommandIcon>>& GetIcons() const { return icons; }
+    const THotspot& GetSlot(int kind) const { return slots[kind - 1]; }
+
+  private:
+    std::vector<std::shared_ptr<TCommandIcon>> icons;
+    std::array<THotspot, 11> slots;
+    std::shared_ptr<TCommandIcon> held;
+};

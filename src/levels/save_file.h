@@ -1,0 +1,18 @@
+#pragma once
+// Writing the player's small progress and settings files. A file that cannot be written
+// (a read-only or missing data folder) must not stop the game: play goes on with what is
+// held in memory, and the player is told once per run that progress is not being kept.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TSaveFile {
+  public:
+    // Replaces the file through a new file and a rename, so a crash or power cut during the
+    // write leaves the old content intact. False when it could not be written.
+    static bool Write(const std::string& path, const std::vector<uint8_t>& bytes);
+    // Whether the "cannot be saved" line has been printed in this run.
+    static bool HasWarned();
+    // Forgets that the line was printed (tests start every case afresh).
+    static void ResetWarning();
+};

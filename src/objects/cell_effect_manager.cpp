@@ -1,0 +1,69 @@
+#include "objects/cell_effect_manager.h"
+
+#include "platform/clock.h"
+
+namespace {
+TEffectTimingSource& TimingSource() {
+    static TEffectTimingSource source;
+    return source;
+}
+
+TEffectTiming TimingOf(int code) {
+    const TEffectTimingSource& source = TimingSource();
+    return source ? source(code) : TEffectTiming{};
+}
+}  // namespace
+
+void TCellEffectManager::SetTimingSource(TEffectTimingSource source) {
+    TimingSource() = std::move(source);
+}
+
+void TCellEffectManager::Add(int x, int y, int code) {
+    if (code == 129 && FindAt(x, y)) {
+        return;
+    }
+    auto effect = std::make_shared<TCellEffect>();
+    const int64_t now = platform::Millis();
+    effect->SetStartTime(now);
+    effect->SetX(x);
+    effect->SetY(y);
+    effect->SetKind(code);
+    effect->SetLastFrameTime(now);
+    effect->SetFrame(0);
+    effects.Append(effect);
+}
+
+void TCellEffectManager::DrawEffect(int, const TCellEffect&) const {}
+
+void TCellEffectManager::DrawAll() const {
+    for (const auto& effect : effects) {
+        DrawEffect(effect->GetFrame(), *effect);
+    }
+}
+
+void TCellEffectManager::Update() {
+    effects.ForEach([this](const std::shared_ptr<TCellEffect>& effect) {
+        const int64_t now = platform::Millis();
+        const TEffectTiming timing = TimingOf(effect->GetKind());
+        if (now - effect->GetLastFrameTime() > timing.duration) {
+            effect->SetLastFrameTime(now);
+            effect->SetFrame(effect->GetFrame() + 1);
+        }
+        // At or past the end: a code without frames must not linger for ever.
+        if (effect->GetFrame() >= timing.frames) {
+            effects.Remove(effect.get());
+        }
+    });
+}
+
+std::shared_ptr<TCellEffect> TCellEffectManager::FindAt(int x, int y) const {
+    return effects.FindFirst(
+        [x, y](const TCellEffect& e) { return e.GetX() == x && e.GetY() == y; });
+}
+
+void TCellEffectManager::MoveEffect(int x, int y, int newX, int newY) {
+    if (auto effect = FindAt(x, y)) {
+        effect->SetX(newX);
+        effect->SetY(newY);
+    }
+}

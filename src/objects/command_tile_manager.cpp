@@ -1,0 +1,105 @@
+#include "objects/command_tile_manager.h"
+
+#include <memory>
+
+#include "app/command_palette.h"
+#include "app/side_panel.h"
+#include "assets/assets.h"
+#include "assets/sound_player.h"
+#include "objects/command_icon.h"
+#include "platform/audio.h"
+#include "world/app_links.h"
+#include "world/level.h"
+
+TCommandTile* TCommandTileManager::FindAt(int x, int y) {
+    for (TCommandTile& t : tiles) {
+        if (t.GetX() == x && t.GetY() == y) {
+            return &t;
+        }
+    }
+    return nullptr;
+}
+
+const TCommandTile* TCommandTileManager::FindAt(int x, int y) const {
+    for (const TCommandTile& t : tiles) {
+        if (t.GetX() == x && t.GetY() == y) {
+            return &t;
+        }
+    }
+    return nullptr;
+}
+
+void TCommandTileManager::Add(int x, int y, int command, int locked) {
+    tiles.emplace_back(x, y, command, locked);
+}
+
+void TCommandTileManager::DrawAll() const {
+    for (const TCommandTile& t : tiles) {
+        t.Draw();
+    }
+}
+
+void TCommandTileManager::PickUp(int x, int y) {
+    if (App) {
+        PickUp(x, y, App->GetPanel().GetPalette());
+    }
+}
+
+void TCommandTileManager::Drop(int x, int y) {
+    if (App) {
+        Drop(x, y, App->GetPanel().GetPalette());
+    }
+}
+
+void TCommandTileManager::PickUp(int x, int y, TCommandPalette& palette) {
+    TCommandTile* tile = FindAt(x, y);
+    if (!tile || tile->GetLocked()) {
+        return;
+    }
+    auto icon = std::make_shared<TCommandIcon>();
+    icon->SetCommand(tile->GetCommand());
+    palette.SetHeld(icon);
+    tiles.erase(tiles.begin() + (tile - tiles.data()));
+    if (auto* s = GameSounds()) {
+        s->PlayPickupCommand();
+    }
+}
+
+void TCommandTileManager::Drop(int x, int y, TCommandPalette& palette) {
+    std::shared_ptr<TCommandIcon> held = palette.GetHeld();
+    if (!held) {
+        return;
+    }
+    if (!TCommandIcon::CanDropAt(x, y)) {
+        // This cue bypasses the sound player on purpose: a refused drop is heard even
+        // with sound effects switched off.
+        if (Assets) {
+            platform::PlaySound(Assets->GetErrorSound());
+        }
+        return;
+    }
+    Add(x, y, held->GetCommand(), 0);
+    palette.SetHeld(nullptr);
+    if (auto* s = GameSounds()) {
+        s->PlayDropCommand();
+    }
+}
+
+void TCommandTileManager::Load(platform::TBinaryReader& stream) {
+    const int count = stream.ReadI32();
+    for (int i = 0; i < count && !stream.AtEnd(); ++i) {
+        const int column = stream.ReadByte();
+        const int row = stream.ReadByte();
+        const int command = stream.ReadByte();
+        // Kinds outside 1..11 have no picture and no meaning for robots.
+        if (command >= 1 && command <= 11) {
+            Add(column, row, command, 1);
+        }
+    }
+}
+
+void TCommandTileManager::LockAll() {
+    for (TCommandTile& t : tiles) {
+        t.SetLocked(1);
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The character the user walks over the board, and the level's outcome (dead, won) with
+// the flags that lock walking (sliding, scrolling, paused).
+
+class TPlayer {
+  public:
+    int GetColumn() const { return column; }
+    void SetColumn(int v) { column = v; }
+    int GetRow() const { return row; }
+    void SetRow(int v) { row = v; }
+    int GetSliding() const { return sliding; }
+    void SetSliding(int v) { sliding = v; }
+    int GetScrolling() const { return scrolling; }
+    void SetScrolling(int v) { scrolling = v; }
+    int GetDead() const { return dead; }
+    void SetDead(int v) { dead = v; }
+    int GetWon() const { return won; }
+    void SetWon(int v) { won = v; }
+    int GetPaused() const { return paused; }
+    void SetPaused(int v) { paused = v; }
+    int GetFacing() const { return facing; }
+    void SetFacing(int v) { facing = v; }
+
+    void CenterView();
+    // The sprite is drawn with the presentation work.
+    void Draw() const;
+    // Results: 0 refused at the edge of the playable area, 1 stopped, 2 entered ice,
+    // 3 entered an ice bend.
+    int Move(int direction, int byKey);
+    int MoveUp(int byKey) { return Move(1, byKey); }
+    int MoveRight(int byKey) { return Move(2, byKey); }
+    int MoveDown(int byKey) { return Move(3, byKey); }
+    int MoveLeft(int byKey) { return Move(4, byKey); }
+    int Arrive(int direction, int byKey);
+    bool AtScrollColumn() const;
+    bool AtScrollRow() const;
+    bool CanEnter(int c, int r, int direction);
+    void Win();
+    void Die();
+
+    static constexpr const char* ExitMessage =
+        "You found the exit! Press any key to play the next level.";
+    static constexpr const char* DeathMessage =
+        "You died! Click the Restart button or press R to restart.";
+
+  private:
+    int column = 0;
+    int row = 0;
+    int sliding = 0;
+    int scrolling = 0;
+    int dead = 0;
+    int paused = 0;
+    int won = 0;
+    int facing = 3;
+};

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include "platform/random.h"
+#include "world_fixture.h"
+
+namespace {
+
+using fixture::TLevelFile;
+
+class LevelFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        platform::SetManualClock(1000000);
+        CurrentLevel = level;
+        BoardView = std::make_shared<TBoardView>();
+    }
+    void TearDown() override {
+        CurrentLevel.reset();
+        BoardView.reset();
+    }
+    // A 20x15x3 map of plain floor with three bombs in it.
+    static TLevelFile Header() {
+        TLevelFile f;
+        f.Line("  Level one \r").Bytes({20, 15, 3}).Fill(300, 2).Fill(300, 0).Fill(300, 0);
+        f.bytes[f.bytes.size() - 300 + 5] = 6;
+        f.bytes[f.bytes.size() - 300 + 25] = 6;
+        f.bytes[f.bytes.size() - 1] = 6;
+        return f;
+    }
+    std::shared_ptr<TLevel> level = std::make_shared<TLevel>();
+};
+
+TEST_F(LevelFile, FileEndingAfterItsMapLoadsEmptySections) {
+    TLevelFile f = Header();
+    level->LoadBytes(f.bytes);
+    EXPECT_EQ(level->GetName(), "Level one");
+    EXPECT_EQ(level->GetMap().GetWidth(), 20);
+    EXPECT_EQ(level->GetMap().GetGround(19, 14), 2);
+    EXPECT_TRUE(level->GetRobots().GetList().Empty());
+    EXPECT_TRUE(level->GetLasers().GetItems().Empty());
+    EXPECT_TRUE(level->GetHints().GetList().empty());
+    EXPECT_TRUE(level->GetSwitches().GetList().empty());
+    EXPECT_TRUE(level->GetCommandTiles().GetTiles().empty());
+    EXPECT_EQ(level->GetPlayer().GetColumn(), 0);
+    EXPECT_EQ(level->GetPlayer().GetRow(), 0);
+    for (int k = 1; k <= 11; ++k) {
+        EXPECT_EQ(level->GetCommandStock(k), 0);
+    }
+    // Bombs come from the map, in column order.
+    ASSERT_EQ(level->GetBombs().GetList().Size(), 3u);
+    EXPECT_EQ(level->GetBombs().GetList()[0]->GetColumn(), 5);
+    EXPECT_EQ(level->GetBombs().GetList()[1]->GetColumn(), 5);
+    EXPECT_EQ(level->GetBombs().GetList()[2]->GetColumn(), 19);
+}
+
+TEST_F(LevelFile, EverySectionFeedsItsObjects) {
+    TLevelFile f = Header();
+    f.I32(3)
+        .Bytes({4, 5, 6, 2, 50, 0, 1})  // pusher robot facing right, speed 50, moving
+        .Bytes({4, 5, 1, 1, 60, 0, 2})  // the same load cell: skipped
+        .Bytes({7, 7, 9, 1, 50, 0, 1})  // kind 9 has no picture: skipped
+        .I32(1)
+        .Bytes({5, 7, 2, 2, 0})  // lit laser facing right, no push
+        .I32(2)
+        .Bytes({3, 3})
+        .Line("Mind the gap\r")
+        .Bytes({3, 3})
+        .Line("second")
+        .I32(1)
+        .Bytes({3, 4, 0, 2, 5, 4, 1, 6, 4, 2})
+        .Bytes({9, 8})  // player start
+        .Bytes({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11})
+        .I32(3)
+        .Bytes({2, 2, 5, 3, 3, 12, 4, 4, 11});
+    level->LoadBytes(f.bytes);
+    ASSERT_EQ(level->GetRobots().GetList().Size(), 1u);
+    const TRobot& robot = *level->GetRobots().GetList()[0];
+    EXPECT_EQ(robot.GetKind(), 6);
+    EXPECT_EQ(robot.GetX(), 4 * 48.0);
+    EXPECT_EQ(robot.GetMsPerFrame(), 150);
+    auto laser = level->GetLasers().FindByStart(5, 7);
+    ASSERT_TRUE(laser);
+    EXPECT_EQ(laser->GetFacing(), 2);
+    EXPECT_EQ(laser->GetLit(), 2);
+    ASSERT_NE(level->GetHints().FindAt(3, 3), nullptr);
+    EXPECT_EQ(level->GetHints().FindAt(3, 3)->GetText(), "Mind the gap");
+    ASSERT_EQ(level->GetSwitches().GetList().size(), 1u);
+    const TSwitch& sw = level->GetSwitches().GetList()[0];
+    EXPECT_EQ(sw.GetHold(), 0);
+    ASSERT_EQ(sw.GetTargets().size(), 2u);
+    EXPECT_EQ(sw.GetTargets()[1].GetColumn(), 6);
+    EXPECT_EQ(sw.GetTargets()[1].GetKind(), 2);
+    EXPECT_EQ(level->GetPlayer().GetColumn(), 9);
+    EXPECT_EQ(level->GetPlayer().GetRow(), 8);
+    EXPECT_EQ(level->GetCommandStock(1), 1);
+    EXPECT_EQ(level->GetCommandStock(11), 11);
+    // Kind 12 does not exist: that tile is skipped.
+    ASSERT_EQ(level->GetCommandTiles().GetTiles().size(), 2u);
+    EXPECT_EQ(level->GetCommandTiles().GetTiles()[1].GetCommand(), 11);
+    EXPECT_EQ(level->GetCommandTiles().GetTiles()[1].GetLocked(), 1);
+}
+
+TEST_F(LevelFile, NegativeRobotCountReadsNoRecords) {
+    TLevelFile f = Header();
+    f.I32(-1).I32(1).Bytes({5, 7, 2, 2, 0});
+    level->LoadBytes(f.bytes);
+    EXPECT_TRUE(level->GetRobots().GetList().Empty());
+    EXPECT_EQ(level->GetLasers().GetItems().Size(), 1u);
+}
+
+// Huge counts in a short file: only records that start inside the file are created, and
+// a record cut short is completed with zeros.
+TEST_F(LevelFile, HugeCountsAreBoundedByTheFileSize) {
+    struct TCase {
+        const char* what;
+        TLevelFile tail;
+    };
+    const TCase cases[] = {
+        {"robots", TLevelFile().I32(0x7FFFFFFF).Bytes({1, 1, 1, 2, 50, 0, 1, 2, 2, 1})},
+        {"lasers", TLevelFile().I32(0).I32(0x7FFFFFFF).Bytes({1, 1, 2, 2, 0, 9})},
+        {"hints", TLevelFile().I32(0).I32(0).I32(0x7FFFFFFF).Bytes({1, 1}).Line("x")},
+        {"switches", TLevelFile().I32(0).I32(0).I32(0).I32(0x7FFFFFFF).Bytes({1, 1, 0, 255, 2})},
+        {"tiles", TLevelFile()
+                      .I32(0)
+                      .I32(0)
+                      .I32(0)
+                      .I32(0)
+                      .Fill(13, 0)
+                      .I32(0x7FFFFFFF)
+                      .Bytes({1, 1, 1, 2, 2})},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TLevelFile f = Header();
+        f.bytes.insert(f.bytes.end(), c.tail.bytes.begin(), c.tail.bytes.end());
+        level->LoadBytes(f.bytes);
+        const std::string what = c.what;
+        if (what == "robots") {
+            // The second record is cut after 3 bytes: kind 1, facing 0 -> skipped.
+            EXPECT_EQ(level->GetRobots().GetList().Size(), 1u);
+        } else if (what == "lasers") {
+            ASSERT_EQ(level->GetLasers().GetItems().Size(), 2u);
+            EXPECT_EQ(level->GetLasers().GetItems()[1]->GetStartX(), 9);
+            EXPECT_EQ(level->GetLasers().GetItems()[1]->GetFacing(), 0);
+        } else if (what == "hints") {
+            EXPECT_EQ(level->GetHints().GetList().size(), 1u);
+        } else if (what == "switches") {
+            ASSERT_EQ(level->GetSwitches().GetList().size(), 1u);
+            EXPECT_EQ(level->GetSwitches().GetList()[0].GetTargets().size(), 1u);
+        } else {
+            // The cut second record reads kind 0, which is skipped.
+            EXPECT_EQ(level->GetCommandTiles().GetTiles().size(), 1u);
+        }
+    }
+}
+
+TEST_F(LevelFile, MissingFileLeavesAnEmptyLevel) {
+    EXPECT_FALSE(level->Load("no/such/level.dat"));
+    EXPECT_EQ(level->GetMap().GetWidth(), 0);
+}
+
+TEST_F(LevelFile, OneLayerMapIsReadSafely) {
+    TLevelFile f;
+    f.Line("thin").Bytes({3, 3, 1}).Fill(9, 6);
+    level->LoadBytes(f.bytes);
+    EXPECT_EQ(level->GetMap().GetStore().size(), 9u);
+    EXPECT_FALSE(level->GetMap().IsBomb(1, 1));  // there is no top layer
+    level->GetMap().PlaceFire(1, 1);
+    EXPECT_EQ(level->GetMap().GetGround(1, 1), 6);
+}
+
+}  // namespace
+
+namespace {
+
+// Whatever the bytes, a level loads, begins and plays without touching memory it does
+// not own (the sanitizer build checks that).
+TEST(LevelFileRobustness, GarbageAndCutFilesPlayWithoutFaults) {
+    platform::SeedRandom(7);
+    BoardView = std::make_shared<TBoardView>();
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<uint8_t> bytes;
+        const int size = platform::RandomInt(0, 3000);
+        for (int i = 0; i < size; ++i) {
+            bytes.push_back(static_cast<uint8_t>(platform::RandomInt(0, 255)));
+        }
+        if (round % 2 == 0 && size > 4) {
+            // A plausible header: a small map, so the records after it get read.
+            bytes[0] = 'x';
+            bytes[1] = '\n';
+            bytes[2] = static_cast<uint8_t>(platform::RandomInt(0, 20));
+            bytes[3] = static_cast<uint8_t>(platform::RandomInt(0, 20));
+            bytes[4] = static_cast<uint8_t>(platform::RandomInt(0, 4));
+        }
+        auto level = std::make_shared<TLevel>();
+        CurrentLevel = level;
+        platform::SetManualClock(1000000);
+        level->LoadBytes(bytes);
+        level->Begin();
+        for (int frame = 0; frame < 60; ++frame) {
+            platform::AdvanceManualClock(33);
+            level->Tick();
+            level->GetPlayer().Move(1 + frame % 4, 1);
+        }
+    }
+    CurrentLevel.reset();
+    BoardView.reset();
+}
+
+}  // namespace

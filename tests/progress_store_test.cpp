@@ -1,0 +1,141 @@
+#include "levels/progress_store.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "levels/save_file.h"
+#include "scoped_data_dir.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class ProgressStoreTest : public testing::Test {
+  protected:
+    void SetUp() override { TSaveFile::ResetWarning(); }
+    TScopedDataDir dir;
+};
+
+TEST_F(ProgressStoreTest, FirstStartCreatesBothFilesEmpty) {
+    TProgressStore store;
+    EXPECT_TRUE(store.GetSavePoints().empty());
+    EXPECT_TRUE(store.GetCompletions().empty());
+    ASSERT_TRUE(std::filesystem::exists("data/s.dat"));
+    ASSERT_TRUE(std::filesystem::exists("data/c.dat"));
+    EXPECT_TRUE(ReadFileBytes("data/s.dat").empty());
+    EXPECT_TRUE(ReadFileBytes("data/c.dat").empty());
+    EXPECT_FALSE(store.FindSavePoint(1).has_value());
+    EXPECT_FALSE(store.FindCompletion(1).has_value());
+}
+
+TEST_F(ProgressStoreTest, SavePointsAreWrittenInListOrderAndSurviveARestart) {
+    {
+        TProgressStore store;
+        store.SetSavePoint(2, 3, 14);
+        store.SetSavePoint(5, 9, 1);
+        // Setting alone does not write: the caller decides when.
+        EXPECT_TRUE(ReadFileBytes("data/s.dat").empty());
+        store.WriteSavePoints();
+        EXPECT_EQ(ReadFileBytes("data/s.dat"), (Bytes{0x02, 0x03, 0x0E, 0x05, 0x09, 0x01}));
+    }
+    TProgressStore again;
+    const auto p = again.FindSavePoint(5);
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(p->x, 9);
+    EXPECT_EQ(p->y, 1);
+    EXPECT_EQ(again.GetSavePoints().size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists("data/s.dat.new"));
+}
+
+TEST_F(ProgressStoreTest, ASecondSavePointInALevelReplacesTheFirst) {
+    TProgressStore store;
+    store.SetSavePoint(4, 1, 2);
+    store.WriteSavePoints();
+    store.SetSavePoint(4, 7, 8);
+    store.WriteSavePoints();
+    EXPECT_EQ(ReadFileBytes("data/s.dat"), (Bytes{4, 7, 8}));
+
+    store.SetSavePoint(6, 1, 1);
+    store.RemoveSavePoint(4);
+    EXPECT_FALSE(store.FindSavePoint(4).has_value());
+    EXPECT_EQ(ReadFileBytes("data/s.dat"), (Bytes{6, 1, 1}));
+}
+
+TEST_F(ProgressStoreTest, CompletionPrintsItsLineWhenStoredAndWhenRead) {
+    {
+        TProgressStore store;
+        testing::internal::CaptureStdout();
+        store.SetCompletion(2, 1);
+        store.WriteCompletions();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "levelNumber2\n");
+        EXPECT_EQ(ReadFileBytes("data/c.dat"), (Bytes{2, 1}));
+        store.SetCompletion(2, 1);
+        store.WriteCompletions();
+        EXPECT_EQ(ReadFileBytes("data/c.dat"), (Bytes{2, 1}));
+    }
+    WriteFileBytes("data/c.dat", {2, 1, 7, 1});
+    testing::internal::CaptureStdout();
+    TProgressStore again;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "levelNumber2\nlevelNumber7\n");
+    ASSERT_TRUE(again.FindCompletion(7).has_value());
+    EXPECT_EQ(again.FindCompletion(7)->value, 1);
+}
+
+TEST_F(ProgressStoreTest, RecordsCutShortAreCompletedWithZeros) {
+    WriteFileBytes("data/s.dat", {3, 4, 5, 9});
+    WriteFileBytes("data/c.dat", {8});
+    testing::internal::CaptureStdout();
+    TProgressStore store;
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(store.GetSavePoints().size(), 2u);
+    EXPECT_EQ(store.GetSavePoints()[1].level, 9);
+    EXPECT_EQ(store.GetSavePoints()[1].x, 0);
+    EXPECT_EQ(store.GetSavePoints()[1].y, 0);
+    ASSERT_TRUE(store.FindCompletion(8).has_value());
+    EXPECT_EQ(store.FindCompletion(8)->value, 0);
+}
+
+TEST_F(ProgressStoreTest, NumbersAboveAByteKeepTheirLowBits) {
+    TProgressStore store;
+    store.SetSavePoint(257, 300, 2);
+    store.WriteSavePoints();
+    EXPECT_EQ(ReadFileBytes("data/s.dat"), (Bytes{1, 44, 2}));
+}
+
+TEST_F(ProgressStoreTest, FailedWriteLeavesTheOldFileWhole) {
+    TProgressStore store;
+    store.SetSavePoint(1, 2, 3);
+    store.WriteSavePoints();
+    std::filesystem::create_directory("data/s.dat.new");
+    store.SetSavePoint(1, 5, 5);
+    testing::internal::CaptureStderr();
+    store.WriteSavePoints();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("data/s.dat"), std::string::npos);
+    EXPECT_EQ(ReadFileBytes("data/s.dat"), (Bytes{1, 2, 3}));
+    EXPECT_EQ(store.FindSavePoint(1)->x, 5);
+}
+
+TEST(ProgressStoreWithoutDataFolder, PlayGoesOnInMemoryWithOneWarning) {
+    TScopedDataDir dir(false);
+    TSaveFile::ResetWarning();
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    TProgressStore store;
+    store.SetSavePoint(3, 4, 5);
+    store.WriteSavePoints();
+    store.SetCompletion(3, 1);
+    store.WriteCompletions();
+    store.RemoveSavePoint(3);
+    testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+
+    EXPECT_FALSE(store.FindSavePoint(3).has_value());
+    EXPECT_TRUE(store.FindCompletion(3).has_value());
+    EXPECT_NE(err.find("cannot be saved"), std::string::npos);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+}  // namespace

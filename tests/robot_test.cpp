@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include "world_fixture.h"
+
+namespace {
+
+using fixture::TWorld;
+
+std::vector<std::string> Open(int w, int h) {
+    std::vector<std::string> rows(h, std::string(w, '.'));
+    return rows;
+}
+
+TEST(Robot, LeadCellLooksAheadOnlyRightAndDown) {
+    TWorld w(Open(10, 10));
+    TRobot r;
+    r.SetKind(1);
+    r.SetLoadX(5);
+    r.SetFacing(2);
+    EXPECT_EQ(r.LeadX(false), 6);
+    EXPECT_EQ(r.LeadX(true), 5);
+    r.SetFacing(4);
+    EXPECT_EQ(r.LeadX(false), 5);
+    r.SetX(5 * 48 - 0.25);
+    EXPECT_EQ(r.LeadX(false), 4);
+    r.SetSpeed(0);
+    EXPECT_EQ(r.GetMsPerFrame(), 150);
+    r.SetSpeed(60);
+    EXPECT_EQ(r.GetMsPerFrame(), 125);
+}
+
+TEST(Robot, ManagerRunsFixedFiveMillisecondPasses) {
+    TWorld w(Open(40, 5), 1000);
+    w.AddRobot(0, 2, 1, 2, 50, 1);
+    TRobotManager& robots = w.Level().GetRobots();
+    robots.Update();
+    EXPECT_EQ(robots.GetLastStepTime(), 1000);
+    platform::SetManualClock(1033);
+    robots.Update();
+    EXPECT_EQ(robots.GetLastStepTime(), 1030);
+    EXPECT_DOUBLE_EQ(robots.GetList()[0]->GetX(), 7 * 0.25);
+    platform::SetManualClock(1067);
+    robots.Update();
+    EXPECT_EQ(robots.GetLastStepTime(), 1065);
+    EXPECT_DOUBLE_EQ(robots.GetList()[0]->GetX(), 15 * 0.25);
+}
+
+TEST(Robot, TurnsRightAtAWallAndWalksBackOutOfADeadEnd) {
+    TWorld w({"#####", "#...#", "#####"});
+    w.AddRobot(1, 1, 1, 2, 50, 1);
+    const TRobot& r = *w.Level().GetRobots().GetList()[0];
+    w.Frames(10);
+    EXPECT_EQ(r.GetFacing(), 2);
+    w.Frames(60);
+    // Lead cell reached the wall at column 4: turned right (down: wall) and right again.
+    EXPECT_EQ(r.GetFacing(), 4);
+    EXPECT_EQ(w.Level().GetRobots().GetList().Size(), 1u);
+}
+
+TEST(Robot, DeathsLeaveAWreckThatFillsWater) {
+    TWorld w({"..........", "..W.......", ".........."});
+    w.AddRobot(0, 1, 1, 2, 50, 1);
+    w.Frames(30);
+    EXPECT_TRUE(w.Level().GetRobots().GetList().Empty());
+    EXPECT_EQ(w.Map().GetObject(2, 1), 11);
+    EXPECT_FALSE(w.Map().IsDeepWater(2, 1));
+    w.AddRobot(0, 1, 1, 2, 50, 1);  // the same load cell is free again in the list
+    w.Frames(100);
+    ASSERT_EQ(w.Level().GetRobots().GetList().Size(), 1u);
+    EXPECT_GT(w.Level().GetRobots().GetList()[0]->GetX(), 3 * 48.0);
+}
+
+TEST(Robot, HeadOnCollisionKillsBoth) {
+    TWorld w(Open(12, 3));
+    w.AddRobot(1, 1, 1, 2, 50, 1);
+    w.AddRobot(6, 1, 1, 4, 50, 1);
+    w.Frames(80);
+    EXPECT_TRUE(w.Level().GetRobots().GetList().Empty());
+    int wrecks = 0;
+    for (int x = 0; x < 12; ++x) {
+        wrecks += w.Map().GetObject(x, 1) == 11;
+    }
+    EXPECT_EQ(wrecks, 2);
+}
+
+TEST(Robot, KindsAndTheirCells) {
+    {
+        SCOPED_TRACE("freezer leaves ice, fire robot melts it again");
+        TWorld w({"..........", ".WWW......", ".........."});
+        w.AddRobot(0, 1, 3, 2, 50, 1);
+        w.Frames(100);
+        EXPECT_EQ(w.Row(1, 0)[1], 8);
+        EXPECT_EQ(w.Row(1, 0)[3], 8);
+        w.Level().GetRobots().Clear();
+        w.AddRobot(0, 1, 2, 2, 50, 1);
+        w.Frames(35);
+        EXPECT_EQ(w.Map().GetGround(1, 1), 129);
+    }
+    {
+        SCOPED_TRACE("driller drills a wall and walks on; turns at a closed door");
+        TWorld w({"........", "...#..D.", "........", "........", "........"});
+        w.AddRobot(0, 1, 7, 2, 50, 1);
+        w.Frames(150);
+        EXPECT_EQ(w.Map().GetObject(3, 1), 0);
+        const TRobot& r = *w.Level().GetRobots().GetList()[0];
+        EXPECT_EQ(r.GetFacing(), 3);
+        EXPECT_EQ(w.Map().GetObject(6, 1), 10);
+    }
+    {
+        SCOPED_TRACE("pusher moves a block and turns; a plain robot only turns");
+        TWorld w({"........", "...B....", "........", "........"});
+        w.AddRobot(0, 1, 6, 2, 50, 1);
+        w.Frames(60);
+        EXPECT_TRUE(w.Map().IsBlock(4, 1));
+        EXPECT_EQ(w.Level().GetRobots().GetList()[0]->GetFacing(), 3);
+    }
+    {
+        SCOPED_TRACE("plain robot meeting a block turns without pushing");
+        TWorld w({"........", "...B....", "........"});
+        w.AddRobot(0, 1, 1, 2, 50, 1);
+        w.Frames(60);
+        EXPECT_TRUE(w.Map().IsBlock(3, 1));
+        EXPECT_EQ(w.Level().GetRobots().GetList()[0]->GetFacing(), 3);
+    }
+}
+
+TEST(Robot, BoxedInStopsAndABombRobotBecomesALitBomb) {
+    for (int kind : {1, 5}) {
+        SCOPED_TRACE(kind);
+        // A robot in a one-cell box of walls.
+        TWorld w({".....", "..#..", ".#.#.", "..#..", "....."});
+        w.AddRobot(2, 2, kind, 2, 50, 1);
+        w.Frames(2);
+        if (kind == 1) {
+            ASSERT_EQ(w.Level().GetRobots().GetList().Size(), 1u);
+            const TRobot& r = *w.Level().GetRobots().GetList()[0];
+            EXPECT_EQ(r.GetState(), 2);
+        } else {
+            EXPECT_TRUE(w.Level().GetRobots().GetList().Empty());
+            EXPECT_TRUE(w.Map().IsBomb(2, 2));
+            ASSERT_TRUE(w.Level().GetBombs().FindAt(2, 2));
+            EXPECT_EQ(w.Level().GetBombs().FindAt(2, 2)->GetState(), 2);
+            EXPECT_EQ(w.Map().GetObject(2, 2), 0);  // no wreck
+        }
+    }
+}
+
+TEST(Robot, OpenBendTurnsARobotOntoTheBendCell) {
+    TWorld w({"......", "......", "..a...", "......", "......"});
+    w.AddRobot(2, 0, 1, 3, 50, 1);
+    w.Frames(30);  // the lead cell reaches the bend after 48 pixels
+    const TRobot& r = *w.Level().GetRobots().GetList()[0];
+    EXPECT_EQ(r.GetFacing(), 2);
+    EXPECT_DOUBLE_EQ(r.GetY(), 2 * 48.0);
+}
+
+TEST(Robot, RunsOverThePlayerOnce) {
+    TWorld w({"........", ".....@..", "........"});
+    w.AddRobot(1, 1, 1, 2, 50, 1);
+    w.Frames(60);
+    EXPECT_EQ(w.Player().GetDead(), 0);
+    w.Frames(40);
+    EXPECT_EQ(w.Player().GetDead(), 1);
+}
+
+TEST(RobotCommands, DirectionStopAndMorphTiles) {
+    TWorld w(Open(12, 8));
+    TCommandTileManager& tiles = w.Level().GetCommandTiles();
+    tiles.Add(4, 1, 3, 1);  // go down
+    tiles.Add(4, 5, 5, 1);  // stop
+    w.AddRobot(0, 1, 1, 2, 50, 1);
+    const TRobot& r = *w.Level().GetRobots().GetList()[0];
+    w.Frames(110);
+    EXPECT_EQ(r.GetFacing(), 3);
+    EXPECT_DOUBLE_EQ(r.GetX(), 4 * 48.0);
+    w.Frames(110);
+    EXPECT_EQ(r.GetState(), 2);
+    EXPECT_DOUBLE_EQ(r.GetY(), 5 * 48.0);
+    // Restarted from the stop tile, it does not obey it again.
+    w.Level().GetRobots().StartStoppedRobot(4, 5, 2);
+    w.Frames(10);
+    EXPECT_EQ(r.GetState(), 1);
+}
+
+TEST(RobotCommands, MorphKeepsTheTrailAndUpwardRobotsObeyTheirStartTile) {
+    TWorld w(Open(10, 10));
+    TCommandTileManager& tiles = w.Level().GetCommandTiles();
+    tiles.Add(5, 5, 8, 1);  // become a wall-laying robot, under a robot moving up
+    w.AddRobot(5, 5, 1, 1, 50, 1);
+    const TRobot& r = *w.Level().GetRobots().GetList()[0];
+    w.Frames(10);
+    EXPECT_EQ(r.GetKind(), 4);
+    EXPECT_NE(r.GetTrail(), nullptr);
+    // A robot moving right over a start tile never obeys it.
+    TWorld v(Open(10, 10));
+    v.Level().GetCommandTiles().Add(2, 2, 1, 1);
+    v.AddRobot(2, 2, 1, 2, 50, 1);
+    v.Frames(10);
+    EXPECT_EQ(v.Level().GetRobots().GetList()[0]->GetFacing(), 2);
+}
+
+TEST(RobotManager, QueriesAboutCells) {
+    TWorld w(Open(10, 10));
+    w.AddRobot(3, 3, 1, 2, 50, 2);
+    w.AddRobot(3, 3, 1, 2, 50, 1);  // same load cell: ignored
+    TRobotManager& m = w.Level().GetRobots();
+    EXPECT_EQ(m.GetList().Size(), 1u);
+    EXPECT_TRUE(m.AnyRobotNear(3, 3));
+    EXPECT_FALSE(m.AnyRobotNear(4, 3));
+    EXPECT_FALSE(m.MovingRobotOn(3, 3));  // stopped robots press nothing
+    w.AddRobot(6, 6, 1, 2, 50, 1);
+    EXPECT_TRUE(m.MovingRobotOn(6, 6));
+    m.KillRobotsNear(6, 6);
+    EXPECT_EQ(m.GetList().Size(), 1u);
+    EXPECT_EQ(w.Map().GetObject(7, 6), 11);  // its lead cell: it faces right
+}
+
+}  // namespace
