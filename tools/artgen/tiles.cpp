@@ -1685,12 +1685,15 @@ void DrawWaterFrame(cairo_t* cr, int frame, int frames) {
     for (int y = 0; y < kCell; ++y)
         for (int x = 0; x < kCell; ++x) {
             double u = x * 2 * kPi / kCell, v = y * 2 * kPi / kCell;
-            double w = std::sin(u + v + t) + std::sin(2 * v - u + t) * 0.7 +
-                       std::sin(3 * u - t) * 0.4 + std::sin(2 * u + 2 * v - 2 * t) * 0.3;
-            double shade = 0.5 + 0.2 * std::sin(v * 1 - u + t * 1);
-            TRgb c = Mix(deep, water, shade + 0.2);
-            double crest = std::max(0.0, w - 1.25) / 0.9;
-            c = Mix(c, light, std::min(1.0, crest));
+            // two families of wavy crest lines drifting across each other; every term has
+            // whole frequencies in u, v and t, so the cell tiles and the loop closes
+            double f1 = std::sin(u + 2 * v + std::sin(2 * u - t) + t);
+            double f2 = std::sin(2 * u - v + 0.8 * std::sin(2 * v + t) - t);
+            double shade = 0.5 + 0.25 * std::sin(u + v + t) + 0.1 * std::sin(2 * v - u - t);
+            TRgb c = Mix(deep, water, shade + 0.15);
+            double crest = std::pow(std::max(0.0, (f1 - 0.8) / 0.2), 1.5) +
+                           0.6 * std::pow(std::max(0.0, (f2 - 0.88) / 0.12), 1.5);
+            c = Mix(c, light, std::min(0.8, crest * 0.6));
             uint32_t px = 0xff000000u | uint32_t(c.r * 255) << 16 | uint32_t(c.g * 255) << 8 |
                           uint32_t(c.b * 255);
             reinterpret_cast<uint32_t*>(data + y * stride)[x] = px;
