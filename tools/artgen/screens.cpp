@@ -168,12 +168,38 @@ void DrawScene(cairo_t* cr, const std::vector<std::string>& rows,
                 case 'g':
                     o = 25;
                     break;
+                case 'F':
+                    g = 1;
+                    t = 130;
+                    break;
+                case 'Q':
+                    g = 16;
+                    t = 5;
+                    break;
+                case '&':
+                    g = 11;
+                    o = 20;
+                    break;
+                case '1':
+                case '2':
+                case '3':
+                case '4':
+                case '5':
+                case '6':
+                    g = 11;
+                    o = ch - '0';
+                    break;
                 default:
                     break;
             }
             cairo_save(cr);
             cairo_translate(cr, x * kCell, y * kCell);
             DrawBoardCell(cr, g, o, t, (x * 3 + y * 5) % 8);
+            const std::string arrows = "^>V<";
+            if (arrows.find(ch) != std::string::npos) {
+                DrawCommand(cr, 0);
+                DrawCommand(cr, int(arrows.find(ch)) + 1);
+            }
             cairo_restore(cr);
         }
     // a beam from the laser to the wall it hits: one row of light
@@ -205,26 +231,28 @@ void DrawScene(cairo_t* cr, const std::vector<std::string>& rows,
 void WorldPicture(cairo_t* cr, double shiftX, bool withRobots) {
     static const std::vector<std::string> rows = {
         ",,,T,,,,r,,,~~~~~~,,,,T,",  //
-        ",T,,,,,,,,,~~~~~~~,,r,,,",  //
+        ",T,,,,,,,,,~~~ii~~,,r,,,",  //
         ",,##########=######,,,,,",  //
         ",,#.......#.i...c.#,T,,,",  //
         "r,#.l.....d.i...h.#,,,,,",  //
         ",,#..b....#.iii...#,,,T,",  //
-        ",,#...o.+.#...*...#,,,,,",  //
-        ",,#..s....#...*..E#,,,,,",  //
+        ",,#...o.+.#...F...#,,,,,",  //
+        ",,#..s..^.#...*..E#,,,,,",  //
         ",,##D########G#####,r,,,",  //
         ",,,;;;;;,,,,;;;,,,,,,,,,",  //
         ",T,;;kq;,,,,;K;,,T,,,,,,",  //
-        ",,,;;;;;,,,,;;;;;;;;;,,,",  //
+        ",,,;;;;;,&,,;;;;;;;;;,,,",  //
         ",,,,,,,;;;;;;,,,,,,;;,r,",  //
-        "~~~~~~,,,,,,,,,,T,,;;,,,",  //
-        "~~~~~~~~,,,r,,,,,,,;;,,,",  //
-        "~~~~~~~~~~,,,,,,,,,;;,,,",  //
+        "~~~~~~,,,,,,,,,,T,,;Q,,,",  //
+        "~~~~~~~~,,,r,,,,,4,;;,,,",  //
+        "~~~~~~~~~~,,,,,,26,;;,,,",  //
         "~~~~~~~~~~~,,,,,T,,;;,,,",  //
     };
+    // each robot at its trade: the freezer leaves ice on the pond, the fire robot lights the
+    // brush, the wall-layer trails bricks, the pusher shoves a block, the driller meets a wall
     static const std::vector<TSceneRobot> robots = {
-        {6, 4, 1, 2, 2},   {13, 6, 3, 3, 1}, {15, 4, 2, 4, 4}, {8, 11, 7, 2, 0},
-        {20, 12, 6, 3, 3}, {4, 5, 5, 1, 5},  {17, 15, 4, 1, 2}};
+        {6, 7, 1, 2, 2},   {13, 1, 3, 4, 1}, {14, 5, 2, 3, 4}, {8, 11, 7, 2, 0},
+        {20, 12, 6, 3, 3}, {4, 5, 5, 1, 5},  {17, 13, 4, 1, 2}};
     cairo_save(cr);
     cairo_translate(cr, shiftX, 0);
     if (withRobots)
