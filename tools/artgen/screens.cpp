@@ -937,7 +937,11 @@ void Keycap(cairo_t* cr, const std::string& label, double w) {
     LitFill(cr, Pal("keycap"), 4, 7, w - 8, 32, 0.3);
     cairo_new_path(cr);
     TTextStyle st;
-    st.size = label.size() > 2 ? 12 : 18;
+    // count characters, not bytes: the arrows take three bytes each in UTF-8
+    size_t chars = 0;
+    for (unsigned char ch : label)
+        chars += (ch & 0xC0) != 0x80;
+    st.size = chars > 2 ? 12 : 20;
     st.fill = st.fill2 = Pal("outline");
     DrawText(cr, label, w / 2, 29, 0.5, st);
 }

@@ -333,10 +333,12 @@ void Grass(cairo_t* cr, uint32_t seed) {
         double x = rng.Real(1, 47), y = rng.Real(3, 47);
         cairo_move_to(cr, x, y);
         cairo_line_to(cr, x + rng.Real(-1.5, 1.5), y - rng.Real(2.5, 4.5));
-        SetRgb(cr, rng.Int(0, 2) ? Darker(g, 0.2) : Lighter(g, 0.25));
+        SetRgb(cr, rng.Int(0, 2) ? Darker(g, 0.14) : Lighter(g, 0.18));
         cairo_stroke(cr);
     }
-    for (int i = 0; i < 3; ++i) {
+    // a single flower: a field of grass cells repeats one picture, and more flowers made
+    // the repetition shout
+    for (int i = 1; i < 2; ++i) {
         double x = rng.Real(6, 42), y = rng.Real(6, 42);
         for (int k = 0; k < 5; ++k) {
             double a = k * 2 * kPi / 5;
