@@ -280,9 +280,18 @@ TEST(DataGraphics, SpritesAreMaskedOnlyAroundTheirOutline) {
             EXPECT_LT(CountTransparent(*image, f), 48 * 48);
         }
     }
-    const std::vector<std::string> singles = {
+    std::vector<std::string> singles = {
         "playerup.bmp", "playerright.bmp", "playerdown.bmp", "playerleft.bmp", "mousecursor.bmp",
         "ufo.bmp",      "jet.bmp",         "cloud.png",      "completed.bmp",  "scrollbutton.png"};
+    // and every button, up and hover: a pill on whatever lies behind it
+    for (const TStill& still : kStills) {
+        const std::string& f = still.file;
+        const bool button =
+            f.find("up.png") != std::string::npos || f.find("Up.png") != std::string::npos ||
+            f.find("down.png") != std::string::npos || f.find("Down.png") != std::string::npos;
+        if (button && f.rfind("player", 0) != 0)
+            singles.push_back(f);
+    }
     for (const std::string& file : singles) {
         SCOPED_TRACE(file);
         auto image = platform::LoadImage(kDir + file, platform::ImageMasked);
