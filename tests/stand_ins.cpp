@@ -1,4 +1,4 @@
-// Link-time stand-ins for the shell and the sound player, whose code is being written on
+// Link-time stand-ins for the shell, whose code is being written on
 // other branches. The board tests run without an application (App is null), so none of these
 // is ever called; each goes as soon as the real one is on main.
 #include <memory>
@@ -8,7 +8,6 @@
 #include "app/hotspot.h"
 #include "app/screen_effect.h"
 #include "app/side_panel.h"
-#include "assets/sound_player.h"
 #include "platform/input.h"
 
 int TGameApp::LevelNumber() const {
@@ -17,31 +16,6 @@ int TGameApp::LevelNumber() const {
 void TScreenEffect::Static(int, int, int, int) {}
 void TSidePanel::SetMessage(const std::string&) {}
 void TSidePanel::ShowHintAt(int, int) {}
-void TSoundPlayer::PlayBrake(int, int) {}
-void TSoundPlayer::PlayBurnt() {}
-void TSoundPlayer::PlayCloseDoor(int, int) {}
-void TSoundPlayer::PlayDoorUnlock(int, int) {}
-void TSoundPlayer::PlayDrill(int, int) {}
-void TSoundPlayer::PlayDropCommand() {}
-void TSoundPlayer::PlayExplosion(int, int) {}
-void TSoundPlayer::PlayFallIntoWater(int, int) {}
-void TSoundPlayer::PlayFireCrackle(int, int) {}
-void TSoundPlayer::PlayFootstep() {}
-void TSoundPlayer::PlayHint() {}
-void TSoundPlayer::PlayIceSlide(int, int) {}
-void TSoundPlayer::PlayKeyJingle() {}
-void TSoundPlayer::PlayLaserOn(int, int) {}
-void TSoundPlayer::PlayMorph(int, int) {}
-void TSoundPlayer::PlayOpenDoor(int, int) {}
-void TSoundPlayer::PlayPickupCommand() {}
-void TSoundPlayer::PlayPushObject(int, int) {}
-void TSoundPlayer::PlayRobotDies(int, int) {}
-void TSoundPlayer::PlayRunOver() {}
-void TSoundPlayer::PlaySavePoint() {}
-void TSoundPlayer::PlaySwitchOff(int, int) {}
-void TSoundPlayer::PlaySwitchOn(int, int) {}
-void TSoundPlayer::PlayWaterFreezing(int, int) {}
-void TSoundPlayer::PlayWinner() {}
 
 // The palette's slots need working hotspots: these follow the documented rectangle rule
 // (both edges inclusive) until the shell's own hotspot lands.

@@ -9,7 +9,7 @@ packages=(
     libpng-dev zlib1g-dev libjpeg62-turbo-dev
     libogg-dev libvorbis-dev
     libcairo2-dev libfreetype-dev fonts-dejavu-core
-    fluidsynth fluid-soundfont-gm
+    fluidsynth libfluidsynth-dev fluid-soundfont-gm
     googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
 

@@ -74,7 +74,7 @@ TPenFrame CurrentPenFrame() {
 
 }  // namespace
 
-std::shared_ptr<TBitmapFont> TBitmapFont::Load(const std::string& path, int flags) {
+std::unique_ptr<TBitmapFont> TBitmapFont::Load(const std::string& path, int flags) {
     platform::TImagePtr picture = platform::LoadImage(path, flags);
     if (!picture) {
         platform::FatalError("Could not load Image " + path);
@@ -86,7 +86,7 @@ std::shared_ptr<TBitmapFont> TBitmapFont::Load(const std::string& path, int flag
     if (!in.Open(description)) {
         platform::FatalError("Could not find " + description);
     }
-    auto font = std::make_shared<TBitmapFont>();
+    auto font = std::make_unique<TBitmapFont>();
     font->ReadDescription(in, description);
     font->image = std::move(picture);
     return font;

@@ -17,7 +17,7 @@ class TBitmapFont {
     // Loads the picture and its description (the picture's path ending in "ini" instead of
     // its last three characters). A missing picture or description, or a malformed
     // description, stops the game with a message naming the file (and the line).
-    static std::shared_ptr<TBitmapFont> Load(const std::string& path, int flags);
+    static std::unique_ptr<TBitmapFont> Load(const std::string& path, int flags);
 
     // Reads a description into this font; messages name descriptionPath. Used by Load and
     // by tests, which need no picture for it.

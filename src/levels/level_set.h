@@ -7,7 +7,7 @@
 class TLevel;
 
 class TLevelSet {
-public:
+  public:
     void Load(int setNumber);
     void ScanDirectory(const std::string& directory);
     void Reload(int level);
@@ -21,7 +21,12 @@ public:
     // Level M (1-based), or nullptr when no file provided it.
     std::shared_ptr<TLevel> GetLevel(int number) const;
 
-private:
+  private:
+    // A fresh level read from path, or nullptr when the file cannot be read.
+    static std::shared_ptr<TLevel> ReadLevel(const std::string& path);
+    // Makes the current level the global CurrentLevel.
+    void ShowCurrent();
+
     int setNumber = 0;
     std::string name;
     int levelCount = 0;

@@ -1,0 +1,415 @@
+// The generated data/graphics tree: every picture the game loads exists, decodes with the
+// game's own loader, has the size and frame count the game relies on, and is transparent
+// exactly where it should be.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/image.h"
+#include "test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kDir = "data/graphics/";
+
+bool Transparent(const platform::TImage& image, int frame, int x, int y) {
+    return (image.GetPixel(frame, x, y) >> 24) == 0;
+}
+
+int CountTransparent(const platform::TImage& image, int frame) {
+    int n = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            n += Transparent(image, frame, x, y);
+    return n;
+}
+
+// Transparent pixels that cannot be reached from the picture's border through other
+// transparent pixels: a pure-black pixel inside a sprite, which the mask would punch out.
+int EnclosedHoles(const platform::TImage& image, int frame) {
+    const int w = image.GetWidth(), h = image.GetHeight();
+    std::vector<char> seen(size_t(w) * h, 0);
+    std::vector<std::pair<int, int>> stack;
+    auto push = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= w || y >= h || seen[size_t(y) * w + x])
+            return;
+        if (!Transparent(image, frame, x, y))
+            return;
+        seen[size_t(y) * w + x] = 1;
+        stack.push_back({x, y});
+    };
+    for (int x = 0; x < w; ++x)
+        push(x, 0), push(x, h - 1);
+    for (int y = 0; y < h; ++y)
+        push(0, y), push(w - 1, y);
+    while (!stack.empty()) {
+        auto [x, y] = stack.back();
+        stack.pop_back();
+        push(x + 1, y), push(x - 1, y), push(x, y + 1), push(x, y - 1);
+    }
+    int holes = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            holes += Transparent(image, frame, x, y) && !seen[size_t(y) * w + x];
+    return holes;
+}
+
+std::vector<std::string> ReadLines(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    return lines;
+}
+
+struct TStill {
+    std::string file;
+    int width, height;
+};
+
+// Every still picture with the size its screen position needs.
+const std::vector<TStill> kStills = {
+    {"loading.jpg", 1024, 768},
+    {"opening.jpg", 1024, 768},
+    {"closing.jpg", 1024, 768},
+    {"playerup.bmp", 48, 48},
+    {"playerright.bmp", 48, 48},
+    {"playerdown.bmp", 48, 48},
+    {"playerleft.bmp", 48, 48},
+    {"gameframe.png", 768, 768},
+    {"mousecursor.bmp", 32, 32},
+    {"static.png", 720, 720},
+    {"ufo.bmp", 96, 96},
+    {"jet.bmp", 112, 64},
+    {"madcloud.bmp", 160, 112},
+    {"cloud.png", 192, 112},
+    {"scrollbutton.png", 66, 40},
+    {"completed.bmp", 56, 56},
+    {"uncompressingImage.png", 360, 36},
+    {"gameinterface.png", 256, 768},
+    {"commandglass.png", 256, 200},
+    {"commandglassframe.png", 256, 200},
+    {"levelselector.png", 1024, 768},
+    {"levelSelectorBackground.png", 606, 610},
+    {"playup.png", 296, 71},
+    {"playdown.png", 296, 71},
+    {"optionsup.png", 296, 71},
+    {"optionsdown.png", 296, 71},
+    {"helpup.png", 296, 71},
+    {"helpdown.png", 296, 71},
+    {"exitup.png", 296, 71},
+    {"exitdown.png", 296, 71},
+    {"musicOnUp.png", 356, 80},
+    {"musicOnDown.png", 356, 80},
+    {"musicOffUp.png", 356, 80},
+    {"musicOffDown.png", 356, 80},
+    {"soundOnUp.png", 356, 80},
+    {"soundOnDown.png", 356, 80},
+    {"soundOffUp.png", 356, 80},
+    {"soundOffDown.png", 356, 80},
+    {"playmenuup.png", 100, 36},
+    {"playmenudown.png", 100, 36},
+    {"playrestartup.png", 140, 36},
+    {"playrestartdown.png", 140, 36},
+    {"previouslevelup.png", 85, 60},
+    {"previousleveldown.png", 85, 60},
+    {"nextlevelup.png", 85, 60},
+    {"nextleveldown.png", 85, 60},
+    {"levelselectormenuup.png", 154, 58},
+    {"levelselectormenudown.png", 154, 58},
+    {"levelselectorplayup.png", 154, 58},
+    {"levelselectorplaydown.png", 154, 58},
+    {"levelselectorresumeup.png", 154, 58},
+    {"levelselectorresumedown.png", 154, 58},
+    {"levelselectorrestartup.png", 154, 58},
+    {"levelselectorrestartdown.png", 154, 58},
+    {"helpscreen1.png", 596, 600},
+    {"helpscreen2.png", 596, 600},
+    {"helpscreen3.png", 596, 600},
+    {"helpscreen4.png", 596, 600},
+    {"helpscreen5.png", 596, 600},
+    {"helpscreen6.png", 596, 600},
+};
+
+TEST(DataGraphics, EveryStillPictureDecodesAtItsSize) {
+    for (const TStill& s : kStills) {
+        SCOPED_TRACE(s.file);
+        auto image = platform::LoadImage(kDir + s.file, platform::ImageMasked);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->GetWidth(), s.width);
+        EXPECT_EQ(image->GetHeight(), s.height);
+        EXPECT_EQ(image->GetFrameCount(), 1);
+    }
+}
+
+struct TStrip {
+    std::string file;
+    int frames;
+};
+
+TEST(DataGraphics, StripsHoldTheirFramesOfOneCell) {
+    const std::vector<TStrip> strips = {{"layer0.png", 19},
+                                        {"layer1.png", 60},
+                                        {"layer2.png", 6},
+                                        {"robots.png", 168},
+                                        {"robotcommands.bmp", 13}};
+    for (const TStrip& s : strips) {
+        SCOPED_TRACE(s.file);
+        auto image = platform::LoadAnimImage(kDir + s.file, 48, 48, 0, s.frames,
+                                             platform::ImageMasked | platform::ImageFiltered);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->GetFrameCount(), s.frames);
+        EXPECT_EQ(image->GetWidth(), 48);
+        EXPECT_EQ(image->GetHeight(), 48);
+    }
+}
+
+TEST(DataGraphics, AnimationDescriptionsMatchTheirStrips) {
+    // at least: water; hint, four locked doors, exit; puff, fire, fuse, explosion
+    const int minimumCodes[3] = {1, 6, 4};
+    for (int layer = 0; layer < 3; ++layer) {
+        SCOPED_TRACE(layer);
+        const std::string base = kDir + "animlayer" + std::to_string(layer);
+        std::vector<std::string> lines = ReadLines(base + ".dat");
+        ASSERT_FALSE(lines.empty());
+        const int n = std::stoi(lines[0]);
+        EXPECT_GE(n, minimumCodes[layer]);
+        ASSERT_GE(int(lines.size()), 1 + 2 * n);
+        int total = 0;
+        for (int i = 0; i < n; ++i) {
+            const int frames = std::stoi(lines[1 + 2 * i]);
+            const int ms = std::stoi(lines[2 + 2 * i]);
+            EXPECT_GE(frames, 1);
+            EXPECT_GT(ms, 0);
+            total += frames;
+        }
+        auto strip = platform::LoadAnimImage(base + ".png", 48, 48, 0, total,
+                                             platform::ImageMasked | platform::ImageFiltered);
+        ASSERT_TRUE(strip);
+        EXPECT_EQ(strip->GetFrameCount(), total);
+    }
+}
+
+TEST(DataGraphics, BombFuseOutlastsTheFiveSecondFuse) {
+    // The lit bomb is shown only by its fuse effect (top layer, code 131), which plays once;
+    // at 30 updates a second each frame lasts until the first update past its duration.
+    std::vector<std::string> lines = ReadLines(kDir + "animlayer2.dat");
+    ASSERT_GE(lines.size(), 7u);
+    const int frames = std::stoi(lines[5]), ms = std::stoi(lines[6]);
+    const double perFrame = (std::floor(ms / (1000.0 / 30)) + 1) * (1000.0 / 30);
+    EXPECT_GT(frames * perFrame, 5000 + 133);  // the bomb explodes at the first poll > 5 s
+}
+
+// Pictures that cover their whole rectangle: any transparent pixel would be a pure-black
+// mistake showing the screen behind.
+TEST(DataGraphics, OpaquePicturesHaveNoMaskedPixel) {
+    const std::vector<std::string> opaque = {"gameinterface.png", "commandglass.png",
+                                             "static.png",        "helpscreen1.png",
+                                             "helpscreen2.png",   "helpscreen3.png",
+                                             "helpscreen4.png",   "helpscreen5.png",
+                                             "helpscreen6.png",   "levelSelectorBackground.png"};
+    for (const std::string& file : opaque) {
+        SCOPED_TRACE(file);
+        auto image = platform::LoadImage(kDir + file, platform::ImageMasked);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(CountTransparent(*image, 0), 0);
+    }
+    // ground tiles and water are floors: they fill their cell
+    auto ground =
+        platform::LoadAnimImage(kDir + "layer0.png", 48, 48, 0, 19, platform::ImageMasked);
+    ASSERT_TRUE(ground);
+    for (int f = 0; f < 19; ++f)
+        EXPECT_EQ(CountTransparent(*ground, f), 0) << "code " << f + 1;
+    auto water =
+        platform::LoadAnimImage(kDir + "animlayer0.png", 48, 48, 0, 1, platform::ImageMasked);
+    ASSERT_TRUE(water);
+    EXPECT_EQ(CountTransparent(*water, 0), 0);
+}
+
+// Sprites sit on the floor: their surroundings are transparent, and nothing inside their
+// outline is, except where a picture means to show the floor through a hole.
+TEST(DataGraphics, SpritesAreMaskedOnlyAroundTheirOutline) {
+    struct TSheet {
+        std::string file;
+        int frames;
+        std::set<int> holesMeant;  // frames with an opening on purpose
+        std::set<int> fullCells;   // frames that cover the cell (walls, water fillers)
+    };
+    std::set<int> walls = {7, 8, 20, 21, 14, 15, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 56};
+    for (int c = 27; c <= 42; ++c)
+        walls.insert(c);
+    std::set<int> wallFrames;
+    for (int c : walls)
+        wallFrames.insert(c - 1);
+    const std::vector<TSheet> sheets = {
+        {"robots.png", 168, {}, {}},
+        {"robotcommands.bmp", 13, {12}, {}},
+        // object layer: the open door frames the floor, the nut's hole shows it
+        {"layer1.png", 60, {9 - 1, 26 - 1}, wallFrames},
+        {"layer2.png", 6, {}, {}},
+    };
+    for (const TSheet& s : sheets) {
+        auto image =
+            platform::LoadAnimImage(kDir + s.file, 48, 48, 0, s.frames, platform::ImageMasked);
+        ASSERT_TRUE(image) << s.file;
+        for (int f = 0; f < s.frames; ++f) {
+            SCOPED_TRACE(s.file + " frame " + std::to_string(f));
+            if (!s.holesMeant.count(f)) {
+                EXPECT_EQ(EnclosedHoles(*image, f), 0);
+            }
+            if (!s.fullCells.count(f)) {
+                EXPECT_GT(CountTransparent(*image, f), 0);
+            }
+            EXPECT_LT(CountTransparent(*image, f), 48 * 48);
+        }
+    }
+    const std::vector<std::string> singles = {
+        "playerup.bmp", "playerright.bmp", "playerdown.bmp", "playerleft.bmp", "mousecursor.bmp",
+        "ufo.bmp",      "jet.bmp",         "cloud.png",      "completed.bmp",  "scrollbutton.png"};
+    for (const std::string& file : singles) {
+        SCOPED_TRACE(file);
+        auto image = platform::LoadImage(kDir + file, platform::ImageMasked);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(EnclosedHoles(*image, 0), 0);
+        EXPECT_TRUE(Transparent(*image, 0, image->GetWidth() - 1, image->GetHeight() - 1));
+    }
+}
+
+TEST(DataGraphics, CursorTipIsTheTopLeftPixel) {
+    auto cursor = platform::LoadImage(kDir + "mousecursor.bmp", platform::ImageMasked);
+    ASSERT_TRUE(cursor);
+    EXPECT_FALSE(Transparent(*cursor, 0, 1, 1));
+}
+
+// Frames with windows: the window shows what lies under it, the rim does not.
+TEST(DataGraphics, FramesOpenExactlyOverTheirWindows) {
+    struct TProbe {
+        std::string file;
+        int x, y;
+        bool see;
+    };
+    const std::vector<TProbe> probes = {
+        // the board frame around the 768x768 board; the death static covers 48..720
+        {"gameframe.png", 384, 384, true},
+        {"gameframe.png", 48, 48, true},
+        {"gameframe.png", 719, 719, true},
+        {"gameframe.png", 20, 384, false},
+        {"gameframe.png", 384, 20, false},
+        {"gameframe.png", 747, 747, false},
+        // the selector's screen: the level picture's corner at (220, 40), the help page at
+        // (214, 36) up to (809, 635), and the completed mark at (484, 332)
+        {"levelselector.png", 220, 40, true},
+        {"levelselector.png", 214 + 10, 36 + 10, true},
+        {"levelselector.png", 800, 625, true},
+        {"levelselector.png", 512, 360, true},
+        {"levelselector.png", 100, 400, false},
+        {"levelselector.png", 512, 700, false},
+        // the drawer's frame keeps the palette visible through its middle
+        {"commandglassframe.png", 128, 100, true},
+        {"commandglassframe.png", 3, 100, false},
+        {"commandglassframe.png", 128, 3, false},
+    };
+    for (const TProbe& p : probes) {
+        SCOPED_TRACE(p.file + " at " + std::to_string(p.x) + "," + std::to_string(p.y));
+        auto image = platform::LoadImage(kDir + p.file, platform::ImageMasked);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(Transparent(*image, 0, p.x, p.y), p.see);
+    }
+}
+
+struct TFontFile {
+    std::string name;
+    int lineHeight = 0;
+    int mode = -1;
+    std::vector<std::string> glyphLines;
+};
+
+TFontFile ReadFont(const std::string& name) {
+    TFontFile font;
+    font.name = name;
+    std::vector<std::string> lines = ReadLines(kDir + name + ".ini");
+    if (lines.size() < 5)
+        return font;
+    const char last = lines[4].empty() ? ' ' : lines[4].back();
+    font.mode = (last >= '0' && last <= '9') ? last - '0' : 0;
+    size_t i = 5;
+    while (i < lines.size() && lines[i] != "[text]")
+        ++i;
+    if (++i < lines.size() && lines[i].size() > 10)
+        font.lineHeight = std::atoi(lines[i].c_str() + 10);
+    while (i < lines.size() && lines[i] != "[charset]")
+        ++i;
+    for (++i; i < lines.size(); ++i)
+        font.glyphLines.push_back(lines[i]);
+    return font;
+}
+
+TEST(DataGraphics, FontsDescribeEveryLatin1Character) {
+    for (const std::string name : {"spaceage", "verdana"}) {
+        SCOPED_TRACE(name);
+        TFontFile font = ReadFont(name);
+        EXPECT_EQ(font.mode, 1);
+        ASSERT_GT(font.lineHeight, 8);
+        auto picture = platform::LoadImage(kDir + name + ".png", platform::ImageMasked);
+        ASSERT_TRUE(picture);
+        std::set<int> codes;
+        for (const std::string& line : font.glyphLines) {
+            ASSERT_GE(line.size(), 7u) << line;
+            const int code = static_cast<unsigned char>(line[0]);
+            codes.insert(code);
+            double x = 0, y = 0;
+            int w = 0;
+            ASSERT_EQ(std::sscanf(line.c_str() + 2, "%lf,%lf,%d", &x, &y, &w), 3) << line;
+            EXPECT_GT(w, 0) << code;
+            EXPECT_LE(x + w, picture->GetWidth()) << code;
+            EXPECT_LE(y + font.lineHeight, picture->GetHeight()) << code;
+            if (code == 32 || code == 160)
+                continue;
+            bool ink = false;
+            for (int py = int(y); py < int(y) + font.lineHeight && !ink; ++py)
+                for (int px = int(x); px < int(x) + w && !ink; ++px)
+                    ink = !Transparent(*picture, 0, px, py);
+            EXPECT_TRUE(ink) << "glyph " << code << " is empty";
+        }
+        for (int c = 32; c <= 254; ++c) {
+            if (c >= 127 && c < 160)
+                continue;  // no printable characters there
+            EXPECT_TRUE(codes.count(c)) << "no glyph for " << c;
+        }
+    }
+}
+
+// The generator is deterministic: drawing the tree again gives the same bytes.
+TEST(DataGraphics, GeneratorRepeatsItselfByteForByte) {
+    const fs::path again = fs::path(test_support::TempPath("graphics_again"));
+    const std::string sheet = test_support::TempPath("sheet_again.png");
+    const std::string command = std::string(BOTFIELD_BINARY_DIR) + "/tools/artgen/artgen " +
+                                BOTFIELD_SOURCE_DIR + "/content/art " + again.string() + " " +
+                                sheet;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    int compared = 0;
+    for (const auto& entry : fs::directory_iterator(again)) {
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        EXPECT_EQ(test_support::ReadBytes(entry.path().string()),
+                  test_support::ReadBytes(kDir + name));
+        ++compared;
+    }
+    EXPECT_GT(compared, 70);
+    EXPECT_EQ(test_support::ReadBytes(sheet),
+              test_support::ReadBytes(std::string(BOTFIELD_BINARY_DIR) + "/contact_sheet.png"));
+    fs::remove_all(again);
+}
+
+}  // namespace

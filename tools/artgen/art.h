@@ -1,0 +1,165 @@
+#pragma once
+// The art generator: draws every picture of the game's data/graphics tree with cairo.
+// Everything here is deterministic: no clocks, and every random pattern comes from a
+// generator seeded with a fixed number, so the same sources give the same bytes.
+#include <cairo-ft.h>
+#include <cairo.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace artgen {
+
+constexpr int kCell = 48;
+constexpr double kPi = 3.14159265358979323846;
+
+struct TRgb {
+    double r = 0, g = 0, b = 0;
+};
+
+TRgb Mix(const TRgb& a, const TRgb& b, double t);
+TRgb Lighter(const TRgb& c, double t);  // towards white
+TRgb Darker(const TRgb& c, double t);   // towards black
+
+// Tunables read from content/art/: the palette, the texts and the animation timings.
+class TParams {
+  public:
+    void Load(const std::string& dir);
+    TRgb Color(const std::string& name) const;
+    std::string Text(const std::string& key) const;
+    int Number(const std::string& key) const;
+    std::string FontDir() const { return fontDir; }
+
+  private:
+    std::map<std::string, TRgb> colors;
+    std::map<std::string, std::string> texts;
+    std::map<std::string, int> numbers;
+    std::string fontDir = "/usr/share/fonts/truetype/dejavu";
+};
+
+const TParams& Params();
+TRgb Pal(const std::string& name);
+
+// Small deterministic generator (xorshift); never seeded from the clock.
+class TRng {
+  public:
+    explicit TRng(uint32_t seed) : state(seed ? seed : 0x9e3779b9u) {}
+    uint32_t Next();
+    double Real(double lo, double hi);
+    int Int(int lo, int hi);
+
+  private:
+    uint32_t state;
+};
+
+// A cairo ARGB surface with its context.
+class TCanvas {
+  public:
+    TCanvas(int width, int height);
+    ~TCanvas();
+    TCanvas(const TCanvas&) = delete;
+    TCanvas& operator=(const TCanvas&) = delete;
+
+    cairo_t* Cr() const { return cr; }
+    cairo_surface_t* Surface() const { return surface; }
+    int Width() const { return width; }
+    int Height() const { return height; }
+
+    // 0xRRGGBB per pixel. Masked pictures: a pixel less than half covered becomes pure
+    // black (the game's transparent colour); the others are laid over the edge colour,
+    // so antialiased borders melt into the dark outline instead of into black. Any
+    // visible pixel that would come out pure black is lifted just above it.
+    std::vector<uint32_t> Flatten(bool masked, const TRgb& edge) const;
+
+  private:
+    int width;
+    int height;
+    cairo_surface_t* surface;
+    cairo_t* cr;
+};
+
+// Writers. Pixels are 0xRRGGBB, row by row.
+void WritePng(const std::string& path, int width, int height, const std::vector<uint32_t>& px);
+void WriteJpeg(const std::string& path, int width, int height, const std::vector<uint32_t>& px,
+               int quality);
+void WriteBmp(const std::string& path, int width, int height, const std::vector<uint32_t>& px);
+// Flattens (masked, over the outline colour) and writes by the file's extension.
+void Save(const TCanvas& canvas, const std::string& path, bool masked = true);
+// The same with another edge colour, for soft things without a dark outline (clouds).
+void SaveWithEdge(const TCanvas& canvas, const std::string& path, const TRgb& edge);
+
+// Fonts from the DejaVu family, loaded once through FreeType.
+enum class TFace { Sans, SansBold, Mono, MonoBold, Serif, SerifBold };
+cairo_font_face_t* Face(TFace face);
+void ShutdownFonts();
+
+// Drawing helpers. Colours are set as cairo sources; "lit" fills take a light from the
+// top left of the given box.
+void SetRgb(cairo_t* cr, const TRgb& c, double alpha = 1.0);
+void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r);
+void LitFill(cairo_t* cr, const TRgb& base, double x, double y, double w, double h,
+             double strength = 0.35);
+void Outline(cairo_t* cr, double width, const TRgb& c);
+void OutlineDefault(cairo_t* cr, double width = 2.0);
+// A raised square slab: face, highlight on the top and left, shade on the bottom and right.
+void Bevel(cairo_t* cr, double x, double y, double w, double h, double r, const TRgb& base,
+           double edge = 3.0);
+void Circle(cairo_t* cr, double x, double y, double r);
+// Diagonal warning stripes filling a rectangle.
+void Stripes(cairo_t* cr, double x, double y, double w, double h, const TRgb& a, const TRgb& b,
+             double band);
+void Star(cairo_t* cr, double x, double y, double r1, double r2, int points, double rot);
+
+// Text: the path of the text is appended to the current path.
+struct TTextStyle {
+    TFace face = TFace::SansBold;
+    double size = 16;
+    TRgb fill{1, 1, 1};
+    TRgb fill2{1, 1, 1};  // bottom colour of a vertical gradient
+    double outline = 0;   // width of the dark outline, 0 for none
+    TRgb outlineColor{0, 0, 0};
+    double shadow = 0;  // offset of the drop shadow, 0 for none
+};
+double TextWidth(cairo_t* cr, const std::string& text, TFace face, double size);
+// Draws a UTF-8 text with its baseline at y; align 0 left, 0.5 centred, 1 right.
+void DrawText(cairo_t* cr, const std::string& text, double x, double y, double align,
+              const TTextStyle& style);
+// Wraps a text into lines no wider than width; returns the lines.
+std::vector<std::string> Wrap(cairo_t* cr, const std::string& text, TFace face, double size,
+                              double width);
+
+// Painters of single 48x48 cells, shared by the strips, the screens and the help pages.
+// Each draws into the cell whose top-left corner is at the current origin.
+void DrawGroundTile(cairo_t* cr, int code);
+void DrawWaterFrame(cairo_t* cr, int frame, int frames);
+void DrawObjectTile(cairo_t* cr, int code);
+void DrawObjectAnim(cairo_t* cr, int code, int frame, int frames);
+void DrawTopTile(cairo_t* cr, int code);
+void DrawTopAnim(cairo_t* cr, int code, int frame, int frames);
+void DrawRobot(cairo_t* cr, int kind, int facing, int step);
+void DrawPlayer(cairo_t* cr, int facing);
+void DrawCommand(cairo_t* cr, int frame);
+// A whole cell as the board shows it: ground, then ice and bends over water at 75 %.
+void DrawBoardCell(cairo_t* cr, int ground, int object, int top, int animFrame = 0);
+
+// Strips: count cells of 48x48 in rows of columns cells.
+using TCellPainter = std::function<void(cairo_t*, int)>;
+std::unique_ptr<TCanvas> MakeStrip(int count, int columns, const TCellPainter& paint);
+
+// The generators, one per group of files. Each writes into dir (data/graphics).
+struct TAnimInfo {
+    int frames;
+    int ms;
+};
+std::vector<TAnimInfo> AnimList(int layer);
+void WriteTiles(const std::string& dir);
+void WriteSprites(const std::string& dir);
+void WriteScreens(const std::string& dir);
+void WriteFonts(const std::string& dir);
+void WriteContactSheet(const std::string& path);
+
+}  // namespace artgen

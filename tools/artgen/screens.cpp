@@ -1,0 +1,1142 @@
+// Full screens, the side panel, the buttons, the level selector and the help pages.
+#include <cmath>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "art.h"
+
+namespace artgen {
+
+namespace {
+
+const std::string& T(const std::string& key) {
+    static std::map<std::string, std::string> cache;
+    auto it = cache.find(key);
+    if (it == cache.end())
+        it = cache.emplace(key, Params().Text(key)).first;
+    return it->second;
+}
+
+// ---- the world picture behind the title screens, built from the game's own tiles ----
+
+struct TSceneRobot {
+    int col, row, kind, facing, step;
+};
+
+void DrawScene(cairo_t* cr, const std::vector<std::string>& rows,
+               const std::vector<TSceneRobot>& robots, int playerCol, int playerRow,
+               int playerFacing) {
+    int h = int(rows.size()), w = int(rows[0].size());
+    auto at = [&](int x, int y) -> char {
+        if (x < 0 || y < 0 || x >= w || y >= h)
+            return ' ';
+        return rows[y][x];
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            char ch = at(x, y);
+            int g = 2, o = 0, t = 0;
+            switch (ch) {
+                case ',':
+                    g = 11;
+                    break;
+                case ';':
+                    g = 16;
+                    break;
+                case 'p':
+                    g = 6;
+                    break;
+                case 'x':
+                    g = 17;
+                    break;
+                case 'q':
+                    g = 19;
+                    break;
+                case 'm':
+                    g = 5;
+                    break;
+                case '~':
+                    g = 129;
+                    break;
+                case 'i':
+                    g = 8;
+                    break;
+                case 'J':
+                    g = 14;
+                    break;
+                case 'L':
+                    g = 15;
+                    break;
+                case 'U':
+                    g = 12;
+                    break;
+                case '*':
+                    g = 1;
+                    break;
+                case '#': {
+                    int mask = (at(x, y - 1) == '#' ? 1 : 0) | (at(x + 1, y) == '#' ? 2 : 0) |
+                               (at(x, y + 1) == '#' ? 4 : 0) | (at(x - 1, y) == '#' ? 8 : 0);
+                    o = 27 + mask;
+                    break;
+                }
+                case 'B':
+                    o = 7;
+                    break;
+                case 'k':
+                    o = 16;
+                    break;
+                case 'K':
+                    o = 18;
+                    break;
+                case 'D':
+                    o = 130;
+                    break;
+                case 'G':
+                    o = 132;
+                    break;
+                case 'E':
+                    o = 134;
+                    break;
+                case 'b':
+                    t = 5;
+                    break;
+                case 'o':
+                    t = 6;
+                    break;
+                case 'f':
+                    t = 130;
+                    break;
+                case 'c':
+                    o = 13;
+                    break;
+                case 'h':
+                    o = 22;
+                    break;
+                case 'l':
+                    t = 2;
+                    break;
+                case 's':
+                    g = 9;
+                    break;
+                case 'S':
+                    g = 10;
+                    break;
+                case 'd':
+                    o = 10;
+                    break;
+                case 'T':
+                    g = 11;
+                    o = 55;
+                    break;
+                case 'r':
+                    g = 11;
+                    o = 54;
+                    break;
+                case '=':
+                    g = 129;
+                    o = 14;
+                    break;
+                case 'C':
+                    o = 43;
+                    break;
+                case 'P':
+                    o = 45;
+                    break;
+                case 'R':
+                    o = 47;
+                    break;
+                case 'W':
+                    o = 52;
+                    break;
+                case '?':
+                    o = 129;
+                    break;
+                case '+':
+                    o = 24;
+                    break;
+                case 'w':
+                    g = 129;
+                    o = 11;
+                    break;
+                case 'n':
+                    o = 48;
+                    break;
+                case 'v':
+                    o = 46;
+                    break;
+                case 'g':
+                    o = 25;
+                    break;
+                default:
+                    break;
+            }
+            cairo_save(cr);
+            cairo_translate(cr, x * kCell, y * kCell);
+            DrawBoardCell(cr, g, o, t, (x * 3 + y * 5) % 8);
+            cairo_restore(cr);
+        }
+    // a beam from the laser to the wall it hits: one row of light
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (at(x, y) == 'l') {
+                int e = x + 1;
+                while (e < w && (at(e, y) == '.' || at(e, y) == ','))
+                    ++e;
+                cairo_rectangle(cr, (x + 1) * kCell, y * kCell + 20, (e - x - 1) * kCell, 8);
+                SetRgb(cr, Pal("beam"), 0.55);
+                cairo_fill(cr);
+                cairo_rectangle(cr, (x + 1) * kCell, y * kCell + 22.5, (e - x - 1) * kCell, 3);
+                SetRgb(cr, {1, 1, 1}, 0.9);
+                cairo_fill(cr);
+            }
+    for (const TSceneRobot& r : robots) {
+        cairo_save(cr);
+        cairo_translate(cr, r.col * kCell, r.row * kCell);
+        DrawRobot(cr, r.kind, r.facing, r.step);
+        cairo_restore(cr);
+    }
+    cairo_save(cr);
+    cairo_translate(cr, playerCol * kCell, playerRow * kCell);
+    DrawPlayer(cr, playerFacing);
+    cairo_restore(cr);
+}
+
+void WorldPicture(cairo_t* cr, double shiftX, bool withRobots) {
+    static const std::vector<std::string> rows = {
+        ",,,T,,,,r,,,~~~~~~,,,,T,",  //
+        ",T,,,,,,,,,~~~~~~~,,r,,,",  //
+        ",,##########=######,,,,,",  //
+        ",,#.......#.i...c.#,T,,,",  //
+        "r,#.l.....d.i...h.#,,,,,",  //
+        ",,#..b....#.iii...#,,,T,",  //
+        ",,#...o.+.#...*...#,,,,,",  //
+        ",,#..s....#...*..E#,,,,,",  //
+        ",,##D########G#####,r,,,",  //
+        ",,,;;;;;,,,,;;;,,,,,,,,,",  //
+        ",T,;;kq;,,,,;K;,,T,,,,,,",  //
+        ",,,;;;;;,,,,;;;;;;;;;,,,",  //
+        ",,,,,,,;;;;;;,,,,,,;;,r,",  //
+        "~~~~~~,,,,,,,,,,T,,;;,,,",  //
+        "~~~~~~~~,,,r,,,,,,,;;,,,",  //
+        "~~~~~~~~~~,,,,,,,,,;;,,,",  //
+        "~~~~~~~~~~~,,,,,T,,;;,,,",  //
+    };
+    static const std::vector<TSceneRobot> robots = {
+        {6, 4, 1, 2, 2},   {13, 6, 3, 3, 1}, {15, 4, 2, 4, 4}, {8, 11, 7, 2, 0},
+        {20, 12, 6, 3, 3}, {4, 5, 5, 1, 5},  {17, 15, 4, 1, 2}};
+    cairo_save(cr);
+    cairo_translate(cr, shiftX, 0);
+    if (withRobots)
+        DrawScene(cr, rows, robots, 9, 10, 3);
+    else
+        DrawScene(cr, rows, {}, -5, -5, 3);
+    cairo_restore(cr);
+}
+
+void Vignette(cairo_t* cr, double w, double h, double strength) {
+    cairo_pattern_t* p = cairo_pattern_create_radial(w / 2, h / 2, h * 0.35, w / 2, h / 2, w * 0.7);
+    TRgb o = Pal("outline");
+    cairo_pattern_add_color_stop_rgba(p, 0, o.r, o.g, o.b, 0);
+    cairo_pattern_add_color_stop_rgba(p, 1, o.r, o.g, o.b, strength);
+    cairo_set_source(cr, p);
+    cairo_paint(cr);
+    cairo_pattern_destroy(p);
+}
+
+void Title(cairo_t* cr, double cx, double baseline, double size) {
+    TTextStyle st;
+    st.face = TFace::SansBold;
+    st.size = size;
+    st.fill = Pal("title_top");
+    st.fill2 = Pal("title_bottom");
+    st.outline = size / 14;
+    st.outlineColor = Pal("outline");
+    st.shadow = size / 12;
+    DrawText(cr, T("title"), cx, baseline, 0.5, st);
+}
+
+void Tagline(cairo_t* cr, const std::string& text, double cx, double y, double size) {
+    TTextStyle st;
+    st.face = TFace::SansBold;
+    st.size = size;
+    st.fill = {1, 1, 1};
+    st.fill2 = Lighter(Pal("button_up"), 0.6);
+    st.outline = size / 9;
+    st.outlineColor = Pal("outline");
+    DrawText(cr, text, cx, y, 0.5, st);
+}
+
+void TitleScreen(const std::string& path, int kind) {
+    TCanvas c(1024, 768);
+    cairo_t* cr = c.Cr();
+    WorldPicture(cr, kind == 2 ? -96 : -48, kind != 2);
+    Vignette(cr, 1024, 768, 0.75);
+    // a band of shade at the top keeps the title readable over the busy world
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 170);
+    TRgb o = Pal("outline");
+    cairo_pattern_add_color_stop_rgba(p, 0, o.r, o.g, o.b, 0.75);
+    cairo_pattern_add_color_stop_rgba(p, 1, o.r, o.g, o.b, 0);
+    cairo_rectangle(cr, 0, 0, 1024, 170);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    if (kind == 0) {
+        // loading
+        Title(cr, 512, 300, 132);
+        Tagline(cr, T("tagline"), 512, 360, 26);
+        RoundRect(cr, 640, 690, 350, 56, 14);
+        SetRgb(cr, Pal("outline"), 0.8);
+        cairo_fill(cr);
+        Tagline(cr, T("loading"), 815, 728, 28);
+    } else if (kind == 1) {
+        // opening: the menu buttons sit on the calm panel in the middle
+        Title(cr, 512, 118, 104);
+        RoundRect(cr, 344, 138, 336, 370, 22);
+        SetRgb(cr, Pal("outline"), 0.62);
+        cairo_fill_preserve(cr);
+        Outline(cr, 3, Lighter(Pal("outline"), 0.25));
+        Tagline(cr, T("tagline"), 512, 545, 22);
+    } else {
+        // closing
+        Title(cr, 512, 150, 96);
+        RoundRect(cr, 112, 236, 800, 380, 28);
+        SetRgb(cr, Pal("outline"), 0.7);
+        cairo_fill_preserve(cr);
+        Outline(cr, 3, Lighter(Pal("outline"), 0.25));
+        std::istringstream lines(T("closing"));
+        std::string line;
+        double y = 304;
+        bool first = true;
+        while (std::getline(lines, line)) {
+            Tagline(cr, line, 512, y, first ? 44 : 22);
+            y += first ? 56 : 34;
+            first = false;
+        }
+        // the seven robots line up to wave goodbye, with the worker in front
+        for (int k = 0; k < 7; ++k) {
+            cairo_save(cr);
+            cairo_translate(cr, 512 - 7 * 32 + k * 64 + 8, 430);
+            DrawRobot(cr, k + 1, 3, k);
+            cairo_restore(cr);
+        }
+        cairo_save(cr);
+        cairo_translate(cr, 488, 540);
+        DrawPlayer(cr, 3);
+        cairo_restore(cr);
+    }
+    Save(c, path, false);
+}
+
+// ---- buttons ----
+
+enum class TIcon { None, Play, Gear, Help, Door, Music, Sound, Menu, Restart, Resume, Prev, Next };
+
+void Icon(cairo_t* cr, TIcon icon, double x, double y, double s, const TRgb& ink) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, s / 20.0, s / 20.0);
+    cairo_new_path(cr);
+    switch (icon) {
+        case TIcon::Play:
+            cairo_move_to(cr, -6, -9);
+            cairo_line_to(cr, 9, 0);
+            cairo_line_to(cr, -6, 9);
+            cairo_close_path(cr);
+            break;
+        case TIcon::Gear:
+            Star(cr, 0, 0, 9.5, 7, 8, 0);
+            Circle(cr, 0, 0, 3.5);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+            break;
+        case TIcon::Help:
+            Circle(cr, 0, 0, 9.5);
+            break;
+        case TIcon::Door:
+            cairo_rectangle(cr, -7, -9, 11, 18);
+            cairo_move_to(cr, 3, -3);
+            cairo_line_to(cr, 10, 0);
+            cairo_line_to(cr, 3, 3);
+            cairo_close_path(cr);
+            break;
+        case TIcon::Music:
+            Circle(cr, -5, 6, 3.5);
+            Circle(cr, 6, 4, 3.5);
+            cairo_rectangle(cr, -3, -8, 2.2, 14);
+            cairo_rectangle(cr, 8, -10, 2.2, 14);
+            cairo_move_to(cr, -3, -8);
+            cairo_line_to(cr, 10.2, -10);
+            cairo_line_to(cr, 10.2, -6);
+            cairo_line_to(cr, -3, -4);
+            cairo_close_path(cr);
+            break;
+        case TIcon::Sound:
+            cairo_move_to(cr, -9, -3.5);
+            cairo_line_to(cr, -4, -3.5);
+            cairo_line_to(cr, 2, -9);
+            cairo_line_to(cr, 2, 9);
+            cairo_line_to(cr, -4, 3.5);
+            cairo_line_to(cr, -9, 3.5);
+            cairo_close_path(cr);
+            break;
+        case TIcon::Menu:
+            for (int i = -1; i <= 1; ++i)
+                RoundRect(cr, -8, i * 6 - 1.5, 16, 3, 1.5);
+            break;
+        case TIcon::Restart:
+            cairo_arc(cr, 0, 0, 8, -kPi * 0.35, kPi * 1.4);
+            cairo_arc_negative(cr, 0, 0, 4.5, kPi * 1.4, -kPi * 0.35);
+            cairo_close_path(cr);
+            cairo_move_to(cr, 3, -11);
+            cairo_line_to(cr, 10, -6);
+            cairo_line_to(cr, 2, -2);
+            cairo_close_path(cr);
+            break;
+        case TIcon::Resume:
+            cairo_move_to(cr, -8, -8);
+            cairo_line_to(cr, 2, 0);
+            cairo_line_to(cr, -8, 8);
+            cairo_close_path(cr);
+            cairo_rectangle(cr, 4, -8, 4, 16);
+            break;
+        case TIcon::Prev:
+        case TIcon::Next: {
+            double d = icon == TIcon::Next ? 1 : -1;
+            cairo_move_to(cr, -10 * d, -4);
+            cairo_line_to(cr, 0, -4);
+            cairo_line_to(cr, 0, -11);
+            cairo_line_to(cr, 11 * d, 0);
+            cairo_line_to(cr, 0, 11);
+            cairo_line_to(cr, 0, 4);
+            cairo_line_to(cr, -10 * d, 4);
+            cairo_close_path(cr);
+            break;
+        }
+        case TIcon::None:
+            break;
+    }
+    cairo_restore(cr);
+    SetRgb(cr, ink);
+    cairo_fill_preserve(cr);
+    OutlineDefault(cr, 1.6);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    if (icon == TIcon::Help) {
+        TTextStyle st;
+        st.size = s * 0.75;
+        st.fill = st.fill2 = Pal("outline");
+        DrawText(cr, "?", x, y + s * 0.27, 0.5, st);
+    }
+}
+
+// A pill button filling w x h. The hover picture glows warm, so the pointer's target is
+// never in doubt.
+void Button(const std::string& path, int w, int h, const std::string& label, TIcon icon, bool hover,
+            int toggle = -1) {
+    TCanvas c(w, h);
+    cairo_t* cr = c.Cr();
+    double r = std::min(h / 2.0 - 2, 16.0);
+    TRgb base = hover ? Pal("button_hover") : Pal("button_up");
+    RoundRect(cr, 1.5, 1.5, w - 3, h - 3, r);
+    SetRgb(cr, Pal("outline"));
+    cairo_fill(cr);
+    RoundRect(cr, 3, 3, w - 6, h - 6, r - 1.5);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 3, 0, h - 3);
+    TRgb hi = Lighter(base, 0.45), lo = Darker(base, 0.3);
+    cairo_pattern_add_color_stop_rgb(p, 0, hi.r, hi.g, hi.b);
+    cairo_pattern_add_color_stop_rgb(p, 0.5, base.r, base.g, base.b);
+    cairo_pattern_add_color_stop_rgb(p, 1, lo.r, lo.g, lo.b);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    // glossy upper half
+    RoundRect(cr, 7, 5, w - 14, (h - 10) * 0.45, r - 3);
+    SetRgb(cr, {1, 1, 1}, hover ? 0.3 : 0.2);
+    cairo_fill(cr);
+    // the largest label size that leaves a margin of a third of the height on both ends
+    double size = std::min(h * 0.42, 30.0), textW = 0, iconSize = 0, gap = 0, total = 0;
+    double toggleW = toggle >= 0 ? h * 0.9 : 0;
+    for (;; size -= 0.5) {
+        textW = TextWidth(cr, label, TFace::SansBold, size);
+        iconSize = icon == TIcon::None ? 0 : (label.empty() ? h * 0.6 : size * 1.05);
+        gap = icon == TIcon::None || label.empty() ? 0 : size * 0.4;
+        total = iconSize + gap + textW + (toggle >= 0 ? size * 0.6 + toggleW : 0);
+        if (total <= w - h * 0.6 || size < 8)
+            break;
+    }
+    double x = (w - total) / 2;
+    TRgb ink = hover ? Pal("label_hover") : Pal("label");
+    if (icon != TIcon::None) {
+        Icon(cr, icon, x + iconSize / 2, h / 2.0, iconSize, ink);
+        x += iconSize + gap;
+    }
+    if (!label.empty()) {
+        TTextStyle st;
+        st.size = size;
+        st.fill = Lighter(ink, 0.2);
+        st.fill2 = Darker(ink, 0.08);
+        st.outline = std::max(1.5, size / 12);
+        st.outlineColor = Pal("outline");
+        DrawText(cr, label, x, h / 2.0 + size * 0.36, 0, st);
+        x += textW + size * 0.6;
+    }
+    if (toggle >= 0) {
+        // a little switch that shows the setting: lit green when on, dark red when off
+        double tw = toggleW, th = h * 0.42, ty = (h - th) / 2;
+        RoundRect(cr, x, ty, tw, th, th / 2);
+        SetRgb(cr, toggle ? Pal("switch_on") : Darker(Pal("switch_off"), 0.2));
+        cairo_fill_preserve(cr);
+        OutlineDefault(cr, 2);
+        double kx = toggle ? x + tw - th / 2 : x + th / 2;
+        Circle(cr, kx, ty + th / 2, th / 2 - 3);
+        LitFill(cr, Pal("steel_light"), kx - th / 2, ty, th, th, 0.4);
+        OutlineDefault(cr, 1.5);
+    }
+    Save(c, path);
+}
+
+void ButtonPair(const std::string& dir, const std::string& up, const std::string& down, int w,
+                int h, const std::string& label, TIcon icon, int toggle = -1) {
+    Button(dir + "/" + up, w, h, label, icon, false, toggle);
+    Button(dir + "/" + down, w, h, label, icon, true, toggle);
+}
+
+// ---- side panel ----
+
+void Screw(cairo_t* cr, double x, double y) {
+    Circle(cr, x, y, 3.2);
+    LitFill(cr, Pal("steel_light"), x - 3, y - 3, 6, 6, 0.5);
+    OutlineDefault(cr, 1.2);
+    cairo_move_to(cr, x - 2, y + 1.2);
+    cairo_line_to(cr, x + 2, y - 1.2);
+    Outline(cr, 1, Darker(Pal("steel"), 0.4));
+}
+
+void Inset(cairo_t* cr, double x, double y, double w, double h, double r, const TRgb& fill) {
+    // a recess: dark rim on the top and left (in shadow), light on the bottom and right
+    RoundRect(cr, x - 3, y - 3, w + 6, h + 6, r + 3);
+    cairo_pattern_t* p = cairo_pattern_create_linear(x, y, x + w, y + h);
+    TRgb a = Darker(Pal("panel"), 0.45), b = Lighter(Pal("panel"), 0.45);
+    cairo_pattern_add_color_stop_rgb(p, 0, a.r, a.g, a.b);
+    cairo_pattern_add_color_stop_rgb(p, 1, b.r, b.g, b.b);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    RoundRect(cr, x, y, w, h, r);
+    SetRgb(cr, fill);
+    cairo_fill_preserve(cr);
+    OutlineDefault(cr, 2);
+}
+
+void Label(cairo_t* cr, const std::string& text, double x, double y, double size, double align) {
+    TTextStyle st;
+    st.size = size;
+    st.fill = Pal("engrave");
+    st.fill2 = Darker(Pal("engrave"), 0.15);
+    st.outline = 1.2;
+    st.outlineColor = Darker(Pal("panel"), 0.55);
+    DrawText(cr, text, x, y, align, st);
+}
+
+void SidePanel(const std::string& dir) {
+    const double W = 256, H = 768;
+    TCanvas c{int(W), int(H)};
+    cairo_t* cr = c.Cr();
+    TRgb panel = Pal("panel");
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, W, H);
+    TRgb hi = Lighter(panel, 0.18), lo = Darker(panel, 0.18);
+    cairo_pattern_add_color_stop_rgb(p, 0, hi.r, hi.g, hi.b);
+    cairo_pattern_add_color_stop_rgb(p, 1, lo.r, lo.g, lo.b);
+    cairo_set_source(cr, p);
+    cairo_paint(cr);
+    cairo_pattern_destroy(p);
+    // brushed lines
+    TRng rng(17);
+    cairo_set_line_width(cr, 1);
+    for (int i = 0; i < 260; ++i) {
+        double y = rng.Real(0, H), x = rng.Real(-20, W), len = rng.Real(20, 90);
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x + len, y);
+        SetRgb(cr, rng.Int(0, 1) ? Lighter(panel, 0.25) : Darker(panel, 0.12), 0.35);
+        cairo_stroke(cr);
+    }
+    // the seam against the board
+    cairo_rectangle(cr, 0, 0, 5, H);
+    LitFill(cr, Pal("steel_dark"), 0, 0, 5, H, 0.2);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 5.5, 0);
+    cairo_line_to(cr, 5.5, H);
+    Outline(cr, 1, Lighter(panel, 0.4));
+    // header strip under the Menu and Restart buttons
+    RoundRect(cr, 7, 1, 246, 44, 8);
+    SetRgb(cr, Darker(panel, 0.35));
+    cairo_fill(cr);
+    // logo
+    TTextStyle st;
+    st.size = 34;
+    st.fill = Pal("title_top");
+    st.fill2 = Pal("title_bottom");
+    st.outline = 2.6;
+    st.outlineColor = Pal("outline");
+    st.shadow = 2.5;
+    DrawText(cr, T("title"), 128, 96, 0.5, st);
+    Label(cr, T("panel.tagline"), 128, 120, 11.5, 0.5);
+    // level-name ticker window; the ticker writes from (42, 165)
+    Label(cr, T("panel.level"), 34, 146, 12, 0);
+    Inset(cr, 32, 152, 196, 46, 6, Pal("lcd"));
+    cairo_set_line_width(cr, 1);
+    for (double y = 156; y < 196; y += 3) {
+        cairo_move_to(cr, 34, y);
+        cairo_line_to(cr, 226, y);
+    }
+    SetRgb(cr, Lighter(Pal("lcd"), 0.08));
+    cairo_stroke(cr);
+    // a vent and a row of status lamps fill the gap between the ticker and the messages
+    RoundRect(cr, 32, 212, 120, 30, 6);
+    SetRgb(cr, Darker(panel, 0.3));
+    cairo_fill_preserve(cr);
+    OutlineDefault(cr, 1.5);
+    for (int i = 0; i < 5; ++i) {
+        RoundRect(cr, 38, 216.5 + i * 4.6, 108, 2.6, 1.3);
+        SetRgb(cr, Darker(panel, 0.6));
+        cairo_fill(cr);
+    }
+    const char* lamps[] = {"switch_on", "lamp_amber", "switch_off"};
+    for (int i = 0; i < 3; ++i) {
+        double lx = 172 + i * 22;
+        Circle(cr, lx, 227, 7.5);
+        SetRgb(cr, Darker(panel, 0.4));
+        cairo_fill_preserve(cr);
+        OutlineDefault(cr, 1.5);
+        Circle(cr, lx, 227, 5);
+        LitFill(cr, Pal(lamps[i]), lx - 5, 222, 10, 10, 0.5);
+        OutlineDefault(cr, 1);
+    }
+    // message screen; hint text is centred on x 127 and static flickers over 25..225, 280..450
+    Label(cr, T("panel.messages"), 26, 258, 12, 0);
+    Inset(cr, 22, 266, 212, 192, 10, Pal("screen_bg"));
+    cairo_pattern_t* glow = cairo_pattern_create_radial(128, 350, 10, 128, 360, 140);
+    TRgb sb = Lighter(Pal("screen_bg"), 0.12);
+    cairo_pattern_add_color_stop_rgba(glow, 0, sb.r, sb.g, sb.b, 1);
+    cairo_pattern_add_color_stop_rgba(glow, 1, sb.r, sb.g, sb.b, 0);
+    RoundRect(cr, 23, 267, 210, 190, 9);
+    cairo_set_source(cr, glow);
+    cairo_fill(cr);
+    cairo_pattern_destroy(glow);
+    // drawer rails and the command tray (the glass drawer covers 485..685 when closed)
+    Label(cr, T("panel.commands"), 26, 478, 12, 0);
+    Inset(cr, 8, 488, 240, 190, 8, Pal("tray"));
+    const int slots[11][2] = {{783, 496}, {843, 496}, {903, 496}, {962, 496},
+                              {783, 556}, {843, 556}, {903, 556}, {962, 556},
+                              {807, 617}, {872, 617}, {937, 617}};
+    for (auto& s : slots) {
+        double x = s[0] - 768, y = s[1];
+        RoundRect(cr, x + 1, y + 1, 46, 46, 8);
+        SetRgb(cr, Darker(Pal("tray"), 0.12));
+        cairo_fill_preserve(cr);
+        Outline(cr, 1.2, Darker(Pal("tray"), 0.3));
+    }
+    // key ring: four hooks for keys drawn at (30 + 50 i, 705)
+    Label(cr, T("panel.keys"), 26, 699, 12, 0);
+    Inset(cr, 22, 703, 212, 52, 8, Pal("key_slots"));
+    for (int i = 0; i < 4; ++i) {
+        double x = 30 + 50 * i;
+        RoundRect(cr, x + 2, 707, 44, 44, 8);
+        SetRgb(cr, Lighter(Pal("key_slots"), 0.1));
+        cairo_fill_preserve(cr);
+        Outline(cr, 1.2, Darker(Pal("key_slots"), 0.35));
+        Circle(cr, x + 24, 712, 2.2);
+        SetRgb(cr, Darker(Pal("key_slots"), 0.4));
+        cairo_fill(cr);
+    }
+    for (auto [x, y] : {std::pair{14.0, 140.0},
+                        {242.0, 140.0},
+                        {14.0, 472.0},
+                        {242.0, 472.0},
+                        {14.0, 762.0},
+                        {242.0, 762.0}})
+        Screw(cr, x, y);
+    Save(c, dir + "/gameinterface.png");
+
+    // the glass of the drawer, drawn at half opacity over the tray
+    {
+        TCanvas g(256, 200);
+        cairo_t* gc = g.Cr();
+        cairo_pattern_t* gp = cairo_pattern_create_linear(0, 0, 256, 200);
+        TRgb a = Lighter(Pal("glass"), 0.35), b = Pal("glass");
+        cairo_pattern_add_color_stop_rgb(gp, 0, a.r, a.g, a.b);
+        cairo_pattern_add_color_stop_rgb(gp, 1, b.r, b.g, b.b);
+        cairo_set_source(gc, gp);
+        cairo_paint(gc);
+        cairo_pattern_destroy(gp);
+        for (auto [x0, wdt] : {std::pair{40.0, 34.0}, {92.0, 12.0}, {170.0, 26.0}}) {
+            cairo_move_to(gc, x0, 0);
+            cairo_line_to(gc, x0 + wdt, 0);
+            cairo_line_to(gc, x0 + wdt - 90, 200);
+            cairo_line_to(gc, x0 - 90, 200);
+            cairo_close_path(gc);
+            SetRgb(gc, {1, 1, 1}, 0.35);
+            cairo_fill(gc);
+        }
+        Save(g, dir + "/commandglass.png");
+    }
+    // the drawer's frame: a steel rim with a grip; its middle stays open
+    {
+        TCanvas f(256, 200);
+        cairo_t* fc = f.Cr();
+        RoundRect(fc, 1, 1, 254, 198, 9);
+        RoundRect(fc, 9, 9, 238, 182, 5);
+        cairo_set_fill_rule(fc, CAIRO_FILL_RULE_EVEN_ODD);
+        LitFill(fc, Pal("steel"), 0, 0, 256, 200, 0.35);
+        cairo_new_path(fc);
+        RoundRect(fc, 1.5, 1.5, 253, 197, 9);
+        OutlineDefault(fc, 2);
+        RoundRect(fc, 9, 9, 238, 182, 5);
+        OutlineDefault(fc, 2);
+        cairo_set_fill_rule(fc, CAIRO_FILL_RULE_WINDING);
+        RoundRect(fc, 98, 188, 60, 10, 4);
+        LitFill(fc, Pal("steel_dark"), 98, 188, 60, 10, 0.4);
+        OutlineDefault(fc, 1.5);
+        for (auto [x, y] : {std::pair{5.0, 5.0}, {251.0, 5.0}, {5.0, 195.0}, {251.0, 195.0}})
+            Screw(fc, x, y);
+        Save(f, dir + "/commandglassframe.png");
+    }
+}
+
+// ---- board frame ----
+
+void GameFrame(const std::string& dir) {
+    const double S = 768, B = 40;
+    TCanvas c{int(S), int(S)};
+    cairo_t* cr = c.Cr();
+    cairo_rectangle(cr, 0, 0, S, S);
+    RoundRect(cr, B, B, S - 2 * B, S - 2 * B, 14);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, S, S);
+    TRgb f = Pal("frame"), hi = Lighter(f, 0.3), lo = Darker(f, 0.3);
+    cairo_pattern_add_color_stop_rgb(p, 0, hi.r, hi.g, hi.b);
+    cairo_pattern_add_color_stop_rgb(p, 1, lo.r, lo.g, lo.b);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    // inner lip: shaded on the top and left where it overhangs the board
+    RoundRect(cr, B - 4, B - 4, S - 2 * B + 8, S - 2 * B + 8, 16);
+    RoundRect(cr, B, B, S - 2 * B, S - 2 * B, 14);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    SetRgb(cr, Darker(f, 0.45));
+    cairo_fill(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    RoundRect(cr, B + 0.5, B + 0.5, S - 2 * B - 1, S - 2 * B - 1, 14);
+    OutlineDefault(cr, 2.5);
+    cairo_rectangle(cr, 1, 1, S - 2, S - 2);
+    OutlineDefault(cr, 2);
+    // hazard bands at the four corners, rivets along the sides
+    for (int k = 0; k < 4; ++k) {
+        cairo_save(cr);
+        cairo_translate(cr, S / 2, S / 2);
+        cairo_rotate(cr, k * kPi / 2);
+        cairo_translate(cr, -S / 2, -S / 2);
+        cairo_move_to(cr, 6, 6);
+        cairo_line_to(cr, 120, 6);
+        cairo_line_to(cr, 96, 30);
+        cairo_line_to(cr, 30, 30);
+        cairo_line_to(cr, 30, 96);
+        cairo_line_to(cr, 6, 120);
+        cairo_close_path(cr);
+        cairo_save(cr);
+        cairo_clip(cr);
+        Stripes(cr, 0, 0, 130, 130, Pal("hazard_yellow"), Pal("hazard_dark"), 9);
+        cairo_restore(cr);
+        cairo_move_to(cr, 6, 6);
+        cairo_line_to(cr, 120, 6);
+        cairo_line_to(cr, 96, 30);
+        cairo_line_to(cr, 30, 30);
+        cairo_line_to(cr, 30, 96);
+        cairo_line_to(cr, 6, 120);
+        cairo_close_path(cr);
+        OutlineDefault(cr, 2);
+        for (double x = 170; x < S - 170; x += 64) {
+            if (std::abs(x + 32 - S / 2) < 70)
+                continue;  // leave room for the centre texts
+            Circle(cr, x, 20, 3.5);
+            LitFill(cr, Pal("steel_light"), x - 4, 16, 8, 8, 0.5);
+            OutlineDefault(cr, 1.2);
+        }
+        cairo_restore(cr);
+    }
+    Save(c, dir + "/gameframe.png");
+}
+
+// ---- level selector ----
+
+void Selector(const std::string& dir) {
+    // the window where the background, the level picture and the help pages show
+    const double wx = 214, wy = 36, ww = 596, wh = 600;
+    {
+        TCanvas c(1024, 768);
+        cairo_t* cr = c.Cr();
+        cairo_rectangle(cr, 0, 0, 1024, 768);
+        RoundRect(cr, wx, wy, ww, wh, 12);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 768);
+        TRgb a = Lighter(Pal("selector"), 0.15), b = Darker(Pal("selector"), 0.3);
+        cairo_pattern_add_color_stop_rgb(p, 0, a.r, a.g, a.b);
+        cairo_pattern_add_color_stop_rgb(p, 1, b.r, b.g, b.b);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        // riveted plate pattern on the walls
+        cairo_set_line_width(cr, 1.2);
+        for (double x = 0; x < 1024; x += 128) {
+            for (double y = 0; y < 768; y += 128) {
+                if (x + 128 > wx && x < wx + ww && y + 128 > wy && y < wy + wh)
+                    continue;
+                cairo_rectangle(cr, x + 2, y + 2, 124, 124);
+                SetRgb(cr, Darker(Pal("selector"), 0.35), 0.6);
+                cairo_stroke(cr);
+            }
+        }
+        // film-strip sprockets either side of the screen: the projector's old film
+        for (int side = 0; side < 2; ++side) {
+            double x = side == 0 ? wx - 34 : wx + ww + 8;
+            RoundRect(cr, x, wy - 6, 26, wh + 12, 6);
+            SetRgb(cr, Pal("film"));
+            cairo_fill_preserve(cr);
+            OutlineDefault(cr, 2);
+            for (double y = wy + 6; y < wy + wh - 10; y += 24) {
+                RoundRect(cr, x + 7, y, 12, 12, 3);
+                SetRgb(cr, Lighter(Pal("film"), 0.55));
+                cairo_fill(cr);
+            }
+        }
+        // screen bezel
+        RoundRect(cr, wx - 6, wy - 6, ww + 12, wh + 12, 16);
+        RoundRect(cr, wx, wy, ww, wh, 12);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        LitFill(cr, Pal("steel"), wx - 6, wy - 6, ww + 12, wh + 12, 0.4);
+        cairo_new_path(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        RoundRect(cr, wx - 6, wy - 6, ww + 12, wh + 12, 16);
+        OutlineDefault(cr, 2);
+        RoundRect(cr, wx, wy, ww, wh, 12);
+        OutlineDefault(cr, 2);
+        // a shelf for the buttons and a dark band for the level name (written at y 740)
+        RoundRect(cr, 262, 662, 500, 80, 14);
+        SetRgb(cr, Darker(Pal("selector"), 0.45));
+        cairo_fill_preserve(cr);
+        Outline(cr, 2, Lighter(Pal("selector"), 0.2));
+        RoundRect(cr, 150, 738, 724, 30, 10);
+        SetRgb(cr, Pal("lcd"));
+        cairo_fill_preserve(cr);
+        OutlineDefault(cr, 2);
+        // film reels in the top corners
+        for (double x : {100.0, 924.0}) {
+            Circle(cr, x, 110, 70);
+            LitFill(cr, Pal("reel"), x - 70, 40, 140, 140, 0.35);
+            OutlineDefault(cr, 2.5);
+            for (int i = 0; i < 5; ++i) {
+                double a = i * 2 * kPi / 5 + (x > 500 ? 0.4 : 0);
+                Circle(cr, x + 40 * std::cos(a), 110 + 40 * std::sin(a), 17);
+            }
+            SetRgb(cr, Darker(Pal("selector"), 0.5));
+            cairo_fill(cr);
+            Circle(cr, x, 110, 11);
+            LitFill(cr, Pal("steel_light"), x - 11, 99, 22, 22, 0.4);
+            OutlineDefault(cr, 1.5);
+        }
+        Save(c, dir + "/levelselector.png");
+    }
+    {
+        // the projection screen behind the level picture (drawn at 209, 31)
+        const int w = 606, h = 610;
+        TCanvas c(w, h);
+        cairo_t* cr = c.Cr();
+        cairo_pattern_t* p =
+            cairo_pattern_create_radial(w / 2.0, h / 2.0, 40, w / 2.0, h / 2.0, 420);
+        TRgb a = Lighter(Pal("projection"), 0.25), b = Darker(Pal("projection"), 0.35);
+        cairo_pattern_add_color_stop_rgb(p, 0, a.r, a.g, a.b);
+        cairo_pattern_add_color_stop_rgb(p, 1, b.r, b.g, b.b);
+        cairo_set_source(cr, p);
+        cairo_paint(cr);
+        cairo_pattern_destroy(p);
+        cairo_set_line_width(cr, 1);
+        for (int x = 11; x < w; x += 24) {
+            cairo_move_to(cr, x + 0.5, 0);
+            cairo_line_to(cr, x + 0.5, h);
+        }
+        for (int y = 9; y < h; y += 24) {
+            cairo_move_to(cr, 0, y + 0.5);
+            cairo_line_to(cr, w, y + 0.5);
+        }
+        SetRgb(cr, Lighter(Pal("projection"), 0.3), 0.35);
+        cairo_stroke(cr);
+        Save(c, dir + "/levelSelectorBackground.png");
+    }
+}
+
+// ---- help pages ----
+
+void Keycap(cairo_t* cr, const std::string& label, double w) {
+    RoundRect(cr, 2, 6, w - 4, 38, 7);
+    SetRgb(cr, Pal("outline"));
+    cairo_fill(cr);
+    RoundRect(cr, 4, 7, w - 8, 32, 6);
+    LitFill(cr, Pal("keycap"), 4, 7, w - 8, 32, 0.3);
+    cairo_new_path(cr);
+    TTextStyle st;
+    st.size = label.size() > 2 ? 12 : 18;
+    st.fill = st.fill2 = Pal("outline");
+    DrawText(cr, label, w / 2, 29, 0.5, st);
+}
+
+// One picture item of a help row; returns its width. Items:
+//   gN / oN / tN   ground, object or top code N as the board shows it (on plain floor)
+//   cN             command tile N lying on the floor; "x" adds the cannot-drop mark
+//   rK.F           robot of kind K facing F, on the floor
+//   pF             the player facing F, on the floor
+//   k:LABEL        a key cap
+double HelpItem(cairo_t* cr, const std::string& item) {
+    auto num = [&](size_t from) { return std::stoi(item.substr(from)); };
+    char kind = item[0];
+    if (kind == 'k' && item.size() > 1 && item[1] == ':') {
+        std::string label = item.substr(2);
+        double w = std::max(48.0, TextWidth(cr, label, TFace::SansBold, 12) + 22);
+        Keycap(cr, label, w);
+        return w;
+    }
+    // an optional ".F" picks the animation frame of an animated code
+    size_t dot = item.find('.');
+    int frame = (dot != std::string::npos && kind != 'r') ? std::stoi(item.substr(dot + 1)) : 2;
+    switch (kind) {
+        case 'g':
+            DrawBoardCell(cr, num(1), 0, 0, frame);
+            break;
+        case 'o':
+            DrawBoardCell(cr, 2, num(1), 0, frame);
+            break;
+        case 'w':
+            DrawBoardCell(cr, 129, num(1), 0, frame);
+            break;
+        case 't':
+            DrawBoardCell(cr, 2, 0, num(1), frame);
+            break;
+        case 'b':
+            // a cell crossed by a lit laser beam
+            DrawBoardCell(cr, 2, 0, 0);
+            cairo_rectangle(cr, 0, 20, kCell, 8);
+            SetRgb(cr, Pal("beam"), 0.55);
+            cairo_fill(cr);
+            cairo_rectangle(cr, 0, 22.5, kCell, 3);
+            SetRgb(cr, {1, 1, 1}, 0.9);
+            cairo_fill(cr);
+            break;
+        case 'c':
+            DrawBoardCell(cr, 2, 0, 0);
+            DrawCommand(cr, 0);
+            DrawCommand(cr, num(1));
+            break;
+        case 'x':
+            DrawBoardCell(cr, 2, 7, 0);
+            DrawCommand(cr, 0);
+            DrawCommand(cr, 1);
+            DrawCommand(cr, 12);
+            break;
+        case 'r': {
+            DrawBoardCell(cr, 2, 0, 0);
+            DrawRobot(cr, num(1), std::stoi(item.substr(dot + 1)), 1);
+            break;
+        }
+        case 'p':
+            DrawBoardCell(cr, 2, 0, 0);
+            DrawPlayer(cr, num(1));
+            break;
+        default:
+            throw std::runtime_error("help picture item not known: " + item);
+    }
+    cairo_rectangle(cr, 0.5, 0.5, 47, 47);
+    Outline(cr, 1, Darker(Pal("help_paper"), 0.3));
+    return kCell;
+}
+
+void HelpPage(const std::string& path, int page) {
+    const double W = 596, H = 600;
+    TCanvas c{int(W), int(H)};
+    cairo_t* cr = c.Cr();
+    const std::string key = "help" + std::to_string(page);
+    TRgb paper = Pal("help_paper");
+    cairo_rectangle(cr, 0, 0, W, H);
+    SetRgb(cr, paper);
+    cairo_fill(cr);
+    // faint blueprint grid
+    cairo_set_line_width(cr, 1);
+    for (double x = 12; x < W; x += 24) {
+        cairo_move_to(cr, x + 0.5, 0);
+        cairo_line_to(cr, x + 0.5, H);
+    }
+    for (double y = 12; y < H; y += 24) {
+        cairo_move_to(cr, 0, y + 0.5);
+        cairo_line_to(cr, W, y + 0.5);
+    }
+    SetRgb(cr, Darker(paper, 0.06));
+    cairo_stroke(cr);
+    // title bar
+    RoundRect(cr, 14, 12, W - 28, 50, 12);
+    LitFill(cr, Pal("button_up"), 14, 12, W - 28, 50, 0.3);
+    OutlineDefault(cr, 2);
+    TTextStyle ts;
+    ts.size = 28;
+    ts.fill = Pal("title_top");
+    ts.fill2 = Pal("title_bottom");
+    ts.outline = 2.2;
+    ts.outlineColor = Pal("outline");
+    DrawText(cr, T(key + ".title"), W / 2, 47, 0.5, ts);
+    std::string pageText = std::to_string(page) + " / 6";
+    TTextStyle ps;
+    ps.size = 13;
+    ps.fill = ps.fill2 = Darker(paper, 0.5);
+    DrawText(cr, pageText, W - 18, H - 10, 1, ps);
+
+    int columns = Params().Number(key + ".columns");
+    int rowHeight = Params().Number(key + ".rowheight");
+    double colW = (W - 28) / columns;
+    double y = 78;
+    double introSize = 15;
+    std::string intro = T(key + ".intro");
+    TTextStyle body;
+    body.face = TFace::Sans;
+    body.size = introSize;
+    body.fill = body.fill2 = Pal("help_ink");
+    for (const std::string& line : Wrap(cr, intro, TFace::Sans, introSize, W - 44)) {
+        DrawText(cr, line, 22, y + introSize, 0, body);
+        y += introSize * 1.35;
+    }
+    y += 8;
+    for (int i = 1;; ++i) {
+        std::string rowKey = key + ".row" + std::to_string(i);
+        std::string row;
+        try {
+            row = T(rowKey);
+        } catch (const std::runtime_error&) {
+            break;
+        }
+        size_t bar = row.find('|');
+        if (bar == std::string::npos)
+            throw std::runtime_error(rowKey + ": no '|'");
+        std::string pics = row.substr(0, bar), text = row.substr(bar + 1);
+        int col = (i - 1) % columns;
+        double x = 16 + col * colW;
+        double ry = y + ((i - 1) / columns) * rowHeight;
+        std::istringstream items(pics);
+        std::string item;
+        double px = x;
+        while (items >> item) {
+            cairo_save(cr);
+            cairo_translate(cr, px, ry);
+            px += HelpItem(cr, item) + 4;
+            cairo_restore(cr);
+        }
+        double textX = px + 6;
+        double size = 13.5;
+        TTextStyle rs = body;
+        rs.size = size;
+        std::vector<std::string> lines = Wrap(cr, Params().Text(rowKey).substr(bar + 1),
+                                              TFace::Sans, size, x + colW - textX - 8);
+        double ty = ry + 24 - (lines.size() * size * 1.25) / 2 + size * 0.9;
+        for (const std::string& line : lines) {
+            // a leading "*word*" is written bold: the name of the thing in the picture
+            std::string l = line;
+            if (!l.empty() && l[0] == ' ')
+                l = l.substr(1);
+            if (l.size() > 2 && l[0] == '*') {
+                size_t end = l.find('*', 1);
+                std::string bold = l.substr(1, end - 1);
+                TTextStyle bs = rs;
+                bs.face = TFace::SansBold;
+                DrawText(cr, bold, textX, ty, 0, bs);
+                double bw = TextWidth(cr, bold + " ", TFace::SansBold, size);
+                DrawText(cr, l.substr(end + 1), textX + bw - 3, ty, 0, rs);
+            } else {
+                DrawText(cr, l, textX, ty, 0, rs);
+            }
+            ty += size * 1.25;
+        }
+        (void)text;
+    }
+    // a paper border so the page reads as a sheet under the frame
+    cairo_rectangle(cr, 1, 1, W - 2, H - 2);
+    Outline(cr, 2, Darker(paper, 0.3));
+    Save(c, path);
+}
+
+void Uncompressing(const std::string& dir) {
+    TCanvas c(360, 36);
+    cairo_t* cr = c.Cr();
+    RoundRect(cr, 1.5, 1.5, 357, 33, 16);
+    SetRgb(cr, Pal("outline"));
+    cairo_fill(cr);
+    RoundRect(cr, 4, 4, 352, 28, 14);
+    LitFill(cr, Pal("button_up"), 4, 4, 352, 28, 0.3);
+    cairo_new_path(cr);
+    // a small stack of command tiles, the kind of picture being unpacked
+    for (int i = 0; i < 3; ++i) {
+        cairo_save(cr);
+        cairo_translate(cr, 12 + i * 9, 4 + (2 - i) * 1.5);
+        cairo_scale(cr, 0.56, 0.56);
+        DrawCommand(cr, 0);
+        DrawCommand(cr, 1 + i);
+        cairo_restore(cr);
+    }
+    TTextStyle st;
+    st.size = 16;
+    st.outline = 1.5;
+    st.outlineColor = Pal("outline");
+    DrawText(cr, T("uncompressing"), 204, 24, 0.5, st);
+    Save(c, dir + "/uncompressingImage.png");
+}
+
+}  // namespace
+
+void WriteScreens(const std::string& dir) {
+    TitleScreen(dir + "/loading.jpg", 0);
+    TitleScreen(dir + "/opening.jpg", 1);
+    TitleScreen(dir + "/closing.jpg", 2);
+    SidePanel(dir);
+    GameFrame(dir);
+    Selector(dir);
+    Uncompressing(dir);
+    for (int i = 1; i <= 6; ++i)
+        HelpPage(dir + "/helpscreen" + std::to_string(i) + ".png", i);
+
+    // main menu
+    ButtonPair(dir, "playup.png", "playdown.png", 296, 71, T("button.play"), TIcon::Play);
+    ButtonPair(dir, "optionsup.png", "optionsdown.png", 296, 71, T("button.options"), TIcon::Gear);
+    ButtonPair(dir, "helpup.png", "helpdown.png", 296, 71, T("button.help"), TIcon::Help);
+    ButtonPair(dir, "exitup.png", "exitdown.png", 296, 71, T("button.exit"), TIcon::Door);
+    // options
+    ButtonPair(dir, "musicOnUp.png", "musicOnDown.png", 356, 80, T("button.music_on"), TIcon::Music,
+               1);
+    ButtonPair(dir, "musicOffUp.png", "musicOffDown.png", 356, 80, T("button.music_off"),
+               TIcon::Music, 0);
+    ButtonPair(dir, "soundOnUp.png", "soundOnDown.png", 356, 80, T("button.sound_on"), TIcon::Sound,
+               1);
+    ButtonPair(dir, "soundOffUp.png", "soundOffDown.png", 356, 80, T("button.sound_off"),
+               TIcon::Sound, 0);
+    // side panel
+    ButtonPair(dir, "playmenuup.png", "playmenudown.png", 100, 36, T("button.menu"), TIcon::Menu);
+    ButtonPair(dir, "playrestartup.png", "playrestartdown.png", 140, 36, T("button.restart"),
+               TIcon::Restart);
+    // level selector and help paging
+    ButtonPair(dir, "previouslevelup.png", "previousleveldown.png", 85, 60, "", TIcon::Prev);
+    ButtonPair(dir, "nextlevelup.png", "nextleveldown.png", 85, 60, "", TIcon::Next);
+    ButtonPair(dir, "levelselectormenuup.png", "levelselectormenudown.png", 154, 58,
+               T("button.menu"), TIcon::Menu);
+    ButtonPair(dir, "levelselectorplayup.png", "levelselectorplaydown.png", 154, 58,
+               T("button.play"), TIcon::Play);
+    ButtonPair(dir, "levelselectorresumeup.png", "levelselectorresumedown.png", 154, 58,
+               T("button.resume"), TIcon::Resume);
+    ButtonPair(dir, "levelselectorrestartup.png", "levelselectorrestartdown.png", 154, 58,
+               T("button.restart"), TIcon::Restart);
+}
+
+}  // namespace artgen
