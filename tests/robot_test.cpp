@@ -216,3 +216,21 @@ TEST(RobotManager, QueriesAboutCells) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Robot, WallLayerStopsBoxedInByItsOwnTrailAtADeadEnd) {
+    fixture::TWorld w({"#######", "#.....#", "#######"});
+    w.AddRobot(1, 1, 4, 2, 200, 1);
+    w.Frames(60);
+    ASSERT_EQ(w.Level().GetRobots().GetList().Size(), 1u);
+    const TRobot& r = *w.Level().GetRobots().GetList()[0];
+    EXPECT_EQ(r.GetState(), 2);
+    EXPECT_DOUBLE_EQ(r.GetX(), 5 * 48.0);
+    // Horizontal pieces behind it, and one under it where it stopped.
+    EXPECT_EQ(w.Map().GetObject(2, 1), 2);
+    EXPECT_EQ(w.Map().GetObject(4, 1), 2);
+    EXPECT_TRUE(w.Map().IsWall(5, 1));
+}
+
+}  // namespace
