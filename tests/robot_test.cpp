@@ -234,3 +234,24 @@ TEST(Robot, WallLayerStopsBoxedInByItsOwnTrailAtADeadEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RobotCommands, ComingBackOutOfADeadEndObeysTheSameTileAgain) {
+    fixture::TWorld w({"#######", "#.....#", "##.#.##", "##.#.##", "#######"});
+    w.Level().GetCommandTiles().Add(2, 1, 3, 1);  // go down, into a dead end
+    w.AddRobot(1, 1, 1, 2, 200, 1);
+    const TRobot& r = *w.Level().GetRobots().GetList()[0];
+    int obeyed = 0;
+    int lastFacing = r.GetFacing();
+    for (int i = 0; i < 200 && obeyed < 2; ++i) {
+        w.Frame();
+        if (r.GetFacing() == 3 && lastFacing != 3 && r.GetX() == 2 * 48.0 && r.GetY() == 48.0) {
+            ++obeyed;
+        }
+        lastFacing = r.GetFacing();
+    }
+    EXPECT_EQ(obeyed, 2);
+}
+
+}  // namespace
