@@ -1,3 +1,41 @@
-// Program entry. The application shell is still being built; for now the program only
-// proves that the build links.
-int main() { return 0; }
+// Program entry: start the platform, build the application, and run the fixed 30 Hz loop
+// of update, draw and wait until the player leaves through the closing screen (or closes
+// the window).
+#include "app/game_app.h"
+#include "app/globals.h"
+#include "platform/display.h"
+#include "platform/program.h"
+#include "platform/timer.h"
+
+int main() {
+    if (!platform::InitPlatform()) {
+        platform::FatalError("Botfield cannot start: the system's display could not be started.");
+    }
+    {
+        TGameApp app;
+        App = &app;
+        platform::TFrameTimer timer(30);
+        app.Init();
+        while (!platform::IsQuitRequested()) {
+            platform::PumpEvents();
+            if (platform::IsQuitRequested()) {
+                break;
+            }
+            app.Update();
+            if (platform::IsQuitRequested()) {
+                break;
+            }
+            app.Draw();
+            timer.Wait();
+        }
+        App = nullptr;
+    }
+    CurrentLevel.reset();
+    BoardView.reset();
+    Converter.reset();
+    TileGraphics.reset();
+    Assets.reset();
+    platform::CloseDisplay();
+    platform::ShutdownPlatform();
+    return 0;
+}

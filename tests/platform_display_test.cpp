@@ -7,13 +7,14 @@
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/program.h"
+#include "platform/render_context.h"
 #include "test_support.h"
 
 namespace {
 
 // The event pump is fed with the same events the desktop would send.
 class EventPump : public test_support::THeadlessDisplayTest {
-protected:
+  protected:
     void SetUp() override {
         THeadlessDisplayTest::SetUp();
         platform::ResetInput();
@@ -148,6 +149,38 @@ TEST(Display, HeadlessDisplayOpensClosesAndReopens) {
     }
     platform::Flip();  // with no display: nothing to do, and no crash
     platform::PumpEvents();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Display, MousePositionsAreLetterBoxedIntoGameCoordinates) {
+    struct Case {
+        const char* name;
+        int windowW, windowH, outputW, outputH, wx, wy, gx, gy;
+    };
+    const std::vector<Case> cases = {
+        {"same size", 1024, 768, 1024, 768, 300, 200, 300, 200},
+        {"4:3 doubled", 2048, 1536, 2048, 1536, 1023, 767, 511, 383},
+        // 5:4 screen: bars above and below, 32 pixels each at scale 1.25.
+        {"5:4 centre", 1280, 1024, 1280, 1024, 640, 512, 512, 384},
+        {"5:4 on the top bar", 1280, 1024, 1280, 1024, 10, 5, 8, 0},
+        {"5:4 bottom right", 1280, 1024, 1280, 1024, 1279, 991, 1023, 767},
+        // Wide window: bars left and right.
+        {"wide window", 1200, 500, 1200, 500, 600, 250, 512, 384},
+        {"wide window, left bar", 1200, 500, 1200, 500, 100, 250, 0, 384},
+        // High-density output: twice the pixels of the window's points.
+        {"high density", 1024, 768, 2048, 1536, 512, 384, 512, 384},
+    };
+    for (const Case& c : cases) {
+        int gx = -1;
+        int gy = -1;
+        platform::detail::WindowToGame(c.wx, c.wy, c.windowW, c.windowH, c.outputW, c.outputH, gx,
+                                       gy);
+        EXPECT_EQ(gx, c.gx) << c.name;
+        EXPECT_EQ(gy, c.gy) << c.name;
+    }
 }
 
 }  // namespace

@@ -115,6 +115,11 @@ TEST_F(Graphics, HandleIsThePointThatLandsOnThePosition) {
     EXPECT_TRUE(Near(ReadPixel(104, 104), 0x00FF00));
     EXPECT_TRUE(Near(ReadPixel(105, 105), 0x000000));
     EXPECT_TRUE(Near(ReadPixel(94, 94), 0x000000));
+    // A rectangle of the picture is placed by its own corner, even when it is all of it.
+    platform::DrawImageRect(*square, 200, 200, 0, 0, 10, 10);
+    EXPECT_TRUE(Near(ReadPixel(200, 200), 0x00FF00));
+    EXPECT_TRUE(Near(ReadPixel(209, 209), 0x00FF00));
+    EXPECT_TRUE(Near(ReadPixel(196, 196), 0x000000));
 }
 
 TEST_F(Graphics, ScaleOriginAndViewport) {

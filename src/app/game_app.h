@@ -19,9 +19,16 @@ class TSettings;
 class THelpScreens;
 
 class TGameApp {
-public:
-    enum State { Menu = 1, LevelSelector = 2, Playing = 3, LevelStart = 4, Closing = 5,
-                 Options = 6, Help = 8 };
+  public:
+    enum State {
+        Menu = 1,
+        LevelSelector = 2,
+        Playing = 3,
+        LevelStart = 4,
+        Closing = 5,
+        Options = 6,
+        Help = 8
+    };
 
     // Creates the singletons (CurrentLevel, BoardView, Converter, TileGraphics, Assets),
     // then the members. Nothing here needs the display.
@@ -67,7 +74,7 @@ public:
     void SetState(int s) { state = s; }
     THelpScreens& GetHelp() { return *help; }
 
-private:
+  private:
     void UpdateMenu();
     void UpdateOptions();
     void DrawMenu();

@@ -6,14 +6,13 @@
 #include "platform/image.h"
 
 class THotspot {
-public:
+  public:
     THotspot() = default;
     THotspot(int x, int y, int width, int height) { SetRect(x, y, width, height); }
 
     void SetRect(int x, int y, int width, int height);
     // Loads both pictures masked; they are drawn with their top-left at (imageX, imageY).
-    void SetImages(int imageX, int imageY, const std::string& upPath,
-                   const std::string& hoverPath);
+    void SetImages(int imageX, int imageY, const std::string& upPath, const std::string& hoverPath);
     // Both edges are inclusive: the rectangle reacts one pixel beyond its width and height.
     int IsMouseOver() const;
     void Draw() const;
@@ -25,7 +24,7 @@ public:
     const platform::TImagePtr& GetUpImage() const { return upImage; }
     const platform::TImagePtr& GetHoverImage() const { return hoverImage; }
 
-private:
+  private:
     int x = 0;
     int y = 0;
     int width = 0;

@@ -6,9 +6,16 @@
 #include "platform/image.h"
 
 class TScreenEffect {
-public:
-    enum Mode { None = 0, FadeInMode = 1, FadeOutMode = 2, CrossFadeMode = 4, FlickerMode = 5,
-                ZoomMode = 6, StaticMode = 7 };
+  public:
+    enum Mode {
+        None = 0,
+        FadeInMode = 1,
+        FadeOutMode = 2,
+        CrossFadeMode = 4,
+        FlickerMode = 5,
+        ZoomMode = 6,
+        StaticMode = 7
+    };
 
     int IsFinished() const { return finished; }
     void FadeIn(const platform::TImagePtr& image);
@@ -30,7 +37,7 @@ public:
     // The zoom's current scale (for tests and the draw).
     double CurrentZoomScale() const;
 
-private:
+  private:
     void Start(int newMode);
 
     double progress = 0;

@@ -12,7 +12,7 @@ class TCommandPalette;
 class TBitmapFont;
 
 class TSidePanel {
-public:
+  public:
     TSidePanel();
     ~TSidePanel();
 
@@ -41,7 +41,10 @@ public:
     std::string& Message() { return message; }
     std::string& TickerText() { return tickerText; }
     void ResetTickerTimer() { tickerTimer = 0; }
-    void ResetSlide() { slideTimer = 0; slideStepIndex = 0; }
+    void ResetSlide() {
+        slideTimer = 0;
+        slideStepIndex = 0;
+    }
     int GetDrawerY() const { return drawerY; }
     int GetDrawerDirection() const { return drawerDirection; }
     int GetSlideOffset() const { return slideOffset; }
@@ -49,7 +52,7 @@ public:
     int GetMessageVisible() const { return messageVisible; }
     int GetFlashCount() const { return flashCount; }
 
-private:
+  private:
     platform::TImagePtr panelImage;
     platform::TImagePtr glassImage;
     platform::TImagePtr glassFrameImage;

@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 
 #include "platform/audio_backend.h"
 #include "platform/graphics.h"
@@ -27,6 +29,9 @@ struct TDisplayState {
     uint64_t generation = 1;
     int outputWidth = 0;  // the window's pixels, as measured at the last Flip
     int outputHeight = 0;
+    // Without vsync, Flip paces itself to the display's refresh rate instead.
+    bool vsync = false;
+    std::chrono::steady_clock::time_point nextFlip;
 };
 TDisplayState display;
 
@@ -41,8 +46,7 @@ SDL_FRect LetterBox(int ow, int oh) {
 }
 
 // Window coordinates to game coordinates. The output size is the one of the last Flip: SDL
-// reports the back buffer's size instead while the back buffer is the render target. On
-// high-density screens the output has more pixels than the window has points.
+// reports the back buffer's size instead while the back buffer is the render target.
 void WindowToGame(int wx, int wy, int& gx, int& gy) {
     int ww = ScreenWidth;
     int wh = ScreenHeight;
@@ -51,13 +55,7 @@ void WindowToGame(int wx, int wy, int& gx, int& gy) {
     }
     const int ow = display.outputWidth > 0 ? display.outputWidth : ww;
     const int oh = display.outputHeight > 0 ? display.outputHeight : wh;
-    const SDL_FRect box = LetterBox(ow, oh);
-    const float px = wx * (ww > 0 ? static_cast<float>(ow) / ww : 1.0f);
-    const float py = wy * (wh > 0 ? static_cast<float>(oh) / wh : 1.0f);
-    gx = static_cast<int>(std::floor((px - box.x) * ScreenWidth / box.w));
-    gy = static_cast<int>(std::floor((py - box.y) * ScreenHeight / box.h));
-    gx = std::clamp(gx, 0, ScreenWidth - 1);
-    gy = std::clamp(gy, 0, ScreenHeight - 1);
+    detail::WindowToGame(wx, wy, ww, wh, ow, oh, gx, gy);
 }
 
 int GameKeyCode(SDL_Keycode key) {
@@ -197,9 +195,39 @@ void DestroyDisplayObjects() {
     display.outputHeight = 0;
 }
 
+// Sleeps so that flips come no faster than the display refreshes.
+void PaceFlip() {
+    SDL_DisplayMode mode;
+    int hertz = 60;
+    if (SDL_GetWindowDisplayMode(display.window, &mode) == 0 && mode.refresh_rate > 0) {
+        hertz = mode.refresh_rate;
+    }
+    const auto period = std::chrono::nanoseconds(1000000000LL / hertz);
+    const auto now = std::chrono::steady_clock::now();
+    if (display.nextFlip > now) {
+        std::this_thread::sleep_until(display.nextFlip);
+        display.nextFlip += period;
+    } else {
+        display.nextFlip = now + period;
+    }
+}
+
 }  // namespace
 
 namespace detail {
+void WindowToGame(int wx, int wy, int windowWidth, int windowHeight, int outputWidth,
+                  int outputHeight, int& gx, int& gy) {
+    // On high-density screens the output has more pixels than the window has points.
+    const float px = wx * (windowWidth > 0 ? static_cast<float>(outputWidth) / windowWidth : 1.0f);
+    const float py =
+        wy * (windowHeight > 0 ? static_cast<float>(outputHeight) / windowHeight : 1.0f);
+    const SDL_FRect box = LetterBox(outputWidth, outputHeight);
+    gx = box.w > 0 ? static_cast<int>(std::floor((px - box.x) * ScreenWidth / box.w)) : 0;
+    gy = box.h > 0 ? static_cast<int>(std::floor((py - box.y) * ScreenHeight / box.h)) : 0;
+    gx = std::clamp(gx, 0, ScreenWidth - 1);
+    gy = std::clamp(gy, 0, ScreenHeight - 1);
+}
+
 SDL_Renderer* Renderer() {
     return display.renderer;
 }
@@ -240,8 +268,12 @@ bool OpenDisplay(const TDisplayOptions& options) {
     CloseDisplay();
     display.headless = options.headless;
     if (!display.videoStarted) {
+        // The hint outlives the video system, so a window opened after a headless display
+        // goes back to whatever driver the desktop (or the environment) asks for.
         if (options.headless) {
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        } else {
+            SDL_ResetHint(SDL_HINT_VIDEODRIVER);
         }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             PrintError(std::string("Could not start the video system: ") + SDL_GetError());
@@ -272,6 +304,11 @@ bool OpenDisplay(const TDisplayOptions& options) {
             display.renderer = SDL_CreateRenderer(display.window, -1, SDL_RENDERER_SOFTWARE);
         }
     }
+    if (display.renderer) {
+        SDL_RendererInfo info;
+        display.vsync = SDL_GetRendererInfo(display.renderer, &info) == 0 &&
+                        (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    }
     if (!display.renderer) {
         PrintError(std::string("Could not create a renderer: ") + SDL_GetError());
         DestroyDisplayObjects();
@@ -285,8 +322,10 @@ bool OpenDisplay(const TDisplayOptions& options) {
         return false;
     }
     SDL_SetTextureBlendMode(display.backBuffer, SDL_BLENDMODE_NONE);
+    // Only Flip draws the back buffer, scaled to the window: smooth rather than blocky.
+    SDL_SetTextureScaleMode(display.backBuffer, SDL_ScaleModeLinear);
+    SDL_StartTextInput();
     display.open = true;
-    ResetGraphicsState();
     detail::SelectBackBuffer();
     ClearScreen();
     return true;
@@ -328,6 +367,9 @@ void Flip() {
     SDL_RenderCopyF(display.renderer, display.backBuffer, nullptr, &box);
     SDL_RenderPresent(display.renderer);
     detail::SelectBackBuffer();
+    if (!display.vsync) {
+        PaceFlip();
+    }
 }
 
 void PumpEvents() {

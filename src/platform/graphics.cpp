@@ -144,8 +144,8 @@ void CopyTexture(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& s
                       static_cast<SDL_RendererFlip>(flip));
 }
 
-void DrawFrame(const TImage& image, int frame, SDL_Rect src, double x, double y, double w,
-               double h) {
+void DrawFrame(const TImage& image, int frame, SDL_Rect src, double x, double y, double w, double h,
+               bool useHandle) {
     SDL_Renderer* renderer = detail::Renderer();
     if (!renderer) {
         return;
@@ -158,11 +158,9 @@ void DrawFrame(const TImage& image, int frame, SDL_Rect src, double x, double y,
                            ToByte(state.color.b));
     SDL_SetTextureAlphaMod(texture, AlphaByte());
     SDL_SetTextureBlendMode(texture, ImageBlendMode(image));
-    // The handle is a point of the whole frame; a sub-rectangle is placed by its own corner.
-    const bool whole =
-        src.x == 0 && src.y == 0 && src.w == image.GetWidth() && src.h == image.GetHeight();
-    const double hx = whole ? image.GetHandleX() : 0.0;
-    const double hy = whole ? image.GetHandleY() : 0.0;
+    // The handle belongs to whole-frame draws; a sub-rectangle is placed by its own corner.
+    const double hx = useHandle ? image.GetHandleX() : 0.0;
+    const double hy = useHandle ? image.GetHandleY() : 0.0;
     CopyTexture(renderer, texture, src, x, y, w, h, hx, hy);
 }
 
@@ -284,13 +282,13 @@ void ClearScreen() {
 
 void DrawImage(const TImage& image, double x, double y, int frame) {
     DrawFrame(image, frame, SDL_Rect{0, 0, image.GetWidth(), image.GetHeight()}, x, y,
-              image.GetWidth(), image.GetHeight());
+              image.GetWidth(), image.GetHeight(), true);
 }
 
 void DrawImageStretched(const TImage& image, double x, double y, double width, double height,
                         int frame) {
     DrawFrame(image, frame, SDL_Rect{0, 0, image.GetWidth(), image.GetHeight()}, x, y, width,
-              height);
+              height, true);
 }
 
 void DrawImageRect(const TImage& image, double x, double y, int sx, int sy, int sw, int sh,
@@ -303,7 +301,7 @@ void DrawImageRect(const TImage& image, double x, double y, int sx, int sy, int 
         return;
     }
     DrawFrame(image, frame, src, x + (src.x - sx) * state.scaleX, y + (src.y - sy) * state.scaleY,
-              src.w, src.h);
+              src.w, src.h, false);
 }
 
 void DrawLine(double x1, double y1, double x2, double y2) {

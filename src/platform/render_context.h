@@ -19,4 +19,10 @@ uint64_t RendererGeneration();
 // keeps clipping per target, so it is lost whenever the target changes).
 void SelectBackBuffer();
 
+// A mouse position in a window of windowWidth x windowHeight points whose drawable output has
+// outputWidth x outputHeight pixels, in 1024x768 game coordinates (the picture is letter-boxed
+// in the output); positions on the black bars are clamped to the nearest edge.
+void WindowToGame(int wx, int wy, int windowWidth, int windowHeight, int outputWidth,
+                  int outputHeight, int& gx, int& gy);
+
 }  // namespace platform::detail

@@ -1,0 +1,189 @@
+#include "app/flyovers.h"
+
+#include <cmath>
+
+#include "app/globals.h"
+#include "assets/assets.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
+#include "platform/random.h"
+#include "world/board_view.h"
+#include "world/coordinates_converter.h"
+#include "world/level.h"
+#include "world/tile_map.h"
+
+namespace {
+constexpr double Pi = 3.14159265358979323846;
+}
+
+int TFlyovers::BoardWidth() {
+    return CurrentLevel ? CurrentLevel->GetMap().GetWidth() * 48 : 0;
+}
+
+int TFlyovers::BoardHeight() {
+    return CurrentLevel ? CurrentLevel->GetMap().GetHeight() * 48 : 0;
+}
+
+void TFlyovers::Place(int i, const platform::TImagePtr& image, int heading, double px, double py,
+                      int speed, double alpha) {
+    images[i] = image;
+    headings[i] = heading;
+    x[i] = px;
+    y[i] = py;
+    speeds[i] = speed;
+    alphas[i] = alpha;
+    allGone = 0;
+}
+
+void TFlyovers::SpawnCloud(int i) {
+    const platform::TImagePtr image =
+        platform::RandomReal(0, 1) > 0.9 ? Assets->GetMadCloudImage() : Assets->GetCloudImage();
+    const double px = platform::RandomReal(0, BoardWidth());
+    const double py = platform::RandomReal(0, BoardHeight());
+    const int heading = platform::RandomInt(0, 360);
+    const int speed = static_cast<int>(platform::RandomReal(20, 60));
+    const double alpha = platform::RandomReal(0.65, 0.85);
+    Place(i, image, heading, px, py, speed, alpha);
+}
+
+void TFlyovers::SpawnCraft(int i) {
+    const platform::TImagePtr image =
+        platform::RandomReal(0, 1) > 0.5 ? Assets->GetUfoImage() : Assets->GetJetImage();
+    const int w = image ? image->GetWidth() : 0;
+    const int h = image ? image->GetHeight() : 0;
+    const int W = BoardWidth();
+    const int H = BoardHeight();
+    double px = 0;
+    double py = 0;
+    int heading = 0;
+    // Craft from the bottom and right edges start right at the edge rather than a picture
+    // size beyond it, so that they fly in instead of being culled before they are drawn.
+    switch (platform::RandomInt(1, 4)) {
+        case 1:
+            px = platform::RandomReal(0, W);
+            py = H;
+            heading = 90;
+            break;
+        case 2:
+            px = -w;
+            py = platform::RandomReal(0, H);
+            heading = 0;
+            break;
+        case 3:
+            px = platform::RandomReal(0, W);
+            py = -h;
+            heading = 270;
+            break;
+        default:
+            px = W;
+            py = platform::RandomReal(0, H);
+            heading = 180;
+            break;
+    }
+    const int speed = static_cast<int>(platform::RandomReal(250, 500));
+    Place(i, image, heading, px, py, speed, 1.0);
+}
+
+void TFlyovers::SpawnClouds() {
+    const int n = platform::RandomInt(1, 3);
+    for (int i = 0; i < n; ++i) {
+        SpawnCloud(i);
+    }
+}
+
+void TFlyovers::SpawnCrafts() {
+    const int n = platform::RandomInt(1, 3);
+    for (int i = 0; i < n; ++i) {
+        SpawnCraft(i);
+    }
+}
+
+void TFlyovers::SpawnBatch() {
+    if (platform::RandomReal(0, 1) > 0.9) {
+        SpawnCrafts();
+    } else {
+        SpawnClouds();
+    }
+}
+
+void TFlyovers::Update() {
+    if (allGone == 1) {
+        SpawnBatch();
+        return;
+    }
+    const int64_t now = platform::Millis();
+    if (lastStep == 0) {
+        lastStep = now;
+        return;
+    }
+    const int64_t dt = now - lastStep;
+    lastStep = now;
+    for (int i = 0; i < Slots; ++i) {
+        if (!images[i]) {
+            continue;
+        }
+        const float d = static_cast<float>(dt) / 1000.0f * static_cast<float>(speeds[i]);
+        const float radians = static_cast<float>(headings[i] * Pi / 180.0);
+        x[i] += d * std::cos(radians);
+        y[i] -= d * std::sin(radians);
+    }
+    Cull();
+}
+
+void TFlyovers::Cull() {
+    allGone = 1;
+    const int W = BoardWidth();
+    const int H = BoardHeight();
+    for (int i = 0; i < Slots; ++i) {
+        if (!images[i]) {
+            continue;
+        }
+        const int w = images[i]->GetWidth();
+        const int h = images[i]->GetHeight();
+        if (x[i] > -w && x[i] < W && y[i] > -h && y[i] < H) {
+            allGone = 0;
+        } else {
+            images[i].reset();
+        }
+    }
+}
+
+void TFlyovers::Draw() {
+    if (allGone == 1) {
+        return;
+    }
+    BoardView->SaveGraphicsState();
+    for (int i = 0; i < Slots; ++i) {
+        if (!images[i]) {
+            continue;
+        }
+        platform::SetBlend(platform::TBlend::Alpha);
+        platform::SetAlpha(alphas[i]);
+        const int sx = TCoordinatesConverter::Convert(2, 1, 2, 2, 1, static_cast<int>(x[i]));
+        const int sy = TCoordinatesConverter::Convert(2, 1, 2, 2, 2, static_cast<int>(y[i]));
+        if (images[i] == Assets->GetJetImage()) {
+            // The jet picture points left; every heading gets its own turn.
+            switch (headings[i]) {
+                case 90:
+                    platform::SetRotation(90);
+                    break;
+                case 0:
+                    platform::SetRotation(180);
+                    break;
+                case 270:
+                    platform::SetRotation(270);
+                    break;
+                default:
+                    platform::SetRotation(0);
+                    break;
+            }
+        }
+        const int w = images[i]->GetWidth();
+        const int h = images[i]->GetHeight();
+        if (sx > -w && sy > -h && sy < 768) {
+            platform::DrawImage(*images[i], sx, sy);
+        }
+    }
+    platform::SetRotation(0);
+    BoardView->RestoreGraphicsState();
+}

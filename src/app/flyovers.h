@@ -1,0 +1,45 @@
+#pragma once
+// Clouds and the odd aircraft drifting over the board while a level runs.
+#include <cstdint>
+
+#include "platform/image.h"
+
+class TFlyovers {
+  public:
+    static constexpr int Slots = 3;
+
+    void SpawnCloud(int i);
+    void SpawnClouds();
+    void SpawnCraft(int i);
+    void SpawnCrafts();
+    void Update();
+    void Cull();
+    void Draw();
+    void SpawnBatch();
+    // The pause sets the step clock back so the sprites do not jump on resume.
+    void ResetTimer() { lastStep = 0; }
+
+    int GetAllGone() const { return allGone; }
+    const platform::TImagePtr& GetImage(int i) const { return images[i]; }
+    int GetHeading(int i) const { return headings[i]; }
+    double GetX(int i) const { return x[i]; }
+    double GetY(int i) const { return y[i]; }
+    int GetSpeed(int i) const { return speeds[i]; }
+    double GetAlphaOf(int i) const { return alphas[i]; }
+    // Puts a sprite into a slot (tests and the spawn operations).
+    void Place(int i, const platform::TImagePtr& image, int heading, double px, double py,
+               int speed, double alpha);
+
+  private:
+    static int BoardWidth();
+    static int BoardHeight();
+
+    int64_t lastStep = 0;
+    int allGone = 1;
+    platform::TImagePtr images[Slots];
+    int headings[Slots] = {};
+    double x[Slots] = {};
+    double y[Slots] = {};
+    int speeds[Slots] = {};
+    double alphas[Slots] = {};
+};

@@ -1,0 +1,585 @@
+#include "app/game_app.h"
+
+#include "app/command_palette.h"
+#include "app/flyovers.h"
+#include "app/globals.h"
+#include "app/help_screens.h"
+#include "app/screen_effect.h"
+#include "app/side_panel.h"
+#include "assets/assets.h"
+#include "assets/sound_player.h"
+#include "levels/level_previews.h"
+#include "levels/level_selector.h"
+#include "levels/level_set.h"
+#include "levels/progress_store.h"
+#include "levels/settings.h"
+#include "objects/command_tile_manager.h"
+#include "objects/fire_manager.h"
+#include "objects/tile_graphics.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "platform/program.h"
+#include "platform/random.h"
+#include "sim/bomb_manager.h"
+#include "sim/player.h"
+#include "sim/robot_manager.h"
+#include "sim/switch_manager.h"
+#include "world/board_view.h"
+#include "world/coordinates_converter.h"
+#include "world/laser_manager.h"
+#include "world/level.h"
+
+namespace {
+constexpr int64_t ClosingLockMs = 10000;
+constexpr int64_t MoveRepeatMs = 150;
+constexpr int64_t ScrollRepeatMs = 100;
+constexpr int CellPixels = 48;
+
+TPlayer& ThePlayer() {
+    return CurrentLevel->GetPlayer();
+}
+}  // namespace
+
+TGameApp::TGameApp() {
+    CurrentLevel = std::make_shared<TLevel>();
+    BoardView = std::make_shared<TBoardView>();
+    Converter = std::make_shared<TCoordinatesConverter>();
+    TileGraphics = std::make_shared<TTileGraphics>();
+    Assets = std::make_shared<TAssets>();
+
+    panel = std::make_unique<TSidePanel>();
+    selector = std::make_unique<TLevelSelector>();
+    effect = std::make_unique<TScreenEffect>();
+    flyovers = std::make_unique<TFlyovers>();
+    levelSet = std::make_unique<TLevelSet>();
+    progress = std::make_unique<TProgressStore>();
+    state = Menu;
+    previews = std::make_unique<TLevelPreviews>();
+    soundPlayer = std::make_unique<TSoundPlayer>();
+    settings = std::make_unique<TSettings>();
+    help = std::make_unique<THelpScreens>();
+
+    playButton.SetRect(364, 150, 296, 71);
+    playButton.SetImages(364, 150, "data/graphics/playup.png", "data/graphics/playdown.png");
+    optionsButton.SetRect(364, 235, 296, 71);
+    optionsButton.SetImages(364, 235, "data/graphics/optionsup.png",
+                            "data/graphics/optionsdown.png");
+    helpButton.SetRect(364, 320, 296, 71);
+    helpButton.SetImages(364, 320, "data/graphics/helpup.png", "data/graphics/helpdown.png");
+    // The Exit picture sits 15 pixels above its sensitive rectangle.
+    exitButton.SetRect(364, 420, 296, 71);
+    exitButton.SetImages(364, 405, "data/graphics/exitup.png", "data/graphics/exitdown.png");
+
+    musicOffButton.SetRect(334, 244, 356, 80);
+    musicOffButton.SetImages(334, 244, "data/graphics/musicOffUp.png",
+                             "data/graphics/musicOffDown.png");
+    musicOnButton.SetRect(334, 244, 356, 80);
+    musicOnButton.SetImages(334, 244, "data/graphics/musicOnUp.png",
+                            "data/graphics/musicOnDown.png");
+    soundOffButton.SetRect(334, 354, 356, 80);
+    soundOffButton.SetImages(334, 354, "data/graphics/soundOffUp.png",
+                             "data/graphics/soundOffDown.png");
+    soundOnButton.SetRect(334, 354, 356, 80);
+    soundOnButton.SetImages(334, 354, "data/graphics/soundOnUp.png",
+                            "data/graphics/soundOnDown.png");
+    backButton.SetRect(364, 454, 296, 71);
+    backButton.SetImages(364, 454, "data/graphics/exitup.png", "data/graphics/exitdown.png");
+}
+
+TGameApp::~TGameApp() = default;
+
+void TGameApp::RunEffectToEnd() {
+    while (effect->IsFinished() == 0 && !platform::IsQuitRequested()) {
+        platform::PumpEvents();
+        effect->Update();
+        effect->Draw();
+        platform::Flip();
+    }
+}
+
+void TGameApp::Init() {
+    // A game that starts with holes in its pictures or silent cues is worse than one that
+    // says plainly which file is missing.
+    if (!Assets->GetMissingFiles().empty()) {
+        platform::FatalError("Botfield cannot start: the file \"" + Assets->GetMissingFiles()[0] +
+                             "\" is missing or damaged. Rebuild the game's data with ./play.sh.");
+    }
+    platform::TDisplayOptions options;
+    if (!platform::OpenDisplay(options)) {
+        platform::FatalError("Botfield cannot start: the display could not be opened.");
+    }
+    platform::SeedRandom(static_cast<uint64_t>(platform::Millis()));
+
+    effect->FadeIn(Assets->GetLoadingScreen());
+    RunEffectToEnd();
+
+    levelSet->Load(1);
+    LoadGameGraphics();
+    previews->LoadAll();
+    if (settings->GetPreviewsDone() == 0) {
+        if (auto image = Assets->GetUncompressingImage()) {
+            platform::DrawImage(*image, 89, 718);
+        }
+        platform::Flip();
+        previews->GenerateAll();
+    }
+    settings->SetPreviewsDone(1);
+    settings->Save();
+
+    effect->CrossFade(Assets->GetLoadingScreen(), Assets->GetOpeningScreen(), 0, 0);
+    RunEffectToEnd();
+
+    platform::PrintLine("Works");
+    soundPlayer->SetMusicOn(settings->GetMusic());
+    soundPlayer->SetSoundOn(settings->GetSound());
+    soundPlayer->PlayMusic(7);
+    platform::ShowSystemPointer(false);
+}
+
+void TGameApp::LoadGameGraphics() {
+    TileGraphics->AddTileSet("data/graphics/layer0.png", 19);
+    TileGraphics->AddTileSet("data/graphics/layer1.png", 60);
+    TileGraphics->AddTileSet("data/graphics/layer2.png", 6);
+    TileGraphics->AddAnimatedTileSet("data/graphics/animlayer0.png",
+                                     "data/graphics/animlayer0.dat");
+    TileGraphics->AddAnimatedTileSet("data/graphics/animlayer1.png",
+                                     "data/graphics/animlayer1.dat");
+    TileGraphics->AddAnimatedTileSet("data/graphics/animlayer2.png",
+                                     "data/graphics/animlayer2.dat");
+    panel->LoadImages("data/graphics/gameinterface.png", "data/graphics/commandglass.png",
+                      "data/graphics/commandglassframe.png");
+    selector->LoadFrameImage("data/graphics/levelselector.png");
+}
+
+void TGameApp::StartLevelZoom(const platform::TImagePtr& image) {
+    state = LevelStart;
+    effect->Zoom(image, 0, 0, 768, 768, 1.0, 8.0);
+    panel->StartSlide(1);
+}
+
+void TGameApp::EnterClosing() {
+    state = Closing;
+    platform::FlushKeys();
+    closingStart = platform::Millis();
+    soundPlayer->PlayMusic(8);
+}
+
+void TGameApp::Update() {
+    if (state == Closing) {
+        // Input is read every frame so that nothing pressed early counts once the lock ends.
+        const bool unlocked = platform::Millis() - closingStart >= ClosingLockMs;
+        if (platform::CharWaiting()) {
+            platform::GetChar();
+            if (unlocked) {
+                platform::RequestQuit();
+            }
+        }
+        if (platform::MouseHit(1) > 0 && unlocked) {
+            platform::RequestQuit();
+        }
+    }
+    if (state == Menu && platform::KeyHit(platform::KeyEscape) > 0) {
+        EnterClosing();
+    }
+    soundPlayer->UpdateMusic();
+    switch (state) {
+        case Menu:
+            UpdateMenu();
+            break;
+        case LevelSelector:
+            if (platform::KeyHit(platform::KeyEscape) > 0) {
+                soundPlayer->StopProjector();
+                state = Menu;
+            } else if (platform::MouseHit(1) > 0) {
+                selector->Click();
+            }
+            break;
+        case Playing:
+            UpdateGame();
+            break;
+        case LevelStart:
+            effect->Update();
+            if (effect->IsFinished() == 1) {
+                BeginLevel();
+            }
+            break;
+        case Options:
+            UpdateOptions();
+            break;
+        case Help:
+            if (platform::KeyHit(platform::KeyEscape) > 0) {
+                state = Menu;
+            } else if (platform::MouseHit(1) > 0) {
+                help->Click();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void TGameApp::UpdateMenu() {
+    if (platform::MouseHit(1) == 0) {
+        return;
+    }
+    if (playButton.IsMouseOver()) {
+        soundPlayer->StartProjector();
+        state = LevelSelector;
+    }
+    if (helpButton.IsMouseOver()) {
+        state = Help;
+    }
+    if (optionsButton.IsMouseOver()) {
+        state = Options;
+    }
+    if (exitButton.IsMouseOver()) {
+        EnterClosing();
+    }
+}
+
+void TGameApp::UpdateOptions() {
+    if (platform::KeyHit(platform::KeyEscape) > 0) {
+        state = Menu;
+    }
+    if (platform::MouseHit(1) == 0) {
+        return;
+    }
+    if (settings->GetMusic() == 1) {
+        if (musicOnButton.IsMouseOver()) {
+            settings->SetMusic(0);
+        }
+    } else if (musicOffButton.IsMouseOver()) {
+        settings->SetMusic(1);
+    }
+    if (settings->GetSound() == 1) {
+        if (soundOnButton.IsMouseOver()) {
+            settings->SetSound(0);
+        }
+    } else if (soundOffButton.IsMouseOver()) {
+        settings->SetSound(1);
+    }
+    if (backButton.IsMouseOver()) {
+        state = Menu;
+    }
+}
+
+void TGameApp::UpdateGame() {
+    effect->Update();
+    if (ThePlayer().GetPaused() != 0) {
+        GameInput();
+        panel->Update();
+        return;
+    }
+    CurrentLevel->Tick();
+    TileGraphics->Update();
+    BoardView->UpdateAutoScroll();
+    flyovers->Update();
+    GameInput();
+    panel->Update();
+}
+
+void TGameApp::GameInput() {
+    const int64_t now = platform::Millis();
+    if (ThePlayer().GetDead() != 0) {
+        if (platform::KeyHit(platform::KeyR) > 0) {
+            RestartLevel();
+        }
+        // The click is taken even when it misses the button, so that it cannot act later.
+        const bool clicked = platform::MouseHit(1) > 0;
+        if (clicked && panel->IsOverRestart() == 1) {
+            RestartLevel();
+        }
+        return;
+    }
+    if (ThePlayer().GetWon() != 0 && platform::CharWaiting()) {
+        platform::GetChar();
+        platform::FlushKeys();
+        ThePlayer().SetWon(0);
+        panel->TickerText().clear();
+        if (LevelNumber() == levelSet->GetCount()) {
+            ToSelector();
+        } else {
+            levelSet->Next();
+            RestartLevel();
+        }
+        return;
+    }
+    if (ThePlayer().GetSliding() == 0 && ThePlayer().GetScrolling() == 0 &&
+        ThePlayer().GetPaused() == 0) {
+        // A fresh tap moves at once, in the order right, left, up, down.
+        if (platform::KeyHit(platform::KeyRightArrow) > 0) {
+            ThePlayer().MoveRight(1);
+            moveTimer = 0;
+            return;
+        }
+        if (platform::KeyHit(platform::KeyLeftArrow) > 0) {
+            ThePlayer().MoveLeft(1);
+            moveTimer = 0;
+            return;
+        }
+        if (platform::KeyHit(platform::KeyUpArrow) > 0) {
+            ThePlayer().MoveUp(1);
+            moveTimer = 0;
+            return;
+        }
+        if (platform::KeyHit(platform::KeyDownArrow) > 0) {
+            ThePlayer().MoveDown(1);
+            moveTimer = 0;
+            return;
+        }
+        // A held key repeats the move whenever more than 150 ms have passed.
+        const int heldKeys[4] = {platform::KeyRightArrow, platform::KeyLeftArrow,
+                                 platform::KeyUpArrow, platform::KeyDownArrow};
+        for (int key : heldKeys) {
+            if (!platform::KeyDown(key)) {
+                continue;
+            }
+            if (moveTimer == 0) {
+                moveTimer = now;
+                return;
+            }
+            if (now - moveTimer > MoveRepeatMs) {
+                switch (key) {
+                    case platform::KeyRightArrow:
+                        ThePlayer().MoveRight(1);
+                        break;
+                    case platform::KeyLeftArrow:
+                        ThePlayer().MoveLeft(1);
+                        break;
+                    case platform::KeyUpArrow:
+                        ThePlayer().MoveUp(1);
+                        break;
+                    default:
+                        ThePlayer().MoveDown(1);
+                        break;
+                }
+                moveTimer = now;
+                return;
+            }
+            if (key == platform::KeyUpArrow) {
+                return;
+            }
+        }
+    }
+    if (platform::KeyHit(platform::KeySpace) > 0) {
+        TogglePause();
+        return;
+    }
+    if (platform::KeyHit(platform::KeyR) > 0) {
+        RestartLevel();
+    }
+    if (platform::MouseHit(1) > 0) {
+        const int mx = platform::MouseX();
+        const int my = platform::MouseY();
+        // The two areas share their edge column; a click goes to one of them only.
+        if (panelArea.IsMouseOver()) {
+            panel->Click(mx, my);
+        } else if (boardArea.IsMouseOver()) {
+            CurrentLevel->Click(mx, my);
+        }
+        return;
+    }
+    if (ThePlayer().GetPaused() == 0) {
+        return;
+    }
+    if (scrollTimer == 0) {
+        scrollTimer = now;
+        return;
+    }
+    if (now - scrollTimer > ScrollRepeatMs) {
+        scrollTimer = now;
+        if (platform::KeyDown(platform::KeyUpArrow))
+            BoardView->ScrollUp(CellPixels);
+        if (platform::KeyDown(platform::KeyRightArrow))
+            BoardView->ScrollRight(CellPixels);
+        if (platform::KeyDown(platform::KeyDownArrow))
+            BoardView->ScrollDown(CellPixels);
+        if (platform::KeyDown(platform::KeyLeftArrow))
+            BoardView->ScrollLeft(CellPixels);
+        if (scrollUp.IsMouseOver())
+            BoardView->ScrollUp(CellPixels);
+        if (scrollRight.IsMouseOver())
+            BoardView->ScrollRight(CellPixels);
+        if (scrollDown.IsMouseOver())
+            BoardView->ScrollDown(CellPixels);
+        if (scrollLeft.IsMouseOver())
+            BoardView->ScrollLeft(CellPixels);
+    }
+}
+
+void TGameApp::TogglePause() {
+    if (panel->ToggleDrawer() == -1) {
+        return;
+    }
+    platform::FlushKeys();
+    const int64_t now = platform::Millis();
+    TPlayer& player = ThePlayer();
+    if (player.GetPaused() != 0) {
+        player.SetPaused(0);
+        soundPlayer->PlaySpeedUp();
+        CurrentLevel->GetCommandTiles().LockAll();
+        player.CenterView();
+        CurrentLevel->GetBombs().ShiftLitTimes(now - pauseStart);
+    } else {
+        player.SetPaused(1);
+        CurrentLevel->GetLasers().ResetTimers();
+        CurrentLevel->GetRobots().ResetTimers();
+        CurrentLevel->GetSwitches().ResetTimers();
+        CurrentLevel->GetBombs().ResetTimers();
+        CurrentLevel->GetFires().ResetTimers();
+        BoardView->ResetAutoScrollTimer();
+        scrollTimer = 0;
+        panel->ResetTickerTimer();
+        effect->ResetTimer();
+        flyovers->ResetTimer();
+        soundPlayer->PlaySlowDown();
+        pauseStart = now;
+    }
+}
+
+void TGameApp::BeginLevel() {
+    platform::FlushKeys();
+    if (skipSavePoint == 0) {
+        if (auto savePoint = progress->FindSavePoint(LevelNumber())) {
+            ThePlayer().SetColumn(savePoint->x);
+            ThePlayer().SetRow(savePoint->y);
+        }
+    }
+    state = Playing;
+    soundPlayer->PlayMusic(LevelNumber() % 6 + 1);
+    CurrentLevel->Begin();
+}
+
+void TGameApp::RestartLevel() {
+    platform::FlushKeys();
+    effect->Finish();
+    ThePlayer().SetDead(0);
+    levelSet->Reload(LevelNumber());
+    panel->ResetDrawer();
+    // A command carried under the pointer belongs to the old level's stock.
+    panel->GetPalette().SetHeld(nullptr);
+    if (auto level = levelSet->GetLevel(LevelNumber())) {
+        CurrentLevel = level;
+    }
+    skipSavePoint = 0;
+    panel->Message().clear();
+    BeginLevel();
+}
+
+void TGameApp::BackToMenu() {
+    levelSet->Reload(LevelNumber());
+    panel->GetPalette().SetHeld(nullptr);
+    if (auto level = levelSet->GetLevel(LevelNumber())) {
+        CurrentLevel = level;
+    }
+    skipSavePoint = 0;
+    panel->Message().clear();
+    state = Menu;
+    soundPlayer->PlayMusic(7);
+    platform::FlushKeys();
+}
+
+void TGameApp::ToSelector() {
+    levelSet->Reload(LevelNumber());
+    // Back to browsing on the freshly read level, instead of zooming straight into the level
+    // just finished.
+    selector->SetMode(1);
+    if (auto level = levelSet->GetLevel(LevelNumber())) {
+        CurrentLevel = level;
+    }
+    state = LevelSelector;
+    soundPlayer->PlayMusic(7);
+}
+
+void TGameApp::ClearSavePoint() {
+    progress->RemoveSavePoint(LevelNumber());
+}
+
+int TGameApp::LevelNumber() const {
+    return levelSet->GetCurrent();
+}
+
+int TGameApp::SelectableLevels() const {
+    return levelSet->GetCount();
+}
+
+void TGameApp::NextLevel() {
+    levelSet->Next();
+}
+
+void TGameApp::PreviousLevel() {
+    levelSet->Previous();
+}
+
+void TGameApp::DrawCursor() {
+    if (auto cursor = Assets->GetMouseCursor()) {
+        platform::DrawImage(*cursor, platform::MouseX(), platform::MouseY());
+    }
+}
+
+void TGameApp::DrawMenu() {
+    platform::ClearScreen();
+    if (auto image = Assets->GetOpeningScreen()) {
+        platform::DrawImage(*image, 0, 0);
+    }
+    playButton.Draw();
+    optionsButton.Draw();
+    helpButton.Draw();
+    exitButton.Draw();
+    platform::DrawText(10, 750, "Version 1.00");
+    DrawCursor();
+}
+
+void TGameApp::DrawOptions() {
+    platform::ClearScreen();
+    if (auto image = Assets->GetOpeningScreen()) {
+        platform::DrawImage(*image, 0, 0);
+    }
+    (settings->GetMusic() == 1 ? musicOnButton : musicOffButton).Draw();
+    (settings->GetSound() == 1 ? soundOnButton : soundOffButton).Draw();
+    backButton.Draw();
+    DrawCursor();
+}
+
+void TGameApp::Draw() {
+    switch (state) {
+        case Menu:
+            DrawMenu();
+            break;
+        case LevelSelector:
+            platform::ClearScreen();
+            selector->Draw();
+            DrawCursor();
+            break;
+        case Playing:
+            platform::ClearScreen();
+            BoardView->Draw();
+            panel->Draw();
+            effect->Draw();
+            DrawCursor();
+            break;
+        case LevelStart:
+            effect->Draw();
+            break;
+        case Closing:
+            platform::ClearScreen();
+            if (auto image = Assets->GetClosingScreen()) {
+                platform::DrawImage(*image, 0, 0);
+            }
+            DrawCursor();
+            break;
+        case Options:
+            DrawOptions();
+            break;
+        case Help:
+            platform::ClearScreen();
+            help->Draw();
+            DrawCursor();
+            break;
+        default:
+            break;
+    }
+    platform::Flip();
+}

@@ -1,0 +1,62 @@
+#include "app/help_screens.h"
+
+#include "app/game_app.h"
+#include "app/globals.h"
+#include "assets/assets.h"
+#include "levels/level_selector.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+
+namespace {
+constexpr int PageCount = 6;
+}
+
+THelpScreens::THelpScreens() {
+    previousButton.SetRect(38, 565, 85, 60);
+    previousButton.SetImages(38, 565, "data/graphics/previouslevelup.png",
+                             "data/graphics/previousleveldown.png");
+    nextButton.SetRect(902, 581, 85, 60);
+    nextButton.SetImages(902, 581, "data/graphics/nextlevelup.png",
+                         "data/graphics/nextleveldown.png");
+    menuButton.SetRect(446, 673, 154, 58);
+    menuButton.SetImages(446, 673, "data/graphics/levelselectormenuup.png",
+                         "data/graphics/levelselectormenudown.png");
+}
+
+void THelpScreens::Draw() {
+    if (auto image = Assets->GetHelpScreen(page)) {
+        platform::DrawImage(*image, 214, 36);
+    }
+    if (auto frame = App->GetSelector().GetFrameImage()) {
+        platform::DrawImage(*frame, 0, 0);
+    }
+    menuButton.Draw();
+    if (page == 1) {
+        nextButton.Draw();
+    } else if (page == PageCount) {
+        previousButton.Draw();
+    } else {
+        nextButton.Draw();
+        previousButton.Draw();
+    }
+}
+
+void THelpScreens::Click() {
+    if (page == 1) {
+        if (nextButton.IsMouseOver()) {
+            page += 1;
+        }
+    } else if (page == PageCount) {
+        if (previousButton.IsMouseOver()) {
+            page -= 1;
+        }
+    } else if (nextButton.IsMouseOver()) {
+        page += 1;
+    } else if (previousButton.IsMouseOver()) {
+        page -= 1;
+    }
+    if (menuButton.IsMouseOver()) {
+        App->SetState(TGameApp::Menu);
+        platform::FlushKeys();
+    }
+}

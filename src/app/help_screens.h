@@ -1,0 +1,17 @@
+#pragma once
+// The six help pages, paged with the selector's arrow buttons.
+#include "app/hotspot.h"
+
+class THelpScreens {
+  public:
+    THelpScreens();
+    void Draw();
+    void Click();
+    int GetPage() const { return page; }
+
+  private:
+    int page = 1;
+    THotspot previousButton;
+    THotspot nextButton;
+    THotspot menuButton;
+};

@@ -1,0 +1,195 @@
+#include "app/screen_effect.h"
+
+#include "app/globals.h"
+#include "assets/assets.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
+#include "platform/random.h"
+#include "world/board_view.h"
+
+void TScreenEffect::Start(int newMode) {
+    mode = newMode;
+    lastStep = 0;
+    finished = 0;
+    width = 0;
+    height = 0;
+}
+
+void TScreenEffect::FadeIn(const platform::TImagePtr& newImage) {
+    Start(FadeInMode);
+    progress = 0;
+    image = newImage;
+}
+
+void TScreenEffect::FadeOut(const platform::TImagePtr& newImage) {
+    Start(FadeOutMode);
+    progress = 100;
+    image = newImage;
+}
+
+void TScreenEffect::CrossFade(const platform::TImagePtr& first, const platform::TImagePtr& second,
+                              int newX, int newY) {
+    Start(CrossFadeMode);
+    progress = 0;
+    image = first;
+    secondImage = second;
+    x = newX;
+    y = newY;
+}
+
+void TScreenEffect::Flicker(const platform::TImagePtr& newImage, int newX, int newY) {
+    Start(FlickerMode);
+    image = newImage;
+    x = newX;
+    y = newY;
+}
+
+void TScreenEffect::Zoom(const platform::TImagePtr& newImage, int newX, int newY, int newWidth,
+                         int newHeight, double newStartScale, double newEndScale) {
+    Start(ZoomMode);
+    progress = 0;
+    image = newImage;
+    x = newX;
+    y = newY;
+    width = newWidth;
+    height = newHeight;
+    startScale = newStartScale;
+    endScale = newEndScale;
+}
+
+void TScreenEffect::Static(int newX, int newY, int newWidth, int newHeight) {
+    Start(StaticMode);
+    progress = 0;
+    image = Assets ? Assets->GetStaticImage() : nullptr;
+    x = newX;
+    y = newY;
+    width = newWidth;
+    height = newHeight;
+}
+
+void TScreenEffect::Update() {
+    const int64_t now = platform::Millis();
+    if (lastStep == 0) {
+        lastStep = now;
+        return;
+    }
+    if (finished == 1) {
+        return;
+    }
+    if (now - lastStep <= stepInterval) {
+        return;
+    }
+    const int64_t units = (now - lastStep) / stepInterval;
+    switch (mode) {
+        case FadeInMode:
+        case CrossFadeMode:
+        case ZoomMode:
+            progress += static_cast<double>(units);
+            if (progress > 100) {
+                progress = 100;
+                Finish();
+            }
+            break;
+        case FadeOutMode:
+            progress -= static_cast<double>(units);
+            if (progress < 0) {
+                progress = 0;
+                Finish();
+            }
+            break;
+        case StaticMode:
+            progress += static_cast<double>(units);
+            if (progress > 100) {
+                progress = 100;
+            }
+            break;
+        default:
+            break;
+    }
+    lastStep = now;
+}
+
+void TScreenEffect::Finish() {
+    finished = 1;
+    lastStep = 0;
+}
+
+double TScreenEffect::CurrentZoomScale() const {
+    return startScale + progress / 100.0 * (endScale - startScale);
+}
+
+void TScreenEffect::Draw() {
+    if (finished == 1) {
+        return;
+    }
+    BoardView->SaveGraphicsState();
+    if (width != 0 && height != 0) {
+        platform::SetViewport(x, y, width, height);
+    }
+    switch (mode) {
+        case FadeInMode:
+        case FadeOutMode:
+            platform::ClearScreen();
+            platform::SetBlend(platform::TBlend::Alpha);
+            platform::SetAlpha(progress / 100.0);
+            if (image) {
+                platform::DrawImage(*image, 0, 0);
+            }
+            break;
+        case CrossFadeMode:
+            platform::SetBlend(platform::TBlend::Solid);
+            platform::SetColor(255, 255, 255);
+            if (image) {
+                platform::DrawImage(*image, x, y);
+            }
+            platform::SetBlend(platform::TBlend::Alpha);
+            platform::SetAlpha(progress / 100.0);
+            if (secondImage) {
+                platform::DrawImage(*secondImage, x, y);
+            }
+            break;
+        case FlickerMode: {
+            platform::SetColor(255, 255, 255);
+            platform::SetBlend(platform::TBlend::Alpha);
+            platform::SetScale(1, 1);
+            platform::SetAlpha(platform::RandomReal(0.75, 0.95));
+            const double r1 = platform::RandomReal(-1, 1);
+            const double r2 = platform::RandomReal(-1, 1);
+            if (image) {
+                platform::DrawImage(*image, x + r1, y + r2);
+            }
+            if (platform::RandomInt(1, 40) == 5 && image) {
+                // Now and then a scratch runs down the film.
+                platform::SetColor(128, 128, 128);
+                platform::SetBlend(platform::TBlend::Light);
+                const int lx = static_cast<int>(platform::RandomReal(0, image->GetWidth()));
+                const double dx = platform::RandomReal(-5, 5);
+                const double endY =
+                    platform::RandomReal(image->GetHeight() - 80, image->GetHeight());
+                platform::DrawLine(x + lx, y, x + lx + dx, endY);
+            }
+            break;
+        }
+        case ZoomMode: {
+            platform::ClearScreen();
+            const double s = CurrentZoomScale();
+            platform::SetScale(s, s);
+            if (image) {
+                platform::DrawImage(*image, x, y);
+            }
+            break;
+        }
+        case StaticMode:
+            platform::SetOrigin(-platform::RandomReal(0, 48), -platform::RandomReal(0, 48));
+            platform::SetAlpha(progress / 100.0);
+            platform::SetBlend(platform::TBlend::Shade);
+            if (image) {
+                platform::DrawImage(*image, x, y);
+            }
+            platform::SetOrigin(0, 0);
+            break;
+        default:
+            break;
+    }
+    BoardView->RestoreGraphicsState();
+}

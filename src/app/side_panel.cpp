@@ -1,0 +1,277 @@
+#include "app/side_panel.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "app/command_palette.h"
+#include "app/game_app.h"
+#include "app/globals.h"
+#include "assets/bitmap_font.h"
+#include "levels/level_selector.h"
+#include "objects/hint_manager.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
+#include "platform/random.h"
+#include "world/board_view.h"
+#include "world/key_ring.h"
+#include "world/level.h"
+
+namespace {
+constexpr int DrawerOpenY = 285;
+constexpr int DrawerClosedY = 485;
+constexpr int DrawerSteps[10] = {10, 15, 20, 25, 30, 30, 25, 20, 15, 10};
+constexpr int SlideSteps[18] = {85, 80, 75, 70, 65, 60, 55, 50, 45,
+                                40, 35, 30, 25, 20, 15, 10, 5,  3};
+constexpr int TickerPadding = 25;
+constexpr int TickerVisible = 9;
+}  // namespace
+
+TSidePanel::TSidePanel() : palette(std::make_unique<TCommandPalette>()) {
+    tickerFont = TBitmapFont::Load("data/graphics/spaceage.png",
+                                   platform::ImageMasked | platform::ImageFiltered);
+    messageFont = TBitmapFont::Load("data/graphics/verdana.png",
+                                    platform::ImageMasked | platform::ImageFiltered);
+    menuButton.SetRect(788, 5, 99, 36);
+    menuButton.SetImages(778, 5, "data/graphics/playmenuup.png", "data/graphics/playmenudown.png");
+    restartButton.SetRect(878, 5, 140, 36);
+    restartButton.SetImages(878, 5, "data/graphics/playrestartup.png",
+                            "data/graphics/playrestartdown.png");
+}
+
+TSidePanel::~TSidePanel() = default;
+
+void TSidePanel::LoadImages(const std::string& panelPath, const std::string& glassPath,
+                            const std::string& glassFramePath) {
+    panelImage = platform::LoadImage(panelPath, platform::ImageDefault);
+    glassImage = platform::LoadImage(glassPath, platform::ImageDefault);
+    glassFrameImage = platform::LoadImage(glassFramePath, platform::ImageDefault);
+}
+
+void TSidePanel::StartSlide(int flag) {
+    if (flag == 1) {
+        slideOffset = -768;
+        slideStepIndex = 0;
+        sliding = 1;
+    } else {
+        sliding = flag;
+    }
+}
+
+void TSidePanel::Update() {
+    const int64_t now = platform::Millis();
+    DrawerStep(now);
+    SlideStep(now);
+}
+
+void TSidePanel::SlideStep(int64_t now) {
+    if (sliding == 0) {
+        return;
+    }
+    if (slideTimer == 0) {
+        slideTimer = now;
+        return;
+    }
+    if (now - slideTimer <= slideStepInterval) {
+        return;
+    }
+    slideOffset += SlideSteps[slideStepIndex];
+    slideStepIndex += 1;
+    slideTimer = now;
+    if (slideStepIndex >= 18) {
+        sliding = 0;
+        slideTimer = 0;
+    }
+}
+
+void TSidePanel::DrawerStep(int64_t now) {
+    if (drawerTimer == 0) {
+        drawerTimer = now;
+        return;
+    }
+    if (drawerDirection == 1) {
+        if (drawerY > DrawerClosedY - 1) {
+            ResetDrawer();
+            return;
+        }
+        if (now - drawerTimer > drawerStepInterval) {
+            drawerY += DrawerSteps[drawerStepIndex];
+            drawerStepIndex = std::min(drawerStepIndex + 1, 9);
+            drawerTimer = now;
+        }
+    } else if (drawerDirection == -1) {
+        if (drawerY > DrawerOpenY) {
+            if (now - drawerTimer > drawerStepInterval) {
+                drawerY -= DrawerSteps[drawerStepIndex];
+                drawerStepIndex = std::min(drawerStepIndex + 1, 9);
+                drawerTimer = now;
+            }
+        } else {
+            drawerDirection = 0;
+            drawerY = DrawerOpenY;
+            drawerTimer = 0;
+            drawerStepIndex = 0;
+        }
+    }
+}
+
+int TSidePanel::ToggleDrawer() {
+    if ((drawerDirection == -1 && drawerY != DrawerOpenY) ||
+        (drawerDirection == 1 && drawerY != DrawerClosedY)) {
+        return -1;
+    }
+    if (drawerY == DrawerOpenY) {
+        drawerDirection = 1;
+    } else if (drawerY == DrawerClosedY) {
+        drawerDirection = -1;
+    }
+    return 0;
+}
+
+void TSidePanel::ResetDrawer() {
+    drawerDirection = 0;
+    drawerY = DrawerClosedY;
+    drawerTimer = 0;
+    drawerStepIndex = 0;
+}
+
+void TSidePanel::Draw() {
+    platform::SetOrigin(0, slideOffset);
+    if (panelImage) {
+        platform::DrawImage(*panelImage, panelX, slideOffset);
+    }
+    palette->Draw();
+    if (glassFrameImage) {
+        platform::DrawImage(*glassFrameImage, drawerX, drawerY);
+    }
+    BoardView->SaveGraphicsState();
+    platform::SetBlend(platform::TBlend::Alpha);
+    platform::SetAlpha(0.5);
+    if (glassImage) {
+        platform::DrawImage(*glassImage, drawerX, drawerY);
+    }
+    BoardView->RestoreGraphicsState();
+    platform::SetOrigin(0, 0);
+    if (CurrentLevel) {
+        CurrentLevel->GetKeyRing().DrawKeys();
+    }
+    DrawTicker();
+    DrawMessage();
+    menuButton.Draw();
+    restartButton.Draw();
+}
+
+void TSidePanel::DrawTicker() {
+    const int64_t now = platform::Millis();
+    if (tickerTimer == 0) {
+        tickerTimer = now;
+        return;
+    }
+    if (tickerText.empty()) {
+        std::string name = CurrentLevel ? CurrentLevel->GetName() : std::string();
+        for (char& c : name) {
+            if (c >= 'a' && c <= 'z') {
+                c = static_cast<char>(c - 'a' + 'A');
+            }
+        }
+        tickerText = name + std::string(TickerPadding, ' ');
+    }
+    if (now - tickerTimer > 200) {
+        tickerTimer = now;
+        RotateTicker();
+    }
+    if (tickerFont) {
+        tickerFont->DrawText(tickerText.substr(0, TickerVisible), 810, 165, 0, 0);
+    }
+}
+
+std::string TSidePanel::CopyChar(const std::string& text, int from, int to) {
+    std::string result = text;
+    if (from >= 1 && to >= 1 && from <= static_cast<int>(text.size()) &&
+        to <= static_cast<int>(text.size())) {
+        result[to - 1] = text[from - 1];
+    }
+    return result;
+}
+
+void TSidePanel::RotateTicker() {
+    if (tickerText.empty()) {
+        return;
+    }
+    const char first = tickerText[0];
+    const int length = static_cast<int>(tickerText.size());
+    for (int i = 1; i < length; ++i) {
+        tickerText = CopyChar(tickerText, i + 1, i);
+    }
+    tickerText[length - 1] = first;
+}
+
+void TSidePanel::Click(int x, int y) {
+    if (menuButton.IsMouseOver()) {
+        slideTimer = 0;
+        slideStepIndex = 0;
+        App->GetSelector().SetMode(1);
+        App->BackToMenu();
+    }
+    if (restartButton.IsMouseOver()) {
+        App->RestartLevel();
+    }
+    if (paletteArea.IsMouseOver()) {
+        palette->Click(x, y);
+    }
+}
+
+void TSidePanel::SetMessage(const std::string& text) {
+    flashCount = 0;
+    messageVisible = 0;
+    flashTimer = platform::Millis();
+    message = text;
+}
+
+void TSidePanel::ShowHintAt(int x, int y) {
+    if (!CurrentLevel) {
+        return;
+    }
+    const auto* hint = CurrentLevel->GetHints().FindAt(x, y);
+    if (hint == nullptr) {
+        return;
+    }
+    if (hint->GetText() != message) {
+        flashCount = 0;
+        messageVisible = 0;
+        flashTimer = platform::Millis();
+    }
+    message = hint->GetText();
+}
+
+void TSidePanel::DrawMessage() {
+    const int64_t now = platform::Millis();
+    if (flashCount == 0 && flashTimer == 0) {
+        flashTimer = now;
+        return;
+    }
+    if (flashCount != -1 && now - flashTimer > 150) {
+        flashTimer = now;
+        messageVisible = 1 - messageVisible;
+        if (messageVisible == 1) {
+            flashCount += 1;
+        }
+        if (flashCount == 3) {
+            flashCount = -1;
+            flashTimer = 0;
+            messageVisible = -1;
+        }
+    }
+    if (messageVisible != 0 && messageFont) {
+        messageFont->DrawTextBlock(message, 895, 293, 1, 0, 180, 0);
+    }
+    BoardView->SaveGraphicsState();
+    if (!message.empty()) {
+        // Static flickers behind any message, as if the screen were an old monitor.
+        for (int i = 0; i < 40; ++i) {
+            const int g = platform::RandomInt(1, 255);
+            platform::SetColor(g, g, g);
+            platform::Plot(platform::RandomInt(793, 993), platform::RandomInt(280, 450));
+        }
+    }
+    BoardView->RestoreGraphicsState();
+}

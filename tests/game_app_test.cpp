@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include "app/command_palette.h"
+#include "app/help_screens.h"
+#include "app/screen_effect.h"
+#include "app/side_panel.h"
+#include "app_fixture.h"
+#include "levels/level_selector.h"
+#include "levels/progress_store.h"
+#include "levels/settings.h"
+#include "objects/command_tile_manager.h"
+#include "sim/player.h"
+
+namespace {
+
+using app_fixture::LevelBytes;
+using platform::KeyEscape;
+using platform::KeyLeftArrow;
+using platform::KeyR;
+using platform::KeyRightArrow;
+using platform::KeySpace;
+
+const std::vector<std::string> OpenRoom = {
+    "##########", "#........#", "#........#", "#........#", "#.@......#",
+    "#........#", "#........#", "#.......X#", "#........#", "##########",
+};
+
+class GameAppTest : public app_fixture::TAppTest {};
+
+TEST_F(GameAppTest, ATapMovesAtOnceAndAHeldKeyRepeatsAfterMoreThan150ms) {
+    WriteLevels({LevelBytes("Room", OpenRoom)});
+    Play();
+    ASSERT_EQ(Player().GetColumn(), 2);
+    platform::PressKey(KeyRightArrow);
+    std::vector<int> columns;
+    for (int i = 0; i < 12; ++i) {
+        Frame();
+        columns.push_back(Player().GetColumn());
+    }
+    // Frame 0 is the tap; frame 1 starts the repeat timer; the first frame more than
+    // 150 ms after it (frame 6, 165 ms) moves, and so does frame 11.
+    EXPECT_EQ(columns, (std::vector<int>{3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 5}));
+}
+
+TEST_F(GameAppTest, TheClosingScreenIgnoresKeysAndClicksForTenSeconds) {
+    app->EnterClosing();
+    EXPECT_EQ(app->GetState(), TGameApp::Closing);
+    Frames(60);  // 2 s
+    platform::TypeChar('a');
+    Click(10, 10);
+    EXPECT_FALSE(platform::IsQuitRequested());
+    // Nothing pressed before the ten seconds counts afterwards.
+    Frames(250);
+    EXPECT_FALSE(platform::IsQuitRequested());
+    platform::TypeChar('a');
+    Frame();
+    EXPECT_TRUE(platform::IsQuitRequested());
+}
+
+TEST_F(GameAppTest, AClickAfterTenSecondsEndsTheProgram) {
+    app->EnterClosing();
+    Frames(305);
+    Click(500, 500);
+    EXPECT_TRUE(platform::IsQuitRequested());
+}
+
+TEST_F(GameAppTest, SpaceWhileTheDrawerMovesIsRefused) {
+    WriteLevels({LevelBytes("Room", OpenRoom)});
+    Play();
+    Tap(KeySpace);
+    ASSERT_EQ(Player().GetPaused(), 1);
+    Frames(3);
+    ASSERT_EQ(app->GetPanel().GetDrawerDirection(), -1);
+    Tap(KeySpace);
+    EXPECT_EQ(Player().GetPaused(), 1) << "the second press came while the drawer was moving";
+    Frames(30);
+    EXPECT_EQ(app->GetPanel().GetDrawerY(), 285);
+    Tap(KeySpace);
+    EXPECT_EQ(Player().GetPaused(), 0);
+    Frames(30);
+    EXPECT_EQ(app->GetPanel().GetDrawerY(), 485);
+}
+
+TEST_F(GameAppTest, RWhileDeadRestartsFromTheSavePointWithMessageClearedAndDrawerClosed) {
+    WriteLevels({LevelBytes("Room", OpenRoom)});
+    app->GetProgress().SetSavePoint(1, 5, 6);
+    app->SetSkipSavePoint(0);
+    app->BeginLevel();
+    ASSERT_EQ(Player().GetColumn(), 5);
+    Player().MoveLeft(1);
+    Player().Die();
+    ASSERT_EQ(Player().GetDead(), 1);
+    ASSERT_FALSE(app->GetPanel().Message().empty());
+    Tap(KeyR);
+    EXPECT_EQ(Player().GetDead(), 0);
+    EXPECT_EQ(Player().GetColumn(), 5);
+    EXPECT_EQ(Player().GetRow(), 6);
+    EXPECT_TRUE(app->GetPanel().Message().empty());
+    EXPECT_EQ(app->GetPanel().GetDrawerY(), 485);
+    EXPECT_EQ(app->GetEffect().IsFinished(), 1);
+}
+
+TEST_F(GameAppTest, WhileDeadOnlyRestartActs) {
+    WriteLevels({LevelBytes("Room", OpenRoom)});
+    Play();
+    Player().Die();
+    Tap(KeyRightArrow);
+    Tap(KeySpace);
+    EXPECT_EQ(Player().GetColumn(), 2);
+    EXPECT_EQ(Player().GetPaused(), 0);
+    EXPECT_EQ(Player().GetDead(), 1);
+}
+
+TEST_F(GameAppTest, AfterTheExitATypedKeyStartsTheNextLevel) {
+    WriteLevels({LevelBytes("First", OpenRoom), LevelBytes("Second", OpenRoom)});
+    Play();
+    Player().Win();
+    ASSERT_EQ(Player().GetWon(), 1);
+    Tap(KeyRightArrow);  // arrows type nothing
+    EXPECT_EQ(app->LevelNumber(), 1);
+    platform::TypeChar('x');
+    Frame();
+    EXPECT_EQ(app->LevelNumber(), 2);
+    EXPECT_EQ(CurrentLevel->GetName(), "Second");
+    EXPECT_EQ(app->GetState(), TGameApp::Playing);
+    EXPECT_EQ(Player().GetWon(), 0);
+}
+
+TEST_F(GameAppTest, AfterTheLastLevelTheSelectorBrowsesTheReloadedLevel) {
+    WriteLevels({LevelBytes("Only", OpenRoom)});
+    app->GetSelector().SetMode(2);
+    Play();
+    const TLevel* played = CurrentLevel.get();
+    Player().Win();
+    platform::TypeChar('x');
+    Frame();
+    EXPECT_EQ(app->GetState(), TGameApp::LevelSelector);
+    EXPECT_EQ(app->GetSelector().GetMode(), 1);
+    EXPECT_NE(CurrentLevel.get(), played);
+    EXPECT_EQ(CurrentLevel->GetName(), "Only");
+}
+
+TEST_F(GameAppTest, WhilePausedAHeldArrowScrollsTheViewOneCellEveryHundredMs) {
+    std::vector<std::string> wide(20, std::string(40, '.'));
+    wide[10][30] = '@';
+    WriteLevels({LevelBytes("Wide", wide)});
+    Play();
+    const int first = BoardView->GetFirstColumn();
+    ASSERT_EQ(first, 22);
+    Tap(KeySpace);
+    platform::PressKey(KeyLeftArrow);
+    std::vector<int> seen;
+    for (int i = 0; i < 9; ++i) {
+        Frame();
+        seen.push_back(first - BoardView->GetFirstColumn());
+    }
+    // The first frame starts the timer; each frame more than 100 ms after the last step
+    // (every fourth frame at 33 ms) scrolls one cell.
+    EXPECT_EQ(seen, (std::vector<int>{0, 0, 0, 0, 1, 1, 1, 1, 2}));
+}
+
+TEST_F(GameAppTest, ABoardClickDropsTheHeldCommandAndNeverReachesThePanel) {
+    std::vector<int> stock(11, 0);
+    stock[0] = 1;
+    WriteLevels({LevelBytes("Room", OpenRoom, stock)});
+    Play();
+    Tap(KeySpace);
+    const THotspot& slot = app->GetPanel().GetPalette().GetSlot(1);
+    Click(slot.GetX() + 24, slot.GetY() + 24);
+    ASSERT_TRUE(app->GetPanel().GetPalette().GetHeld());
+    EXPECT_EQ(CurrentLevel->GetCommandStock(1), 0);
+    // Cell (4, 3) on an unscrolled 10x10 board.
+    Click(4 * 48 + 24, 3 * 48 + 24);
+    EXPECT_FALSE(app->GetPanel().GetPalette().GetHeld());
+    EXPECT_NE(CurrentLevel->GetCommandTiles().FindAt(4, 3), nullptr);
+    EXPECT_EQ(CurrentLevel->GetCommandStock(1), 0);
+}
+
+TEST_F(GameAppTest, MainMenuButtonsReactOnlyInsideTheirRectangles) {
+    Click(500, 410);  // on the Exit picture, above its rectangle
+    EXPECT_EQ(app->GetState(), TGameApp::Menu);
+    Click(500, 480);
+    EXPECT_EQ(app->GetState(), TGameApp::Closing);
+}
+
+TEST_F(GameAppTest, MenuButtonsAndEscapeLeadToTheirScreens) {
+    struct TCase {
+        int x, y;
+        int state;
+    };
+    for (const TCase& c : {TCase{500, 180, TGameApp::LevelSelector},
+                           TCase{500, 270, TGameApp::Options}, TCase{500, 350, TGameApp::Help}}) {
+        app->SetState(TGameApp::Menu);
+        Click(c.x, c.y);
+        EXPECT_EQ(app->GetState(), c.state);
+        Tap(KeyEscape);
+        EXPECT_EQ(app->GetState(), TGameApp::Menu) << "Escape leaves state " << c.state;
+    }
+    Tap(KeyEscape);
+    EXPECT_EQ(app->GetState(), TGameApp::Closing);
+}
+
+TEST_F(GameAppTest, OptionsToggleMusicAndWriteTheSettingsAtOnce) {
+    app->SetState(TGameApp::Options);
+    ASSERT_EQ(app->GetSettings().GetMusic(), 1);
+    Click(500, 280);
+    EXPECT_EQ(app->GetSettings().GetMusic(), 0);
+    EXPECT_EQ(ReadFileBytes("data/cf.dat"), (std::vector<uint8_t>{0, 1, 0}));
+    Click(500, 280);
+    EXPECT_EQ(app->GetSettings().GetMusic(), 1);
+    Click(500, 390);
+    EXPECT_EQ(ReadFileBytes("data/cf.dat"), (std::vector<uint8_t>{1, 0, 0}));
+    Click(500, 480);
+    EXPECT_EQ(app->GetState(), TGameApp::Menu);
+}
+
+TEST_F(GameAppTest, HelpPagesStopAtTheEndsAndRememberThePage) {
+    app->SetState(TGameApp::Help);
+    Click(60, 590);  // previous, not active on page 1
+    EXPECT_EQ(app->GetHelp().GetPage(), 1);
+    for (int i = 0; i < 6; ++i) {
+        Click(940, 600);
+    }
+    EXPECT_EQ(app->GetHelp().GetPage(), 6);
+    Click(60, 590);
+    Click(60, 590);
+    EXPECT_EQ(app->GetHelp().GetPage(), 4);
+    Click(500, 700);  // menu
+    EXPECT_EQ(app->GetState(), TGameApp::Menu);
+    Click(500, 350);
+    EXPECT_EQ(app->GetState(), TGameApp::Help);
+    EXPECT_EQ(app->GetHelp().GetPage(), 4);
+}
+
+}  // namespace
