@@ -1,6 +1,8 @@
 // Thirty simulated seconds (900 frames at 30 Hz) of a 255 x 255 level with 200 robots,
-// read from a level file, stepped through the level's own tick with the hand-set clock.
-// The counter "x_real_time" says how many times faster than real time that runs.
+// read from a level file: once through the level's own tick alone, and once through the
+// headless runner botfield-sim (the whole game update of the playing state, input
+// included). The counter "x_real_time" says how many times faster than real time each runs.
+// Run it from the staged game folder (build/game): the runner needs data/graphics.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include "app/globals.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "sim_runner.h"
 #include "world/board_view.h"
 #include "world/level.h"
 
@@ -102,6 +105,30 @@ void ThirtySecondsOfPlay(benchmark::State& state) {
     std::remove(path.c_str());
 }
 BENCHMARK(ThirtySecondsOfPlay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void ThirtySecondsInTheRunner(benchmark::State& state) {
+    const std::string path = "bench_level_255.dat";
+    platform::TBinaryWriter writer;
+    const std::vector<uint8_t> bytes = BigLevel();
+    writer.WriteBytes(bytes.data(), bytes.size());
+    if (!writer.Commit(path)) {
+        state.SkipWithError("cannot write the level file");
+        return;
+    }
+    for (auto _ : state) {
+        TSimRunner runner;
+        if (!runner.Begin(path, 1)) {
+            state.SkipWithError("the runner cannot read the level");
+            break;
+        }
+        runner.RunFrames(kFrames);
+        benchmark::DoNotOptimize(runner.GetFrame());
+    }
+    state.counters["x_real_time"] = benchmark::Counter(
+        30.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    std::remove(path.c_str());
+}
+BENCHMARK(ThirtySecondsInTheRunner)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
