@@ -1,5 +1,7 @@
 #include "objects/cell_effect_manager.h"
 
+#include "app/globals.h"
+#include "objects/tile_graphics.h"
 #include "platform/clock.h"
 
 namespace {
@@ -10,7 +12,13 @@ TEffectTimingSource& TimingSource() {
 
 TEffectTiming TimingOf(int code) {
     const TEffectTimingSource& source = TimingSource();
-    return source ? source(code) : TEffectTiming{};
+    if (source) {
+        return source(code);
+    }
+    if (TileGraphics) {
+        return {TileGraphics->GetFrameCount(code, 2), TileGraphics->GetFrameDuration(code, 2)};
+    }
+    return {};
 }
 }  // namespace
 

@@ -25,8 +25,9 @@ class TCellEffectManager {
     std::shared_ptr<TCellEffect> FindAt(int x, int y) const;
     void MoveEffect(int x, int y, int newX, int newY);
 
-    // Where the animation timings come from; the application points this at the tile
-    // graphics. Without a source an effect has no frames and ends at its first update.
+    // Where the animation timings come from: the top layer's animated tiles of the tile
+    // graphics unless another source is set (tests). With neither, an effect has no frames
+    // and ends at its first update.
     static void SetTimingSource(TEffectTimingSource source);
 
     const TObjectList<TCellEffect>& GetList() const { return effects; }
