@@ -14,6 +14,7 @@
 #include "platform/input.h"
 #include "scoped_data_dir.h"
 #include "world/coordinates_converter.h"
+#include "world/key_ring.h"
 #include "world_fixture.h"
 
 namespace {
@@ -359,6 +360,20 @@ TEST_F(SpriteDrawing, ThePaletteShowsStockedCommandsAndTheHeldOneMarksBadCells) 
     platform::ClearScreen();
     palette.Draw();
     EXPECT_TRUE(Shows(*commands, 2, 800, 100));
+}
+
+TEST_F(SpriteDrawing, KeysHangInTheirSlotsOnThePanel) {
+    TKeyRing& keys = CurrentLevel->GetKeyRing();
+    for (int code : {18, 16}) {
+        CurrentLevel->GetMap().Set(2, 2, 1, code);
+        keys.PickUp(2, 2);
+    }
+    platform::ClearScreen();
+    keys.DrawKeys();
+    const auto objects = TileGraphics->GetTileSet(1)->GetImage();
+    EXPECT_TRUE(Shows(*objects, 18 - 1, 798, 705));
+    EXPECT_TRUE(Shows(*objects, 16 - 1, 848, 705));
+    EXPECT_EQ(platform::ReadPixel(898 + 24, 705 + 24) & 0xFFFFFF, 0u);
 }
 
 }  // namespace
