@@ -34,6 +34,7 @@ void TLevelSet::Load(int number) {
         levelCount = 40;
     }
     levels.assign(levelCount, nullptr);
+    paths.clear();
     ScanDirectory(LevelDirectory);
     current = 1;
     ShowCurrent();
@@ -57,8 +58,27 @@ void TLevelSet::Reload(int number) {
     if (number < 1 || number > levelCount) {
         return;
     }
-    levels[number - 1] = ReadLevel(LevelDirectory + std::string("ls") + std::to_string(setNumber) +
-                                   "L" + std::to_string(number) + ".dat");
+    const bool ownPath = number <= static_cast<int>(paths.size()) && !paths[number - 1].empty();
+    levels[number - 1] =
+        ReadLevel(ownPath ? paths[number - 1]
+                          : LevelDirectory + std::string("ls") + std::to_string(setNumber) + "L" +
+                                std::to_string(number) + ".dat");
+}
+
+bool TLevelSet::LoadSingle(const std::string& path, int number) {
+    if (number < 1) {
+        return false;
+    }
+    setNumber = 1;
+    name.clear();
+    levelCount = number;
+    levels.assign(number, nullptr);
+    paths.assign(number, std::string());
+    paths[number - 1] = path;
+    levels[number - 1] = ReadLevel(path);
+    current = number;
+    ShowCurrent();
+    return levels[number - 1] != nullptr;
 }
 
 void TLevelSet::LoadLevelFile(const std::string& path) {

@@ -20,6 +20,10 @@ class TLevelSet {
     const std::string& GetName() const { return name; }
     // Level M (1-based), or nullptr when no file provided it.
     std::shared_ptr<TLevel> GetLevel(int number) const;
+    // A set of its own made of one level file, played as level `number` of set 1 (the
+    // headless runner uses it). Reload reads the same file again. False when the file
+    // cannot be read.
+    bool LoadSingle(const std::string& path, int number);
 
   private:
     // A fresh level read from path, or nullptr when the file cannot be read.
@@ -32,4 +36,6 @@ class TLevelSet {
     int levelCount = 0;
     int current = 0;
     std::vector<std::shared_ptr<TLevel>> levels;
+    // Where each level was read from when it is not the set's usual file name.
+    std::vector<std::string> paths;
 };

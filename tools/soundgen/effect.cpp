@@ -298,6 +298,31 @@ void LimitPeaks(std::vector<float>& x, double ceiling) {
     }
 }
 
+// Adds one layer of a loop to `out`, its overhang cross-faded into its start so that the
+// last sample is followed by what the layer would have made next. The fade keeps the power
+// steady whatever the layer is: for noise (uncorrelated ends) it is the equal-power fade,
+// for a hum that repeats exactly it is the plain sum-to-one fade that avoids a swell.
+void FoldLoop(const std::vector<double>& layer, size_t loopFrames, size_t fadeFrames,
+              std::vector<float>& out) {
+    double ab = 0, aa = 0, bb = 0;
+    for (size_t i = 0; i < fadeFrames; ++i) {
+        ab += layer[i] * layer[loopFrames + i];
+        aa += layer[i] * layer[i];
+        bb += layer[loopFrames + i] * layer[loopFrames + i];
+    }
+    const double rho = aa > 0 && bb > 0 ? std::clamp(ab / std::sqrt(aa * bb), 0.0, 1.0) : 0.0;
+    for (size_t i = 0; i < loopFrames; ++i) {
+        double v = layer[i];
+        if (i < fadeFrames) {
+            const double t = 0.5 * Pi * double(i) / fadeFrames;
+            const double a = std::sin(t), b = std::cos(t);
+            const double k = 1.0 / std::sqrt(1.0 + 2.0 * rho * a * b);
+            v = k * (a * layer[i] + b * layer[loopFrames + i]);
+        }
+        out[i] += float(v);
+    }
+}
+
 }  // namespace
 
 std::vector<TEffectRecipe> ReadEffectRecipes(const std::string& path) {
@@ -346,38 +371,36 @@ std::vector<float> RenderEffect(const TEffectRecipe& recipe) {
     const double fade = recipe.loop ? std::min(0.5, recipe.length * 0.25) : 0.0;
     const size_t loopFrames = size_t(std::lround(recipe.length * SampleRate));
     const size_t fadeFrames = size_t(std::lround(fade * SampleRate));
-    std::vector<double> mix(loopFrames + fadeFrames, 0.0);
+    const size_t frames = loopFrames + fadeFrames;
+    std::vector<double> mix(frames, 0.0);
+    std::vector<float> out(recipe.loop ? loopFrames : 0, 0.0f);
     const uint64_t seed = HashName(recipe.name);
     for (size_t li = 0; li < recipe.layers.size(); ++li) {
         const TEffectLayer& l = recipe.layers[li];
         TRng rng(seed + 7919 * (li + 1));
+        std::vector<double> layer(frames, 0.0);
         for (int k = 0; k < l.repeat; ++k) {
             const double start = l.at + k * l.every + l.jitter * rng.Uniform();
             const double pitch = std::pow(2.0, l.pitchJitter * rng.Bipolar() / 12.0);
             const double gain = FromDb(l.db + l.dbJitter * rng.Bipolar());
-            RenderLayerOnce(l, start, pitch, gain, rng.Next(), mix);
+            RenderLayerOnce(l, start, pitch, gain, rng.Next(), layer);
         }
-    }
-    // Nothing below hearing: it only eats headroom.
-    TBiquad dcBlock;
-    dcBlock.Set(TFilterKind::HighPass, 25.0, 0.707);
-    for (double& v : mix) {
-        v = dcBlock.Process(v);
+        // Nothing below hearing: it only eats headroom.
+        TBiquad dcBlock;
+        dcBlock.Set(TFilterKind::HighPass, 25.0, 0.707);
+        for (double& v : layer) {
+            v = dcBlock.Process(v);
+        }
+        if (recipe.loop) {
+            FoldLoop(layer, loopFrames, fadeFrames, out);
+        } else {
+            for (size_t i = 0; i < frames; ++i) {
+                mix[i] += layer[i];
+            }
+        }
     }
 
-    std::vector<float> out;
-    if (recipe.loop) {
-        out.resize(loopFrames);
-        for (size_t i = 0; i < loopFrames; ++i) {
-            out[i] = float(mix[i]);
-        }
-        // Equal-power cross-fade of the overhang into the start: the last sample is followed
-        // by what the generator would have made next.
-        for (size_t i = 0; i < fadeFrames; ++i) {
-            const double a = 0.5 * Pi * double(i) / fadeFrames;
-            out[i] = float(mix[i] * std::sin(a) + mix[loopFrames + i] * std::cos(a));
-        }
-    } else {
+    if (!recipe.loop) {
         double peak = 0.0;
         for (double v : mix) {
             peak = std::max(peak, std::fabs(v));

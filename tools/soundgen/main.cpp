@@ -27,12 +27,13 @@ struct TItem {
     std::string name;
     bool loop = false;
     bool music = false;
+    double target = 0;  // effects: loudness of the loudest 200 ms; music: RMS
 };
 
 std::vector<TItem> ListItems(const std::string& contentDir) {
     std::vector<TItem> items;
     for (const TEffectRecipe& r : ReadEffectRecipes(contentDir + "/effects.txt")) {
-        items.push_back({r.name, r.loop, false});
+        items.push_back({r.name, r.loop, false, r.level});
     }
     std::vector<std::string> songs;
     for (const auto& entry : fs::directory_iterator(contentDir)) {
@@ -42,7 +43,7 @@ std::vector<TItem> ListItems(const std::string& contentDir) {
     }
     std::sort(songs.begin(), songs.end());
     for (const std::string& s : songs) {
-        items.push_back({s, true, true});
+        items.push_back({s, true, true, ReadSong(contentDir + "/" + s + ".song", s).level});
     }
     return items;
 }
@@ -104,9 +105,16 @@ bool CheckFile(const std::string& path, const TItem& item) {
                 problems += " clicks-at-loop";
             }
         }
-        std::printf("%-16s %-5s %7.2f %7.1f %7.1f %7.1f %s %s\n", item.name.c_str(),
+        // A sound with sharp peaks may stay under its target rather than clip.
+        const double reached = item.music ? lv.rmsDb : lv.loudDb;
+        if (reached < item.target - 0.5) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, " (%.1f dB under target: peaks)", item.target - reached);
+            problems += buf;
+        }
+        std::printf("%-16s %-5s %7.2f %7.1f %7.1f %7.1f %7.1f %s %s%s\n", item.name.c_str(),
                     item.loop ? "loop" : "once", lv.seconds, lv.peakDb, lv.rmsDb, lv.loudDb,
-                    joinText.c_str(), ok ? "ok" : ("FAIL:" + problems).c_str());
+                    item.target, joinText.c_str(), ok ? "ok" : "FAIL:", problems.c_str());
         return ok;
     } catch (const std::exception& e) {
         std::printf("%-16s FAIL: %s\n", item.name.c_str(), e.what());
@@ -115,15 +123,16 @@ bool CheckFile(const std::string& path, const TItem& item) {
 }
 
 bool CheckAll(const std::vector<TItem>& items, const std::string& outDir) {
-    std::printf("%-16s %-5s %7s %7s %7s %7s %7s\n", "sound", "mode", "seconds", "peak", "rms",
-                "loud", "join");
+    std::printf("%-16s %-5s %7s %7s %7s %7s %7s %7s\n", "sound", "mode", "seconds", "peak", "rms",
+                "loud", "target", "join");
     bool ok = true;
     for (const TItem& item : items) {
         ok = CheckFile(outDir + "/" + item.name + ".ogg", item) && ok;
     }
     std::printf(
-        "levels in dBFS; loud = loudest 200 ms, bass weighted down; join = step from "
-        "the last sample to the first\n");
+        "levels in dBFS; loud = loudest 200 ms, bass weighted down; target = the loud level of "
+        "an effect,\nthe rms level of a music track; join = step from the last sample to the "
+        "first\n");
     return ok;
 }
 

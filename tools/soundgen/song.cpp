@@ -32,9 +32,9 @@ struct TSection {
     std::string name;
     int bars = 1;
     std::vector<TChord> chords;
-    std::map<std::string, std::string> written;  // part name -> macro text
-    std::vector<std::string> with;               // chord-style parts that play
-    std::vector<std::string> grooves;            // one per bar, cycled
+    std::map<std::string, std::vector<std::pair<TLine, std::string>>> written;  // by part
+    std::vector<std::string> with;     // chord-style parts that play
+    std::vector<std::string> grooves;  // one per bar, cycled
     TLine where;
 };
 
@@ -178,12 +178,24 @@ int ParseInt(const std::string& text, size_t& i) {
 // The macro language: o4 octave, < > octave down/up, l8 default length, v90 velocity,
 // c d e f g a b with + or # sharp and - flat, then a length (4 a beat, 8 half a beat, a dot
 // adds half), r rest, ^4 lengthens the previous note, [ceg]2 a chord, | checks the bar line.
-std::vector<TSongNote> ParseMacro(const TLine& line, const std::string& text, const TSongPart& part,
-                                  int beatsPerBar, double& lengthOut) {
+struct TMacroState {
     std::vector<TSongNote> notes;
     std::vector<size_t> lastNotes;  // indices of the notes that ^ lengthens
-    int octave = 4, velocity = part.velocity;
-    double defaultLength = 1.0, beat = 0.0;
+    int octave = 4;
+    int velocity = 90;
+    double defaultLength = 1.0;
+    double beat = 0.0;
+};
+
+// Reads one line of a part's notes; the state carries over to the part's next line.
+void ParseMacro(const TLine& line, const std::string& text, const TSongPart& part, int beatsPerBar,
+                TMacroState& state) {
+    std::vector<TSongNote>& notes = state.notes;
+    std::vector<size_t>& lastNotes = state.lastNotes;
+    int& octave = state.octave;
+    int& velocity = state.velocity;
+    double& defaultLength = state.defaultLength;
+    double& beat = state.beat;
     size_t i = 0;
     auto readKey = [&](size_t& k) {
         int pc = PitchClass(line, text, k);
@@ -268,8 +280,6 @@ std::vector<TSongNote> ParseMacro(const TLine& line, const std::string& text, co
             line.Fail(std::string("unexpected '") + text[i] + "' in '" + part.name + "'");
         }
     }
-    lengthOut = beat;
-    return notes;
 }
 
 std::vector<int> VoiceChord(const TChord& chord, int low, int high, const std::vector<int>& prev) {
@@ -458,10 +468,11 @@ TSong ReadSong(const std::string& path, const std::string& name) {
                 } else if (key == "drums") {
                     sec.grooves.insert(sec.grooves.end(), rest.begin(), rest.end());
                 } else {
-                    std::string& text = sec.written[key];
+                    std::string text;
                     for (const std::string& w : rest) {
                         text += " " + w;
                     }
+                    sec.written[key].push_back({line, text});
                 }
             } else {
                 line.Fail("indented line outside a groove or section");
@@ -547,23 +558,26 @@ TSong ReadSong(const std::string& path, const std::string& name) {
             }
         }
         std::vector<TSongNote> notes;
-        for (const auto& [partName, text] : sec->written) {
-            const TSongPart& part = findPart(sec->where, partName);
+        for (const auto& [partName, lines] : sec->written) {
+            const TLine& first = lines.front().first;
+            const TSongPart& part = findPart(first, partName);
             if (!part.style.empty()) {
-                sec->where.Fail("part '" + partName + "' plays from the chords; use 'with'");
+                first.Fail("part '" + partName + "' plays from the chords; use 'with'");
             }
-            double length = 0;
-            std::vector<TSongNote> written =
-                ParseMacro(sec->where, text, part, song.beatsPerBar, length);
-            if (std::fabs(length - sectionBeats) > 1e-6) {
-                sec->where.Fail("part '" + partName + "' in section '" + sec->name + "' lasts " +
-                                std::to_string(length) + " beats, not " +
-                                std::to_string(sectionBeats));
+            TMacroState state;
+            state.velocity = part.velocity;
+            for (const auto& [line, text] : lines) {
+                ParseMacro(line, text, part, song.beatsPerBar, state);
             }
-            for (TSongNote& n : written) {
+            if (std::fabs(state.beat - sectionBeats) > 1e-6) {
+                lines.back().first.Fail("part '" + partName + "' in section '" + sec->name +
+                                        "' lasts " + std::to_string(state.beat) + " beats, not " +
+                                        std::to_string(sectionBeats));
+            }
+            for (TSongNote& n : state.notes) {
                 n.length *= part.legato;
             }
-            notes.insert(notes.end(), written.begin(), written.end());
+            notes.insert(notes.end(), state.notes.begin(), state.notes.end());
         }
         for (const std::string& partName : sec->with) {
             const TSongPart& part = findPart(sec->where, partName);
@@ -599,7 +613,7 @@ TSong ReadSong(const std::string& path, const std::string& name) {
                         continue;
                     }
                     const char hit = part.grid[size_t(global) % part.grid.size()];
-                    if (hit == '.') {
+                    if (hit == '.' || hit == '-') {  // a rest, or the last hit ringing on
                         continue;
                     }
                     const int vel = std::clamp(part.velocity + (hit == 'X'   ? 20

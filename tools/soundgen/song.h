@@ -2,6 +2,35 @@
 // A piece of music written as note data: parts (General MIDI instruments), drum grooves,
 // sections with chords, melody lines in a small music macro language, and the order in
 // which the sections play. Read from a .song file and flattened into timed notes.
+//
+// A .song file, line by line ('#' starting a word comments out the rest of the line):
+//
+//   tempo 96                 beats a minute          meter 4      beats a bar
+//   swing 0.56               where off-beat eighths fall (0.5 straight)
+//   level -28                RMS of the finished track, dBFS
+//   tail 6                   seconds of ringing after the end, folded into the start
+//   reverb room= damp= width= level=
+//   part NAME program=N [style=pad|arp|comp|root|drums] vel= volume= pan= reverb= chorus=
+//        human= (velocity spread) legato= (share of each note that sounds)
+//        low=f3 high=c5 (register of chord styles) step=8 (arp or grid step, a note length)
+//        arp="0 1 2 1" (voicing indices, 3 of a triad is its root an octave up; - rests)
+//        grid="x--x...." (one bar: x hit, X accent, o soft, - ring on, . rest; root style
+//        also f the fifth, O the octave)
+//   groove NAME steps=16     then indented rows:  kick x...x...  or  shaker@44 x.o.x.o.
+//                            (drum names: kick rim snare clap hat pedalhat openhat ride
+//                            crash bell tom1..tom4 tamb cowbell shaker clave woodblock
+//                            triangle)
+//   section NAME bars=8      then indented lines:
+//     chords C . Am7 . | F G7 |     each bar shared equally by its words; '.' holds
+//     PART | o4 c8 d8 e4 ... |      written notes (below); a part may take several lines
+//     with PART PART                chord-style parts that play in this section
+//     drums GROOVE GROOVE -         one groove a bar, cycled; '-' is a silent bar
+//   order intro A A B A          the sections of one pass of the loop
+//
+// Written notes: o4 sets the octave (o4 c is middle C), < and > step it, l8 sets the default
+// length, v90 the velocity; c d e f g a b take + or # (sharp) or - (flat), then a length
+// (1 whole, 2 half, 4 a beat, 8 half a beat, 16; each dot adds half again); r is a rest,
+// ^4 lengthens the last note, [ceg]2 is a chord, and | must fall on a bar line.
 #include <string>
 #include <vector>
 

@@ -33,7 +33,8 @@ std::vector<TLine> ReadLines(const std::string& path) {
                 inWord = true;
                 continue;
             }
-            if (!quoted && c == '#') {
+            // A comment starts with a '#' of its own, so that F# and D/F# stay notes.
+            if (!quoted && c == '#' && !inWord) {
                 break;
             }
             if (!quoted && (c == ' ' || c == '\t' || c == '\r')) {

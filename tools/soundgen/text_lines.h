@@ -1,6 +1,6 @@
 #pragma once
-// Reading the generator's text sources: lines of words, '#' comments, key=value settings,
-// and errors that name the file and line.
+// Reading the generator's text sources: lines of words, comments (from a '#' that starts a
+// word to the end of the line), key=value settings, and errors that name the file and line.
 #include <map>
 #include <stdexcept>
 #include <string>

@@ -1,0 +1,256 @@
+#include "sim_runner.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include "app/command_palette.h"
+#include "app/game_app.h"
+#include "app/globals.h"
+#include "app/side_panel.h"
+#include "levels/level_set.h"
+#include "objects/command_tile.h"
+#include "objects/command_tile_manager.h"
+#include "objects/fire.h"
+#include "objects/fire_manager.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "sim/bomb.h"
+#include "sim/bomb_manager.h"
+#include "sim/player.h"
+#include "sim/robot.h"
+#include "sim/robot_manager.h"
+#include "sim/switch.h"
+#include "sim/switch_manager.h"
+#include "world/board_view.h"
+#include "world/coordinates_converter.h"
+#include "world/key_ring.h"
+#include "world/laser.h"
+#include "world/laser_manager.h"
+#include "world/level.h"
+#include "world/tile_map.h"
+
+int SimLevelNumberFromPath(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string prefix = "ls1L";
+    if (file.compare(0, prefix.size(), prefix) != 0) {
+        return 1;
+    }
+    size_t i = prefix.size();
+    int number = 0;
+    bool digits = false;
+    while (i < file.size() && file[i] >= '0' && file[i] <= '9' && number < 100000) {
+        number = number * 10 + (file[i] - '0');
+        digits = true;
+        ++i;
+    }
+    if (!digits || number < 1 || file.compare(i, std::string::npos, ".dat") != 0) {
+        return 1;
+    }
+    return number;
+}
+
+TSimRunner::TSimRunner() = default;
+
+TSimRunner::~TSimRunner() {
+    App = nullptr;
+    app.reset();
+    CurrentLevel.reset();
+    BoardView.reset();
+    Converter.reset();
+    TileGraphics.reset();
+    Assets.reset();
+}
+
+bool TSimRunner::Begin(const std::string& levelPath, uint64_t seed) {
+    platform::SetManualClock(StartClock);
+    platform::SeedRandom(seed);
+    platform::MakeDirectory("data");
+    app = std::make_unique<TGameApp>();
+    App = app.get();
+    if (!app->GetLevelSet().LoadSingle(levelPath, SimLevelNumberFromPath(levelPath))) {
+        return false;
+    }
+    app->SetSkipSavePoint(1);
+    app->BeginLevel();
+    return true;
+}
+
+void TSimRunner::Frame() {
+    platform::SetManualClock(StartClock + static_cast<int64_t>(frame) * 1000 / 30);
+    app->Update();
+    ++frame;
+}
+
+void TSimRunner::RunFrames(int count) {
+    for (int i = 0; i < count; ++i) {
+        Frame();
+    }
+}
+
+void TSimRunner::ClickAt(int x, int y) {
+    platform::MoveMouse(x, y);
+    platform::PressMouse(1);
+    Frame();
+    platform::ReleaseMouse(1);
+}
+
+bool TSimRunner::IsWon() const {
+    return CurrentLevel->GetPlayer().GetWon() != 0;
+}
+bool TSimRunner::IsDead() const {
+    return CurrentLevel->GetPlayer().GetDead() != 0;
+}
+bool TSimRunner::IsPaused() const {
+    return CurrentLevel->GetPlayer().GetPaused() != 0;
+}
+
+bool TSimRunner::Run(const TSimStep& step) {
+    const std::string where = "line " + std::to_string(step.line) + ": ";
+    switch (step.kind) {
+        case TSimStep::Wait:
+            RunFrames(step.count);
+            return true;
+        case TSimStep::Press:
+            platform::PressKey(step.key);
+            if (step.character != 0) {
+                platform::TypeChar(step.character);
+            }
+            Frame();
+            platform::ReleaseKey(step.key);
+            return true;
+        case TSimStep::Hold:
+            platform::PressKey(step.key);
+            if (step.character != 0) {
+                platform::TypeChar(step.character);
+            }
+            RunFrames(step.count);
+            platform::ReleaseKey(step.key);
+            return true;
+        case TSimStep::Type:
+            platform::TypeChar(step.character);
+            Frame();
+            return true;
+        case TSimStep::Click:
+            ClickAt(step.x, step.y);
+            return true;
+        case TSimStep::Place: {
+            if (!IsPaused()) {
+                failure = where + "place needs the game to be paused";
+                return false;
+            }
+            const THotspot& slot = app->GetPanel().GetPalette().GetSlot(step.command);
+            ClickAt(slot.GetX() + 24, slot.GetY() + 24);
+            const int sx = TCoordinatesConverter::Convert(2, 1, 2, 2, 1, step.x * 48) + 24;
+            const int sy = TCoordinatesConverter::Convert(2, 1, 2, 2, 2, step.y * 48) + 24;
+            ClickAt(sx, sy);
+            return true;
+        }
+        case TSimStep::Until: {
+            const bool wantWon = step.state == "won";
+            for (int i = 0; i <= step.count; ++i) {
+                if (wantWon ? IsWon() : IsDead()) {
+                    return true;
+                }
+                if (i < step.count) {
+                    Frame();
+                }
+            }
+            failure =
+                where + "not " + step.state + " within " + std::to_string(step.count) + " frames";
+            return false;
+        }
+        case TSimStep::Expect: {
+            const bool ok = step.state == "won"    ? IsWon()
+                            : step.state == "dead" ? IsDead()
+                                                   : !IsDead();
+            if (!ok) {
+                failure = where + "expected " + step.state;
+            }
+            return ok;
+        }
+    }
+    return true;
+}
+
+std::string TSimRunner::Report() const {
+    std::ostringstream out;
+    TLevel& level = *CurrentLevel;
+    const TPlayer& p = level.GetPlayer();
+    out << "frame " << frame << "\n";
+    out << "clock " << platform::Millis() << "\n";
+    out << "player " << p.GetColumn() << " " << p.GetRow() << " facing " << p.GetFacing()
+        << " dead " << p.GetDead() << " won " << p.GetWon() << " sliding " << p.GetSliding()
+        << " scrolling " << p.GetScrolling() << " paused " << p.GetPaused() << "\n";
+    out << "keys";
+    for (int slot = 0; slot < 4; ++slot) {
+        out << " " << level.GetKeyRing().GetKey(slot);
+    }
+    out << "\nstock";
+    for (int kind = 1; kind <= 11; ++kind) {
+        out << " " << level.GetCommandStock(kind);
+    }
+    out << "\n";
+    for (const auto& r : level.GetRobots().GetList()) {
+        out << "robot " << r->GetLoadX() << " " << r->GetLoadY() << " kind " << r->GetKind()
+            << " facing " << r->GetFacing() << " state " << r->GetState() << " x "
+            << static_cast<int>(r->GetX()) << " y " << static_cast<int>(r->GetY()) << "\n";
+    }
+    for (const auto& l : level.GetLasers().GetItems()) {
+        out << "laser " << l->GetStartX() << " " << l->GetStartY() << " at " << l->GetX() << " "
+            << l->GetY() << " facing " << l->GetFacing() << " lit " << l->GetLit() << "\n";
+    }
+    for (const auto& b : level.GetBombs().GetList()) {
+        out << "bomb " << b->GetOriginColumn() << " " << b->GetOriginRow() << " at "
+            << b->GetColumn() << " " << b->GetRow() << " state " << b->GetState() << "\n";
+    }
+    for (const auto& s : level.GetSwitches().GetList()) {
+        out << "switch " << s.GetColumn() << " " << s.GetRow() << " state " << s.GetState() << "\n";
+    }
+    for (const auto& f : level.GetFires().GetList()) {
+        out << "fire " << f->GetX() << " " << f->GetY() << "\n";
+    }
+    for (const auto& t : level.GetCommandTiles().GetTiles()) {
+        out << "tile " << t.GetX() << " " << t.GetY() << " command " << t.GetCommand() << " locked "
+            << t.GetLocked() << "\n";
+    }
+    out << "view " << BoardView->GetFirstColumn() << " " << BoardView->GetFirstRow() << " "
+        << BoardView->GetShiftX() << " " << BoardView->GetShiftY() << "\n";
+    const TTileMap& map = level.GetMap();
+    for (int layer = 0; layer < map.GetLayers(); ++layer) {
+        out << "layer " << layer << "\n";
+        for (int y = 0; y < map.GetHeight(); ++y) {
+            for (int x = 0; x < map.GetWidth(); ++x) {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "%02x", map.Get(x, y, layer));
+                out << (x > 0 ? " " : "") << hex;
+            }
+            out << "\n";
+        }
+    }
+    return out.str();
+}
+
+bool TSimRunner::Screenshot(const std::string& path, std::string& error) {
+    platform::TDisplayOptions options;
+    options.headless = true;
+    if (!platform::OpenDisplay(options)) {
+        error = "the headless display could not be opened";
+        return false;
+    }
+    app->LoadGameGraphics();
+    app->Draw();
+    platform::TImagePtr image =
+        platform::GrabImage(0, 0, platform::ScreenWidth, platform::ScreenHeight);
+    const bool saved = image && platform::SaveImagePng(*image, 0, path, 5);
+    platform::CloseDisplay();
+    if (!saved) {
+        error = "cannot write " + path;
+    }
+    return saved;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Plays one level through the game's own application code without a window: the level is
+// loaded as a set of its own, started as a level start does, and stepped frame by frame on
+// a hand-set clock with scripted keyboard and mouse input.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "sim_script.h"
+
+class TGameApp;
+
+class TSimRunner {
+  public:
+    static constexpr int64_t StartClock = 1000000;
+
+    TSimRunner();
+    ~TSimRunner();
+
+    // Loads the level file and begins it; false when the file cannot be read.
+    bool Begin(const std::string& levelPath, uint64_t seed);
+    // Runs one scripted step. False when an `until` or `expect` failed (see GetFailure).
+    bool Run(const TSimStep& step);
+    void RunFrames(int count);
+    // The end-of-run report, one fact per line.
+    std::string Report() const;
+    // Draws the current frame headless and writes it as PNG. False with a reason on failure.
+    bool Screenshot(const std::string& path, std::string& error);
+
+    int GetFrame() const { return frame; }
+    const std::string& GetFailure() const { return failure; }
+    bool IsWon() const;
+    bool IsDead() const;
+    bool IsPaused() const;
+
+  private:
+    void Frame();
+    void ClickAt(int x, int y);
+
+    std::unique_ptr<TGameApp> app;
+    int frame = 0;
+    std::string failure;
+};
+
+// The level number a file name gives (ls1L<M>.dat), else 1.
+int SimLevelNumberFromPath(const std::string& path);

@@ -1,0 +1,27 @@
+#pragma once
+// The headless runner's script language: one instruction per line, '#' starts a comment.
+#include <string>
+#include <vector>
+
+struct TSimStep {
+    enum Kind { Wait, Press, Hold, Type, Click, Place, Until, Expect };
+    Kind kind = Wait;
+    int key = 0;        // Press, Hold: the game's key code
+    int character = 0;  // Press (the character the key types, 0 for none), Type
+    int count = 0;      // Wait, Hold, Until: frames
+    int x = 0;          // Click: screen x; Place: column
+    int y = 0;          // Click: screen y; Place: row
+    int command = 0;    // Place: command kind 1..11
+    std::string state;  // Until: won / dead; Expect: won / dead / alive
+    int line = 0;
+};
+
+struct TSimScript {
+    std::vector<TSimStep> steps;
+    std::string error;  // empty when the whole script was understood
+};
+
+TSimScript ParseSimScript(const std::string& text);
+// The key code and typed character of a key name: left right up down space r escape, or a
+// single letter or digit. False for anything else.
+bool SimKeyFromName(const std::string& name, int& code, int& character);
