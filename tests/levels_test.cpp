@@ -1,0 +1,353 @@
+// Level set 1 and its compiler: every level compiles, survives a trip through the
+// decompiler, loads in the game as designed, and is won by its solution script.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "levels/level_set.h"
+#include "platform/program.h"
+#include "scoped_data_dir.h"
+#include "world/level.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kLevelDir = BOTFIELD_SOURCE_DIR "/content/levels";
+const std::string kCompiler = BOTFIELD_BINARY_DIR "/botfield-levelc";
+const std::string kSim = BOTFIELD_BINARY_DIR "/botfield-sim";
+const std::string kBuiltLevels = BOTFIELD_GAME_DIR "/data/newlevels";
+
+struct TLevelSource {
+    int number = 0;
+    std::string stem;  // "07-robots"
+};
+
+std::vector<TLevelSource> LevelSources() {
+    std::vector<TLevelSource> out;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(kLevelDir, ec)) {
+        if (entry.path().extension() == ".lvl") {
+            const std::string stem = entry.path().stem().string();
+            out.push_back({std::atoi(stem.c_str()), stem});
+        }
+    }
+    std::sort(out.begin(), out.end(),
+              [](const TLevelSource& a, const TLevelSource& b) { return a.number < b.number; });
+    return out;
+}
+
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+// Runs a command line; gives its exit code and what it printed on both streams.
+int Run(const std::string& command, std::string* output = nullptr) {
+    std::string text;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) {
+        return -1;
+    }
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) {
+        text.append(buf, n);
+    }
+    const int status = pclose(pipe);
+    if (output) {
+        *output = text;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// Decompiles bytes and compiles the source again; the second compile must give them back.
+void ExpectRoundTrip(const std::vector<uint8_t>& bytes, const std::string& what) {
+    WriteBytes("in.dat", bytes);
+    std::string out;
+    ASSERT_EQ(Run(Quoted(kCompiler) + " --decompile in.dat -o back.lvl", &out), 0) << what << out;
+    ASSERT_EQ(Run(Quoted(kCompiler) + " back.lvl -o back.dat", &out), 0) << what << out;
+    EXPECT_EQ(ReadFileBytes("back.dat"), bytes) << what;
+}
+
+class LevelSetOne : public testing::TestWithParam<TLevelSource> {
+  protected:
+    void SetUp() override { platform::ThrowOnFatalError(); }
+    void TearDown() override {
+        CurrentLevel.reset();
+        platform::SetFatalErrorHandler(nullptr);
+    }
+    std::string Source() const { return kLevelDir + "/" + GetParam().stem + ".lvl"; }
+    std::string Script() const { return kLevelDir + "/" + GetParam().stem + ".sim"; }
+    std::string Built() const {
+        return kBuiltLevels + "/ls1L" + std::to_string(GetParam().number) + ".dat";
+    }
+};
+
+TEST_P(LevelSetOne, CompilesStrictlyToTheBuiltFileAndBackFromIt) {
+    TScopedDataDir dir;
+    std::string out;
+    ASSERT_EQ(Run(Quoted(kCompiler) + " --strict " + Quoted(Source()) + " -o level.dat", &out), 0)
+        << out;
+    const std::vector<uint8_t> bytes = ReadFileBytes("level.dat");
+    EXPECT_EQ(ReadFileBytes(Built()), bytes) << "the build's copy is stale";
+    ExpectRoundTrip(bytes, Source());
+}
+
+TEST_P(LevelSetOne, LoadsInTheGameAsAPlayableLevel) {
+    TLevel level;
+    ASSERT_TRUE(level.Load(Built()));
+    EXPECT_FALSE(level.GetName().empty());
+    TTileMap& map = level.GetMap();
+    ASSERT_GE(map.GetWidth(), 3);
+    ASSERT_GE(map.GetHeight(), 3);
+    const int px = level.GetPlayer().GetColumn(), py = level.GetPlayer().GetRow();
+    EXPECT_TRUE(px >= 1 && py >= 1 && px + 2 <= map.GetWidth() && py + 2 <= map.GetHeight());
+    int exits = 0, hints = 0;
+    for (int y = 0; y < map.GetHeight(); ++y) {
+        for (int x = 0; x < map.GetWidth(); ++x) {
+            exits += map.IsExit(x, y) ? 1 : 0;
+            if (map.IsHint(x, y)) {
+                ++hints;
+                ASSERT_NE(level.GetHints().FindAt(x, y), nullptr) << x << " " << y;
+                EXPECT_FALSE(level.GetHints().FindAt(x, y)->GetText().empty());
+            }
+        }
+    }
+    EXPECT_GE(exits, 1);
+    EXPECT_GE(hints, 1) << "every level of the set teaches or nudges with at least one hint";
+}
+
+// The proof that a level can be won: its script, run by the headless runner in a folder of
+// its own (the runner writes progress files there), must end with the level won.
+TEST_P(LevelSetOne, IsWonByItsSolutionScript) {
+    ASSERT_TRUE(fs::exists(Script())) << "a level without a proven solution does not ship";
+    ASSERT_TRUE(fs::exists(kSim)) << "botfield-sim is needed to prove the levels";
+    std::ifstream script(Script());
+    const std::string text((std::istreambuf_iterator<char>(script)),
+                           std::istreambuf_iterator<char>());
+    ASSERT_TRUE(std::regex_search(text, std::regex(R"((^|\n)\s*(until|expect) won\b)")))
+        << "the script must itself require the win";
+    TScopedDataDir dir;
+    fs::copy_file(Built(), "ls1L" + std::to_string(GetParam().number) + ".dat");
+    std::string out;
+    const int code = Run(Quoted(kSim) + " ls1L" + std::to_string(GetParam().number) + ".dat " +
+                             Quoted(Script()),
+                         &out);
+    EXPECT_EQ(code, 0) << out;
+}
+
+std::string LevelName(const testing::TestParamInfo<TLevelSource>& info) {
+    std::string name = "L" + std::to_string(info.param.number);
+    for (char c : info.param.stem.substr(info.param.stem.find('-') + 1)) {
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelSetOne, testing::ValuesIn(LevelSources()), LevelName);
+
+TEST(LevelSetOneFiles, TheSetFileNamesEveryLevelAndTheGameLoadsThemAll) {
+    const std::vector<TLevelSource> sources = LevelSources();
+    ASSERT_GE(sources.size(), 30u);
+    for (size_t i = 0; i < sources.size(); ++i) {
+        EXPECT_EQ(sources[i].number, int(i) + 1) << "level numbers run 1..count without gaps";
+    }
+    TScopedDataDir dir;
+    fs::create_directories("data/newlevels");
+    for (const auto& entry : fs::directory_iterator(kBuiltLevels)) {
+        fs::copy_file(entry.path(), "data/newlevels/" + entry.path().filename().string());
+    }
+    platform::ThrowOnFatalError();
+    TLevelSet set;
+    set.Load(1);
+    EXPECT_EQ(set.GetCount(), int(sources.size()));
+    EXPECT_NE(set.GetName(), "Default Level Set");
+    bool scrolls = false;
+    for (int m = 1; m <= set.GetCount(); ++m) {
+        ASSERT_NE(set.GetLevel(m), nullptr) << "level " << m;
+        TTileMap& map = set.GetLevel(m)->GetMap();
+        scrolls = scrolls || map.GetWidth() > 16 || map.GetHeight() > 16;
+    }
+    EXPECT_TRUE(scrolls) << "some boards are bigger than the 16 x 16 window";
+    CurrentLevel.reset();
+    platform::SetFatalErrorHandler(nullptr);
+}
+
+// ---- the compiler on files the set does not contain ----
+
+// A level file put together field by field.
+std::vector<uint8_t> LevelBytes(const std::string& nameLine, std::vector<uint8_t> rest) {
+    std::vector<uint8_t> bytes = Bytes(nameLine);
+    bytes.insert(bytes.end(), rest.begin(), rest.end());
+    return bytes;
+}
+
+TEST(LevelCompiler, DecompilesOddFilesToSourceThatGivesTheSameBytes) {
+    TScopedDataDir dir;
+    std::vector<uint8_t> full = LevelBytes("  Odd one \r\n", {2, 2, 3});
+    full.resize(full.size() + 12, 2);
+    const std::vector<uint8_t> counts = {1, 0, 0, 0, 1, 1, 1, 2, 50, 0, 1};  // one robot
+    full.insert(full.end(), counts.begin(), counts.end());
+    for (int i = 0; i < 4; ++i) {
+        full.push_back(0);  // no lasers
+    }
+    for (uint8_t b : {0xff, 0xff, 0xff, 0xff}) {
+        full.push_back(b);  // hint count -1
+    }
+    for (int i = 0; i < 4 + 2 + 11 + 4; ++i) {
+        full.push_back(i % 3 == 0 ? 7 : 0);
+    }
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"empty file", {}},
+        {"name only, ended by NUL", Bytes(std::string("Nul\0", 4))},
+        {"Latin-1 name and control bytes", Bytes("Caf\xe9 \x01\x7f\x9f\n")},
+        {"odd counts and fields", full},
+        {"two layers", LevelBytes("Two\n", {1, 1, 2, 7, 9, 0, 0, 0, 0})},
+        {"no layers", LevelBytes("None\n", {5, 5, 0, 1, 0, 0, 0})},
+    };
+    for (const auto& c : cases) {
+        ExpectRoundTrip(c.bytes, c.what);
+    }
+    // Every prefix of a file is a file the game reads; each must survive too.
+    for (size_t n = 0; n <= full.size(); n += 3) {
+        ExpectRoundTrip(std::vector<uint8_t>(full.begin(), full.begin() + long(n)),
+                        "cut after " + std::to_string(n));
+    }
+    std::vector<uint8_t> trailing = full;
+    trailing.insert(trailing.end(), {1, 2, 3});
+    ExpectRoundTrip(trailing, "bytes after the last record");
+}
+
+TEST(LevelCompiler, DecompilesRandomBytesToSourceThatGivesTheSameBytes) {
+    TScopedDataDir dir;
+    std::mt19937 random(20261215);
+    for (int i = 0; i < 40; ++i) {
+        std::vector<uint8_t> bytes(random() % 200);
+        for (uint8_t& b : bytes) {
+            b = uint8_t(random());
+        }
+        // A small believable header makes the map and the records reachable.
+        if (bytes.size() > 8 && i % 2 == 0) {
+            bytes[0] = 'n';
+            bytes[1] = '\n';
+            bytes[2] = uint8_t(1 + random() % 5);
+            bytes[3] = uint8_t(1 + random() % 5);
+            bytes[4] = 3;
+        }
+        ExpectRoundTrip(bytes, "random file " + std::to_string(i));
+    }
+}
+
+TEST(LevelCompiler, ReportsErrorsWithFileLineAndColumn) {
+    TScopedDataDir dir;
+    const struct {
+        const char* source;
+        const char* expected;
+    } cases[] = {
+        {"name \"A\"\nmap\n#@Q#\nend\n", "bad.lvl:3:3: error: the character 'Q' is not in"},
+        {"name \"A\"\nmap\n#@#\nend\nrobot 1 1 kind=flying facing=up\n",
+         "bad.lvl:5:11: error: unknown kind 'flying'"},
+        {"name \"A\"\nmap\n#@#\nend\nlaser 300 1 facing=up on\n",
+         "bad.lvl:5:7: error: expected a number from 0 to 255"},
+        {"name \"A\nmap\n#@#\nend\n", "bad.lvl:1:6: error: the text has no closing quote"},
+        {"name \"A\"\nmap\n#@#\n", "bad.lvl:2:1: error: the map has no 'end' line"},
+        {"name \"\xe2\x82\xac\"\nmap\n#@#\nend\n", "bad.lvl:1:7: error: this character has no"},
+        {"name \"A\"\nmap\n#@#\nend\nteleport 1 1\n", "bad.lvl:5:1: error: unknown statement"},
+        {"map\n#@#\nend\n", "bad.lvl: error: the level has no name line"},
+    };
+    for (const auto& c : cases) {
+        WriteBytes("bad.lvl", Bytes(c.source));
+        std::string out;
+        EXPECT_EQ(Run(Quoted(kCompiler) + " bad.lvl -o bad.dat", &out), 1) << c.source;
+        EXPECT_NE(out.find(c.expected), std::string::npos) << c.source << "\n" << out;
+        EXPECT_FALSE(fs::exists("bad.dat"));
+    }
+}
+
+TEST(LevelCompiler, StrictModeTurnsDesignSlipsIntoErrors) {
+    TScopedDataDir dir;
+    const struct {
+        const char* records;
+        const char* expected;
+    } cases[] = {
+        {"hint 2 1 \"Hello\"\n", "there is no hint marker"},
+        {"laser 2 1 facing=up on\n", "there is no laser emitter"},
+        {"switch 2 1 toggle door 3 1\n", "there is no switch tile"},
+        {"robot 2 1 kind=plain facing=up\nrobot 2 1 kind=fire facing=up\n",
+         "a second robot on the same cell"},
+    };
+    for (const auto& c : cases) {
+        WriteBytes("slip.lvl", Bytes(std::string("name \"A\"\nmap\n#####\n#@..#\n#..X#\n#####\nend\n") +
+                                     c.records));
+        std::string out;
+        EXPECT_EQ(Run(Quoted(kCompiler) + " slip.lvl -o slip.dat", &out), 0) << out;
+        EXPECT_NE(out.find("warning: "), std::string::npos) << c.records;
+        EXPECT_EQ(Run(Quoted(kCompiler) + " --strict slip.lvl -o strict.dat", &out), 1);
+        EXPECT_NE(out.find(c.expected), std::string::npos) << c.records << "\n" << out;
+    }
+}
+
+TEST(LevelCompiler, JoinsSteelWallsAndReadsRecordsByName) {
+    TScopedDataDir dir;
+    WriteBytes("a.lvl", Bytes("# a comment\n"
+                              "name \"  Joined  \"\n"
+                              "legend T ground=grass object=tree\n"
+                              "map\n"
+                              "###\n"
+                              "#@T\n"
+                              "#\n"
+                              "end\n"
+                              "robot 1 2 kind=driller facing=left speed=60 stopped\n"
+                              "switch 1 1 hold=3 robot 1 2 9 0 0\n"
+                              "stock up=2 waller=4\n"
+                              "tile 2 2 bomber\n"));
+    std::string out;
+    ASSERT_EQ(Run(Quoted(kCompiler) + " a.lvl -o a.dat", &out), 0) << out;
+    TLevel level;
+    ASSERT_TRUE(level.Load("a.dat"));
+    EXPECT_EQ(level.GetName(), "Joined");
+    TTileMap& map = level.GetMap();
+    ASSERT_EQ(map.GetWidth(), 3);
+    ASSERT_EQ(map.GetHeight(), 3);
+    // Joined sides: 1 up, 2 right, 4 down, 8 left, added to 27.
+    EXPECT_EQ(map.GetObject(0, 0), 27 + 2 + 4);
+    EXPECT_EQ(map.GetObject(1, 0), 27 + 2 + 8);
+    EXPECT_EQ(map.GetObject(0, 1), 27 + 1 + 4);
+    EXPECT_EQ(map.GetObject(0, 2), 27 + 1);
+    EXPECT_EQ(map.GetGround(2, 1), 11);
+    EXPECT_EQ(map.GetObject(2, 1), 55);
+    EXPECT_EQ(map.GetGround(1, 2), 0) << "short rows are filled with empty ground";
+    EXPECT_EQ(level.GetPlayer().GetColumn(), 1);
+    EXPECT_EQ(level.GetPlayer().GetRow(), 1);
+    EXPECT_EQ(level.GetCommandStock(1), 2);
+    EXPECT_EQ(level.GetCommandStock(8), 4);
+    EXPECT_EQ(level.GetCommandStock(2), 0);
+    ASSERT_NE(level.GetCommandTiles().FindAt(2, 2), nullptr);
+    EXPECT_EQ(level.GetCommandTiles().FindAt(2, 2)->GetCommand(), 9);
+    const std::vector<uint8_t> bytes = ReadFileBytes("a.dat");
+    // The robot record follows the 27-byte map: x, y, kind, facing, speed (LE), state.
+    const size_t robots = std::string("  Joined  \n").size() + 3 + 27;
+    ASSERT_GT(bytes.size(), robots + 11);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + long(robots), bytes.begin() + long(robots) + 11),
+              (std::vector<uint8_t>{1, 0, 0, 0, 1, 2, 7, 4, 60, 0, 2}));
+    ExpectRoundTrip(bytes, "a.lvl");
+}
+
+}  // namespace

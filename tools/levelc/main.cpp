@@ -1,0 +1,149 @@
+// botfield-levelc: compiles a level source to the game's level file, turns any level file
+// back into source, and writes the level-set file.
+//
+//   botfield-levelc [--strict] SOURCE -o LEVEL.dat
+//   botfield-levelc --decompile LEVEL.dat -o SOURCE
+//   botfield-levelc --set NAME COUNT -o ls1.dat
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "level_model.h"
+#include "level_source.h"
+
+namespace {
+
+int Usage() {
+    std::cerr << "usage: botfield-levelc [--strict] SOURCE -o LEVEL.dat\n"
+                 "       botfield-levelc --decompile LEVEL.dat -o SOURCE\n"
+                 "       botfield-levelc --set NAME COUNT -o SETFILE.dat\n";
+    return 2;
+}
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// Written beside the target and renamed over it, so a failed build never leaves half a file
+// that a later incremental build would take for finished.
+bool WriteFile(const std::string& path, const std::string& bytes) {
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            return false;
+        }
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+        if (!out.good()) {
+            return false;
+        }
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+void Report(const std::string& file, const levelc::TDiagnostic& d, const char* what) {
+    std::cerr << file;
+    if (d.line > 0) {
+        std::cerr << ":" << d.line << ":" << d.column;
+    }
+    std::cerr << ": " << what << ": " << d.text << "\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    bool strict = false, decompile = false, set = false;
+    std::string output;
+    std::vector<std::string> inputs;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--strict") {
+            strict = true;
+        } else if (args[i] == "--decompile") {
+            decompile = true;
+        } else if (args[i] == "--set") {
+            set = true;
+        } else if (args[i] == "-o" && i + 1 < args.size()) {
+            output = args[++i];
+        } else if (!args[i].empty() && args[i][0] == '-' && args[i] != "-") {
+            return Usage();
+        } else {
+            inputs.push_back(args[i]);
+        }
+    }
+    if (output.empty() || (decompile && set)) {
+        return Usage();
+    }
+
+    if (set) {
+        if (inputs.size() != 2) {
+            return Usage();
+        }
+        const int count = std::atoi(inputs[1].c_str());
+        if (count < 1 || count > 255 || inputs[0].find('\n') != std::string::npos) {
+            std::cerr << "botfield-levelc: a set has 1 to 255 levels and a one-line name\n";
+            return 1;
+        }
+        const std::vector<uint8_t> bytes = levelc::WriteSetFile(inputs[0], uint8_t(count));
+        if (!WriteFile(output, std::string(bytes.begin(), bytes.end()))) {
+            std::cerr << output << ": cannot write the set file\n";
+            return 1;
+        }
+        return 0;
+    }
+
+    if (inputs.size() != 1) {
+        return Usage();
+    }
+    const std::string& input = inputs[0];
+    std::string text;
+    if (!ReadFile(input, text)) {
+        std::cerr << input << ": cannot read the file\n";
+        return 1;
+    }
+
+    if (decompile) {
+        const levelc::TLevelModel level =
+            levelc::ReadLevel(std::vector<uint8_t>(text.begin(), text.end()));
+        if (level.cut) {
+            std::cerr << input
+                      << ": warning: the file ends early; the game reads the rest as "
+                         "zeros\n";
+        }
+        if (!WriteFile(output, levelc::DecompileToSource(level))) {
+            std::cerr << output << ": cannot write the source\n";
+            return 1;
+        }
+        return 0;
+    }
+
+    const levelc::TCompileResult result = levelc::CompileSource(text);
+    for (const auto& e : result.errors) {
+        Report(input, e, "error");
+    }
+    for (const auto& w : result.warnings) {
+        Report(input, w, strict ? "error" : "warning");
+    }
+    if (!result.errors.empty() || (strict && !result.warnings.empty())) {
+        return 1;
+    }
+    const std::vector<uint8_t> bytes = levelc::WriteLevel(result.level);
+    if (!WriteFile(output, std::string(bytes.begin(), bytes.end()))) {
+        std::cerr << output << ": cannot write the level file\n";
+        return 1;
+    }
+    return 0;
+}
