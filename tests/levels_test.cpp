@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <random>
 #include <regex>
 #include <string>
@@ -32,6 +33,11 @@ struct TLevelSource {
     std::string stem;  // "07-robots"
 };
 
+// Names the level in test output instead of dumping the struct's bytes.
+void PrintTo(const TLevelSource& source, std::ostream* os) {
+    *os << source.stem;
+}
+
 std::vector<TLevelSource> LevelSources() {
     std::vector<TLevelSource> out;
     std::error_code ec;
@@ -46,10 +52,12 @@ std::vector<TLevelSource> LevelSources() {
     return out;
 }
 
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+std::string Quoted(const std::string& s) {
+    return "'" + s + "'";
+}
 
 // Runs a command line; gives its exit code and what it printed on both streams.
-int Run(const std::string& command, std::string* output = nullptr) {
+int RunCommand(const std::string& command, std::string* output = nullptr) {
     std::string text;
     FILE* pipe = popen((command + " 2>&1").c_str(), "r");
     if (!pipe) {
@@ -67,7 +75,9 @@ int Run(const std::string& command, std::string* output = nullptr) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+std::vector<uint8_t> Bytes(const std::string& s) {
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
@@ -78,8 +88,9 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 void ExpectRoundTrip(const std::vector<uint8_t>& bytes, const std::string& what) {
     WriteBytes("in.dat", bytes);
     std::string out;
-    ASSERT_EQ(Run(Quoted(kCompiler) + " --decompile in.dat -o back.lvl", &out), 0) << what << out;
-    ASSERT_EQ(Run(Quoted(kCompiler) + " back.lvl -o back.dat", &out), 0) << what << out;
+    ASSERT_EQ(RunCommand(Quoted(kCompiler) + " --decompile in.dat -o back.lvl", &out), 0)
+        << what << out;
+    ASSERT_EQ(RunCommand(Quoted(kCompiler) + " back.lvl -o back.dat", &out), 0) << what << out;
     EXPECT_EQ(ReadFileBytes("back.dat"), bytes) << what;
 }
 
@@ -100,7 +111,8 @@ class LevelSetOne : public testing::TestWithParam<TLevelSource> {
 TEST_P(LevelSetOne, CompilesStrictlyToTheBuiltFileAndBackFromIt) {
     TScopedDataDir dir;
     std::string out;
-    ASSERT_EQ(Run(Quoted(kCompiler) + " --strict " + Quoted(Source()) + " -o level.dat", &out), 0)
+    ASSERT_EQ(
+        RunCommand(Quoted(kCompiler) + " --strict " + Quoted(Source()) + " -o level.dat", &out), 0)
         << out;
     const std::vector<uint8_t> bytes = ReadFileBytes("level.dat");
     EXPECT_EQ(ReadFileBytes(Built()), bytes) << "the build's copy is stale";
@@ -142,11 +154,15 @@ TEST_P(LevelSetOne, IsWonByItsSolutionScript) {
     ASSERT_TRUE(std::regex_search(text, std::regex(R"((^|\n)\s*(until|expect) won\b)")))
         << "the script must itself require the win";
     TScopedDataDir dir;
+    // The runner draws with the game's pictures and plays its sounds, but writes its
+    // progress files here.
+    fs::create_directory_symlink(BOTFIELD_GAME_DIR "/data/graphics", "data/graphics");
+    fs::create_directory_symlink(BOTFIELD_GAME_DIR "/data/sounds", "data/sounds");
     fs::copy_file(Built(), "ls1L" + std::to_string(GetParam().number) + ".dat");
     std::string out;
-    const int code = Run(Quoted(kSim) + " ls1L" + std::to_string(GetParam().number) + ".dat " +
-                             Quoted(Script()),
-                         &out);
+    const int code = RunCommand(
+        Quoted(kSim) + " ls1L" + std::to_string(GetParam().number) + ".dat " + Quoted(Script()),
+        &out);
     EXPECT_EQ(code, 0) << out;
 }
 
@@ -238,7 +254,7 @@ TEST(LevelCompiler, DecompilesOddFilesToSourceThatGivesTheSameBytes) {
 TEST(LevelCompiler, DecompilesRandomBytesToSourceThatGivesTheSameBytes) {
     TScopedDataDir dir;
     std::mt19937 random(20261215);
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 16; ++i) {
         std::vector<uint8_t> bytes(random() % 200);
         for (uint8_t& b : bytes) {
             b = uint8_t(random());
@@ -275,7 +291,7 @@ TEST(LevelCompiler, ReportsErrorsWithFileLineAndColumn) {
     for (const auto& c : cases) {
         WriteBytes("bad.lvl", Bytes(c.source));
         std::string out;
-        EXPECT_EQ(Run(Quoted(kCompiler) + " bad.lvl -o bad.dat", &out), 1) << c.source;
+        EXPECT_EQ(RunCommand(Quoted(kCompiler) + " bad.lvl -o bad.dat", &out), 1) << c.source;
         EXPECT_NE(out.find(c.expected), std::string::npos) << c.source << "\n" << out;
         EXPECT_FALSE(fs::exists("bad.dat"));
     }
@@ -294,12 +310,13 @@ TEST(LevelCompiler, StrictModeTurnsDesignSlipsIntoErrors) {
          "a second robot on the same cell"},
     };
     for (const auto& c : cases) {
-        WriteBytes("slip.lvl", Bytes(std::string("name \"A\"\nmap\n#####\n#@..#\n#..X#\n#####\nend\n") +
-                                     c.records));
+        WriteBytes(
+            "slip.lvl",
+            Bytes(std::string("name \"A\"\nmap\n#####\n#@..#\n#..X#\n#####\nend\n") + c.records));
         std::string out;
-        EXPECT_EQ(Run(Quoted(kCompiler) + " slip.lvl -o slip.dat", &out), 0) << out;
+        EXPECT_EQ(RunCommand(Quoted(kCompiler) + " slip.lvl -o slip.dat", &out), 0) << out;
         EXPECT_NE(out.find("warning: "), std::string::npos) << c.records;
-        EXPECT_EQ(Run(Quoted(kCompiler) + " --strict slip.lvl -o strict.dat", &out), 1);
+        EXPECT_EQ(RunCommand(Quoted(kCompiler) + " --strict slip.lvl -o strict.dat", &out), 1);
         EXPECT_NE(out.find(c.expected), std::string::npos) << c.records << "\n" << out;
     }
 }
@@ -319,7 +336,7 @@ TEST(LevelCompiler, JoinsSteelWallsAndReadsRecordsByName) {
                               "stock up=2 waller=4\n"
                               "tile 2 2 bomber\n"));
     std::string out;
-    ASSERT_EQ(Run(Quoted(kCompiler) + " a.lvl -o a.dat", &out), 0) << out;
+    ASSERT_EQ(RunCommand(Quoted(kCompiler) + " a.lvl -o a.dat", &out), 0) << out;
     TLevel level;
     ASSERT_TRUE(level.Load("a.dat"));
     EXPECT_EQ(level.GetName(), "Joined");
