@@ -64,10 +64,15 @@ class TAppTest : public ::testing::Test {
   protected:
     void SetUp() override {
         dataDir = std::make_unique<TScopedDataDir>();
+        // The generated files are linked one by one, so that what the game writes beside
+        // them (level previews) stays in this test's own folder.
         const std::filesystem::path generated = std::filesystem::path(BOTFIELD_GAME_DIR) / "data";
         for (const char* folder : {"graphics", "sounds"}) {
-            std::filesystem::create_directory_symlink(generated / folder,
-                                                      std::filesystem::path("data") / folder);
+            const std::filesystem::path mine = std::filesystem::path("data") / folder;
+            std::filesystem::create_directory(mine);
+            for (const auto& entry : std::filesystem::directory_iterator(generated / folder)) {
+                std::filesystem::create_symlink(entry.path(), mine / entry.path().filename());
+            }
         }
         std::filesystem::create_directory("data/newlevels");
         platform::ThrowOnFatalError();

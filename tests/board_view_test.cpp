@@ -1,6 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "app/command_palette.h"
+#include "app/side_panel.h"
+#include "app_fixture.h"
+#include "assets/assets.h"
+#include "flat_tiles.h"
+#include "objects/cell_effect_manager.h"
+#include "objects/command_icon.h"
+#include "platform/display.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "scoped_data_dir.h"
 #include "world/coordinates_converter.h"
+#include "world/key_ring.h"
 #include "world_fixture.h"
 
 namespace {
@@ -101,6 +115,265 @@ TEST_F(BoardViewTest, SmallMapPinsTheWindowAtZero) {
     EXPECT_EQ(BoardView->GetFirstColumn(), 0);
     EXPECT_EQ(BoardView->GetShiftX(), 0);
     EXPECT_EQ(BoardView->GetShiftY(), 0);
+}
+
+// The board scene drawn headless with flat-coloured tiles, read back pixel by pixel.
+class BoardDrawing : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(platform::OpenDisplay(platform::TDisplayOptions{.headless = true}));
+        platform::ResetGraphicsState();
+        platform::SetClearColor(0, 0, 0);
+        TileGraphics = flat_tiles::Make();
+    }
+    void TearDown() override {
+        TileGraphics.reset();
+        platform::CloseDisplay();
+    }
+    static uint32_t At(int x, int y) { return platform::ReadPixel(x, y) & 0xFFFFFF; }
+    // Each channel within one step of rounding.
+    static bool Near(uint32_t a, uint32_t b) {
+        for (int shift : {0, 8, 16}) {
+            if (std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                         static_cast<int>((b >> shift) & 0xFF)) > 2) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    TScopedDataDir dir;
+    // A 30x20 map of plain floor.
+    fixture::TWorld w{std::vector<std::string>(20, std::string(30, '.'))};
+};
+
+TEST_F(BoardDrawing, ATileLandsOnItsCellAfterScrolling) {
+    w.Map().Set(5, 3, 1, 20);  // a wall
+    BoardView->SetFirstColumn(2);
+    BoardView->ScrollRight(12);
+    BoardView->SetFirstRow(1);
+    BoardView->ScrollDown(24);
+    BoardView->Draw();
+    // Cell (5, 3) is window cell (3, 2): its corner at (3*48 - 12, 2*48 - 24).
+    EXPECT_EQ(At(132, 72), flat_tiles::Still(1, 20));
+    EXPECT_EQ(At(179, 119), flat_tiles::Still(1, 20));
+    EXPECT_EQ(At(131, 72), flat_tiles::Still(0, 2));
+    EXPECT_EQ(At(180, 72), flat_tiles::Still(0, 2));
+    EXPECT_EQ(At(132, 71), flat_tiles::Still(0, 2));
+    // The board stops at the edge of its window.
+    EXPECT_EQ(At(767, 300), flat_tiles::Still(0, 2));
+    EXPECT_EQ(At(768, 300), 0u);
+}
+
+TEST_F(BoardDrawing, EachLayerDrawsItsCodesAndSkipsWhatOthersDraw) {
+    struct Case {
+        int layer, code;
+        uint32_t expected;
+        const char* why;
+    };
+    const uint32_t floor = flat_tiles::Still(0, 2);
+    const Case cases[] = {
+        {2, 2, flat_tiles::Still(2, 2), "a laser"},
+        {2, 12, flat_tiles::Still(2, 2), "a laser of codes 11..14 looks like 1..4"},
+        {2, 14, flat_tiles::Still(2, 4), "a laser of codes 11..14 looks like 1..4"},
+        {2, 6, floor, "a bomb draws itself"},
+        {2, 129, floor, "one-shot animation"},
+        {2, 131, floor, "one-shot animation"},
+        {2, 130, flat_tiles::Animated(2, 2), "fire loops in the map"},
+        {1, 129, flat_tiles::Animated(1, 0), "animated object"},
+        {1, 60, flat_tiles::Still(1, 60), "last still object"},
+        {1, 0, floor, "nothing"},
+        {0, 0, 0u, "no ground"},
+        {0, 19, flat_tiles::Still(0, 19), "last still ground"},
+    };
+    for (const Case& c : cases) {
+        w.Map().Set(1, 1, 0, c.layer == 0 ? c.code : 2);
+        w.Map().Set(1, 1, c.layer, c.code);
+        BoardView->Draw();
+        EXPECT_EQ(At(72, 72), c.expected) << c.why << ": layer " << c.layer << " code " << c.code;
+        w.Map().Set(1, 1, c.layer, 0);
+    }
+}
+
+TEST_F(BoardDrawing, IceIsDrawnTranslucentOverAnimatedWater) {
+    for (int code : {8, 12, 15}) {
+        w.Map().Set(2, 2, 0, code);
+        BoardView->Draw();
+        const uint32_t ice = flat_tiles::Still(0, code);
+        const uint32_t water = flat_tiles::Animated(0, 0);
+        uint32_t mixed = 0;
+        for (int shift : {0, 8, 16}) {
+            const double v = 0.75 * ((ice >> shift) & 0xFF) + 0.25 * ((water >> shift) & 0xFF);
+            mixed |= static_cast<uint32_t>(v + 0.5) << shift;
+        }
+        EXPECT_TRUE(Near(At(100, 100), mixed))
+            << code << ": " << std::hex << At(100, 100) << " want " << mixed;
+        // The translucency stays with the ice: the next cell is solid floor again.
+        EXPECT_EQ(At(148, 100), flat_tiles::Still(0, 2));
+    }
+}
+
+TEST_F(BoardDrawing, RunningShowsThePauseHintAndPausingHidesIt) {
+    for (int x = 0; x < 30; ++x) {
+        for (int y = 0; y < 20; ++y) {
+            w.Map().Set(x, y, 0, 0);  // a black board, so the texts stand out
+        }
+    }
+    auto litPixels = [](int top) {
+        int lit = 0;
+        for (int y = top; y < top + 30; ++y) {
+            for (int x = 350; x < 430; ++x) {
+                lit += At(x, y) != 0;
+            }
+        }
+        return lit;
+    };
+    BoardView->Draw();
+    EXPECT_GT(litPixels(4), 20);
+    EXPECT_GT(litPixels(732), 20);
+    w.Player().SetPaused(1);
+    BoardView->Draw();
+    EXPECT_EQ(litPixels(4), 0);
+    EXPECT_EQ(litPixels(732), 0);
+}
+
+TEST_F(BoardDrawing, CellEffectsPlayTheirFramesAndStayInsideTheWindow) {
+    TCellEffectManager& effects = w.Level().GetCellEffects();
+    BoardView->ScrollRight(12);  // window column 16 now peeks in at x 756..767
+    effects.Add(15, 2, 131);     // window column 15: the last one drawn
+    effects.Add(16, 4, 131);     // window column 16: not drawn
+    BoardView->Draw();
+    EXPECT_EQ(At(720, 2 * 48 + 24), flat_tiles::Animated(2, 3));
+    EXPECT_EQ(At(760, 4 * 48 + 24), flat_tiles::Still(0, 2));
+    platform::AdvanceManualClock(101);
+    effects.Update();
+    BoardView->Draw();
+    EXPECT_EQ(At(720, 2 * 48 + 24), flat_tiles::Animated(2, 4));
+    // One cell further on, the second effect is in column 15 and shows.
+    BoardView->SetFirstColumn(1);
+    BoardView->Draw();
+    EXPECT_EQ(At(720, 4 * 48 + 24), flat_tiles::Animated(2, 4));
+}
+
+// The game's own pictures, each sprite checked against the picture it should show.
+class SpriteDrawing : public app_fixture::TAppTest {
+  protected:
+    void SetUp() override {
+        TAppTest::SetUp();
+        ASSERT_TRUE(platform::OpenDisplay(platform::TDisplayOptions{.headless = true}));
+        app->LoadGameGraphics();
+        std::vector<std::string> picture(24, std::string(24, '.'));
+        picture[12][12] = '@';
+        picture[13][14] = 'O';
+        WriteLevels({app_fixture::LevelBytes("Sprites", picture, std::vector<int>(11, 2))});
+        Play();
+    }
+    void TearDown() override {
+        platform::CloseDisplay();
+        TAppTest::TearDown();
+    }
+    // True when the frame's fully opaque pixels all show at (sx, sy) on screen.
+    static ::testing::AssertionResult Shows(const platform::TImage& image, int frame, int sx,
+                                            int sy) {
+        int checked = 0;
+        for (int y = 0; y < image.GetHeight(); y += 3) {
+            for (int x = 0; x < image.GetWidth(); x += 3) {
+                const uint32_t want = image.GetPixel(frame, x, y);
+                if (want >> 24 != 0xFF || (want & 0xFFFFFF) == 0) {
+                    continue;
+                }
+                ++checked;
+                const uint32_t got = platform::ReadPixel(sx + x, sy + y) & 0xFFFFFF;
+                if (got != (want & 0xFFFFFF)) {
+                    return ::testing::AssertionFailure()
+                           << "pixel " << x << "," << y << " of frame " << frame << " is "
+                           << std::hex << got << ", want " << (want & 0xFFFFFF);
+                }
+            }
+        }
+        if (checked < 20) {
+            return ::testing::AssertionFailure() << "frame " << frame << " is nearly empty";
+        }
+        return ::testing::AssertionSuccess();
+    }
+    // The board scene's objects under the board's origin, without the drifting flyovers.
+    void DrawObjects() {
+        platform::ClearScreen();
+        platform::SetOrigin(-BoardView->GetShiftX(), -BoardView->GetShiftY());
+        CurrentLevel->GetCommandTiles().DrawAll();
+        CurrentLevel->GetBombs().DrawBombs();
+        CurrentLevel->GetRobots().DrawRobots();
+        CurrentLevel->GetPlayer().Draw();
+        platform::SetOrigin(0, 0);
+    }
+};
+
+TEST_F(SpriteDrawing, RobotsPlayerBombsAndTilesSitOnTheirCells) {
+    // The player at (12, 12) centres the window at column and row 4.
+    ASSERT_EQ(BoardView->GetFirstColumn(), 4);
+    BoardView->ScrollRight(12);
+    CurrentLevel->GetRobots().AddRobot(6, 7, 3, 2, 50, 1);  // a freezer facing right
+    CurrentLevel->GetCommandTiles().Add(9, 5, 7, 1);
+    DrawObjects();
+    const TRobot& robot = *CurrentLevel->GetRobots().GetList()[0];
+    EXPECT_EQ(robot.FrameIndex(), 2 * 24 + 6);
+    EXPECT_TRUE(Shows(*Assets->GetRobotImage(), robot.FrameIndex(), 2 * 48 - 12, 3 * 48));
+    EXPECT_TRUE(Shows(*Assets->GetPlayerImage(3), 0, 8 * 48 - 12, 8 * 48));
+    const auto top = TileGraphics->GetTileSet(2)->GetImage();
+    EXPECT_TRUE(Shows(*top, 5, 10 * 48 - 12, 9 * 48));
+    // The tile's symbol lies over its empty background.
+    const auto commands = Assets->GetCommandImage();
+    EXPECT_TRUE(Shows(*commands, 7, 5 * 48 - 12, 1 * 48));
+    // A lit bomb is shown by its fuse effect only.
+    CurrentLevel->GetBombs().GetList()[0]->SetState(2);
+    DrawObjects();
+    EXPECT_EQ(platform::ReadPixel(10 * 48 - 12 + 24, 9 * 48 + 24) & 0xFFFFFF, 0u);
+}
+
+TEST_F(SpriteDrawing, ThePaletteShowsStockedCommandsAndTheHeldOneMarksBadCells) {
+    TCommandPalette& palette = app->GetPanel().GetPalette();
+    CurrentLevel->SetCommandStock(4, 0);
+    platform::ClearScreen();
+    palette.Draw();
+    const auto commands = Assets->GetCommandImage();
+    EXPECT_TRUE(Shows(*commands, 1, 783, 496));
+    EXPECT_TRUE(Shows(*commands, 11, 937, 617));
+    // Kind 4 has none left: no picture and no number.
+    for (int y = 496; y < 496 + 60; ++y) {
+        for (int x = 962; x < 962 + 60; ++x) {
+            ASSERT_EQ(platform::ReadPixel(x, y) & 0xFFFFFF, 0u) << x << "," << y;
+        }
+    }
+    // Held over a wall-free floor cell the icon is plain; over a wall it gets the mark.
+    palette.SetHeld(std::make_shared<TCommandIcon>());
+    palette.GetHeld()->SetCommand(2);
+    platform::MoveMouse(5 * 48, 5 * 48);
+    platform::ClearScreen();
+    palette.Draw();
+    EXPECT_TRUE(Shows(*commands, 2, 5 * 48, 5 * 48));
+    CurrentLevel->GetMap().Set(4 + 5, 4 + 5, 1, 20);
+    platform::ClearScreen();
+    palette.Draw();
+    EXPECT_TRUE(Shows(*commands, 12, 5 * 48, 5 * 48));
+    // Over the side panel the mark never shows.
+    platform::MoveMouse(800, 100);
+    platform::ClearScreen();
+    palette.Draw();
+    EXPECT_TRUE(Shows(*commands, 2, 800, 100));
+}
+
+TEST_F(SpriteDrawing, KeysHangInTheirSlotsOnThePanel) {
+    TKeyRing& keys = CurrentLevel->GetKeyRing();
+    for (int code : {18, 16}) {
+        CurrentLevel->GetMap().Set(2, 2, 1, code);
+        keys.PickUp(2, 2);
+    }
+    platform::ClearScreen();
+    keys.DrawKeys();
+    const auto objects = TileGraphics->GetTileSet(1)->GetImage();
+    EXPECT_TRUE(Shows(*objects, 18 - 1, 798, 705));
+    EXPECT_TRUE(Shows(*objects, 16 - 1, 848, 705));
+    EXPECT_EQ(platform::ReadPixel(898 + 24, 705 + 24) & 0xFFFFFF, 0u);
 }
 
 }  // namespace

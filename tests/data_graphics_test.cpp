@@ -13,8 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "app/globals.h"
+#include "assets/assets.h"
+#include "assets/bitmap_font.h"
+#include "objects/tile_graphics.h"
 #include "platform/image.h"
+#include "platform/program.h"
 #include "test_support.h"
+#include "world/board_view.h"
 
 namespace {
 
@@ -274,9 +280,18 @@ TEST(DataGraphics, SpritesAreMaskedOnlyAroundTheirOutline) {
             EXPECT_LT(CountTransparent(*image, f), 48 * 48);
         }
     }
-    const std::vector<std::string> singles = {
+    std::vector<std::string> singles = {
         "playerup.bmp", "playerright.bmp", "playerdown.bmp", "playerleft.bmp", "mousecursor.bmp",
         "ufo.bmp",      "jet.bmp",         "cloud.png",      "completed.bmp",  "scrollbutton.png"};
+    // and every button, up and hover: a pill on whatever lies behind it
+    for (const TStill& still : kStills) {
+        const std::string& f = still.file;
+        const bool button =
+            f.find("up.png") != std::string::npos || f.find("Up.png") != std::string::npos ||
+            f.find("down.png") != std::string::npos || f.find("Down.png") != std::string::npos;
+        if (button && f.rfind("player", 0) != 0)
+            singles.push_back(f);
+    }
     for (const std::string& file : singles) {
         SCOPED_TRACE(file);
         auto image = platform::LoadImage(kDir + file, platform::ImageMasked);
@@ -328,66 +343,94 @@ TEST(DataGraphics, FramesOpenExactlyOverTheirWindows) {
     }
 }
 
-struct TFontFile {
-    std::string name;
-    int lineHeight = 0;
-    int mode = -1;
-    std::vector<std::string> glyphLines;
-};
-
-TFontFile ReadFont(const std::string& name) {
-    TFontFile font;
-    font.name = name;
-    std::vector<std::string> lines = ReadLines(kDir + name + ".ini");
-    if (lines.size() < 5)
-        return font;
-    const char last = lines[4].empty() ? ' ' : lines[4].back();
-    font.mode = (last >= '0' && last <= '9') ? last - '0' : 0;
-    size_t i = 5;
-    while (i < lines.size() && lines[i] != "[text]")
-        ++i;
-    if (++i < lines.size() && lines[i].size() > 10)
-        font.lineHeight = std::atoi(lines[i].c_str() + 10);
-    while (i < lines.size() && lines[i] != "[charset]")
-        ++i;
-    for (++i; i < lines.size(); ++i)
-        font.glyphLines.push_back(lines[i]);
-    return font;
-}
-
+// Both fonts load with the game's own font reader (which stops the game on a malformed
+// description), define every printable Latin-1 character, and fit where they are drawn.
 TEST(DataGraphics, FontsDescribeEveryLatin1Character) {
+    platform::ThrowOnFatalError();
     for (const std::string name : {"spaceage", "verdana"}) {
         SCOPED_TRACE(name);
-        TFontFile font = ReadFont(name);
-        EXPECT_EQ(font.mode, 1);
-        ASSERT_GT(font.lineHeight, 8);
-        auto picture = platform::LoadImage(kDir + name + ".png", platform::ImageMasked);
-        ASSERT_TRUE(picture);
-        std::set<int> codes;
-        for (const std::string& line : font.glyphLines) {
-            ASSERT_GE(line.size(), 7u) << line;
-            const int code = static_cast<unsigned char>(line[0]);
-            codes.insert(code);
-            double x = 0, y = 0;
-            int w = 0;
-            ASSERT_EQ(std::sscanf(line.c_str() + 2, "%lf,%lf,%d", &x, &y, &w), 3) << line;
-            EXPECT_GT(w, 0) << code;
-            EXPECT_LE(x + w, picture->GetWidth()) << code;
-            EXPECT_LE(y + font.lineHeight, picture->GetHeight()) << code;
-            if (code == 32 || code == 160)
-                continue;
-            bool ink = false;
-            for (int py = int(y); py < int(y) + font.lineHeight && !ink; ++py)
-                for (int px = int(x); px < int(x) + w && !ink; ++px)
-                    ink = !Transparent(*picture, 0, px, py);
-            EXPECT_TRUE(ink) << "glyph " << code << " is empty";
-        }
+        std::unique_ptr<TBitmapFont> font;
+        ASSERT_NO_THROW(font = TBitmapFont::Load(kDir + name + ".png",
+                                                 platform::ImageMasked | platform::ImageFiltered));
+        ASSERT_TRUE(font && font->GetImage());
+        const platform::TImage& picture = *font->GetImage();
+        EXPECT_EQ(font->GetGlyphMode(), 1);
+        const int h = font->GetLineHeight();
+        ASSERT_GT(h, 8);
         for (int c = 32; c <= 254; ++c) {
             if (c >= 127 && c < 160)
                 continue;  // no printable characters there
-            EXPECT_TRUE(codes.count(c)) << "no glyph for " << c;
+            SCOPED_TRACE(c);
+            ASSERT_TRUE(font->IsDefined(static_cast<unsigned char>(c)));
+            const int x = int(font->GetGlyphX(c)), y = int(font->GetGlyphY(c));
+            const int w = font->GetGlyphWidth(c);
+            EXPECT_GT(w, 0);
+            ASSERT_LE(x + w, picture.GetWidth());
+            ASSERT_LE(y + h, picture.GetHeight());
+            if (c == 32 || c == 160)
+                continue;
+            bool ink = false;
+            for (int py = y; py < y + h && !ink; ++py)
+                for (int px = x; px < x + w && !ink; ++px)
+                    ink = !Transparent(picture, 0, px, py);
+            EXPECT_TRUE(ink) << "empty glyph";
         }
     }
+    platform::SetFatalErrorHandler(nullptr);
+}
+
+TEST(DataGraphics, TextFitsWhereTheGameWritesIt) {
+    auto display = TBitmapFont::Load(kDir + "spaceage.png", platform::ImageMasked);
+    auto body = TBitmapFont::Load(kDir + "verdana.png", platform::ImageMasked);
+    ASSERT_TRUE(display && body);
+    // the ticker shows nine characters from x 810 inside the 256-pixel panel
+    EXPECT_LE(810 + display->LineLength("MOUNTAINS", 0), 1014);
+    // the level selector centres a name as if each letter took 22 pixels with 8 of spacing
+    const std::string name = "LABORATORY";
+    EXPECT_NEAR(display->LineLength(name, 8), name.size() * 22.0, name.size() * 6.0);
+    // hints wrap in a 180-pixel column: an ordinary word fits many times over
+    EXPECT_LT(body->LineLength("robots", 0), 60);
+    // lines of the wrapped block are 0.8 line heights apart and must not collide
+    EXPECT_GE(int(body->GetLineHeight() * 0.8), 14);
+}
+
+// The game's own users of the tree: the asset catalogue and the tile graphics load all of
+// their pictures from it, exactly as start-up does.
+TEST(DataGraphics, CatalogueAndTileGraphicsLoadEveryPicture) {
+    platform::ThrowOnFatalError();
+    BoardView.reset();
+    TAssets assets;
+    for (const std::string& file : assets.GetMissingFiles())
+        EXPECT_EQ(file.rfind(kDir, 0), std::string::npos) << file << " did not load";
+    for (int n = 1; n <= 6; ++n)
+        EXPECT_TRUE(assets.GetHelpScreen(n)) << n;
+    ASSERT_TRUE(assets.GetRobotImage());
+    EXPECT_EQ(assets.GetRobotImage()->GetFrameCount(), 168);
+
+    TTileGraphics tiles;
+    tiles.AddTileSet(kDir + "layer0.png", 19);
+    tiles.AddTileSet(kDir + "layer1.png", 60);
+    tiles.AddTileSet(kDir + "layer2.png", 6);
+    for (int layer = 0; layer < 3; ++layer) {
+        const std::string base = kDir + "animlayer" + std::to_string(layer);
+        ASSERT_NO_THROW(tiles.AddAnimatedTileSet(base + ".png", base + ".dat"));
+    }
+    for (int layer = 0; layer < 3; ++layer) {
+        SCOPED_TRACE(layer);
+        ASSERT_TRUE(tiles.GetTileSet(layer));
+        EXPECT_TRUE(tiles.GetTileSet(layer)->GetImage());
+        EXPECT_TRUE(tiles.GetAnimationImage(layer));
+    }
+    // the animated codes the game uses: water; hint, locked doors, exit; puff, fire, fuse,
+    // explosion
+    const std::vector<std::pair<int, int>> used = {{0, 129}, {1, 129}, {1, 130}, {1, 131},
+                                                   {1, 132}, {1, 133}, {1, 134}, {2, 129},
+                                                   {2, 130}, {2, 131}, {2, 132}};
+    for (auto [layer, code] : used) {
+        EXPECT_GE(tiles.GetFrameCount(code, layer), 1) << layer << "/" << code;
+        EXPECT_GT(tiles.GetFrameDuration(code, layer), 0) << layer << "/" << code;
+    }
+    platform::SetFatalErrorHandler(nullptr);
 }
 
 // The generator is deterministic: drawing the tree again gives the same bytes.

@@ -4,6 +4,8 @@
 
 #include "app_fixture.h"
 #include "assets/assets.h"
+#include "platform/display.h"
+#include "platform/graphics.h"
 #include "platform/random.h"
 
 namespace {
@@ -67,6 +69,30 @@ TEST_F(FlyoversTest, CraftFromEveryEdgeFlyInInsteadOfBeingCulledAtOnce) {
     for (int count : seenHeadings) {
         EXPECT_GT(count, 0);
     }
+}
+
+TEST_F(FlyoversTest, AJetFlyingLeftIsDrawnUnturnedAfterOneThatTurned) {
+    ASSERT_TRUE(platform::OpenDisplay(platform::TDisplayOptions{.headless = true}));
+    platform::ResetGraphicsState();
+    platform::ClearScreen();
+    const auto jet = Assets->GetJetImage();
+    flyovers.Place(0, jet, 90, 100, 100, 300, 1.0);
+    flyovers.Place(1, jet, 180, 400, 400, 300, 1.0);
+    flyovers.Draw();
+    int checked = 0;
+    for (int y = 0; y < jet->GetHeight(); ++y) {
+        for (int x = 0; x < jet->GetWidth(); ++x) {
+            const uint32_t want = jet->GetPixel(0, x, y);
+            if (want >> 24 == 0xFF && (want & 0xFFFFFF) != 0) {
+                ++checked;
+                ASSERT_EQ(platform::ReadPixel(400 + x, 400 + y) & 0xFFFFFF, want & 0xFFFFFF)
+                    << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(checked, 20);
+    EXPECT_EQ(platform::GetRotation(), 0.0);
+    platform::CloseDisplay();
 }
 
 }  // namespace

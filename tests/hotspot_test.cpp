@@ -33,3 +33,63 @@ TEST(Hotspot, ThePictureOutsideTheRectangleIsNotSensitive) {
 }
 
 }  // namespace
+
+#include "app/globals.h"
+#include "platform/graphics.h"
+#include "test_support.h"
+#include "world/board_view.h"
+
+namespace {
+
+class HotspotDrawTest : public test_support::THeadlessDisplayTest {
+  protected:
+    void SetUp() override {
+        THeadlessDisplayTest::SetUp();
+        BoardView = std::make_shared<TBoardView>();
+        for (auto [name, r, g, b] : {std::tuple{"up.png", 200, 0, 0}, {"hover.png", 0, 200, 0}}) {
+            auto image = platform::CreateImage(20, 10);
+            uint32_t* pixels = image->LockFrame(0);
+            for (int i = 0; i < 20 * 10; ++i) {
+                pixels[i] = test_support::Argb(255, r, g, b);
+            }
+            image->UnlockFrame(0);
+            ASSERT_TRUE(platform::SaveImagePng(*image, 0, test_support::TempPath(name), 5));
+        }
+    }
+    void TearDown() override {
+        BoardView.reset();
+        THeadlessDisplayTest::TearDown();
+    }
+};
+
+TEST_F(HotspotDrawTest, HoverPictureOnlyInsideTheRectangleAndTheDrawingStateIsKept) {
+    // The picture sits 15 pixels above the sensitive rectangle, as the Exit button's does.
+    THotspot button(100, 115, 20, 10);
+    button.SetImages(100, 100, test_support::TempPath("up.png"),
+                     test_support::TempPath("hover.png"));
+    platform::MoveMouse(105, 105);  // over the picture, outside the rectangle
+    button.Draw();
+    EXPECT_EQ(platform::ReadPixel(105, 105), test_support::Argb(255, 200, 0, 0));
+    platform::MoveMouse(105, 120);
+    button.Draw();
+    EXPECT_EQ(platform::ReadPixel(105, 105), test_support::Argb(255, 0, 200, 0));
+
+    // Whatever the caller had set is still set after the button has drawn.
+    platform::SetColor(10, 20, 30);
+    platform::SetAlpha(0.5);
+    platform::SetBlend(platform::TBlend::Light);
+    platform::SetScale(2, 2);
+    platform::SetViewport(0, 0, 500, 400);
+    button.Draw();
+    const platform::TColor colour = platform::GetColor();
+    EXPECT_EQ(colour.r, 10);
+    EXPECT_EQ(colour.g, 20);
+    EXPECT_EQ(colour.b, 30);
+    EXPECT_DOUBLE_EQ(platform::GetAlpha(), 0.5);
+    EXPECT_EQ(platform::GetBlend(), platform::TBlend::Light);
+    EXPECT_DOUBLE_EQ(platform::GetScaleX(), 2);
+    EXPECT_EQ(platform::GetViewport().width, 500);
+    EXPECT_EQ(platform::GetViewport().height, 400);
+}
+
+}  // namespace

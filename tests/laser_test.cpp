@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "test_support.h"
 #include "world_fixture.h"
 
 namespace {
@@ -114,6 +115,72 @@ TEST(Laser, InitialPushAlwaysLeavesTheStartCell) {
     w.Level().Begin();
     EXPECT_EQ(w.Level().GetLasers().GetItems()[0]->GetX(), 3);
     EXPECT_EQ(w.Map().GetTop(3, 1), 2);
+}
+
+class LaserDrawing : public test_support::THeadlessDisplayTest {};
+
+// Light blending on black shows each line's colour times its alpha.
+TEST_F(LaserDrawing, TheBeamGlowsRedWithRingsAsWideAsTheShimmer) {
+    TWorld w(std::vector<std::string>(30, std::string(30, '.')));
+    w.Map().SetTop(3, 5, 2);
+    w.Map().Set(7, 5, 1, 20);
+    w.AddLaser(3, 5, 2, 2);
+    w.Level().GetLasers().RecomputeBeams();
+    const TLaser& laser = *w.Level().GetLasers().GetItems()[0];
+    auto at = [](int x, int y) { return platform::ReadPixel(x, y) & 0xFFFFFF; };
+    auto rgb = [](double r, double g, double b) {
+        return static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 |
+               static_cast<uint32_t>(b);
+    };
+    auto near = [](uint32_t a, uint32_t b) {
+        for (int shift : {0, 8, 16}) {
+            const int d =
+                static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+            if (d < -2 || d > 2) {
+                return false;
+            }
+        }
+        return true;
+    };
+    struct TCase {
+        int width;
+        int rings;  // lit rows each side of the core
+    };
+    for (const TCase& c : {TCase{1, 0}, TCase{3, 2}, TCase{4, 3}}) {
+        SCOPED_TRACE(c.width);
+        platform::ClearScreen();
+        laser.DrawBeam(c.width);
+        // The beam runs along y 264 from x 192 to 335: the cells (4, 5)..(6, 5).
+        EXPECT_TRUE(near(at(250, 264), rgb(255 * 0.8, 128 * 0.8, 128 * 0.8)))
+            << std::hex << at(250, 264);
+        EXPECT_NE(at(192, 264), 0u);
+        EXPECT_NE(at(335, 264), 0u);
+        EXPECT_EQ(at(191, 264), 0u);
+        EXPECT_EQ(at(336, 264), 0u);
+        const uint32_t ringColour[] = {rgb(230 * 0.6, 128 * 0.6, 128 * 0.6),
+                                       rgb(205 * 0.3, 128 * 0.3, 128 * 0.3),
+                                       rgb(180 * 0.2, 128 * 0.2, 128 * 0.2)};
+        for (int i = 1; i <= 3; ++i) {
+            for (int y : {264 - i, 264 + i}) {
+                if (i <= c.rings) {
+                    EXPECT_TRUE(near(at(250, y), ringColour[i - 1]))
+                        << i << " " << std::hex << at(250, y);
+                } else {
+                    EXPECT_EQ(at(250, y), 0u) << i;
+                }
+            }
+        }
+    }
+    // The beam scrolls with the board; an unlit laser draws nothing.
+    platform::ClearScreen();
+    BoardView->SetFirstRow(2);
+    laser.DrawBeam(1);
+    EXPECT_NE(at(250, 264 - 96), 0u);
+    EXPECT_EQ(at(250, 264), 0u);
+    w.Level().GetLasers().GetItems()[0]->SetLit(1);
+    platform::ClearScreen();
+    laser.DrawBeam(4);
+    EXPECT_EQ(at(250, 264 - 96), 0u);
 }
 
 }  // namespace

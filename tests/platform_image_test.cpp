@@ -313,10 +313,15 @@ TEST(ImagePixels, CreatedImagesAreTransparentAndLockedWritesStick) {
         image->UnlockFrame(f);
     }
     EXPECT_TRUE(image->IsOpaque());
+    EXPECT_TRUE(image->IsFrameOpaque(1));
     image->LockFrame(1)[5 * 3 + 4] = Argb(10, 1, 2, 3);
     image->UnlockFrame(1);
     EXPECT_EQ(image->GetPixel(1, 4, 3), Argb(10, 1, 2, 3));
     EXPECT_FALSE(image->IsOpaque());
+    // One see-through pixel makes only its own frame blended.
+    EXPECT_TRUE(image->IsFrameOpaque(0));
+    EXPECT_FALSE(image->IsFrameOpaque(1));
+    EXPECT_FALSE(image->IsFrameOpaque(2));
     EXPECT_EQ(image->LockFrame(2), nullptr);
     EXPECT_EQ(image->GetPixel(0, 5, 0), 0u);  // off the picture
     image->SetHandle(2, 3);

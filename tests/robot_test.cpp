@@ -216,3 +216,42 @@ TEST(RobotManager, QueriesAboutCells) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Robot, WallLayerStopsBoxedInByItsOwnTrailAtADeadEnd) {
+    fixture::TWorld w({"#######", "#.....#", "#######"});
+    w.AddRobot(1, 1, 4, 2, 200, 1);
+    w.Frames(60);
+    ASSERT_EQ(w.Level().GetRobots().GetList().Size(), 1u);
+    const TRobot& r = *w.Level().GetRobots().GetList()[0];
+    EXPECT_EQ(r.GetState(), 2);
+    EXPECT_DOUBLE_EQ(r.GetX(), 5 * 48.0);
+    // Horizontal pieces behind it, and one under it where it stopped.
+    EXPECT_EQ(w.Map().GetObject(2, 1), 2);
+    EXPECT_EQ(w.Map().GetObject(4, 1), 2);
+    EXPECT_TRUE(w.Map().IsWall(5, 1));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RobotCommands, ComingBackOutOfADeadEndObeysTheSameTileAgain) {
+    fixture::TWorld w({"#######", "#.....#", "##.#.##", "##.#.##", "#######"});
+    w.Level().GetCommandTiles().Add(2, 1, 3, 1);  // go down, into a dead end
+    w.AddRobot(1, 1, 1, 2, 200, 1);
+    const TRobot& r = *w.Level().GetRobots().GetList()[0];
+    int obeyed = 0;
+    int lastFacing = r.GetFacing();
+    for (int i = 0; i < 200 && obeyed < 2; ++i) {
+        w.Frame();
+        if (r.GetFacing() == 3 && lastFacing != 3 && r.GetX() == 2 * 48.0 && r.GetY() == 48.0) {
+            ++obeyed;
+        }
+        lastFacing = r.GetFacing();
+    }
+    EXPECT_EQ(obeyed, 2);
+}
+
+}  // namespace

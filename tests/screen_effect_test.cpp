@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "app_fixture.h"
+#include "assets/assets.h"
 #include "platform/clock.h"
+#include "platform/graphics.h"
+#include "test_support.h"
 
 namespace {
 
@@ -80,6 +84,72 @@ TEST(ScreenEffect, SlowFramesAdvanceByWholeStepUnitsAndShortGapsWait) {
     platform::AdvanceManualClock(31);  // 46 ms since the start: 3 units
     effect.Update();
     EXPECT_EQ(effect.GetProgress(), 3);
+}
+
+class ScreenEffectDrawing : public test_support::THeadlessDisplayTest {
+  protected:
+    void SetUp() override {
+        THeadlessDisplayTest::SetUp();
+        platform::SetManualClock(1000000);
+        BoardView = std::make_shared<TBoardView>();
+    }
+    void TearDown() override {
+        BoardView.reset();
+        THeadlessDisplayTest::TearDown();
+    }
+};
+
+TEST_F(ScreenEffectDrawing, ZoomAtProgressFiftyDrawsAtScaleFourAndAHalf) {
+    // A 100x100 picture, so the drawn size tells the scale.
+    auto picture = platform::CreateImage(100, 100);
+    uint32_t* p = picture->LockFrame(0);
+    std::fill(p, p + 100 * 100, 0xFF40C080u);
+    picture->UnlockFrame(0);
+    TScreenEffect effect;
+    effect.Zoom(picture, 0, 0, 768, 768, 1.0, 8.0);
+    effect.Update();
+    platform::AdvanceManualClock(750);  // 50 units of 15 ms
+    effect.Update();
+    ASSERT_EQ(effect.GetProgress(), 50);
+    effect.Draw();
+    EXPECT_EQ(platform::ReadPixel(448, 448) & 0xFFFFFF, 0x40C080u);
+    EXPECT_EQ(platform::ReadPixel(451, 10) & 0xFFFFFF, 0u);
+    EXPECT_EQ(platform::ReadPixel(10, 451) & 0xFFFFFF, 0u);
+    // The drawing state is left as it was found.
+    EXPECT_EQ(platform::GetScaleX(), 1.0);
+}
+
+class StaticDrawing : public app_fixture::TAppTest {};
+
+TEST_F(StaticDrawing, TheDeathStaticDarkensOnlyItsSquare) {
+    ASSERT_TRUE(platform::OpenDisplay(platform::TDisplayOptions{.headless = true}));
+    TScreenEffect& effect = app->GetEffect();
+    effect.Static(48, 48, 672, 672);
+    effect.Update();
+    platform::AdvanceManualClock(1600);  // past full strength
+    effect.Update();
+    for (int frame = 0; frame < 5; ++frame) {
+        platform::ResetGraphicsState();
+        platform::SetClearColor(255, 255, 255);
+        platform::ClearScreen();
+        effect.Draw();
+        int darkened = 0;
+        for (int y = 0; y < 768; y += 3) {
+            for (int x = 0; x < 1024; x += 3) {
+                const bool inside = x >= 48 && x < 720 && y >= 48 && y < 720;
+                const uint32_t pixel = platform::ReadPixel(x, y) & 0xFFFFFF;
+                if (!inside) {
+                    ASSERT_EQ(pixel, 0xFFFFFFu) << x << "," << y;
+                } else {
+                    darkened += pixel != 0xFFFFFFu;
+                }
+            }
+        }
+        // Shade blending at full strength darkens most of the square.
+        EXPECT_GT(darkened, 224 * 224 / 2);
+    }
+    platform::SetClearColor(0, 0, 0);
+    platform::CloseDisplay();
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
+#include "assets/bitmap_font.h"
+#include "platform/display.h"
+#include "platform/graphics.h"
 
 namespace {
 
@@ -97,6 +100,107 @@ TEST_F(SidePanelTest, ANewMessageFlashesThreeTimesThenStaysShown) {
     // then steady.
     EXPECT_EQ(visible, (std::vector<int>{0, 1, 1, 0, 0, 1, 1, 0, 0, -1, -1, -1}));
     EXPECT_EQ(Panel().GetFlashCount(), -1);
+}
+
+class SidePanelDrawing : public SidePanelTest {
+  protected:
+    void SetUp() override {
+        SidePanelTest::SetUp();
+        ASSERT_TRUE(platform::OpenDisplay(platform::TDisplayOptions{.headless = true}));
+        platform::ResetGraphicsState();
+        platform::ClearScreen();
+    }
+    void TearDown() override {
+        platform::CloseDisplay();
+        SidePanelTest::TearDown();
+    }
+    static uint32_t At(int x, int y) { return platform::ReadPixel(x, y) & 0xFFFFFF; }
+    static void WriteFlat(const std::string& path, int w, int h, uint32_t argb, int band = 0,
+                          uint32_t bandArgb = 0) {
+        auto image = platform::CreateImage(w, h);
+        uint32_t* p = image->LockFrame(0);
+        for (int i = 0; i < w * h; ++i) {
+            p[i] = i / w < band ? bandArgb : argb;
+        }
+        image->UnlockFrame(0);
+        ASSERT_TRUE(platform::SaveImagePng(*image, 0, path, 1));
+    }
+};
+
+TEST_F(SidePanelDrawing, TheDrawerIsDrawnWhereItRestsClosedAndOpen) {
+    // A grey panel; a glass frame that is clear but for a red top edge; a white glass.
+    WriteFlat("panel.png", 256, 768, 0xFF202020u);
+    WriteFlat("frame.png", 256, 200, 0x00000000u, 4, 0xFFFF0000u);
+    WriteFlat("glass.png", 256, 200, 0xFFFFFFFFu);
+    Panel().LoadImages("panel.png", "glass.png", "frame.png");
+    auto drawerEdgeAt = [&](int y) {
+        platform::ClearScreen();
+        Panel().Draw();
+        return At(770, y);
+    };
+    // Red under half-strength white glass.
+    const uint32_t edge = 0xFF7F7Fu;
+    auto near = [](uint32_t a, uint32_t b) {
+        for (int shift : {0, 8, 16}) {
+            const int d =
+                static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+            if (d < -2 || d > 2) {
+                return false;
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(near(drawerEdgeAt(486), edge)) << std::hex << drawerEdgeAt(486);
+    EXPECT_EQ(drawerEdgeAt(286), 0x202020u);
+    ASSERT_EQ(Panel().ToggleDrawer(), 0);
+    DrawerPositions(30);
+    ASSERT_EQ(Panel().GetDrawerY(), 285);
+    EXPECT_TRUE(near(drawerEdgeAt(286), edge)) << std::hex << drawerEdgeAt(286);
+    // Below the open drawer the bare panel shows.
+    EXPECT_EQ(drawerEdgeAt(486), 0x202020u);
+}
+
+TEST_F(SidePanelDrawing, TheTickerShowsNineCharactersAtATime) {
+    CurrentLevel->SetName("mmmmmmmmmmmmmmm");
+    const TBitmapFont& font = *Panel().GetTickerFont();
+    Panel().DrawTicker();  // starts the timer only
+    platform::AdvanceManualClock(50);
+    platform::ClearScreen();
+    Panel().DrawTicker();
+    int right = -1;
+    for (int y = 165; y < 165 + font.GetLineHeight(); ++y) {
+        for (int x = 768; x < 1024; ++x) {
+            if (At(x, y) != 0) {
+                right = std::max(right, x);
+            }
+        }
+    }
+    EXPECT_GT(right, 810 + font.LineLength("MMMMMMMM", 0));
+    EXPECT_LE(right, 810 + font.LineLength("MMMMMMMMM", 0));
+}
+
+TEST_F(SidePanelDrawing, AMessageFlashesThenStaysWithStaticOnlyInItsArea) {
+    Panel().SetMessage("Mind the gap");
+    std::vector<int> shown;
+    for (int i = 0; i < 12; ++i) {
+        platform::AdvanceManualClock(80);
+        platform::ClearScreen();
+        Panel().DrawMessage();
+        int lit = 0;
+        for (int y = 0; y < 768; ++y) {
+            for (int x = 0; x < 1024; ++x) {
+                if (At(x, y) == 0) {
+                    continue;
+                }
+                ++lit;
+                ASSERT_TRUE(x >= 793 && x <= 993 && y >= 280 && y <= 450) << x << "," << y;
+            }
+        }
+        // The static plots at most 40 pixels; the text itself many more.
+        shown.push_back(lit > 100 ? 1 : 0);
+        EXPECT_GT(lit, 0);
+    }
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 1}));
 }
 
 }  // namespace

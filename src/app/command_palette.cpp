@@ -1,6 +1,7 @@
 #include "app/command_palette.h"
 
 #include "assets/sound_player.h"
+#include "platform/input.h"
 #include "world/app_links.h"
 #include "world/level.h"
 
@@ -31,7 +32,16 @@ std::shared_ptr<TCommandIcon> TCommandPalette::FindIcon(int kind) const {
     return nullptr;
 }
 
-void TCommandPalette::Draw() {}
+void TCommandPalette::Draw() {
+    for (const auto& icon : icons) {
+        icon->Draw(0);
+    }
+    if (held) {
+        held->SetX(platform::MouseX());
+        held->SetY(platform::MouseY());
+        held->Draw(1);
+    }
+}
 
 void TCommandPalette::Click(int, int) {
     if (held) {

@@ -554,7 +554,8 @@ void TGameApp::Draw() {
             DrawCursor();
             break;
         case Playing:
-            platform::ClearScreen();
+            // The board view clears the screen first thing: a second full clear here would
+            // cost a 3 MB fill every frame for nothing.
             BoardView->Draw();
             panel->Draw();
             effect->Draw();

@@ -1,20 +1,40 @@
 #pragma once
-// The level selector screen. For now it holds its mode and frame picture; its buttons,
-// previews and drawing come with the selector work.
+// The level selector: the current level's picture flickering like an old film, its name in
+// a travelling wave, buttons to step through the set and to play, resume or restart it.
 #include <string>
 
+#include "app/hotspot.h"
 #include "platform/image.h"
 
 class TLevelSelector {
   public:
+    enum Mode { Browsing = 1, Starting = 2 };
+
+    TLevelSelector();
+
     platform::TImagePtr GetFrameImage() const { return frameImage; }
     void LoadFrameImage(const std::string& path);
     void Draw();
+    void DrawButtons();
     void Click();
     void SetMode(int newMode) { mode = newMode; }
     int GetMode() const { return mode; }
+    int GetWavePhase() const { return wavePhase; }
 
   private:
+    // Steps to the next level in that direction whose file was found, if there is one.
+    void StepToPresentLevel(int delta);
+    // Starts the chosen level: the save-point choice is made by the caller's flags.
+    void Start(bool clearSavePoint, int skipSavePoint);
+
     platform::TImagePtr frameImage;
-    int mode = 1;
+    THotspot previousButton;
+    THotspot nextButton;
+    THotspot playButton;
+    THotspot menuButton;
+    THotspot resumeButton;
+    THotspot restartButton;
+    int mode = Browsing;
+    platform::TImagePtr backgroundImage;
+    int wavePhase = 0;
 };

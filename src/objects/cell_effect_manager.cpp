@@ -1,6 +1,11 @@
 #include "objects/cell_effect_manager.h"
 
+#include "app/globals.h"
+#include "objects/tile_graphics.h"
 #include "platform/clock.h"
+#include "platform/graphics.h"
+#include "world/board_view.h"
+#include "world/coordinates_converter.h"
 
 namespace {
 TEffectTimingSource& TimingSource() {
@@ -10,7 +15,16 @@ TEffectTimingSource& TimingSource() {
 
 TEffectTiming TimingOf(int code) {
     const TEffectTimingSource& source = TimingSource();
-    return source ? source(code) : TEffectTiming{};
+    if (source) {
+        return source(code);
+    }
+    // Effects borrow the top layer's animations; a bare level without tile pictures has
+    // none.
+    if (TileGraphics) {
+        return TEffectTiming{TileGraphics->GetFrameCount(code, 2),
+                             TileGraphics->GetFrameDuration(code, 2)};
+    }
+    return TEffectTiming{};
 }
 }  // namespace
 
@@ -33,7 +47,27 @@ void TCellEffectManager::Add(int x, int y, int code) {
     effects.Append(effect);
 }
 
-void TCellEffectManager::DrawEffect(int, const TCellEffect&) const {}
+void TCellEffectManager::DrawEffect(int frame, const TCellEffect& effect) const {
+    if (!TileGraphics || !BoardView) {
+        return;
+    }
+    const auto image = TileGraphics->GetAnimationImage(2);
+    const int first = TileGraphics->GetFirstFrame(effect.GetKind(), 2);
+    if (!image || first < 0) {
+        return;
+    }
+    if (effect.GetX() - BoardView->GetFirstColumn() > 15 ||
+        effect.GetY() - BoardView->GetFirstRow() > 15) {
+        return;
+    }
+    using C = TCoordinatesConverter;
+    const int cell = BoardView->GetCellSize();
+    const int sx =
+        C::Convert(C::Map, C::View, C::Pixels, C::Pixels, C::Horizontal, effect.GetX() * cell);
+    const int sy =
+        C::Convert(C::Map, C::View, C::Pixels, C::Pixels, C::Vertical, effect.GetY() * cell);
+    platform::DrawImage(*image, sx, sy, first + frame);
+}
 
 void TCellEffectManager::DrawAll() const {
     for (const auto& effect : effects) {

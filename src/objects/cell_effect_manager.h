@@ -18,15 +18,14 @@ using TEffectTimingSource = std::function<TEffectTiming(int code)>;
 class TCellEffectManager {
   public:
     void Add(int x, int y, int code);
-    // Drawn with the presentation work.
     void DrawEffect(int frame, const TCellEffect& effect) const;
     void DrawAll() const;
     void Update();
     std::shared_ptr<TCellEffect> FindAt(int x, int y) const;
     void MoveEffect(int x, int y, int newX, int newY);
 
-    // Where the animation timings come from; the application points this at the tile
-    // graphics. Without a source an effect has no frames and ends at its first update.
+    // Where the animation timings come from when not from the tile graphics (tests set
+    // their own). With neither, an effect has no frames and ends at its first update.
     static void SetTimingSource(TEffectTimingSource source);
 
     const TObjectList<TCellEffect>& GetList() const { return effects; }

@@ -15,8 +15,7 @@ class TCommandTile {
     void SetCommand(int v) { command = v; }
     int GetLocked() const { return locked; }
     void SetLocked(int v) { locked = v; }
-    // Drawn with the presentation work.
-    void Draw() const {}
+    void Draw() const;
 
   private:
     int command = 0;

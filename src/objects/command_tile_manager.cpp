@@ -3,12 +3,16 @@
 #include <memory>
 
 #include "app/command_palette.h"
+#include "app/globals.h"
 #include "app/side_panel.h"
 #include "assets/assets.h"
 #include "assets/sound_player.h"
 #include "objects/command_icon.h"
 #include "platform/audio.h"
+#include "platform/graphics.h"
 #include "world/app_links.h"
+#include "world/board_view.h"
+#include "world/coordinates_converter.h"
 #include "world/level.h"
 
 TCommandTile* TCommandTileManager::FindAt(int x, int y) {
@@ -31,6 +35,25 @@ const TCommandTile* TCommandTileManager::FindAt(int x, int y) const {
 
 void TCommandTileManager::Add(int x, int y, int command, int locked) {
     tiles.emplace_back(x, y, command, locked);
+}
+
+void TCommandTile::Draw() const {
+    const auto image = Assets ? Assets->GetCommandImage() : nullptr;
+    if (!image || !BoardView) {
+        return;
+    }
+    using C = TCoordinatesConverter;
+    const int cell = BoardView->GetCellSize();
+    const int sx = C::Convert(C::Map, C::View, C::Pixels, C::Pixels, C::Horizontal, x * cell);
+    const int sy = C::Convert(C::Map, C::View, C::Pixels, C::Pixels, C::Vertical, y * cell);
+    if (!BoardView->IsOnBoard(sx, sy)) {
+        return;
+    }
+    platform::DrawImage(*image, sx, sy, 0);
+    // A command byte naming no picture in the strip keeps just the empty tile.
+    if (command >= 1 && command < image->GetFrameCount()) {
+        platform::DrawImage(*image, sx, sy, command);
+    }
 }
 
 void TCommandTileManager::DrawAll() const {

@@ -57,14 +57,14 @@ void ApplyClip(SDL_Renderer* renderer) {
 
 // How an image is combined with the back buffer. Opaque pictures drawn at full alpha need
 // no blending, and skipping it is several times faster in the software renderer.
-SDL_BlendMode ImageBlendMode(const TImage& image) {
+SDL_BlendMode ImageBlendMode(const TImage& image, int frame) {
     switch (state.blend) {
         case TBlend::Solid:
             return SDL_BLENDMODE_NONE;
         case TBlend::Masked:
         case TBlend::Alpha:
-            return (state.alpha >= 1.0 && image.IsOpaque()) ? SDL_BLENDMODE_NONE
-                                                            : SDL_BLENDMODE_BLEND;
+            return (state.alpha >= 1.0 && image.IsFrameOpaque(frame)) ? SDL_BLENDMODE_NONE
+                                                                      : SDL_BLENDMODE_BLEND;
         case TBlend::Light:
             return SDL_BLENDMODE_ADD;
         case TBlend::Shade:
@@ -157,7 +157,7 @@ void DrawFrame(const TImage& image, int frame, SDL_Rect src, double x, double y,
     SDL_SetTextureColorMod(texture, ToByte(state.color.r), ToByte(state.color.g),
                            ToByte(state.color.b));
     SDL_SetTextureAlphaMod(texture, AlphaByte());
-    SDL_SetTextureBlendMode(texture, ImageBlendMode(image));
+    SDL_SetTextureBlendMode(texture, ImageBlendMode(image, frame));
     // The handle belongs to whole-frame draws; a sub-rectangle is placed by its own corner.
     const double hx = useHandle ? image.GetHandleX() : 0.0;
     const double hy = useHandle ? image.GetHandleY() : 0.0;

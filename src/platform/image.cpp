@@ -106,6 +106,22 @@ bool TImage::IsOpaque() const {
     return data->opaque == 1;
 }
 
+bool TImage::IsFrameOpaque(int frame) const {
+    if (!ValidFrame(*data, frame)) {
+        return false;
+    }
+    data->frameOpaque.resize(data->frames.size(), -1);
+    int8_t& known = data->frameOpaque[frame];
+    if (known < 0) {
+        const auto& pixels = data->frames[frame];
+        known =
+            std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) == 0xFF; })
+                ? 1
+                : 0;
+    }
+    return known == 1;
+}
+
 uint32_t* TImage::LockFrame(int frame) {
     if (!ValidFrame(*data, frame)) {
         return nullptr;
@@ -119,6 +135,9 @@ void TImage::UnlockFrame(int frame) {
     }
     data->textures[frame].stale = true;
     data->opaque = -1;
+    if (static_cast<size_t>(frame) < data->frameOpaque.size()) {
+        data->frameOpaque[frame] = -1;
+    }
 }
 
 uint32_t TImage::GetPixel(int frame, int x, int y) const {

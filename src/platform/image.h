@@ -17,7 +17,7 @@ enum TImageFlags : int {
 struct TImageData;
 
 class TImage {
-public:
+  public:
     TImage();
     ~TImage();
     TImage(const TImage&) = delete;
@@ -36,6 +36,9 @@ public:
     // True when no pixel of any frame is transparent or translucent (such images are
     // drawn without blending, which is far faster).
     bool IsOpaque() const;
+    // The same for one frame: a tile strip mixes solid floors with see-through objects,
+    // and each tile is drawn by itself.
+    bool IsFrameOpaque(int frame) const;
 
     // Direct access to one frame's pixels, 0xAARRGGBB, row by row, GetWidth() per row.
     // Unlock after writing so the drawing code picks up the change.
@@ -46,7 +49,7 @@ public:
     TImageData& Data() { return *data; }
     const TImageData& Data() const { return *data; }
 
-private:
+  private:
     std::unique_ptr<TImageData> data;
 };
 

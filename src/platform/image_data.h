@@ -24,7 +24,8 @@ struct TImageData {
     std::vector<std::vector<uint32_t>> frames;
     // Made on first draw and kept; drawing a const image still fills this cache.
     mutable std::vector<TFrameTexture> textures;
-    mutable int opaque = -1;  // -1 not yet known, else 0 or 1
+    mutable int opaque = -1;                  // -1 not yet known, else 0 or 1
+    mutable std::vector<int8_t> frameOpaque;  // per frame, as opaque
 
     ~TImageData();
     void ReleaseTextures();

@@ -1,5 +1,9 @@
 #include "sim/bomb.h"
 
+#include "app/globals.h"
+#include "objects/tile_graphics.h"
+#include "world/board_view.h"
+#include "world/coordinates_converter.h"
 #include "world/level.h"
 
 void TBomb::Light(int64_t time) {
@@ -13,4 +17,15 @@ void TBomb::Light(int64_t time) {
     }
 }
 
-void TBomb::Draw() const {}
+void TBomb::Draw() const {
+    if (!TileGraphics || !BoardView) {
+        return;
+    }
+    using C = TCoordinatesConverter;
+    const int cell = BoardView->GetCellSize();
+    const int sx = C::Convert(C::Map, C::View, C::Pixels, C::Pixels, C::Horizontal, column * cell);
+    const int sy = C::Convert(C::Map, C::View, C::Pixels, C::Pixels, C::Vertical, row * cell);
+    if (BoardView->IsOnBoard(sx, sy)) {
+        TileGraphics->DrawTile(sx, sy, 6, 2);
+    }
+}

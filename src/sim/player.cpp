@@ -4,8 +4,10 @@
 
 #include "app/screen_effect.h"
 #include "app/side_panel.h"
+#include "assets/assets.h"
 #include "assets/sound_player.h"
 #include "levels/progress_store.h"
+#include "platform/graphics.h"
 #include "world/app_links.h"
 #include "world/board_view.h"
 #include "world/coordinates_converter.h"
@@ -19,7 +21,22 @@ void TPlayer::CenterView() {
     BoardView->SetFirstRow(std::max(0, row - 8));
 }
 
-void TPlayer::Draw() const {}
+void TPlayer::Draw() const {
+    if (!Assets || !BoardView) {
+        return;
+    }
+    const auto image = Assets->GetPlayerImage(facing);
+    if (!image) {
+        return;
+    }
+    using C = TCoordinatesConverter;
+    const int cell = BoardView->GetCellSize();
+    const int sx = C::Convert(C::Map, C::View, C::Pixels, C::Pixels, C::Horizontal, column * cell);
+    const int sy = C::Convert(C::Map, C::View, C::Pixels, C::Pixels, C::Vertical, row * cell);
+    if (BoardView->IsOnBoard(sx, sy)) {
+        platform::DrawImage(*image, sx, sy);
+    }
+}
 
 int TPlayer::Move(int direction, int byKey) {
     if (direction < 1 || direction > 4) {

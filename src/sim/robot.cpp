@@ -3,9 +3,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "assets/assets.h"
 #include "assets/sound_player.h"
 #include "platform/clock.h"
+#include "platform/graphics.h"
 #include "world/app_links.h"
+#include "world/board_view.h"
+#include "world/coordinates_converter.h"
 #include "world/level.h"
 
 namespace {
@@ -187,7 +191,24 @@ void TRobot::DrillerAction(int a, int b) {
     }
 }
 
-void TRobot::Draw() const {}
+void TRobot::Draw() const {
+    // A kind or facing that no level should hold has no picture in the strip.
+    if (kind < 1 || kind > 7 || facing < 1 || facing > 4 || !Assets || !BoardView) {
+        return;
+    }
+    const auto image = Assets->GetRobotImage();
+    if (!image) {
+        return;
+    }
+    using C = TCoordinatesConverter;
+    const int sx =
+        C::Convert(C::Map, C::View, C::Pixels, C::Pixels, C::Horizontal, static_cast<int>(x));
+    const int sy =
+        C::Convert(C::Map, C::View, C::Pixels, C::Pixels, C::Vertical, static_cast<int>(y));
+    if (BoardView->IsOnBoard(sx, sy)) {
+        platform::DrawImage(*image, sx, sy, FrameIndex());
+    }
+}
 
 int TRobot::FrameIndex() const {
     return (kind - 1) * 24 + (facing - 1) * 6 + animFrame;

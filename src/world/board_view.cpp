@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+#include "app/flyovers.h"
+#include "assets/assets.h"
+#include "objects/tile_graphics.h"
 #include "platform/clock.h"
+#include "platform/graphics.h"
+#include "world/app_links.h"
 #include "world/level.h"
 
 int TBoardView::LastFirstColumn() {
@@ -53,9 +58,99 @@ void TBoardView::UpdateAutoScroll() {
     }
 }
 
-void TBoardView::Draw() {}
-void TBoardView::DrawCell(int, int, int) {}
-void TBoardView::DrawOverWater(int, int, int) {}
+void TBoardView::Draw() {
+    platform::ClearScreen();
+    platform::SetOrigin(-shiftX, -shiftY);
+    platform::SetViewport(0, 0, visibleWidth, visibleHeight);
+    for (int layer = 0; layer < layerCount; ++layer) {
+        if (layer == 1 && CurrentLevel) {
+            // Command tiles lie on the floor, under walls, doors and keys.
+            CurrentLevel->GetCommandTiles().DrawAll();
+        }
+        for (int column = 0; column < columns; ++column) {
+            for (int row = 0; row < rows; ++row) {
+                DrawCell(column, row, layer);
+            }
+        }
+    }
+    if (CurrentLevel) {
+        CurrentLevel->GetBombs().DrawBombs();
+        CurrentLevel->GetLasers().DrawBeams();
+        CurrentLevel->GetRobots().DrawRobots();
+        CurrentLevel->GetPlayer().Draw();
+        CurrentLevel->GetCellEffects().DrawAll();
+    }
+    platform::SetOrigin(0, 0);
+    platform::SetViewport(0, 0, 1024, 768);
+    if (App) {
+        App->GetFlyovers().Draw();
+    }
+    if (Assets) {
+        if (auto frame = Assets->GetGameFrame()) {
+            platform::DrawImage(*frame, 0, 0);
+        }
+    }
+    const bool paused = CurrentLevel && CurrentLevel->GetPlayer().GetPaused() != 0;
+    if (paused) {
+        if (auto button = Assets ? Assets->GetScrollButton() : nullptr) {
+            platform::DrawImage(*button, 353, 0);
+            platform::SetRotation(90);
+            platform::DrawImage(*button, 768, 351);
+            platform::SetRotation(180);
+            platform::DrawImage(*button, 419, 768);
+            platform::SetRotation(270);
+            platform::DrawImage(*button, 0, 417);
+        }
+    } else {
+        // Once under the top edge of the frame and once over its bottom edge.
+        for (int top : {4, 732}) {
+            platform::DrawText(353, top, "SPACEBAR");
+            platform::DrawText(362, top + 9, "pauses");
+            platform::DrawText(371, top + 18, "game");
+        }
+    }
+    platform::SetRotation(0);
+}
+
+void TBoardView::DrawCell(int column, int row, int layer) {
+    if (!CurrentLevel || !TileGraphics) {
+        return;
+    }
+    int code = CurrentLevel->GetMap().Get(firstColumn + column, firstRow + row, layer);
+    if (code == 0) {
+        return;
+    }
+    if (layer == 2) {
+        // Bombs draw themselves, and 129 and 131 are the one-shot animations the cell
+        // effects play over a cell.
+        if (code == 129 || code == 131 || code == 6) {
+            return;
+        }
+        // Lasers 11..14 behave as lasers everywhere but the still set has only six
+        // pictures: they look like the emitters 1..4, as the level previews show them.
+        if (code >= 11 && code <= 14) {
+            code -= 10;
+        }
+    }
+    const int px = column * cellSize;
+    const int py = row * cellSize;
+    if (code >= 129) {
+        TileGraphics->DrawAnimatedTile(px, py, code, layer);
+    } else if (layer == 0 && (code == 8 || (code >= 12 && code <= 15))) {
+        DrawOverWater(px, py, code);
+    } else {
+        TileGraphics->DrawTile(px, py, code, layer);
+    }
+}
+
+void TBoardView::DrawOverWater(int x, int y, int code) {
+    TileGraphics->DrawAnimatedTile(x, y, 129, 0);
+    SaveGraphicsState();
+    platform::SetBlend(platform::TBlend::Alpha);
+    platform::SetAlpha(0.75);
+    TileGraphics->DrawTile(x, y, code, 0);
+    RestoreGraphicsState();
+}
 
 void TBoardView::SaveGraphicsState() {
     savedColor = platform::GetColor();

@@ -1,10 +1,10 @@
 #include "world/key_ring.h"
 
 #include "assets/sound_player.h"
+#include "objects/tile_graphics.h"
 #include "world/app_links.h"
 #include "world/level.h"
 
-// Drawing the keys on the side panel comes with the presentation work.
 void TKeyRing::DrawKeys() const {
     for (int i = 0; i < 4; ++i) {
         if (keys[i] > 0) {
@@ -13,7 +13,11 @@ void TKeyRing::DrawKeys() const {
     }
 }
 
-void TKeyRing::DrawKey(int, int) const {}
+void TKeyRing::DrawKey(int slot, int code) const {
+    if (TileGraphics) {
+        TileGraphics->DrawTile(798 + 50 * slot, 705, code, 1);
+    }
+}
 
 void TKeyRing::PickUp(int x, int y) {
     for (int& slot : keys) {

@@ -1,7 +1,12 @@
 #include "world/laser.h"
 
+#include <algorithm>
+
 #include "assets/sound_player.h"
+#include "platform/graphics.h"
 #include "world/app_links.h"
+#include "world/board_view.h"
+#include "world/coordinates_converter.h"
 #include "world/level.h"
 
 namespace {
@@ -57,7 +62,53 @@ void TLaser::BurnBeam() const {
     }
 }
 
-void TLaser::DrawBeam(int) const {}
+void TLaser::DrawBeam(int glowWidth) const {
+    if (lit == 1) {
+        return;
+    }
+    using C = TCoordinatesConverter;
+    auto toView = [](int value, int axis) {
+        return C::Convert(C::Map, C::View, C::Pixels, C::Pixels, axis, value);
+    };
+    int x1 = toView(lineX1, C::Horizontal);
+    int x2 = toView(lineX2, C::Horizontal);
+    int y1 = toView(lineY1, C::Vertical);
+    int y2 = toView(lineY2, C::Vertical);
+    if ((x1 < 0 && x2 < 0) || (y1 < 0 && y2 < 0)) {
+        return;
+    }
+    const int maxX = BoardView->GetVisibleWidth();
+    const int maxY = BoardView->GetVisibleHeight();
+    x1 = std::clamp(x1, 0, maxX);
+    x2 = std::clamp(x2, 0, maxX);
+    y1 = std::clamp(y1, 0, maxY);
+    y2 = std::clamp(y2, 0, maxY);
+
+    BoardView->SaveGraphicsState();
+    platform::SetBlend(platform::TBlend::Light);
+    platform::SetColor(255, 128, 128);
+    platform::SetAlpha(0.8);
+    platform::DrawLine(x1, y1, x2, y2);
+    struct TRing {
+        int red;
+        double alpha;
+    };
+    // The glow fades outwards; its width breathes with the manager's shimmer.
+    static constexpr TRing rings[] = {{230, 0.6}, {205, 0.3}, {180, 0.2}};
+    const bool vertical = facing == 1 || facing == 3;
+    for (int i = 1; i < glowWidth && i <= 3; ++i) {
+        platform::SetColor(rings[i - 1].red, 128, 128);
+        platform::SetAlpha(rings[i - 1].alpha);
+        for (int side : {-i, i}) {
+            if (vertical) {
+                platform::DrawLine(x1 + side, y1, x2 + side, y2);
+            } else {
+                platform::DrawLine(x1, y1 + side, x2, y2 + side);
+            }
+        }
+    }
+    BoardView->RestoreGraphicsState();
+}
 
 void TLaser::ComputeBeam() {
     if (lit == 1) {

@@ -450,10 +450,25 @@ void Bevel(cairo_t* cr, double x, double y, double w, double h, double r, const 
     OutlineDefault(cr, 2);
 }
 
+namespace {
+
+// Unhinted outlines and metrics, so measuring and drawing agree at every size.
+void SetFontOptions(cairo_t* cr) {
+    cairo_font_options_t* opt = cairo_font_options_create();
+    cairo_font_options_set_hint_style(opt, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(opt, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(opt, CAIRO_ANTIALIAS_GRAY);
+    cairo_set_font_options(cr, opt);
+    cairo_font_options_destroy(opt);
+}
+
+}  // namespace
+
 double TextWidth(cairo_t* cr, const std::string& text, TFace face, double size) {
     cairo_save(cr);
     cairo_set_font_face(cr, Face(face));
     cairo_set_font_size(cr, size);
+    SetFontOptions(cr);
     cairo_text_extents_t ext;
     cairo_text_extents(cr, text.c_str(), &ext);
     cairo_restore(cr);
@@ -465,12 +480,7 @@ void DrawText(cairo_t* cr, const std::string& text, double x, double y, double a
     cairo_save(cr);
     cairo_set_font_face(cr, Face(st.face));
     cairo_set_font_size(cr, st.size);
-    cairo_font_options_t* opt = cairo_font_options_create();
-    cairo_font_options_set_hint_style(opt, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(opt, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_antialias(opt, CAIRO_ANTIALIAS_GRAY);
-    cairo_set_font_options(cr, opt);
-    cairo_font_options_destroy(opt);
+    SetFontOptions(cr);
     cairo_text_extents_t ext;
     cairo_text_extents(cr, text.c_str(), &ext);
     double tx = x - ext.x_advance * align;

@@ -71,8 +71,11 @@ void MakeFont(const std::string& dir, const TFontStyle& st) {
         int originX = pad + std::max(0, -g->bitmap_left);
         int inkRight = originX + g->bitmap_left + int(bm.width) + pad;
         int width = std::max(originX + advance, inkRight);
+        // The space is defined so that word wrapping tests every word at its first letter,
+        // but a wrapped block advances over a space by 0.3 line heights and then by the
+        // space's own width as well: one pixel keeps the gap between words natural.
         if (code == 32)
-            width = advance;
+            width = 1;
         TCell cell{code, width, originX, std::vector<float>(size_t(width) * H, 0.f)};
         for (unsigned row = 0; row < bm.rows; ++row)
             for (unsigned col = 0; col < bm.width; ++col) {

@@ -168,12 +168,38 @@ void DrawScene(cairo_t* cr, const std::vector<std::string>& rows,
                 case 'g':
                     o = 25;
                     break;
+                case 'F':
+                    g = 1;
+                    t = 130;
+                    break;
+                case 'Q':
+                    g = 16;
+                    t = 5;
+                    break;
+                case '&':
+                    g = 11;
+                    o = 20;
+                    break;
+                case '1':
+                case '2':
+                case '3':
+                case '4':
+                case '5':
+                case '6':
+                    g = 11;
+                    o = ch - '0';
+                    break;
                 default:
                     break;
             }
             cairo_save(cr);
             cairo_translate(cr, x * kCell, y * kCell);
             DrawBoardCell(cr, g, o, t, (x * 3 + y * 5) % 8);
+            const std::string arrows = "^>V<";
+            if (arrows.find(ch) != std::string::npos) {
+                DrawCommand(cr, 0);
+                DrawCommand(cr, int(arrows.find(ch)) + 1);
+            }
             cairo_restore(cr);
         }
     // a beam from the laser to the wall it hits: one row of light
@@ -205,26 +231,28 @@ void DrawScene(cairo_t* cr, const std::vector<std::string>& rows,
 void WorldPicture(cairo_t* cr, double shiftX, bool withRobots) {
     static const std::vector<std::string> rows = {
         ",,,T,,,,r,,,~~~~~~,,,,T,",  //
-        ",T,,,,,,,,,~~~~~~~,,r,,,",  //
+        ",T,,,,,,,,,~~~ii~~,,r,,,",  //
         ",,##########=######,,,,,",  //
         ",,#.......#.i...c.#,T,,,",  //
         "r,#.l.....d.i...h.#,,,,,",  //
         ",,#..b....#.iii...#,,,T,",  //
-        ",,#...o.+.#...*...#,,,,,",  //
-        ",,#..s....#...*..E#,,,,,",  //
+        ",,#...o.+.#...F...#,,,,,",  //
+        ",,#..s..^.#...*..E#,,,,,",  //
         ",,##D########G#####,r,,,",  //
         ",,,;;;;;,,,,;;;,,,,,,,,,",  //
         ",T,;;kq;,,,,;K;,,T,,,,,,",  //
-        ",,,;;;;;,,,,;;;;;;;;;,,,",  //
+        ",,,;;;;;,&,,;;;;;;;;;,,,",  //
         ",,,,,,,;;;;;;,,,,,,;;,r,",  //
-        "~~~~~~,,,,,,,,,,T,,;;,,,",  //
-        "~~~~~~~~,,,r,,,,,,,;;,,,",  //
-        "~~~~~~~~~~,,,,,,,,,;;,,,",  //
+        "~~~~~~,,,,,,,,,,T,,;Q,,,",  //
+        "~~~~~~~~,,,r,,,,,4,;;,,,",  //
+        "~~~~~~~~~~,,,,,,26,;;,,,",  //
         "~~~~~~~~~~~,,,,,T,,;;,,,",  //
     };
+    // each robot at its trade: the freezer leaves ice on the pond, the fire robot lights the
+    // brush, the wall-layer trails bricks, the pusher shoves a block, the driller meets a wall
     static const std::vector<TSceneRobot> robots = {
-        {6, 4, 1, 2, 2},   {13, 6, 3, 3, 1}, {15, 4, 2, 4, 4}, {8, 11, 7, 2, 0},
-        {20, 12, 6, 3, 3}, {4, 5, 5, 1, 5},  {17, 15, 4, 1, 2}};
+        {6, 7, 1, 2, 2},   {13, 1, 3, 4, 1}, {14, 5, 2, 3, 4}, {8, 11, 7, 2, 0},
+        {20, 12, 6, 3, 3}, {4, 5, 5, 1, 5},  {17, 13, 4, 1, 2}};
     cairo_save(cr);
     cairo_translate(cr, shiftX, 0);
     if (withRobots)
@@ -292,11 +320,11 @@ void TitleScreen(const std::string& path, int kind) {
     } else if (kind == 1) {
         // opening: the menu buttons sit on the calm panel in the middle
         Title(cr, 512, 118, 104);
-        RoundRect(cr, 344, 138, 336, 370, 22);
+        RoundRect(cr, 344, 138, 336, 400, 22);
         SetRgb(cr, Pal("outline"), 0.62);
         cairo_fill_preserve(cr);
         Outline(cr, 3, Lighter(Pal("outline"), 0.25));
-        Tagline(cr, T("tagline"), 512, 545, 22);
+        Tagline(cr, T("tagline"), 512, 578, 22);
     } else {
         // closing
         Title(cr, 512, 150, 96);
@@ -430,8 +458,28 @@ void Icon(cairo_t* cr, TIcon icon, double x, double y, double s, const TRgb& ink
 
 // A pill button filling w x h. The hover picture glows warm, so the pointer's target is
 // never in doubt.
+struct TLabelFit {
+    double size, textW, iconSize, gap, toggleW, total;
+};
+
+// The largest label size, at most maxSize, that leaves a margin of a third of the height on
+// both ends of the button.
+TLabelFit FitLabel(cairo_t* cr, int w, int h, const std::string& label, TIcon icon, int toggle,
+                   double maxSize) {
+    TLabelFit f{};
+    f.toggleW = toggle >= 0 ? h * 0.9 : 0;
+    for (f.size = std::min({h * 0.42, 30.0, maxSize});; f.size -= 0.5) {
+        f.textW = TextWidth(cr, label, TFace::SansBold, f.size);
+        f.iconSize = icon == TIcon::None ? 0 : (label.empty() ? h * 0.6 : f.size * 1.05);
+        f.gap = icon == TIcon::None || label.empty() ? 0 : f.size * 0.4;
+        f.total = f.iconSize + f.gap + f.textW + (toggle >= 0 ? f.size * 0.6 + f.toggleW : 0);
+        if (f.total <= w - h * 0.6 || f.size < 8)
+            return f;
+    }
+}
+
 void Button(const std::string& path, int w, int h, const std::string& label, TIcon icon, bool hover,
-            int toggle = -1) {
+            int toggle, double maxSize) {
     TCanvas c(w, h);
     cairo_t* cr = c.Cr();
     double r = std::min(h / 2.0 - 2, 16.0);
@@ -452,17 +500,9 @@ void Button(const std::string& path, int w, int h, const std::string& label, TIc
     RoundRect(cr, 7, 5, w - 14, (h - 10) * 0.45, r - 3);
     SetRgb(cr, {1, 1, 1}, hover ? 0.3 : 0.2);
     cairo_fill(cr);
-    // the largest label size that leaves a margin of a third of the height on both ends
-    double size = std::min(h * 0.42, 30.0), textW = 0, iconSize = 0, gap = 0, total = 0;
-    double toggleW = toggle >= 0 ? h * 0.9 : 0;
-    for (;; size -= 0.5) {
-        textW = TextWidth(cr, label, TFace::SansBold, size);
-        iconSize = icon == TIcon::None ? 0 : (label.empty() ? h * 0.6 : size * 1.05);
-        gap = icon == TIcon::None || label.empty() ? 0 : size * 0.4;
-        total = iconSize + gap + textW + (toggle >= 0 ? size * 0.6 + toggleW : 0);
-        if (total <= w - h * 0.6 || size < 8)
-            break;
-    }
+    const TLabelFit fit = FitLabel(cr, w, h, label, icon, toggle, maxSize);
+    const double size = fit.size, textW = fit.textW, iconSize = fit.iconSize, gap = fit.gap;
+    const double toggleW = fit.toggleW, total = fit.total;
     double x = (w - total) / 2;
     TRgb ink = hover ? Pal("label_hover") : Pal("label");
     if (icon != TIcon::None) {
@@ -494,10 +534,22 @@ void Button(const std::string& path, int w, int h, const std::string& label, TIc
     Save(c, path);
 }
 
-void ButtonPair(const std::string& dir, const std::string& up, const std::string& down, int w,
-                int h, const std::string& label, TIcon icon, int toggle = -1) {
-    Button(dir + "/" + up, w, h, label, icon, false, toggle);
-    Button(dir + "/" + down, w, h, label, icon, true, toggle);
+struct TButtonSpec {
+    std::string up, down, label;
+    TIcon icon;
+    int toggle;
+};
+
+// Buttons that are seen together share one label size: the largest that fits all of them.
+void ButtonFamily(const std::string& dir, int w, int h, const std::vector<TButtonSpec>& specs) {
+    TCanvas probe(w, h);
+    double size = 30;
+    for (const TButtonSpec& b : specs)
+        size = std::min(size, FitLabel(probe.Cr(), w, h, b.label, b.icon, b.toggle, size).size);
+    for (const TButtonSpec& b : specs) {
+        Button(dir + "/" + b.up, w, h, b.label, b.icon, false, b.toggle, size);
+        Button(dir + "/" + b.down, w, h, b.label, b.icon, true, b.toggle, size);
+    }
 }
 
 // ---- side panel ----
@@ -885,7 +937,11 @@ void Keycap(cairo_t* cr, const std::string& label, double w) {
     LitFill(cr, Pal("keycap"), 4, 7, w - 8, 32, 0.3);
     cairo_new_path(cr);
     TTextStyle st;
-    st.size = label.size() > 2 ? 12 : 18;
+    // count characters, not bytes: the arrows take three bytes each in UTF-8
+    size_t chars = 0;
+    for (unsigned char ch : label)
+        chars += (ch & 0xC0) != 0x80;
+    st.size = chars > 2 ? 12 : 20;
     st.fill = st.fill2 = Pal("outline");
     DrawText(cr, label, w / 2, 29, 0.5, st);
 }
@@ -1055,7 +1111,10 @@ void HelpPage(const std::string& path, int page) {
                 bs.face = TFace::SansBold;
                 DrawText(cr, bold, textX, ty, 0, bs);
                 double bw = TextWidth(cr, bold + " ", TFace::SansBold, size);
-                DrawText(cr, l.substr(end + 1), textX + bw - 3, ty, 0, rs);
+                std::string rest = l.substr(end + 1);
+                if (!rest.empty() && rest[0] == ' ')
+                    rest = rest.substr(1);
+                DrawText(cr, rest, textX + bw, ty, 0, rs);
             } else {
                 DrawText(cr, l, textX, ty, 0, rs);
             }
@@ -1108,35 +1167,33 @@ void WriteScreens(const std::string& dir) {
     for (int i = 1; i <= 6; ++i)
         HelpPage(dir + "/helpscreen" + std::to_string(i) + ".png", i);
 
-    // main menu
-    ButtonPair(dir, "playup.png", "playdown.png", 296, 71, T("button.play"), TIcon::Play);
-    ButtonPair(dir, "optionsup.png", "optionsdown.png", 296, 71, T("button.options"), TIcon::Gear);
-    ButtonPair(dir, "helpup.png", "helpdown.png", 296, 71, T("button.help"), TIcon::Help);
-    ButtonPair(dir, "exitup.png", "exitdown.png", 296, 71, T("button.exit"), TIcon::Door);
-    // options
-    ButtonPair(dir, "musicOnUp.png", "musicOnDown.png", 356, 80, T("button.music_on"), TIcon::Music,
-               1);
-    ButtonPair(dir, "musicOffUp.png", "musicOffDown.png", 356, 80, T("button.music_off"),
-               TIcon::Music, 0);
-    ButtonPair(dir, "soundOnUp.png", "soundOnDown.png", 356, 80, T("button.sound_on"), TIcon::Sound,
-               1);
-    ButtonPair(dir, "soundOffUp.png", "soundOffDown.png", 356, 80, T("button.sound_off"),
-               TIcon::Sound, 0);
-    // side panel
-    ButtonPair(dir, "playmenuup.png", "playmenudown.png", 100, 36, T("button.menu"), TIcon::Menu);
-    ButtonPair(dir, "playrestartup.png", "playrestartdown.png", 140, 36, T("button.restart"),
-               TIcon::Restart);
-    // level selector and help paging
-    ButtonPair(dir, "previouslevelup.png", "previousleveldown.png", 85, 60, "", TIcon::Prev);
-    ButtonPair(dir, "nextlevelup.png", "nextleveldown.png", 85, 60, "", TIcon::Next);
-    ButtonPair(dir, "levelselectormenuup.png", "levelselectormenudown.png", 154, 58,
-               T("button.menu"), TIcon::Menu);
-    ButtonPair(dir, "levelselectorplayup.png", "levelselectorplaydown.png", 154, 58,
-               T("button.play"), TIcon::Play);
-    ButtonPair(dir, "levelselectorresumeup.png", "levelselectorresumedown.png", 154, 58,
-               T("button.resume"), TIcon::Resume);
-    ButtonPair(dir, "levelselectorrestartup.png", "levelselectorrestartdown.png", 154, 58,
-               T("button.restart"), TIcon::Restart);
+    ButtonFamily(dir, 296, 71,
+                 {{"playup.png", "playdown.png", T("button.play"), TIcon::Play, -1},
+                  {"optionsup.png", "optionsdown.png", T("button.options"), TIcon::Gear, -1},
+                  {"helpup.png", "helpdown.png", T("button.help"), TIcon::Help, -1},
+                  {"exitup.png", "exitdown.png", T("button.exit"), TIcon::Door, -1}});
+    ButtonFamily(dir, 356, 80,
+                 {{"musicOnUp.png", "musicOnDown.png", T("button.music_on"), TIcon::Music, 1},
+                  {"musicOffUp.png", "musicOffDown.png", T("button.music_off"), TIcon::Music, 0},
+                  {"soundOnUp.png", "soundOnDown.png", T("button.sound_on"), TIcon::Sound, 1},
+                  {"soundOffUp.png", "soundOffDown.png", T("button.sound_off"), TIcon::Sound, 0}});
+    ButtonFamily(dir, 100, 36,
+                 {{"playmenuup.png", "playmenudown.png", T("button.menu"), TIcon::Menu, -1}});
+    ButtonFamily(
+        dir, 140, 36,
+        {{"playrestartup.png", "playrestartdown.png", T("button.restart"), TIcon::Restart, -1}});
+    ButtonFamily(dir, 85, 60,
+                 {{"previouslevelup.png", "previousleveldown.png", "", TIcon::Prev, -1},
+                  {"nextlevelup.png", "nextleveldown.png", "", TIcon::Next, -1}});
+    ButtonFamily(dir, 154, 58,
+                 {{"levelselectormenuup.png", "levelselectormenudown.png", T("button.menu"),
+                   TIcon::Menu, -1},
+                  {"levelselectorplayup.png", "levelselectorplaydown.png", T("button.play"),
+                   TIcon::Play, -1},
+                  {"levelselectorresumeup.png", "levelselectorresumedown.png", T("button.resume"),
+                   TIcon::Resume, -1},
+                  {"levelselectorrestartup.png", "levelselectorrestartdown.png",
+                   T("button.restart"), TIcon::Restart, -1}});
 }
 
 }  // namespace artgen

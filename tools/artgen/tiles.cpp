@@ -333,10 +333,12 @@ void Grass(cairo_t* cr, uint32_t seed) {
         double x = rng.Real(1, 47), y = rng.Real(3, 47);
         cairo_move_to(cr, x, y);
         cairo_line_to(cr, x + rng.Real(-1.5, 1.5), y - rng.Real(2.5, 4.5));
-        SetRgb(cr, rng.Int(0, 2) ? Darker(g, 0.2) : Lighter(g, 0.25));
+        SetRgb(cr, rng.Int(0, 2) ? Darker(g, 0.14) : Lighter(g, 0.18));
         cairo_stroke(cr);
     }
-    for (int i = 0; i < 3; ++i) {
+    // a single flower: a field of grass cells repeats one picture, and more flowers made
+    // the repetition shout
+    for (int i = 1; i < 2; ++i) {
         double x = rng.Real(6, 42), y = rng.Real(6, 42);
         for (int k = 0; k < 5; ++k) {
             double a = k * 2 * kPi / 5;
@@ -663,6 +665,34 @@ TRgb KeyColor(int k) {
     return Pal(names[k]);
 }
 
+// The "burns" stencil painted on everything flammable.
+void FlameMark(cairo_t* cr, double x, double y, double s) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, s, s);
+    cairo_move_to(cr, 0, 8);
+    cairo_curve_to(cr, -7, 8, -8, 1, -4, -3);
+    cairo_curve_to(cr, -4, 0, -1.5, 0, -1.5, -2);
+    cairo_curve_to(cr, -1.5, -6, 1.5, -7, 1.5, -10);
+    cairo_curve_to(cr, 7, -5, 8, 8, 0, 8);
+    cairo_close_path(cr);
+    cairo_restore(cr);
+    SetRgb(cr, Pal("fire_orange"));
+    cairo_fill_preserve(cr);
+    Outline(cr, 1.3, Darker(Pal("fire_red"), 0.3));
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, s, s);
+    cairo_move_to(cr, 0, 7);
+    cairo_curve_to(cr, -3.5, 7, -4, 3, -1.5, 0);
+    cairo_curve_to(cr, -0.5, 2, 1, 2, 1, 0);
+    cairo_curve_to(cr, 4, 3, 3.5, 7, 0, 7);
+    cairo_close_path(cr);
+    cairo_restore(cr);
+    SetRgb(cr, Pal("fire_yellow"));
+    cairo_fill(cr);
+}
+
 void Crate(cairo_t* cr) {
     TRgb wood = Pal("crate");
     RoundRect(cr, 3, 3, 42, 42, 3);
@@ -689,15 +719,7 @@ void Crate(cairo_t* cr) {
     cairo_stroke(cr);
     for (auto [x, y] : {std::pair{7.0, 7.0}, {41.0, 7.0}, {7.0, 41.0}, {41.0, 41.0}})
         Rivet(cr, x, y, 1.5, Pal("steel"));
-    // a scorch-orange "flammable" flame stencil
-    cairo_move_to(cr, 31, 36);
-    cairo_curve_to(cr, 25, 36, 25, 30, 28, 27);
-    cairo_curve_to(cr, 28, 30, 30, 30, 30, 28);
-    cairo_curve_to(cr, 30, 25, 33, 24, 33, 22);
-    cairo_curve_to(cr, 37, 26, 38, 36, 31, 36);
-    cairo_close_path(cr);
-    SetRgb(cr, Pal("fire_red"), 0.85);
-    cairo_fill(cr);
+    FlameMark(cr, 31, 30, 0.8);
 }
 
 void HayBale(cairo_t* cr) {
@@ -746,10 +768,7 @@ void Barrel(cairo_t* cr) {
         cairo_line_to(cr, 24 - std::cos(a) * 10, 24 - std::sin(a) * 10);
     }
     cairo_stroke(cr);
-    Circle(cr, 24, 24, 3);
-    SetRgb(cr, Pal("fire_red"));
-    cairo_fill_preserve(cr);
-    OutlineDefault(cr, 1);
+    FlameMark(cr, 24, 24, 0.75);
 }
 
 void Wreck(cairo_t* cr) {
@@ -1489,7 +1508,10 @@ void FuseFrame(cairo_t* cr, int frame, int frames) {
         return m * m * m * a + 3 * m * m * s * b + 3 * m * s * s * c + s * s * s * d;
     };
     double x = bez(30, 34, 38, 40, u), y = bez(14, 8, 10, 5, u);
-    Spark(cr, x, y, (frame % 2) ? 5.5 : 4.5, frame * 0.7);
+    Circle(cr, x, y, 7.5);
+    SetRgb(cr, Pal("fire_yellow"), 0.45);
+    cairo_fill(cr);
+    Spark(cr, x, y, (frame % 2) ? 7.5 : 6, frame * 0.7);
 }
 
 void Flame(cairo_t* cr, double x, double base, double w, double h, double sway, const TRgb& c) {
@@ -1665,12 +1687,15 @@ void DrawWaterFrame(cairo_t* cr, int frame, int frames) {
     for (int y = 0; y < kCell; ++y)
         for (int x = 0; x < kCell; ++x) {
             double u = x * 2 * kPi / kCell, v = y * 2 * kPi / kCell;
-            double w = std::sin(u + v + t) + std::sin(2 * v - u + t) * 0.7 +
-                       std::sin(3 * u - t) * 0.4 + std::sin(2 * u + 2 * v - 2 * t) * 0.3;
-            double shade = 0.5 + 0.2 * std::sin(v * 1 - u + t * 1);
-            TRgb c = Mix(deep, water, shade + 0.2);
-            double crest = std::max(0.0, w - 1.25) / 0.9;
-            c = Mix(c, light, std::min(1.0, crest));
+            // two families of wavy crest lines drifting across each other; every term has
+            // whole frequencies in u, v and t, so the cell tiles and the loop closes
+            double f1 = std::sin(u + 2 * v + std::sin(2 * u - t) + t);
+            double f2 = std::sin(2 * u - v + 0.8 * std::sin(2 * v + t) - t);
+            double shade = 0.5 + 0.25 * std::sin(u + v + t) + 0.1 * std::sin(2 * v - u - t);
+            TRgb c = Mix(deep, water, shade + 0.15);
+            double crest = std::pow(std::max(0.0, (f1 - 0.8) / 0.2), 1.5) +
+                           0.6 * std::pow(std::max(0.0, (f2 - 0.88) / 0.12), 1.5);
+            c = Mix(c, light, std::min(0.8, crest * 0.6));
             uint32_t px = 0xff000000u | uint32_t(c.r * 255) << 16 | uint32_t(c.g * 255) << 8 |
                           uint32_t(c.b * 255);
             reinterpret_cast<uint32_t*>(data + y * stride)[x] = px;

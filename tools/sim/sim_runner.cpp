@@ -244,6 +244,9 @@ bool TSimRunner::Screenshot(const std::string& path, std::string& error) {
         return false;
     }
     app->LoadGameGraphics();
+    // The panel's ticker and message start their clocks on the first frame drawn and show
+    // from the second, so the picture is the second of two frames at the same moment.
+    app->Draw();
     app->Draw();
     platform::TImagePtr image =
         platform::GrabImage(0, 0, platform::ScreenWidth, platform::ScreenHeight);

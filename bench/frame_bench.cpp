@@ -1,0 +1,341 @@
+// One whole game frame (update and draw) on a busy 40x40 level, headless with the software
+// renderer, next to a raw SDL loop that copies the same pictures to the same places. The
+// game's frame should stay under 5 ms and within 1.3 times the raw loop.
+//
+// This file alone outside src/platform/ talks to SDL: the raw loop is the yardstick.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game_app.h"
+#include "app/globals.h"
+#include "app/side_panel.h"
+#include "assets/assets.h"
+#include "objects/tile_graphics.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/graphics.h"
+#include "sim/player.h"
+#include "world/board_view.h"
+#include "world/level.h"
+
+namespace {
+
+constexpr int Size = 40;
+
+// A working folder whose data/ borrows the built game's pictures and sounds, so the
+// benchmark writes its progress files nowhere near the game.
+class TBenchFolder {
+  public:
+    TBenchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "botfield_bench_XXXXXX");
+        path = mkdtemp(pattern.data());
+        std::filesystem::create_directories(path / "data" / "newlevels");
+        const std::filesystem::path data = std::filesystem::path(BOTFIELD_GAME_DIR) / "data";
+        for (const char* folder : {"graphics", "sounds"}) {
+            std::filesystem::create_directory_symlink(data / folder, path / "data" / folder);
+        }
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(path);
+    }
+    ~TBenchFolder() {
+        std::filesystem::current_path(previous);
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+
+  private:
+    std::filesystem::path path;
+    std::filesystem::path previous;
+};
+
+// Floor with walls, a pond of water with ice on it, burning grass, lit lasers, bombs,
+// robots of every kind walking their rows, command tiles, keys and the player mid-board.
+std::shared_ptr<TLevel> BusyLevel() {
+    auto level = std::make_shared<TLevel>();
+    CurrentLevel = level;
+    TTileMap& map = level->GetMap();
+    map.SetWidth(Size);
+    map.SetHeight(Size);
+    map.SetLayers(3);
+    for (int y = 0; y < Size; ++y) {
+        for (int x = 0; x < Size; ++x) {
+            int ground = 2;
+            if (x >= 22 && x <= 30 && y >= 10 && y <= 18) {
+                ground = (x + y) % 3 == 0 ? 8 : 129;  // water with floes of ice
+            }
+            map.Set(x, y, 0, ground);
+            if (x == 0 || y == 0 || x == Size - 1 || y == Size - 1 || (x % 7 == 0 && y % 5 == 2)) {
+                map.Set(x, y, 1, 20);
+            } else if (x >= 10 && x <= 16 && y >= 24 && y <= 28) {
+                map.Set(x, y, 1, 22);  // dry grass for the fire
+            }
+        }
+    }
+    for (int k = 0; k < 4; ++k) {
+        map.Set(3 + k, 3, 1, 16 + k);
+    }
+    // Three lit lasers shining across the middle of the board, clear of the player.
+    const uint8_t lasers[3][5] = {{2, 19, 2, 2, 0}, {37, 22, 4, 2, 0}, {23, 37, 1, 2, 0}};
+    for (const auto& record : lasers) {
+        map.Set(record[0], record[1], 2, 1 + (record[2] - 1));
+        level->GetLasers().LoadRecords(1, record);
+    }
+    for (int k = 0; k < 4; ++k) {
+        map.Set(5 + 3 * k, 32, 2, 6);
+    }
+    level->GetBombs().ScanMap(map);
+    for (int k = 0; k < 14; ++k) {
+        level->GetRobots().AddRobot(2 + (k * 5) % 34, 6 + k * 2 % 30, k % 7 + 1, k % 4 + 1, 50, 1);
+    }
+    for (int k = 0; k < 8; ++k) {
+        level->GetCommandTiles().Add(4 + k * 4, 12, k % 11 + 1, 1);
+    }
+    for (int x = 10; x <= 16; ++x) {
+        level->GetFires().AddFire(x, 24);
+    }
+    level->GetPlayer().SetColumn(20);
+    level->GetPlayer().SetRow(20);
+    level->GetPlayer().CenterView();
+    level->GetLasers().RecomputeBeams();
+    for (int k = 0; k < 11; ++k) {
+        level->SetCommandStock(k + 1, 3);
+    }
+    return level;
+}
+
+class TGame {
+  public:
+    TGame() {
+        // Game time moves one 30 Hz frame per benchmark frame, so the robots' 5 ms passes,
+        // the fires and the animations do a real frame's work however fast the loop runs.
+        platform::SetManualClock(1000000);
+        app = std::make_unique<TGameApp>();
+        App = app.get();
+        platform::OpenDisplay(platform::TDisplayOptions{.headless = true});
+        app->LoadGameGraphics();
+        app->SetState(TGameApp::Playing);
+        Restart();
+    }
+    ~TGame() {
+        App = nullptr;
+        app.reset();
+        CurrentLevel.reset();
+        BoardView.reset();
+        Converter.reset();
+        TileGraphics.reset();
+        Assets.reset();
+        platform::CloseDisplay();
+        platform::UseRealClock();
+    }
+    void Restart() {
+        BusyLevel();
+        CurrentLevel->GetPlayer().CenterView();
+        // Halfway through a scroll, so every window cell is partly in view.
+        BoardView->ScrollRight(12);
+        BoardView->ScrollDown(24);
+        app->GetPanel().Message() = "A busy board";
+    }
+
+    TBenchFolder folder;
+    std::unique_ptr<TGameApp> app;
+};
+
+void BM_GameFrame(benchmark::State& state) {
+    TGame game;
+    int frames = 0;
+    for (auto _ : state) {
+        // The level burns out and robots wander off: start it afresh now and then.
+        if (++frames % 150 == 0 || CurrentLevel->GetPlayer().GetDead() != 0) {
+            state.PauseTiming();
+            game.Restart();
+            state.ResumeTiming();
+        }
+        platform::AdvanceManualClock(33);
+        game.app->Update();
+        game.app->Draw();
+        benchmark::DoNotOptimize(platform::ReadPixel(400, 400));
+    }
+}
+
+// The yardstick: the same pictures as textures of a plain software renderer, copied to
+// the places the game draws them, each blended only when its frame has see-through pixels.
+class TRawLoop {
+  public:
+    TRawLoop() {
+        SDL_Init(SDL_INIT_VIDEO);
+        window = SDL_CreateWindow("raw", 0, 0, 1024, 768, SDL_WINDOW_HIDDEN);
+        renderer =
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   1024, 768);
+        SDL_SetRenderTarget(renderer, target);
+    }
+    ~TRawLoop() {
+        for (auto& t : textures) {
+            SDL_DestroyTexture(t.texture);
+        }
+        SDL_DestroyTexture(target);
+        SDL_DestroyRenderer(renderer);
+        SDL_DestroyWindow(window);
+    }
+    // One texture per picture frame, made once.
+    int Add(platform::TImage& image, int frame) {
+        const int w = image.GetWidth();
+        const int h = image.GetHeight();
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        const uint32_t* pixels = image.LockFrame(frame);
+        bool opaque = true;
+        for (int i = 0; i < w * h; ++i) {
+            opaque = opaque && (pixels[i] >> 24) == 0xFF;
+        }
+        SDL_UpdateTexture(t, nullptr, pixels, w * 4);
+        image.UnlockFrame(frame);
+        SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        textures.push_back({t, w, h});
+        return static_cast<int>(textures.size()) - 1;
+    }
+    void Copy(int texture, int x, int y, int alpha = 255) {
+        const TTexture& t = textures[texture];
+        if (alpha != 255) {
+            SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        }
+        SDL_SetTextureAlphaMod(t.texture, static_cast<Uint8>(alpha));
+        const SDL_Rect dst{x, y, t.w, t.h};
+        SDL_RenderCopy(renderer, t.texture, nullptr, &dst);
+    }
+    void Finish() {
+        SDL_RenderFlush(renderer);
+        uint32_t pixel = 0;
+        const SDL_Rect one{400, 400, 1, 1};
+        SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+        benchmark::DoNotOptimize(pixel);
+    }
+
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* target = nullptr;
+
+  private:
+    struct TTexture {
+        SDL_Texture* texture;
+        int w, h;
+    };
+    std::vector<TTexture> textures;
+};
+
+struct TPlacedCopy {
+    int texture, x, y, alpha;
+    bool onBoard = true;  // clipped to the board's window
+};
+
+// What the game's board view, panel and frame draw for the busy level's first frame.
+std::vector<TPlacedCopy> Placements(TRawLoop& raw) {
+    std::vector<TPlacedCopy> copies;
+    const TTileMap& map = CurrentLevel->GetMap();
+    const int first = BoardView->GetFirstColumn();
+    const int firstRow = BoardView->GetFirstRow();
+    const int sx = -BoardView->GetShiftX();
+    const int sy = -BoardView->GetShiftY();
+    std::vector<std::vector<int>> still(3), animated(3);
+    for (int layer = 0; layer < 3; ++layer) {
+        auto image = TileGraphics->GetTileSet(layer)->GetImage();
+        for (int f = 0; f < image->GetFrameCount(); ++f) {
+            still[layer].push_back(raw.Add(*image, f));
+        }
+        auto anim = TileGraphics->GetAnimationImage(layer);
+        for (int f = 0; f < anim->GetFrameCount(); ++f) {
+            animated[layer].push_back(raw.Add(*anim, f));
+        }
+    }
+    for (int layer = 0; layer < 3; ++layer) {
+        for (int c = 0; c < 18; ++c) {
+            for (int r = 0; r < 18; ++r) {
+                const int code = map.Get(first + c, firstRow + r, layer);
+                const int x = c * 48 + sx;
+                const int y = r * 48 + sy;
+                if (code == 0 || (layer == 2 && code == 6)) {
+                    continue;
+                }
+                if (code >= 129) {
+                    const int f = TileGraphics->GetFirstFrame(code, layer);
+                    copies.push_back({animated[layer][f], x, y, 255});
+                } else if (layer == 0 && code == 8) {
+                    copies.push_back({animated[0][TileGraphics->GetFirstFrame(129, 0)], x, y, 255});
+                    copies.push_back({still[0][code - 1], x, y, 191});
+                } else {
+                    copies.push_back({still[layer][code - 1], x, y, 255});
+                }
+            }
+        }
+    }
+    auto robots = Assets->GetRobotImage();
+    for (size_t i = 0; i < CurrentLevel->GetRobots().GetList().Size(); ++i) {
+        const TRobot& robot = *CurrentLevel->GetRobots().GetList()[i];
+        copies.push_back({raw.Add(*robots, robot.FrameIndex()),
+                          static_cast<int>(robot.GetX()) - first * 48 + sx,
+                          static_cast<int>(robot.GetY()) - firstRow * 48 + sy, 255});
+    }
+    const TPlayer& player = CurrentLevel->GetPlayer();
+    copies.push_back({raw.Add(*Assets->GetPlayerImage(3), 0),
+                      (player.GetColumn() - first) * 48 + sx,
+                      (player.GetRow() - firstRow) * 48 + sy, 255});
+    auto offBoard = [&](int texture, int x, int y, int alpha = 255) {
+        copies.push_back({texture, x, y, alpha, false});
+    };
+    offBoard(raw.Add(*Assets->GetGameFrame(), 0), 0, 0);
+    offBoard(raw.Add(*platform::LoadImage("data/graphics/gameinterface.png", 0), 0), 768, 0);
+    auto commands = Assets->GetCommandImage();
+    const int icon = raw.Add(*commands, 0);
+    for (int k = 0; k < 11; ++k) {
+        offBoard(icon, 783 + (k % 4) * 60, 496 + (k / 4) * 60);
+        offBoard(raw.Add(*commands, k + 1), 783 + (k % 4) * 60, 496 + (k / 4) * 60);
+    }
+    offBoard(raw.Add(*platform::LoadImage("data/graphics/commandglassframe.png", 0), 0), 768, 485);
+    offBoard(raw.Add(*platform::LoadImage("data/graphics/commandglass.png", 0), 0), 768, 485, 128);
+    return copies;
+}
+
+void BM_RawSdlFrame(benchmark::State& state) {
+    std::vector<TPlacedCopy> copies;
+    std::unique_ptr<TRawLoop> raw;
+    {
+        TGame game;  // for the level, the pictures and the window's position
+        raw = std::make_unique<TRawLoop>();
+        copies = Placements(*raw);
+    }
+    SDL_Rect board{0, 0, 768, 768};
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(raw->renderer, 0, 0, 0, 255);
+        SDL_RenderSetClipRect(raw->renderer, nullptr);
+        SDL_RenderClear(raw->renderer);
+        SDL_RenderSetClipRect(raw->renderer, &board);
+        bool clipped = true;
+        for (const TPlacedCopy& c : copies) {
+            if (clipped && !c.onBoard) {
+                SDL_RenderSetClipRect(raw->renderer, nullptr);
+                clipped = false;
+            }
+            raw->Copy(c.texture, c.x, c.y, c.alpha);
+        }
+        raw->Finish();
+    }
+}
+
+BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RawSdlFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,132 @@
+// Whole levels played by the headless runner on the level files and scripts kept in
+// fixtures/levels (made by make_levels.py there): the game's own input handling, update
+// order, rules and report, end to end.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/files.h"
+#include "scoped_data_dir.h"
+
+namespace {
+
+class WholeGame : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::filesystem::create_directory_symlink(
+            std::filesystem::path(BOTFIELD_GAME_DIR) / "data" / "graphics", "data/graphics");
+    }
+    // Plays level file ls1L<level>.dat with a script, plus extra frames; returns the exit code.
+    int Play(int level, const std::string& script, int frames = 0) {
+        const std::string dir = std::string(BOTFIELD_FIXTURE_DIR) + "/levels/";
+        std::string command = std::string(BOTFIELD_BINARY_DIR) + "/botfield-sim " + dir + "ls1L" +
+                              std::to_string(level) + ".dat";
+        if (!script.empty()) {
+            command += " " + dir + script;
+        }
+        if (frames > 0) {
+            command += " --frames " + std::to_string(frames);
+        }
+        command += " > out.txt 2> err.txt";
+        const int status = std::system(command.c_str());
+        report = Read("out.txt");
+        errors = Read("err.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    bool Reports(const std::string& text) const { return report.find(text) != std::string::npos; }
+    // The hex bytes of one map row of one layer, as the report prints them.
+    std::string LayerRow(int layer, int row) const {
+        std::istringstream in(report.substr(report.find("layer " + std::to_string(layer) + "\n")));
+        std::string line;
+        for (int i = 0; i <= row + 1 && std::getline(in, line); ++i) {
+        }
+        return line;
+    }
+
+    TScopedDataDir scratch;
+    std::string report;
+    std::string errors;
+};
+
+TEST_F(WholeGame, WalkingToTheExit) {
+    ASSERT_EQ(Play(1, "walk.txt"), 0) << errors << report;
+    EXPECT_TRUE(Reports("player 5 2 facing 2 dead 0 won 1")) << report;
+    EXPECT_TRUE(platform::FileExists("data/c.dat"));
+}
+
+TEST_F(WholeGame, AKeyOpensTheLockedDoor) {
+    ASSERT_EQ(Play(2, "keys.txt"), 0) << errors << report;
+    EXPECT_TRUE(Reports("keys 0 0 0 0\n")) << "the key was used up\n" << report;
+    // The door cell became an open doorway (ground 4) with nothing in the object layer.
+    EXPECT_EQ(LayerRow(0, 2), "02 02 02 02 04 02 02 02 02");
+    EXPECT_EQ(LayerRow(1, 2), "14 00 00 00 00 00 86 00 14");
+}
+
+TEST_F(WholeGame, ABlockPushedIntoWaterSinksAndIsWalkedOver) {
+    ASSERT_EQ(Play(3, "block.txt"), 0) << errors << report;
+    EXPECT_EQ(LayerRow(1, 2), "14 00 00 00 0c 00 86 00 14");
+    EXPECT_EQ(LayerRow(2, 2), "00 00 00 00 00 00 00 00 00");
+}
+
+TEST_F(WholeGame, ARobotTurnsAtAWallAndObeysAPlacedCommand) {
+    ASSERT_EQ(Play(4, "robot.txt"), 0) << errors << report;
+    EXPECT_TRUE(Reports("tile 10 3 command 4 locked 1\n")) << report;
+    EXPECT_TRUE(Reports("stock 0 0 0 0 0 0 0 0 0 0 0\n")) << report;
+    EXPECT_TRUE(Reports("robot 2 1 kind 1 facing 4 state 1 x ")) << report;
+    EXPECT_TRUE(Reports(" y 144\n")) << report;
+}
+
+TEST_F(WholeGame, ASwitchLightsALaserOverThePlayer) {
+    ASSERT_EQ(Play(5, "laser.txt"), 0) << errors << report;
+    EXPECT_TRUE(Reports("laser 2 1 at 2 1 facing 3 lit 2\n")) << report;
+    EXPECT_TRUE(Reports("player 2 3 facing 1 dead 1")) << report;
+}
+
+TEST_F(WholeGame, ABombChainBlowsAwayTheWallBehindIt) {
+    ASSERT_EQ(Play(6, "bombs.txt"), 0) << errors << report;
+    EXPECT_FALSE(Reports("\nbomb ")) << "both bombs went off\n" << report;
+    EXPECT_EQ(LayerRow(1, 2), "14 00 00 00 00 00 00 00 00 14");
+    EXPECT_EQ(LayerRow(2, 2), "00 00 00 00 00 00 00 00 00 00");
+}
+
+TEST_F(WholeGame, FireSpreadsAlongBurnableGroundAndBurnsOut) {
+    // The lit beam sets the ground row burning at the start; one second later the fire has
+    // reached the cell below the end of the row.
+    ASSERT_EQ(Play(7, "", 45), 0) << errors << report;
+    for (const char* fire : {"fire 3 1\n", "fire 6 1\n", "fire 6 2\n"}) {
+        EXPECT_TRUE(Reports(fire)) << fire << report;
+    }
+    ASSERT_EQ(Play(7, "", 150), 0) << errors << report;
+    EXPECT_FALSE(Reports("\nfire ")) << report;
+    EXPECT_EQ(LayerRow(0, 1), "02 02 02 02 02 02 02 02 02 02");
+    EXPECT_EQ(LayerRow(0, 2), "02 02 02 02 02 02 02 02 02 02");
+}
+
+TEST_F(WholeGame, SlidingOnIceAndRoundABend) {
+    ASSERT_EQ(Play(8, "ice.txt"), 0) << errors << report;
+    EXPECT_TRUE(Reports("player 5 5 facing 3 dead 0 won 0 sliding 0")) << report;
+}
+
+TEST_F(WholeGame, ASavePointIsWrittenToTheProgressFile) {
+    ASSERT_EQ(Play(9, "save.txt"), 0) << errors << report;
+    platform::TBinaryReader saves;
+    ASSERT_TRUE(saves.Open("data/s.dat"));
+    EXPECT_GT(saves.GetSize(), 0u);
+    // The next run starts at the save point only in the game; the runner starts without
+    // one, as the level's start cell.
+    ASSERT_EQ(Play(9, ""), 0);
+    EXPECT_TRUE(Reports("player 1 2 ")) << report;
+}
+
+}  // namespace
