@@ -12,12 +12,8 @@ constexpr int PageCount = 6;
 }
 
 THelpScreens::THelpScreens() {
-    previousButton.SetRect(38, 565, 85, 60);
-    previousButton.SetImages(38, 565, "data/graphics/previouslevelup.png",
-                             "data/graphics/previousleveldown.png");
-    nextButton.SetRect(902, 581, 85, 60);
-    nextButton.SetImages(902, 581, "data/graphics/nextlevelup.png",
-                         "data/graphics/nextleveldown.png");
+    TLevelSelector::SetUpPreviousButton(previousButton);
+    TLevelSelector::SetUpNextButton(nextButton);
     menuButton.SetRect(446, 673, 154, 58);
     menuButton.SetImages(446, 673, "data/graphics/levelselectormenuup.png",
                          "data/graphics/levelselectormenudown.png");

@@ -15,13 +15,20 @@
 #include "platform/graphics.h"
 #include "world/level.h"
 
+void TLevelSelector::SetUpPreviousButton(THotspot& button) {
+    button.SetRect(38, 565, 85, 60);
+    button.SetImages(38, 565, "data/graphics/previouslevelup.png",
+                     "data/graphics/previousleveldown.png");
+}
+
+void TLevelSelector::SetUpNextButton(THotspot& button) {
+    button.SetRect(902, 581, 85, 60);
+    button.SetImages(902, 581, "data/graphics/nextlevelup.png", "data/graphics/nextleveldown.png");
+}
+
 TLevelSelector::TLevelSelector() {
-    previousButton.SetRect(38, 565, 85, 60);
-    previousButton.SetImages(38, 565, "data/graphics/previouslevelup.png",
-                             "data/graphics/previousleveldown.png");
-    nextButton.SetRect(902, 581, 85, 60);
-    nextButton.SetImages(902, 581, "data/graphics/nextlevelup.png",
-                         "data/graphics/nextleveldown.png");
+    SetUpPreviousButton(previousButton);
+    SetUpNextButton(nextButton);
     playButton.SetRect(600, 673, 154, 58);
     playButton.SetImages(605, 673, "data/graphics/levelselectorplayup.png",
                          "data/graphics/levelselectorplaydown.png");

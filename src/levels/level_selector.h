@@ -11,6 +11,9 @@ class TLevelSelector {
     enum Mode { Browsing = 1, Starting = 2 };
 
     TLevelSelector();
+    // The arrow buttons, shared with the help screens, which page with the same artwork.
+    static void SetUpPreviousButton(THotspot& button);
+    static void SetUpNextButton(THotspot& button);
 
     platform::TImagePtr GetFrameImage() const { return frameImage; }
     void LoadFrameImage(const std::string& path);
