@@ -166,6 +166,20 @@ TEST_P(LevelSetOne, IsWonByItsSolutionScript) {
     EXPECT_EQ(code, 0) << out;
 }
 
+// Level 18 is about burning the dry scrub away; walking straight over it must not win.
+TEST(LevelSetOneShortcuts, Level18IsNotWonByWalkingOverTheScrub) {
+    TScopedDataDir dir;
+    fs::create_directory_symlink(BOTFIELD_GAME_DIR "/data/graphics", "data/graphics");
+    fs::create_directory_symlink(BOTFIELD_GAME_DIR "/data/sounds", "data/sounds");
+    fs::copy_file(kBuiltLevels + "/ls1L18.dat", "ls1L18.dat");
+    std::ofstream("shortcut.sim") << "press down\nwait 5\npress down\nwait 5\npress down\n"
+                                     "wait 5\npress right\nwait 5\nexpect alive\nwait 60\n"
+                                     "until won 1\n";
+    std::string out;
+    EXPECT_EQ(RunCommand(Quoted(kSim) + " ls1L18.dat shortcut.sim", &out), 1) << out;
+    EXPECT_NE(out.find("not won within"), std::string::npos) << out;
+}
+
 std::string LevelName(const testing::TestParamInfo<TLevelSource>& info) {
     std::string name = "L" + std::to_string(info.param.number);
     for (char c : info.param.stem.substr(info.param.stem.find('-') + 1)) {

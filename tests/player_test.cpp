@@ -20,6 +20,7 @@ TEST(Player, MovesAndTheirResults) {
         {"into deep water", {".....", ".@W..", "....."}, 2, 1, 1, 1, 2},
         {"into a closed door", {".....", ".@D..", "....."}, 2, 1, 1, 1, 2},
         {"into flammable", {".....", ".@F..", "....."}, 2, 1, 1, 1, 2},
+        {"into unburnt dry scrub", {".....", ".@g..", "....."}, 2, 1, 1, 1, 2},
         {"onto ice", {".....", ".@I..", "....."}, 2, 2, 2, 1, 2},
         {"into a closed bend side", {".....", ".@a..", "....."}, 2, 1, 1, 1, 2},
         {"left from column 1 is refused at the rim", {".....", ".@c..", "....."}, 4, 0, 1, 1, 4},

@@ -141,7 +141,7 @@ bool TPlayer::CanEnter(int c, int r, int direction) {
     TTileMap& map = level.GetMap();
     if (level.GetLasers().IsInLitBeam(c, r) || map.IsDeepWater(c, r) || map.IsFire(c, r) ||
         map.IsWall(c, r) || TSlideManager::BendBlocks(map, c, r, direction) ||
-        map.IsFlammable(c, r) || map.IsDoorClosed(c, r)) {
+        map.IsFlammable(c, r) || map.IsBurnableGround(c, r) || map.IsDoorClosed(c, r)) {
         return false;
     }
     if (level.GetKeyRing().TryUnlock(c, r)) {
