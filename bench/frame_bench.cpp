@@ -1,15 +1,28 @@
-// One whole game frame (update and draw) on a busy 40x40 level, headless with the software
-// renderer, next to a raw SDL loop that copies the same pictures to the same places. The
-// game's frame should stay under 5 ms and within 1.3 times the raw loop.
+// One whole game frame (update and draw), headless with the software renderer, next to a
+// raw SDL loop that copies the same pictures to the same places. The game's frame should
+// stay under 5 ms and within 1.3 times the raw loop.
+//
+// Boards (the benchmark argument): 0 a busy 40x40 level; 1 the worst case, every picture
+// of every layer with every animation running, robots of every kind, fire, lit bombs and
+// beams; 2 the shipped level with the most ice in view (29); 3 the first shipped level.
+// BM_ShippedLevels plays each shipped level's opening view for a few frames in turn.
+//
+// Where the game composes ice over water once, the raw loop copies the same composed
+// pictures; built against a game without them, it draws the water and then the ice at
+// 3/4 alpha.
 //
 // This file alone outside src/platform/ talks to SDL: the raw loop is the yardstick.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +36,7 @@
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "sim/player.h"
+#include "levels/level_set.h"
 #include "world/board_view.h"
 #include "world/level.h"
 
@@ -41,6 +55,10 @@ class TBenchFolder {
         const std::filesystem::path data = std::filesystem::path(BOTFIELD_GAME_DIR) / "data";
         for (const char* folder : {"graphics", "sounds"}) {
             std::filesystem::create_directory_symlink(data / folder, path / "data" / folder);
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(data / "newlevels")) {
+            std::filesystem::create_symlink(entry.path(),
+                                            path / "data" / "newlevels" / entry.path().filename());
         }
         previous = std::filesystem::current_path();
         std::filesystem::current_path(path);
@@ -111,9 +129,73 @@ std::shared_ptr<TLevel> BusyLevel() {
     return level;
 }
 
+// Every picture the tile sets have, cell after cell, with the animated codes of every layer
+// in view at once; robots of all seven kinds, burning fire, lit bombs and three beams.
+std::shared_ptr<TLevel> WorstLevel() {
+    auto level = std::make_shared<TLevel>();
+    CurrentLevel = level;
+    TTileMap& map = level->GetMap();
+    map.SetWidth(Size);
+    map.SetHeight(Size);
+    map.SetLayers(3);
+    const int still[3] = {19, 60, 6};
+    std::vector<int> codes[3];
+    for (int layer = 0; layer < 3; ++layer) {
+        for (int c = 1; c <= still[layer]; ++c) {
+            codes[layer].push_back(c);
+        }
+        for (int c = 129; c < 129 + TileGraphics->GetAnimatedTileSet(layer)->GetCount(); ++c) {
+            codes[layer].push_back(c);
+        }
+    }
+    for (int y = 0; y < Size; ++y) {
+        for (int x = 0; x < Size; ++x) {
+            const int i = y * Size + x;
+            map.Set(x, y, 0, codes[0][i % codes[0].size()]);
+            // Half the cells carry an object and a third a top picture, so the ground shows.
+            if (i % 2 == 0) {
+                map.Set(x, y, 1, codes[1][(i / 2) % codes[1].size()]);
+            }
+            if (i % 3 == 0 && map.Get(x, y, 1) == 0) {
+                map.Set(x, y, 2, codes[2][(i / 3) % codes[2].size()]);
+            }
+        }
+    }
+    const uint8_t lasers[3][5] = {{2, 19, 2, 2, 0}, {37, 22, 4, 2, 0}, {23, 37, 1, 2, 0}};
+    for (const auto& record : lasers) {
+        map.Set(record[0], record[1], 2, 1 + (record[2] - 1));
+        level->GetLasers().LoadRecords(1, record);
+    }
+    for (int k = 0; k < 6; ++k) {
+        map.Set(12 + 3 * k, 26, 2, 6);
+    }
+    level->GetBombs().ScanMap(map);
+    for (int k = 0; k < 6; ++k) {
+        level->GetBombs().LightAt(12 + 3 * k, 26);
+    }
+    for (int k = 0; k < 28; ++k) {
+        level->GetRobots().AddRobot(12 + k % 16, 12 + k / 2 % 16, k % 7 + 1, k % 4 + 1, 50, 1);
+    }
+    for (int k = 0; k < 11; ++k) {
+        level->GetCommandTiles().Add(13 + k, 14, k + 1, 1);
+    }
+    for (int x = 12; x <= 28; ++x) {
+        level->GetFires().AddFire(x, 24);
+    }
+    level->GetPlayer().SetColumn(20);
+    level->GetPlayer().SetRow(20);
+    level->GetLasers().RecomputeBeams();
+    for (int k = 0; k < 11; ++k) {
+        level->SetCommandStock(k + 1, 3);
+    }
+    return level;
+}
+
+enum TBoard { Busy = 0, Worst = 1, Glacier = 2, FirstLevel = 3 };
+
 class TGame {
   public:
-    TGame() {
+    explicit TGame(int board = Busy) : board(board) {
         // Game time moves one 30 Hz frame per benchmark frame, so the robots' 5 ms passes,
         // the fires and the animations do a real frame's work however fast the loop runs.
         platform::SetManualClock(1000000);
@@ -136,20 +218,37 @@ class TGame {
         platform::UseRealClock();
     }
     void Restart() {
-        BusyLevel();
+        if (board == Glacier || board == FirstLevel || board >= 100) {
+            PlayShipped(board == Glacier ? 29 : board == FirstLevel ? 1 : board - 100);
+            return;
+        }
+        board == Worst ? WorstLevel() : BusyLevel();
         CurrentLevel->GetPlayer().CenterView();
         // Halfway through a scroll, so every window cell is partly in view.
         BoardView->ScrollRight(12);
         BoardView->ScrollDown(24);
         app->GetPanel().Message() = "A busy board";
     }
+    // A shipped level as it opens, through the game's own level set.
+    void PlayShipped(int number) {
+        TLevelSet& set = app->GetLevelSet();
+        if (set.GetCount() == 0) {
+            set.Load(1);
+        }
+        set.Reload(number);
+        set.Step(number - set.GetCurrent());
+        CurrentLevel = set.GetLevel(number);
+        CurrentLevel->Begin();
+        app->GetPanel().Message() = "A shipped level";
+    }
 
     TBenchFolder folder;
+    int board;
     std::unique_ptr<TGameApp> app;
 };
 
 void BM_GameFrame(benchmark::State& state) {
-    TGame game;
+    TGame game(static_cast<int>(state.range(0)));
     int frames = 0;
     for (auto _ : state) {
         // The level burns out and robots wander off: start it afresh now and then.
@@ -223,6 +322,7 @@ class TRawLoop {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* target = nullptr;
+    std::map<int, std::vector<int>> overWater;  // ground code: one texture per water frame
 
   private:
     struct TTexture {
@@ -236,6 +336,21 @@ struct TPlacedCopy {
     int texture, x, y, alpha;
     bool onBoard = true;  // clipped to the board's window
 };
+
+// The game's ice-over-water pictures, composed when its graphics load, as textures.
+const std::vector<int>* OverWater(TRawLoop& raw, int code, int layer) {
+    auto image = layer == 0 ? TileGraphics->GetOverWaterImage(code) : nullptr;
+    if (!image) {
+        return nullptr;
+    }
+    auto& textures = raw.overWater[code];
+    if (textures.empty()) {
+        for (int f = 0; f < image->GetFrameCount(); ++f) {
+            textures.push_back(raw.Add(*image, f));
+        }
+    }
+    return &textures;
+}
 
 // What the game's board view, panel and frame draw for the busy level's first frame.
 std::vector<TPlacedCopy> Placements(TRawLoop& raw) {
@@ -262,17 +377,25 @@ std::vector<TPlacedCopy> Placements(TRawLoop& raw) {
                 const int code = map.Get(first + c, firstRow + r, layer);
                 const int x = c * 48 + sx;
                 const int y = r * 48 + sy;
-                if (code == 0 || (layer == 2 && code == 6)) {
+                if (code == 0 || (layer == 2 && (code == 6 || code == 129 || code == 131))) {
                     continue;
                 }
+                const int shown = layer == 2 && code >= 11 && code <= 14 ? code - 10 : code;
                 if (code >= 129) {
                     const int f = TileGraphics->GetFirstFrame(code, layer);
-                    copies.push_back({animated[layer][f], x, y, 255});
-                } else if (layer == 0 && code == 8) {
+                    if (f < static_cast<int>(animated[layer].size())) {
+                        copies.push_back({animated[layer][f], x, y, 255});
+                    }
+                } else if (auto composed = OverWater(raw, code, layer)) {
+                    const int f = TileGraphics->GetAnimatedTileSet(0)->GetCurrentFrame(129);
+                    copies.push_back({(*composed)[f], x, y, 255});
+                } else if (layer == 0 && (code == 8 || (code >= 12 && code <= 15))) {
                     copies.push_back({animated[0][TileGraphics->GetFirstFrame(129, 0)], x, y, 255});
                     copies.push_back({still[0][code - 1], x, y, 191});
                 } else {
-                    copies.push_back({still[layer][code - 1], x, y, 255});
+                    if (shown <= static_cast<int>(still[layer].size())) {
+                        copies.push_back({still[layer][shown - 1], x, y, 255});
+                    }
                 }
             }
         }
@@ -304,37 +427,117 @@ std::vector<TPlacedCopy> Placements(TRawLoop& raw) {
     return copies;
 }
 
+void RawFrame(TRawLoop& raw, const std::vector<TPlacedCopy>& copies) {
+    const SDL_Rect board{0, 0, 768, 768};
+    {
+        SDL_SetRenderDrawColor(raw.renderer, 0, 0, 0, 255);
+        SDL_RenderSetClipRect(raw.renderer, nullptr);
+        SDL_RenderClear(raw.renderer);
+        SDL_RenderSetClipRect(raw.renderer, &board);
+        bool clipped = true;
+        for (const TPlacedCopy& c : copies) {
+            if (clipped && !c.onBoard) {
+                SDL_RenderSetClipRect(raw.renderer, nullptr);
+                clipped = false;
+            }
+            raw.Copy(c.texture, c.x, c.y, c.alpha);
+        }
+        raw.Finish();
+    }
+}
+
 void BM_RawSdlFrame(benchmark::State& state) {
     std::vector<TPlacedCopy> copies;
     std::unique_ptr<TRawLoop> raw;
     {
-        TGame game;  // for the level, the pictures and the window's position
+        // For the level, the pictures and the window's position.
+        TGame game(static_cast<int>(state.range(0)));
         raw = std::make_unique<TRawLoop>();
         copies = Placements(*raw);
     }
-    SDL_Rect board{0, 0, 768, 768};
     for (auto _ : state) {
-        SDL_SetRenderDrawColor(raw->renderer, 0, 0, 0, 255);
-        SDL_RenderSetClipRect(raw->renderer, nullptr);
-        SDL_RenderClear(raw->renderer);
-        SDL_RenderSetClipRect(raw->renderer, &board);
-        bool clipped = true;
-        for (const TPlacedCopy& c : copies) {
-            if (clipped && !c.onBoard) {
-                SDL_RenderSetClipRect(raw->renderer, nullptr);
-                clipped = false;
-            }
-            raw->Copy(c.texture, c.x, c.y, c.alpha);
-        }
-        raw->Finish();
+        RawFrame(*raw, copies);
     }
 }
 
-BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_RawSdlFrame)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+// Every shipped level's opening view: the game's frame and the raw loop's, timed in turns
+// of a few frames each, reported as the worst ratio and the level that had it.
+// Process CPU time: the machine is shared, and wall time counts the others' work too.
+struct TCpuClock {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<TCpuClock>;
+    static time_point now() {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return time_point(duration(int64_t{t.tv_sec} * 1000000000 + t.tv_nsec));
+    }
+};
+
+void BM_ShippedLevels(benchmark::State& state) {
+    using Clock = TCpuClock;
+    double worst = 0;
+    int worstLevel = 0;
+    double median = 0;
+    for (auto _ : state) {
+        worst = 0;
+        std::vector<double> ratios;
+        for (int number = 1; number <= 30; ++number) {
+            TGame game(100 + number);
+            auto raw = std::make_unique<TRawLoop>();
+            const std::vector<TPlacedCopy> copies = Placements(*raw);
+            // The first frames make the textures; the raw loop made its own beforehand.
+            for (int f = 0; f < 10; ++f) {
+                platform::AdvanceManualClock(33);
+                game.app->Update();
+                game.app->Draw();
+                RawFrame(*raw, copies);
+            }
+            Clock::duration gameTime{}, rawTime{};
+            for (int round = 0; round < 6; ++round) {
+                auto t0 = Clock::now();
+                for (int f = 0; f < 5; ++f) {
+                    platform::AdvanceManualClock(33);
+                    game.app->Update();
+                    game.app->Draw();
+                    benchmark::DoNotOptimize(platform::ReadPixel(400, 400));
+                }
+                auto t1 = Clock::now();
+                for (int f = 0; f < 5; ++f) {
+                    RawFrame(*raw, copies);
+                }
+                auto t2 = Clock::now();
+                gameTime += t1 - t0;
+                rawTime += t2 - t1;
+            }
+            const double ratio = std::chrono::duration<double>(gameTime).count() /
+                                 std::chrono::duration<double>(rawTime).count();
+            ratios.push_back(ratio);
+            if (ratio > worst) {
+                worst = ratio;
+                worstLevel = number;
+            }
+        }
+        std::sort(ratios.begin(), ratios.end());
+        median = ratios[ratios.size() / 2];
+    }
+    state.counters["worst_ratio"] = worst;
+    state.counters["worst_level"] = worstLevel;
+    state.counters["median_ratio"] = median;
+}
+
+// Each board's game frame right before its raw loop, so both see the same machine load.
+void Boards(benchmark::internal::Benchmark* b) {
+    b->ArgName("board")->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+BENCHMARK(BM_GameFrame)->Arg(Busy)->Apply(Boards);
+BENCHMARK(BM_RawSdlFrame)->Arg(Busy)->Apply(Boards);
+BENCHMARK(BM_GameFrame)->Arg(Worst)->Apply(Boards);
+BENCHMARK(BM_RawSdlFrame)->Arg(Worst)->Apply(Boards);
+BENCHMARK(BM_GameFrame)->Arg(Glacier)->Apply(Boards);
+BENCHMARK(BM_RawSdlFrame)->Arg(Glacier)->Apply(Boards);
+BENCHMARK(BM_GameFrame)->Arg(FirstLevel)->Apply(Boards);
+BENCHMARK(BM_RawSdlFrame)->Arg(FirstLevel)->Apply(Boards);
+BENCHMARK(BM_ShippedLevels)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

@@ -1,7 +1,16 @@
 #include "objects/tile_graphics.h"
 
+#include <cmath>
+
 #include "app/globals.h"
+#include "platform/graphics.h"
 #include "world/board_view.h"
+
+namespace {
+// The water that shows through ice: ground animation code 129.
+constexpr int WaterCode = 129;
+constexpr int OverWaterCodes[] = {8, 12, 13, 14, 15};
+}  // namespace
 
 int TTileGraphics::CellSize() {
     return BoardView ? BoardView->GetCellSize() : 48;
@@ -18,6 +27,89 @@ void TTileGraphics::AddAnimatedTileSet(const std::string& imagePath,
     auto set = std::make_unique<TAnimatedTileSet>();
     set->Load(imagePath, descriptionPath);
     animatedSets.push_back(std::move(set));
+    if (animatedSets.size() == 1) {
+        ComposeOverWater();
+    }
+}
+
+bool TTileGraphics::IsOverWater(int code) {
+    for (int c : OverWaterCodes) {
+        if (c == code) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void TTileGraphics::ComposeOverWater() {
+    overWater.clear();
+    const TTileSet* ground = GetTileSet(0);
+    const TAnimatedTileSet* water = GetAnimatedTileSet(0);
+    if (!ground || !ground->GetImage() || !water || !water->GetImage()) {
+        return;
+    }
+    const int frames = water->GetFrameCount(WaterCode);
+    const int first = water->GetFirstFrame(WaterCode);
+    platform::TImage& waterImage = *water->GetImage();
+    platform::TImage& groundImage = *ground->GetImage();
+    const int w = groundImage.GetWidth();
+    const int h = groundImage.GetHeight();
+    if (frames < 1 || waterImage.GetWidth() != w || waterImage.GetHeight() != h) {
+        return;
+    }
+    overWater.resize(16);
+    for (int code : OverWaterCodes) {
+        if (code > ground->GetCount()) {
+            continue;
+        }
+        auto image = platform::CreateImage(w, h, frames, groundImage.GetFlags());
+        const uint32_t* top = groundImage.LockFrame(code - 1);
+        for (int f = 0; f < frames; ++f) {
+            const uint32_t* under = waterImage.LockFrame(first + f);
+            uint32_t* out = image->LockFrame(f);
+            for (int i = 0; i < w * h; ++i) {
+                // The same blend the drawing code applies to a picture at alpha 0.75,
+                // over a water frame that is drawn first and fully.
+                const double a = ((top[i] >> 24) / 255.0) * OverWaterAlpha;
+                uint32_t pixel = 0xFF000000u;
+                for (int shift : {16, 8, 0}) {
+                    const double s = (top[i] >> shift) & 0xFF;
+                    const double d = (under[i] >> shift) & 0xFF;
+                    const auto c = static_cast<uint32_t>(std::lround(s * a + d * (1.0 - a)));
+                    pixel |= c << shift;
+                }
+                out[i] = pixel;
+            }
+            image->UnlockFrame(f);
+            waterImage.UnlockFrame(first + f);
+        }
+        groundImage.UnlockFrame(code - 1);
+        overWater[code] = image;
+    }
+}
+
+platform::TImagePtr TTileGraphics::GetOverWaterImage(int code) const {
+    if (code < 0 || code >= static_cast<int>(overWater.size())) {
+        return nullptr;
+    }
+    return overWater[code];
+}
+
+void TTileGraphics::DrawOverWater(double x, double y, int code) const {
+    const TAnimatedTileSet* water = GetAnimatedTileSet(0);
+    if (auto image = GetOverWaterImage(code); image && water) {
+        platform::DrawImage(*image, x, y, water->GetCurrentFrame(WaterCode));
+        return;
+    }
+    // Without composed pictures (a set failed to load): the water, then the ice over it.
+    DrawAnimatedTile(x, y, WaterCode, 0);
+    const platform::TBlend blend = platform::GetBlend();
+    const double alpha = platform::GetAlpha();
+    platform::SetBlend(platform::TBlend::Alpha);
+    platform::SetAlpha(OverWaterAlpha);
+    DrawTile(x, y, code, 0);
+    platform::SetBlend(blend);
+    platform::SetAlpha(alpha);
 }
 
 void TTileGraphics::Update() {

@@ -32,7 +32,24 @@ class TTileGraphics {
     int GetFirstFrame(int code, int layer) const;
     platform::TImagePtr GetAnimationImage(int layer) const;
 
+    // Ground codes that lie on water (ice and its bends): seen through, the water moves
+    // under them.
+    static bool IsOverWater(int code);
+    // Draws a ground code that lies on water in the water's current frame. Once the ground
+    // sets are loaded this is one opaque copy of a picture composed at load time.
+    void DrawOverWater(double x, double y, int code) const;
+    // The composed pictures of a ground code, one frame per water frame (nullptr when the
+    // ground sets were not both loaded, or the code does not lie on water).
+    platform::TImagePtr GetOverWaterImage(int code) const;
+    // How opaque the ice is over the water.
+    static constexpr double OverWaterAlpha = 0.75;
+
   private:
+    // Blends every over-water code onto every frame of the water animation, once.
+    void ComposeOverWater();
+
     std::vector<std::unique_ptr<TTileSet>> tileSets;
     std::vector<std::unique_ptr<TAnimatedTileSet>> animatedSets;
+    // Indexed by ground code; empty entries draw the slow way.
+    std::vector<platform::TImagePtr> overWater;
 };

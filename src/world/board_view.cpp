@@ -136,20 +136,11 @@ void TBoardView::DrawCell(int column, int row, int layer) {
     const int py = row * cellSize;
     if (code >= 129) {
         TileGraphics->DrawAnimatedTile(px, py, code, layer);
-    } else if (layer == 0 && (code == 8 || (code >= 12 && code <= 15))) {
-        DrawOverWater(px, py, code);
+    } else if (layer == 0 && TTileGraphics::IsOverWater(code)) {
+        TileGraphics->DrawOverWater(px, py, code);
     } else {
         TileGraphics->DrawTile(px, py, code, layer);
     }
-}
-
-void TBoardView::DrawOverWater(int x, int y, int code) {
-    TileGraphics->DrawAnimatedTile(x, y, 129, 0);
-    SaveGraphicsState();
-    platform::SetBlend(platform::TBlend::Alpha);
-    platform::SetAlpha(0.75);
-    TileGraphics->DrawTile(x, y, code, 0);
-    RestoreGraphicsState();
 }
 
 void TBoardView::SaveGraphicsState() {

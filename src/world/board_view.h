@@ -24,7 +24,6 @@ class TBoardView {
     // The board scene is drawn with the presentation work.
     void Draw();
     void DrawCell(int column, int row, int layer);
-    void DrawOverWater(int x, int y, int code);
     void SaveGraphicsState();
     void RestoreGraphicsState();
     void ScrollRight(int pixels);
