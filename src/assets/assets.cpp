@@ -1,5 +1,7 @@
 #include "assets/assets.h"
 
+#include <utility>
+
 #include "app/globals.h"
 #include "platform/files.h"
 #include "world/board_view.h"
@@ -69,10 +71,15 @@ TAssets::TAssets() {
             LoadImage("data/graphics/helpscreen" + std::to_string(i + 1) + ".png", ImageMasked);
     }
 
-    // The music is decoded on first request to keep start-up short, but a missing track
-    // is as much a broken install as a missing picture, so its presence is checked now.
-    for (const char* path : {GameMusicPath, OpeningMusicPath, ClosingMusicPath}) {
-        if (!platform::FileExists(path)) {
+    // The music is streamed from its file while it plays, so opening a track reads only
+    // its headers; a missing or damaged track is as much a broken install as a missing
+    // picture, so all three are opened now.
+    const std::pair<platform::TSoundPtr*, const char*> tracks[] = {
+        {&gameMusic[1], GameMusicPath},
+        {&openingMusic, OpeningMusicPath},
+        {&closingMusic, ClosingMusicPath}};
+    for (const auto& [entry, path] : tracks) {
+        if (!LoadMusic(*entry, path)) {
             missing.emplace_back(path);
         }
     }
@@ -106,9 +113,9 @@ platform::TSoundPtr TAssets::LoadSound(const std::string& path, bool loop) {
 }
 
 platform::TSoundPtr TAssets::LoadMusic(platform::TSoundPtr& entry, const std::string& path) {
-    // An entry still empty (its file could not be decoded) is tried again at the next request.
+    // An entry still empty (its file could not be opened) is tried again at the next request.
     if (!entry) {
-        entry = platform::LoadSound(path, true);
+        entry = platform::OpenMusic(path, true);
     }
     return entry;
 }

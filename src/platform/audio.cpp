@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/audio_backend.h"
@@ -16,6 +17,9 @@ namespace platform {
 
 struct TSoundData {
     bool loop = false;
+    bool streamed = false;
+    std::string path;         // streamed: the file the mixer reads
+    int64_t streamFrames = 0;  // streamed: samples per channel, from the headers
     int rate = 44100;
     int channels = 1;
     std::vector<int16_t> samples;  // interleaved
@@ -51,6 +55,9 @@ struct TAudioState {
     std::vector<TChannelState> channels = std::vector<TChannelState>(InitialChannels);
     TSoundPtr lastPlayed;
     int64_t playCount = 0;
+    // The mixer's one music stream: the channel that holds it and the open file.
+    TChannel streamChannel = NoChannel;
+    Mix_Music* stream = nullptr;
 };
 TAudioState audio;
 
@@ -66,6 +73,9 @@ bool ChannelBusy(TChannel channel) {
         return false;
     }
     if (audio.deviceOpen) {
+        if (c.sound->IsStreamed()) {
+            return channel == audio.streamChannel && Mix_PlayingMusic() != 0;
+        }
         return Mix_Playing(channel) != 0;
     }
     if (c.paused || c.sound->IsLooping()) {
@@ -123,15 +133,60 @@ int MixerVolume(double volume) {
     return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
 }
 
+bool IsStreamChannel(TChannel channel) {
+    return channel != NoChannel && channel == audio.streamChannel;
+}
+
+// Ends the music stream and closes its file; its channel holds nothing any more.
+void CloseStream() {
+    if (audio.stream) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(audio.stream);
+        audio.stream = nullptr;
+    }
+    if (audio.streamChannel != NoChannel) {
+        const double volume = audio.channels[audio.streamChannel].volume;
+        audio.channels[audio.streamChannel] = TChannelState();
+        audio.channels[audio.streamChannel].volume = volume;
+        audio.streamChannel = NoChannel;
+    }
+}
+
+bool StartStream(const TSound& sound, bool paused) {
+    audio.stream = Mix_LoadMUS(sound.Data().path.c_str());
+    if (!audio.stream) {
+        return false;
+    }
+    Mix_VolumeMusic(paused ? 0 : MIX_MAX_VOLUME);
+    if (Mix_PlayMusic(audio.stream, sound.IsLooping() ? -1 : 1) < 0) {
+        Mix_FreeMusic(audio.stream);
+        audio.stream = nullptr;
+        return false;
+    }
+    if (paused) {
+        Mix_PauseMusic();
+        Mix_VolumeMusic(MIX_MAX_VOLUME);
+    }
+    return true;
+}
+
 TChannel StartSound(const TSoundPtr& sound, bool paused) {
     if (!sound || sound->GetFrames() == 0) {
         return NoChannel;
+    }
+    if (sound->IsStreamed()) {
+        // The mixer streams one track at a time.
+        CloseStream();
     }
     const TChannel channel = FreeChannel();
     if (channel == NoChannel) {
         return NoChannel;
     }
-    if (audio.deviceOpen) {
+    if (audio.deviceOpen && sound->IsStreamed()) {
+        if (!StartStream(*sound, paused)) {
+            return NoChannel;
+        }
+    } else if (audio.deviceOpen) {
         Mix_Chunk* chunk = DeviceChunk(*sound);
         if (!chunk) {
             return NoChannel;
@@ -153,6 +208,9 @@ TChannel StartSound(const TSoundPtr& sound, bool paused) {
     c.paused = paused;
     c.startMs = Millis();
     c.pausedAtMs = c.startMs;
+    if (sound->IsStreamed()) {
+        audio.streamChannel = channel;
+    }
     audio.lastPlayed = sound;
     ++audio.playCount;
     return channel;
@@ -166,6 +224,9 @@ TSound::~TSound() = default;
 bool TSound::IsLooping() const {
     return data->loop;
 }
+bool TSound::IsStreamed() const {
+    return data->streamed;
+}
 int TSound::GetRate() const {
     return data->rate;
 }
@@ -173,13 +234,16 @@ int TSound::GetChannels() const {
     return data->channels;
 }
 int64_t TSound::GetFrames() const {
+    if (data->streamed) {
+        return data->streamFrames;
+    }
     return static_cast<int64_t>(data->samples.size()) / std::max(1, data->channels);
 }
 int64_t TSound::GetLengthMs() const {
     return GetFrames() * 1000 / std::max(1, data->rate);
 }
 const int16_t* TSound::GetSamples() const {
-    return data->samples.data();
+    return data->streamed ? nullptr : data->samples.data();
 }
 
 TSoundPtr LoadSound(const std::string& path, bool loop) {
@@ -239,6 +303,29 @@ TSoundPtr LoadSound(const std::string& path, bool loop) {
     return sound;
 }
 
+TSoundPtr OpenMusic(const std::string& path, bool loop) {
+    OggVorbis_File file;
+    if (ov_fopen(path.c_str(), &file) != 0) {
+        return nullptr;
+    }
+    const vorbis_info* info = ov_info(&file, -1);
+    const ogg_int64_t frames = ov_pcm_total(&file, -1);
+    const bool ok = info && info->channels >= 1 && info->channels <= 8 && info->rate >= 1000 &&
+                    info->rate <= 192000 && frames > 0;
+    auto sound = std::make_shared<TSound>();
+    if (ok) {
+        TSoundData& d = sound->Data();
+        d.loop = loop;
+        d.streamed = true;
+        d.path = path;
+        d.rate = static_cast<int>(info->rate);
+        d.channels = info->channels;
+        d.streamFrames = frames;
+    }
+    ov_clear(&file);
+    return ok ? sound : nullptr;
+}
+
 bool IsAudioAvailable() {
     return audio.deviceOpen;
 }
@@ -261,13 +348,19 @@ void ResumeChannel(TChannel channel) {
     }
     c.paused = false;
     c.startMs += Millis() - c.pausedAtMs;
-    if (audio.deviceOpen) {
+    if (audio.deviceOpen && IsStreamChannel(channel)) {
+        Mix_ResumeMusic();
+    } else if (audio.deviceOpen) {
         Mix_Resume(channel);
     }
 }
 
 void StopChannel(TChannel channel) {
     if (!ValidChannel(channel)) {
+        return;
+    }
+    if (IsStreamChannel(channel)) {
+        CloseStream();
         return;
     }
     if (audio.deviceOpen) {
@@ -288,7 +381,9 @@ void SetChannelVolume(TChannel channel, double volume) {
     }
     volume = std::clamp(volume, 0.0, 1.0);
     audio.channels[channel].volume = volume;
-    if (audio.deviceOpen) {
+    if (audio.deviceOpen && IsStreamChannel(channel)) {
+        Mix_VolumeMusic(MixerVolume(volume));
+    } else if (audio.deviceOpen) {
         Mix_Volume(channel, MixerVolume(volume));
     }
 }
@@ -347,6 +442,9 @@ void OpenAudio() {
     Uint16 format = 0;
     int channels = 0;
     Mix_QuerySpec(&rate, &format, &channels);
+    // The music streams are Ogg Vorbis; loading the decoder now keeps the first track
+    // from paying for it.
+    Mix_Init(MIX_INIT_OGG);
     audio.deviceRate = rate;
     audio.deviceFormat = format;
     audio.deviceChannels = channels;
@@ -357,9 +455,11 @@ void OpenAudio() {
 }
 
 void CloseAudio() {
+    CloseStream();
     if (audio.deviceOpen) {
         Mix_HaltChannel(-1);
         Mix_CloseAudio();
+        Mix_Quit();
         audio.deviceOpen = false;
         ++audio.deviceGeneration;
     }

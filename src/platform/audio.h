@@ -1,5 +1,6 @@
 #pragma once
-// Sound: whole sounds decoded into memory from Ogg Vorbis, played on channels.
+// Sound: whole sounds decoded into memory from Ogg Vorbis, played on channels; music
+// streamed from its file while it plays.
 // Without an audio device everything still works silently: channels are handed out and
 // a channel counts as playing for the sound's length on the game clock (for ever when it
 // loops) until stopped, so the game's sound logic behaves the same and can be tested.
@@ -19,11 +20,14 @@ public:
     TSound& operator=(const TSound&) = delete;
 
     bool IsLooping() const;
+    // A streamed sound holds no samples: the mixer decodes it from its file as it plays,
+    // and only one streamed sound plays at a time.
+    bool IsStreamed() const;
     int GetRate() const;          // samples per second
     int GetChannels() const;      // 1 mono, 2 stereo
     int64_t GetFrames() const;    // samples per channel
     int64_t GetLengthMs() const;  // GetFrames() in milliseconds
-    // Interleaved 16-bit samples, as decoded.
+    // Interleaved 16-bit samples, as decoded (nullptr for a streamed sound).
     const int16_t* GetSamples() const;
 
     TSoundData& Data() { return *data; }
@@ -39,6 +43,11 @@ constexpr TChannel NoChannel = -1;
 
 // Decodes an Ogg Vorbis file in full. nullptr when missing or undecodable.
 TSoundPtr LoadSound(const std::string& path, bool loop);
+
+// Opens an Ogg Vorbis file for streaming: only its headers are read now, to check it and
+// learn its length. Starting a streamed sound stops the one that streamed before. nullptr
+// when missing or undecodable.
+TSoundPtr OpenMusic(const std::string& path, bool loop);
 
 // True when a real audio device is open.
 bool IsAudioAvailable();
