@@ -288,3 +288,41 @@ TEST_F(SoundPlayerTest, MusicOffKeepsTheTrackRunningSilently) {
 }
 
 }  // namespace
+
+// Sound off means silence from every effect, wherever it happens, the refusal of a command
+// drop included; only the music keeps its own switch.
+TEST_F(SoundPlayerTest, SoundOffSilencesEveryEffect) {
+    const std::vector<std::function<void(TSoundPlayer&)>> effects = {
+        &TSoundPlayer::PlayExit,          &TSoundPlayer::PlayPickupCommand,
+        &TSoundPlayer::PlayRunOver,       &TSoundPlayer::PlayWinner,
+        &TSoundPlayer::PlayHint,          &TSoundPlayer::PlaySavePoint,
+        &TSoundPlayer::PlayFootstep,      &TSoundPlayer::PlayDropCommand,
+        &TSoundPlayer::PlayKeyJingle,     &TSoundPlayer::PlayBurnt,
+        &TSoundPlayer::PlaySpeedUp,       &TSoundPlayer::PlaySlowDown,
+        &TSoundPlayer::PlayError,         &TSoundPlayer::StartProjector,
+        [](TSoundPlayer& p) { p.PlayOpenDoor(3, 3); },
+        [](TSoundPlayer& p) { p.PlayCloseDoor(3, 3); },
+        [](TSoundPlayer& p) { p.PlaySwitchOn(3, 3); },
+        [](TSoundPlayer& p) { p.PlaySwitchOff(3, 3); },
+        [](TSoundPlayer& p) { p.PlayLaserOn(3, 3); },
+        [](TSoundPlayer& p) { p.PlayFallIntoWater(3, 3); },
+        [](TSoundPlayer& p) { p.PlayPushObject(3, 3); },
+        [](TSoundPlayer& p) { p.PlayIceSlide(3, 3); },
+        [](TSoundPlayer& p) { p.PlayWaterFreezing(3, 3); },
+        [](TSoundPlayer& p) { p.PlayFireCrackle(3, 3); },
+        [](TSoundPlayer& p) { p.PlayDrill(3, 3); },
+        [](TSoundPlayer& p) { p.PlayDoorUnlock(3, 3); },
+        [](TSoundPlayer& p) { p.PlayRobotDies(3, 3); },
+        [](TSoundPlayer& p) { p.PlayMorph(3, 3); },
+        [](TSoundPlayer& p) { p.PlayBrake(3, 3); },
+        [](TSoundPlayer& p) { p.PlayExplosion(3, 3); },
+    };
+    for (size_t i = 0; i < effects.size(); ++i) {
+        player.SetSoundOn(1);
+        EXPECT_NE(Played([&] { effects[i](player); }), nullptr) << "effect " << i;
+        player.StopProjector();
+        platform::StopAllChannels();
+        player.SetSoundOn(0);
+        EXPECT_EQ(Played([&] { effects[i](player); }), nullptr) << "effect " << i;
+    }
+}

@@ -231,3 +231,6 @@ void TSoundPlayer::PlaySpeedUp() {
 void TSoundPlayer::PlaySlowDown() {
     PlayAnywhere(Effect(&TAssets::GetSlowDownSound));
 }
+void TSoundPlayer::PlayError() {
+    PlayAnywhere(Effect(&TAssets::GetErrorSound));
+}

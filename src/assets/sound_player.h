@@ -49,6 +49,8 @@ public:
     void PlayBurnt();
     void PlaySpeedUp();
     void PlaySlowDown();
+    // A refused command drop.
+    void PlayError();
 
     // 1 when sound is on and the cell lies in the 16x16 visible window.
     int IsAudible(int x, int y) const;

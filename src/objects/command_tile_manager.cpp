@@ -94,10 +94,9 @@ void TCommandTileManager::Drop(int x, int y, TCommandPalette& palette) {
         return;
     }
     if (!TCommandIcon::CanDropAt(x, y)) {
-        // This cue bypasses the sound player on purpose: a refused drop is heard even
-        // with sound effects switched off.
-        if (Assets) {
-            platform::PlaySound(Assets->GetErrorSound());
+        // Sound off means every effect, the refusal too.
+        if (TSoundPlayer* sounds = GameSounds()) {
+            sounds->PlayError();
         }
         return;
     }

@@ -139,4 +139,40 @@ TLevels MeasureLevels(const std::vector<float>& samples, int channels) {
     return levels;
 }
 
+TMixLoudness MeasureMixLoudness(const std::vector<float>& samples, int channels) {
+    TMixLoudness mix;
+    const size_t frames = channels > 0 ? samples.size() / channels : 0;
+    if (frames == 0) {
+        return mix;
+    }
+    std::vector<double> prefix(frames + 1, 0.0);
+    std::vector<TBiquad> filters(channels);
+    for (TBiquad& hp : filters) {
+        hp.Set(TFilterKind::HighPass, 100.0, 0.5);
+    }
+    for (size_t i = 0; i < frames; ++i) {
+        double energy = 0;
+        for (int c = 0; c < channels; ++c) {
+            const double y = filters[c].Process(samples[i * channels + c]);
+            energy += y * y;
+        }
+        prefix[i + 1] = prefix[i] + energy;
+    }
+    const size_t window = SampleRate / 10;
+    const size_t hop = SampleRate / 100;
+    std::vector<double> levels;
+    for (size_t start = 0; start < frames; start += hop) {
+        const size_t end = std::min(frames, start + window);
+        // A sound shorter than the window counts as its energy spread over the window.
+        levels.push_back(ToDb(std::sqrt((prefix[end] - prefix[start]) / (double(window) * channels))));
+        if (end == frames) {
+            break;
+        }
+    }
+    mix.loudestDb = *std::max_element(levels.begin(), levels.end());
+    std::nth_element(levels.begin(), levels.begin() + levels.size() / 2, levels.end());
+    mix.typicalDb = levels[levels.size() / 2];
+    return mix;
+}
+
 }  // namespace soundgen

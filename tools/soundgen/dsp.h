@@ -54,4 +54,13 @@ struct TLevels {
 // samples are interleaved with the given channel count.
 TLevels MeasureLevels(const std::vector<float>& samples, int channels);
 
+// The mix measure, one scale for effects and music: bass-weighted energy over 100 ms
+// windows (about what the ear sums for a short sound), in dBFS. An effect is as loud as its
+// loudest window; a track as its typical (median) window.
+struct TMixLoudness {
+    double loudestDb = -200;
+    double typicalDb = -200;
+};
+TMixLoudness MeasureMixLoudness(const std::vector<float>& samples, int channels);
+
 }  // namespace soundgen

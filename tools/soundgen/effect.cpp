@@ -325,6 +325,20 @@ void FoldLoop(const std::vector<double>& layer, size_t loopFrames, size_t fadeFr
 
 }  // namespace
 
+const TMixBand* FindMixBand(const std::string& name) {
+    // Quiet: sounds that repeat all the time or hum under everything; interface: the
+    // player's own clicks, which need only be heard; event: something happening on the
+    // board; big: the moments a level turns on.
+    static const TMixBand bands[] = {
+        {"quiet", -10, 0}, {"interface", 0, 5}, {"event", 2, 7}, {"big", 4, 10}};
+    for (const TMixBand& b : bands) {
+        if (name == b.name) {
+            return &b;
+        }
+    }
+    return nullptr;
+}
+
 std::vector<TEffectRecipe> ReadEffectRecipes(const std::string& path) {
     std::vector<TEffectRecipe> recipes;
     for (const TLine& line : ReadLines(path)) {
@@ -339,7 +353,11 @@ std::vector<TEffectRecipe> ReadEffectRecipes(const std::string& path) {
             r.length = s.Number("length", r.length);
             r.level = s.Number("level", r.level);
             r.loop = s.Number("loop", 0) != 0;
+            r.mix = s.Text("mix", r.mix);
             s.CheckAllUsed();
+            if (!FindMixBand(r.mix)) {
+                line.Fail("mix must be quiet, interface, event or big");
+            }
             if (r.length <= 0.01 || r.length > 30) {
                 line.Fail("length must be between 0.01 and 30 seconds");
             }

@@ -37,9 +37,20 @@ struct TEffectRecipe {
     double length = 1;
     double level = -16;  // loudness target in dBFS, as MeasureLevels reports it
     bool loop = false;
+    // Its band in the mix, by how far over the music it may sound: quiet, interface,
+    // event or big (see MixBands).
+    std::string mix = "event";
     std::vector<TEffectLayer> layers;
     TLine where;
 };
+
+// The bands of the mix: how many dB an effect may sound over the gameplay music as it
+// plays in the game (the mix measure of MeasureMixLoudness).
+struct TMixBand {
+    const char* name;
+    double lowDb, highDb;
+};
+const TMixBand* FindMixBand(const std::string& name);
 
 // Fails with the file and line of the first mistake.
 std::vector<TEffectRecipe> ReadEffectRecipes(const std::string& path);

@@ -28,12 +28,13 @@ struct TItem {
     bool loop = false;
     bool music = false;
     double target = 0;  // effects: loudness of the loudest 200 ms; music: RMS
+    std::string mix;    // effects: the band in the mix
 };
 
 std::vector<TItem> ListItems(const std::string& contentDir) {
     std::vector<TItem> items;
     for (const TEffectRecipe& r : ReadEffectRecipes(contentDir + "/effects.txt")) {
-        items.push_back({r.name, r.loop, false, r.level});
+        items.push_back({r.name, r.loop, false, r.level, r.mix});
     }
     std::vector<std::string> songs;
     for (const auto& entry : fs::directory_iterator(contentDir)) {
@@ -43,7 +44,7 @@ std::vector<TItem> ListItems(const std::string& contentDir) {
     }
     std::sort(songs.begin(), songs.end());
     for (const std::string& s : songs) {
-        items.push_back({s, true, true, ReadSong(contentDir + "/" + s + ".song", s).level});
+        items.push_back({s, true, true, ReadSong(contentDir + "/" + s + ".song", s).level, ""});
     }
     return items;
 }
@@ -122,6 +123,51 @@ bool CheckFile(const std::string& path, const TItem& item) {
     }
 }
 
+// The track under every level, and how loud the game plays music (its channel never goes
+// over 0.8 of full volume).
+const char* const MixReference = "gameplay1";
+const double MusicVolumeDb = 20.0 * std::log10(0.8);
+
+// Prints every sound's mix loudness against the gameplay music as heard in the game, and
+// says whether each effect sits in its band.
+bool CheckMix(const std::vector<TItem>& items, const std::string& outDir) {
+    double musicDb = 0;
+    try {
+        const TDecoded music = ReadOgg(outDir + "/" + MixReference + ".ogg");
+        musicDb = MeasureMixLoudness(music.samples, music.channels).typicalDb + MusicVolumeDb;
+    } catch (const std::exception& e) {
+        std::printf("mix: FAIL: %s\n", e.what());
+        return false;
+    }
+    std::printf("\n%-16s %-9s %8s %8s %11s\n", "mix", "band", "loudness", "vs music", "band range");
+    bool ok = true;
+    for (const TItem& item : items) {
+        try {
+            const TDecoded d = ReadOgg(outDir + "/" + item.name + ".ogg");
+            const TMixLoudness mix = MeasureMixLoudness(d.samples, d.channels);
+            if (item.music) {
+                std::printf("%-16s %-9s %8.1f %+8.1f %11s\n", item.name.c_str(), "music",
+                            mix.typicalDb, mix.typicalDb + MusicVolumeDb - musicDb, "-");
+                continue;
+            }
+            const TMixBand* band = FindMixBand(item.mix);
+            const double over = mix.loudestDb - musicDb;
+            const bool inside = band && over >= band->lowDb && over <= band->highDb;
+            ok = ok && inside;
+            std::printf("%-16s %-9s %8.1f %+8.1f %+5.0f..%+3.0f %s\n", item.name.c_str(),
+                        item.mix.c_str(), mix.loudestDb, over, band ? band->lowDb : 0,
+                        band ? band->highDb : 0, inside ? "ok" : "FAIL: outside its band");
+        } catch (const std::exception& e) {
+            std::printf("%-16s FAIL: %s\n", item.name.c_str(), e.what());
+            ok = false;
+        }
+    }
+    std::printf(
+        "mix loudness: loudest 100 ms of an effect, typical (median) 100 ms of a track, bass\n"
+        "weighted down, dBFS; vs music: over the gameplay music as the game plays it (x0.8)\n");
+    return ok;
+}
+
 bool CheckAll(const std::vector<TItem>& items, const std::string& outDir) {
     std::printf("%-16s %-5s %7s %7s %7s %7s %7s %7s\n", "sound", "mode", "seconds", "peak", "rms",
                 "loud", "target", "join");
@@ -133,7 +179,7 @@ bool CheckAll(const std::vector<TItem>& items, const std::string& outDir) {
         "levels in dBFS; loud = loudest 200 ms, bass weighted down; target = the loud level of "
         "an effect,\nthe rms level of a music track; join = step from the last sample to the "
         "first\n");
-    return ok;
+    return CheckMix(items, outDir) && ok;
 }
 
 // Written under a temporary name and renamed, so a failed run never leaves half a file that
