@@ -119,8 +119,8 @@ TEST(Laser, InitialPushAlwaysLeavesTheStartCell) {
 
 class LaserDrawing : public test_support::THeadlessDisplayTest {};
 
-// Light blending on black shows each line's colour times its alpha.
-TEST_F(LaserDrawing, TheBeamGlowsRedWithRingsAsWideAsTheShimmer) {
+// Painted over black, each line shows its colour times its alpha.
+TEST_F(LaserDrawing, TheBeamIsAHotCoreInDeepRedWithAGlowAsWideAsTheShimmer) {
     TWorld w(std::vector<std::string>(30, std::string(30, '.')));
     w.Map().SetTop(3, 5, 2);
     w.Map().Set(7, 5, 1, 20);
@@ -150,18 +150,19 @@ TEST_F(LaserDrawing, TheBeamGlowsRedWithRingsAsWideAsTheShimmer) {
         SCOPED_TRACE(c.width);
         platform::ClearScreen();
         laser.DrawBeam(c.width);
-        // The beam runs along y 264 from x 192 to 335: the cells (4, 5)..(6, 5).
-        EXPECT_TRUE(near(at(250, 264), rgb(255 * 0.8, 128 * 0.8, 128 * 0.8)))
-            << std::hex << at(250, 264);
+        // The beam runs along y 264 from x 192 to 335: the cells (4, 5)..(6, 5), a hot
+        // core between two rows of deep red.
+        EXPECT_TRUE(near(at(250, 264), rgb(255, 235, 200))) << std::hex << at(250, 264);
+        EXPECT_TRUE(near(at(250, 263), rgb(235, 20, 20))) << std::hex << at(250, 263);
+        EXPECT_TRUE(near(at(250, 265), rgb(235, 20, 20))) << std::hex << at(250, 265);
         EXPECT_NE(at(192, 264), 0u);
         EXPECT_NE(at(335, 264), 0u);
         EXPECT_EQ(at(191, 264), 0u);
         EXPECT_EQ(at(336, 264), 0u);
-        const uint32_t ringColour[] = {rgb(230 * 0.6, 128 * 0.6, 128 * 0.6),
-                                       rgb(205 * 0.3, 128 * 0.3, 128 * 0.3),
-                                       rgb(180 * 0.2, 128 * 0.2, 128 * 0.2)};
+        const uint32_t ringColour[] = {rgb(200 * 0.55, 0, 0), rgb(170 * 0.3, 0, 0),
+                                       rgb(140 * 0.15, 0, 0)};
         for (int i = 1; i <= 3; ++i) {
-            for (int y : {264 - i, 264 + i}) {
+            for (int y : {263 - i, 265 + i}) {
                 if (i <= c.rings) {
                     EXPECT_TRUE(near(at(250, y), ringColour[i - 1]))
                         << i << " " << std::hex << at(250, y);
@@ -170,6 +171,17 @@ TEST_F(LaserDrawing, TheBeamGlowsRedWithRingsAsWideAsTheShimmer) {
                 }
             }
         }
+    }
+    // On the palest floor the beam still reads red, not washed out to white.
+    platform::SetClearColor(240, 240, 236);
+    platform::ClearScreen();
+    laser.DrawBeam(4);
+    platform::SetClearColor(0, 0, 0);
+    for (int y : {263, 265}) {
+        const uint32_t p = at(250, y);
+        EXPECT_GE(p >> 16 & 0xFF, 200u) << std::hex << p;
+        EXPECT_LE(p >> 8 & 0xFF, 40u) << std::hex << p;
+        EXPECT_LE(p & 0xFF, 40u) << std::hex << p;
     }
     // The beam scrolls with the board; an unlit laser draws nothing.
     platform::ClearScreen();

@@ -85,28 +85,38 @@ void TLaser::DrawBeam(int glowWidth) const {
     y2 = std::clamp(y2, 0, maxY);
 
     BoardView->SaveGraphicsState();
-    platform::SetBlend(platform::TBlend::Light);
-    platform::SetColor(255, 128, 128);
-    platform::SetAlpha(0.8);
-    platform::DrawLine(x1, y1, x2, y2);
+    // A lit beam must read as danger on every floor, the white ones too: an added light
+    // washes out to white there, so the beam is painted over the floor instead, a deep red
+    // body around a hot core, with a glow whose width breathes with the shimmer.
+    platform::SetBlend(platform::TBlend::Alpha);
+    const bool vertical = facing == 1 || facing == 3;
+    auto line = [&](int side) {
+        if (vertical) {
+            platform::DrawLine(x1 + side, y1, x2 + side, y2);
+        } else {
+            platform::DrawLine(x1, y1 + side, x2, y2 + side);
+        }
+    };
     struct TRing {
-        int red;
+        int r, g, b;
         double alpha;
     };
-    // The glow fades outwards; its width breathes with the manager's shimmer.
-    static constexpr TRing rings[] = {{230, 0.6}, {205, 0.3}, {180, 0.2}};
-    const bool vertical = facing == 1 || facing == 3;
-    for (int i = 1; i < glowWidth && i <= 3; ++i) {
-        platform::SetColor(rings[i - 1].red, 128, 128);
-        platform::SetAlpha(rings[i - 1].alpha);
-        for (int side : {-i, i}) {
-            if (vertical) {
-                platform::DrawLine(x1 + side, y1, x2 + side, y2);
-            } else {
-                platform::DrawLine(x1, y1 + side, x2, y2 + side);
-            }
+    static constexpr TRing glow[] = {{200, 0, 0, 0.55}, {170, 0, 0, 0.3}, {140, 0, 0, 0.15}};
+    for (int i = 3; i >= 1; --i) {
+        if (i < glowWidth) {
+            const TRing& ring = glow[i - 1];
+            platform::SetColor(ring.r, ring.g, ring.b);
+            platform::SetAlpha(ring.alpha);
+            line(-1 - i);
+            line(1 + i);
         }
     }
+    platform::SetColor(235, 20, 20);
+    platform::SetAlpha(1.0);
+    line(-1);
+    line(1);
+    platform::SetColor(255, 235, 200);
+    line(0);
     BoardView->RestoreGraphicsState();
 }
 
