@@ -7,6 +7,7 @@
 #include "app/screen_effect.h"
 #include "app/side_panel.h"
 #include "assets/assets.h"
+#include "assets/bitmap_font.h"
 #include "assets/sound_player.h"
 #include "levels/level_previews.h"
 #include "levels/level_selector.h"
@@ -22,6 +23,7 @@
 #include "platform/input.h"
 #include "platform/program.h"
 #include "platform/random.h"
+#include "platform/timer.h"
 #include "sim/bomb_manager.h"
 #include "sim/player.h"
 #include "sim/robot_manager.h"
@@ -91,11 +93,15 @@ TGameApp::TGameApp() {
 TGameApp::~TGameApp() = default;
 
 void TGameApp::RunEffectToEnd() {
+    // Paced like the main loop, but at the display's usual rate: a flip does not always
+    // wait for the screen, and a fade must not spin a core while it plays.
+    platform::TFrameTimer timer(60);
     while (effect->IsFinished() == 0 && !platform::IsQuitRequested()) {
         platform::PumpEvents();
         effect->Update();
         effect->Draw();
         platform::Flip();
+        timer.Wait();
     }
 }
 
@@ -532,6 +538,28 @@ void TGameApp::DrawMenu() {
     DrawCursor();
 }
 
+std::string TGameApp::ClosingNote() const {
+    const int64_t left = ClosingLockMs - (platform::Millis() - closingStart);
+    if (left <= 0) {
+        return "Press any key or click to leave Botfield";
+    }
+    return "Any key will end the game in " + std::to_string((left + 999) / 1000) + " s";
+}
+
+void TGameApp::DrawClosingNote() {
+    // The credits stay up a while before a key ends the game: say so, and when.
+    TBitmapFont* font = panel->GetMessageFont();
+    if (!font) {
+        return;
+    }
+    platform::SetBlend(platform::TBlend::Alpha);
+    platform::SetColor(0, 0, 0);
+    platform::SetAlpha(0.6);
+    platform::FillRect(0, 728, 1024, 30);
+    platform::ResetGraphicsState();
+    font->DrawText(ClosingNote(), 512, 734, 1, 0);
+}
+
 void TGameApp::DrawOptions() {
     platform::ClearScreen();
     if (auto image = Assets->GetOpeningScreen()) {
@@ -543,7 +571,33 @@ void TGameApp::DrawOptions() {
     DrawCursor();
 }
 
+bool TGameApp::StillScreenUnchanged() {
+    if (state != Menu && state != Options && state != Help && state != Closing) {
+        stillScene.clear();
+        return false;
+    }
+    const int64_t now = platform::Millis();
+    const std::vector<int64_t> scene = {state,
+                                        platform::MouseX(),
+                                        platform::MouseY(),
+                                        platform::MouseDown(1) ? 1 : 0,
+                                        settings->GetMusic(),
+                                        settings->GetSound(),
+                                        help->GetPage(),
+                                        state == Closing ? (now - closingStart) / 1000 : 0};
+    // Drawn again now and then all the same, for a window that was covered and uncovered.
+    if (scene == stillScene && now - stillDrawn < 1000 && now >= stillDrawn) {
+        return true;
+    }
+    stillScene = scene;
+    stillDrawn = now;
+    return false;
+}
+
 void TGameApp::Draw() {
+    if (StillScreenUnchanged()) {
+        return;
+    }
     switch (state) {
         case Menu:
             DrawMenu();
@@ -569,6 +623,7 @@ void TGameApp::Draw() {
             if (auto image = Assets->GetClosingScreen()) {
                 platform::DrawImage(*image, 0, 0);
             }
+            DrawClosingNote();
             DrawCursor();
             break;
         case Options:

@@ -3,6 +3,8 @@
 // screen state machine one frame at a time.
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/hotspot.h"
 #include "platform/image.h"
@@ -73,6 +75,8 @@ class TGameApp {
     int GetState() const { return state; }
     void SetState(int s) { state = s; }
     THelpScreens& GetHelp() { return *help; }
+    // What the closing screen says about leaving: how long until a key ends the game.
+    std::string ClosingNote() const;
 
   private:
     void UpdateMenu();
@@ -80,9 +84,16 @@ class TGameApp {
     void DrawMenu();
     void DrawOptions();
     void DrawCursor();
+    void DrawClosingNote();
     void RunEffectToEnd();
+    // Whether a still screen (menu, options, help, closing) would look as it did when last
+    // drawn; such a frame is neither drawn nor flipped, so an idle menu costs nothing.
+    bool StillScreenUnchanged();
 
     int64_t closingStart = 0;
+    // What the last drawn still screen showed, and when it was drawn.
+    std::vector<int64_t> stillScene;
+    int64_t stillDrawn = 0;
     std::unique_ptr<TSidePanel> panel;
     std::unique_ptr<TLevelSelector> selector;
     std::unique_ptr<TScreenEffect> effect;

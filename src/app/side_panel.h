@@ -17,6 +17,7 @@ class TSidePanel {
     ~TSidePanel();
 
     TBitmapFont* GetTickerFont() const { return tickerFont.get(); }
+    TBitmapFont* GetMessageFont() const { return messageFont.get(); }
     void LoadImages(const std::string& panelPath, const std::string& glassPath,
                     const std::string& glassFramePath);
     void StartSlide(int flag);

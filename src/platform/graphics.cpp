@@ -316,6 +316,17 @@ void DrawLine(double x1, double y1, double x2, double y2) {
     SDL_RenderDrawLine(renderer, ax, ay, bx, by);
 }
 
+void FillRect(double x, double y, double width, double height) {
+    SDL_Renderer* renderer = PrimitiveRenderer();
+    if (!renderer || width <= 0 || height <= 0) {
+        return;
+    }
+    const SDL_Rect rect{static_cast<int>(std::floor(x + state.originX)),
+                        static_cast<int>(std::floor(y + state.originY)),
+                        static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height))};
+    SDL_RenderFillRect(renderer, &rect);
+}
+
 void Plot(double x, double y) {
     SDL_Renderer* renderer = PrimitiveRenderer();
     if (!renderer) {

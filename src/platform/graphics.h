@@ -67,6 +67,8 @@ void DrawImageRect(const TImage& image, double x, double y, int sx, int sy, int 
 // A line in the current colour, both end pixels included.
 void DrawLine(double x1, double y1, double x2, double y2);
 void Plot(double x, double y);
+// A solid rectangle in the current colour, alpha and blend (origin applies, scale does not).
+void FillRect(double x, double y, double width, double height);
 // Text in the platform's built-in font, top-left at (x, y), in the current colour.
 void DrawText(double x, double y, const std::string& text);
 int TextWidth(const std::string& text);
