@@ -234,3 +234,65 @@ TEST_F(TileGraphicsTest, LayersAreNumberedInOrderOfAddition) {
 }
 
 }  // namespace
+
+// Ice lies on water: the ground picture is composed over every water frame once, and a
+// cell of it must look as it did when drawn as the water and then the ice at 3/4 alpha.
+TEST_F(TileGraphicsTest, IceOverWaterIsOneOpaqueCopyThatLooksLikeTheBlend) {
+    WriteStrip("data/graphics/layer0.png", 19, 19);
+    {
+        // Code 8's right half is pure black, which the mask makes see-through.
+        auto strip = platform::LoadImage("data/graphics/layer0.png", platform::ImageDefault);
+        uint32_t* p = strip->LockFrame(0);
+        for (int y = 0; y < 48; ++y) {
+            for (int x = 7 * 48 + 24; x < 8 * 48; ++x) {
+                p[y * 19 * 48 + x] = 0xFF000000u;
+            }
+        }
+        strip->UnlockFrame(0);
+        ASSERT_TRUE(platform::SaveImagePng(*strip, 0, "data/graphics/layer0.png", 1));
+    }
+    WriteStrip("data/graphics/animlayer0.png", 3, 3);
+    WriteFileText("data/graphics/animlayer0.dat", "1\n3\n100\n");
+    TTileGraphics tiles;
+    tiles.AddTileSet("data/graphics/layer0.png", 19);
+    tiles.AddAnimatedTileSet("data/graphics/animlayer0.png", "data/graphics/animlayer0.dat");
+
+    for (int code = 0; code <= 19; ++code) {
+        const bool onWater = code == 8 || (code >= 12 && code <= 15);
+        EXPECT_EQ(TTileGraphics::IsOverWater(code), onWater) << code;
+        EXPECT_EQ(tiles.GetOverWaterImage(code) != nullptr, onWater) << code;
+    }
+    auto composed = tiles.GetOverWaterImage(8);
+    ASSERT_TRUE(composed);
+    ASSERT_EQ(composed->GetFrameCount(), 3);
+
+    auto near = [](uint32_t a, uint32_t b) {
+        for (int shift : {16, 8, 0}) {
+            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 2) {
+                return false;
+            }
+        }
+        return true;
+    };
+    platform::SetManualClock(1000);
+    tiles.Update();
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_TRUE(composed->IsFrameOpaque(frame)) << frame;
+        platform::ClearScreen();
+        tiles.DrawAnimatedTile(0, 0, 129, 0);
+        platform::SetBlend(platform::TBlend::Alpha);
+        platform::SetAlpha(0.75);
+        tiles.DrawTile(0, 0, 8, 0);
+        platform::ResetGraphicsState();
+        const uint32_t iceBefore = platform::ReadPixel(10, 24);
+        const uint32_t holeBefore = platform::ReadPixel(40, 24);
+        platform::ClearScreen();
+        tiles.DrawOverWater(0, 0, 8);
+        EXPECT_TRUE(near(platform::ReadPixel(10, 24), iceBefore)) << "water frame " << frame;
+        // Where the ice is see-through, the water shows as it is.
+        EXPECT_TRUE(near(platform::ReadPixel(40, 24), holeBefore)) << "water frame " << frame;
+        EXPECT_TRUE(near(holeBefore, FrameColour(frame))) << "water frame " << frame;
+        platform::SetManualClock(1000 + 101 * (frame + 1));
+        tiles.Update();
+    }
+}
