@@ -47,6 +47,7 @@ TEST(Bomb, BlastKillsRobotsAndThePlayerAndOpensDoors) {
     w.Level().GetBombs().LightAt(2, 1);
     w.Frames(170);
     EXPECT_EQ(w.Player().GetDead(), 1);
+    EXPECT_EQ(w.Player().GetDeathCause(), TDeathCause::Explosion);
     EXPECT_TRUE(w.Level().GetRobots().GetList().Empty());
     EXPECT_EQ(w.Map().GetObject(4, 0), 11);   // the wreck lies on the robot's lead cell
     EXPECT_EQ(w.Map().GetObject(3, 2), 0);    // the closed door is destroyed

@@ -126,13 +126,21 @@ TEST_F(GameAppTest, AfterTheExitATypedKeyStartsTheNextLevel) {
     EXPECT_EQ(Player().GetWon(), 0);
 }
 
-TEST_F(GameAppTest, AfterTheLastLevelTheSelectorBrowsesTheReloadedLevel) {
+// After the last level the end-of-set screen counts what is done; the next key or click
+// leads on to the selector.
+TEST_F(GameAppTest, AfterTheLastLevelTheEndOfSetScreenLeadsToTheSelector) {
     WriteLevels({LevelBytes("Only", OpenRoom)});
     app->GetSelector().SetMode(2);
     Play();
     const TLevel* played = CurrentLevel.get();
     Player().Win();
     platform::TypeChar('x');
+    Frame();
+    EXPECT_EQ(app->GetState(), TGameApp::EndOfSet);
+    EXPECT_EQ(app->CompletedLevels(), 0);  // Win alone stores nothing; the exit cell does
+    Frame();
+    EXPECT_EQ(app->GetState(), TGameApp::EndOfSet);
+    platform::TypeChar('y');
     Frame();
     EXPECT_EQ(app->GetState(), TGameApp::LevelSelector);
     EXPECT_EQ(app->GetSelector().GetMode(), 1);

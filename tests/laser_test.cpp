@@ -81,6 +81,7 @@ TEST(Laser, LitBeamKillsThePlayerAtTheSecondTick) {
     EXPECT_EQ(w.Player().GetDead(), 0);
     w.Frame();
     EXPECT_EQ(w.Player().GetDead(), 1);
+    EXPECT_EQ(w.Player().GetDeathCause(), TDeathCause::Beam);
 }
 
 TEST(Laser, ShimmerWidthsRunUpAndDown) {

@@ -22,6 +22,8 @@ TEST_F(PlayerOutcome, SavePointIsRecordedAndWritten) {
     ASSERT_TRUE(save);
     EXPECT_EQ(save->x, 2);
     EXPECT_EQ(save->y, 1);
+    EXPECT_EQ(app->GetPanel().Message(), TPlayer::SavePointMessage);
+    EXPECT_NE(Player().GetSavedTime(), 0);
     EXPECT_TRUE(platform::FileExists("data/s.dat"));
     TProgressStore reread;
     ASSERT_TRUE(reread.FindSavePoint(1));
@@ -38,6 +40,25 @@ TEST_F(PlayerOutcome, ExitIsRecordedBeforeALaterDeath) {
     Player().Die();
     EXPECT_EQ(app->GetPanel().Message(), TPlayer::DeathMessage);
     EXPECT_TRUE(TProgressStore().FindCompletion(1));
+}
+
+// The panel says what killed the player, in words a player uses.
+TEST_F(PlayerOutcome, TheDeathMessageNamesTheCause) {
+    WriteLevels({LevelBytes("Room", {"######", "#@...#", "#....#", "######"})});
+    struct TCase {
+        TDeathCause cause;
+        const char* word;
+    };
+    for (const TCase& c : {TCase{TDeathCause::Beam, "laser beam"}, TCase{TDeathCause::Robot, "robot"},
+                           TCase{TDeathCause::Explosion, "explosion"},
+                           TCase{TDeathCause::Water, "water"}, TCase{TDeathCause::Fire, "fire"}}) {
+        Play();
+        Player().Die(c.cause);
+        EXPECT_EQ(Player().GetDeathCause(), c.cause);
+        EXPECT_NE(app->GetPanel().Message().find(c.word), std::string::npos)
+            << app->GetPanel().Message();
+        EXPECT_NE(app->GetPanel().Message().find("Restart"), std::string::npos);
+    }
 }
 
 TEST_F(PlayerOutcome, HintTextIsShownOnTheHintCell) {

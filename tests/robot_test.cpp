@@ -161,6 +161,7 @@ TEST(Robot, RunsOverThePlayerOnce) {
     EXPECT_EQ(w.Player().GetDead(), 0);
     w.Frames(40);
     EXPECT_EQ(w.Player().GetDead(), 1);
+    EXPECT_EQ(w.Player().GetDeathCause(), TDeathCause::Robot);
 }
 
 TEST(RobotCommands, DirectionStopAndMorphTiles) {

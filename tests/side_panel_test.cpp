@@ -67,19 +67,36 @@ TEST_F(SidePanelTest, TheSlideInEndsAtExactlyZeroAfterEighteenSteps) {
     EXPECT_EQ(Panel().IsSliding(), 0);
 }
 
-TEST_F(SidePanelTest, TheTickerShowsTheNameInCapitalsAndRotatesEvery200ms) {
+// A name that fits the nine-character box stands still; a longer one scrolls one
+// character every 200 ms and comes round again after a three-space gap.
+TEST_F(SidePanelTest, TheTickerShowsTheNameInCapitalsAndScrollsOnlyWhenItIsLong) {
     CurrentLevel->SetName("Gate");
     Panel().DrawTicker();  // starts the timer only
     EXPECT_TRUE(Panel().TickerText().empty());
     platform::AdvanceManualClock(100);
     Panel().DrawTicker();
-    EXPECT_EQ(Panel().TickerText(), "GATE" + std::string(25, ' '));
-    platform::AdvanceManualClock(101);
+    EXPECT_EQ(Panel().TickerText(), "GATE");
+    platform::AdvanceManualClock(1001);
     Panel().DrawTicker();
-    EXPECT_EQ(Panel().TickerText(), "ATE" + std::string(25, ' ') + "G");
+    EXPECT_EQ(Panel().TickerText(), "GATE");
+
+    CurrentLevel->SetName("Black ice");  // nine characters: still fits
+    Panel().TickerText().clear();
+    platform::AdvanceManualClock(300);
+    Panel().DrawTicker();
+    EXPECT_EQ(Panel().TickerText(), "BLACK ICE");
+
+    CurrentLevel->SetName("Skating rink");
+    Panel().TickerText().clear();
+    platform::AdvanceManualClock(300);
+    Panel().DrawTicker();
+    EXPECT_EQ(Panel().TickerText(), "SKATING RINK   ");
+    platform::AdvanceManualClock(201);
+    Panel().DrawTicker();
+    EXPECT_EQ(Panel().TickerText(), "KATING RINK   S");
     platform::AdvanceManualClock(200);  // not more than 200 ms
     Panel().DrawTicker();
-    EXPECT_EQ(Panel().TickerText().substr(0, 3), "ATE");
+    EXPECT_EQ(Panel().TickerText(), "KATING RINK   S");
 }
 
 TEST_F(SidePanelTest, CopyCharReplacesOneCharacterByAnother) {

@@ -37,8 +37,9 @@ void TCommandPalette::Draw() {
         icon->Draw(0);
     }
     if (held) {
-        held->SetX(platform::MouseX());
-        held->SetY(platform::MouseY());
+        // Centred on the pointer: the cell under the pointer is the one that receives it.
+        held->SetX(platform::MouseX() - 24);
+        held->SetY(platform::MouseY() - 24);
         held->Draw(1);
     }
 }

@@ -221,6 +221,13 @@ void TGameApp::Update() {
                 help->Click();
             }
             break;
+        case EndOfSet:
+            if (platform::CharWaiting() || platform::MouseHit(1) > 0 ||
+                platform::KeyHit(platform::KeyEscape) > 0) {
+                platform::FlushKeys();
+                ToSelector();
+            }
+            break;
         default:
             break;
     }
@@ -305,7 +312,7 @@ void TGameApp::GameInput() {
         ThePlayer().SetWon(0);
         panel->TickerText().clear();
         if (LevelNumber() == levelSet->GetCount()) {
-            ToSelector();
+            state = EndOfSet;
         } else {
             levelSet->Next();
             RestartLevel();
@@ -560,6 +567,67 @@ void TGameApp::DrawClosingNote() {
     font->DrawText(ClosingNote(), 512, 734, 1, 0);
 }
 
+int TGameApp::CompletedLevels() const {
+    int done = 0;
+    for (int level = 1; level <= levelSet->GetCount(); ++level) {
+        if (progress->FindCompletion(level)) {
+            ++done;
+        }
+    }
+    return done;
+}
+
+void TGameApp::DrawWinBanner() {
+    // Over the middle of the board: the level is done, and what the next key does.
+    TBitmapFont* big = panel->GetTickerFont();
+    TBitmapFont* font = panel->GetMessageFont();
+    platform::SetBlend(platform::TBlend::Alpha);
+    platform::SetColor(10, 30, 20);
+    platform::SetAlpha(0.85);
+    platform::FillRect(0, 300, 768, 150);
+    platform::SetColor(80, 230, 120);
+    platform::SetAlpha(1.0);
+    platform::FillRect(0, 300, 768, 4);
+    platform::FillRect(0, 446, 768, 4);
+    platform::ResetGraphicsState();
+    const bool last = LevelNumber() == levelSet->GetCount();
+    if (big) {
+        big->DrawText("LEVEL COMPLETE", 384, 325, 1, 0);
+    }
+    if (font) {
+        font->DrawText("Level " + std::to_string(LevelNumber()) + ": " + CurrentLevel->GetName(),
+                       384, 375, 1, 0);
+        font->DrawText(last ? "Press any key to finish the set"
+                            : "Press any key to play level " + std::to_string(LevelNumber() + 1),
+                       384, 405, 1, 0);
+    }
+}
+
+void TGameApp::DrawEndOfSet() {
+    platform::ClearScreen();
+    if (auto image = Assets->GetOpeningScreen()) {
+        platform::DrawImage(*image, 0, 0);
+    }
+    platform::SetBlend(platform::TBlend::Alpha);
+    platform::SetColor(8, 16, 28);
+    platform::SetAlpha(0.85);
+    platform::FillRect(112, 220, 800, 300);
+    platform::ResetGraphicsState();
+    const int count = levelSet->GetCount();
+    const int done = CompletedLevels();
+    if (TBitmapFont* big = panel->GetTickerFont()) {
+        big->DrawText("SET COMPLETE", 512, 260, 1, 0);
+    }
+    if (TBitmapFont* font = panel->GetMessageFont()) {
+        font->DrawText("You have reached the exit of the last level.", 512, 340, 1, 0);
+        font->DrawText(std::to_string(done) + " of " + std::to_string(count) +
+                           " levels completed" +
+                           (done < count ? ": the level selector shows the others." : "."),
+                       512, 375, 1, 0);
+        font->DrawText("Press any key or click for the level selector", 512, 460, 1, 0);
+    }
+}
+
 void TGameApp::DrawOptions() {
     platform::ClearScreen();
     if (auto image = Assets->GetOpeningScreen()) {
@@ -572,7 +640,8 @@ void TGameApp::DrawOptions() {
 }
 
 bool TGameApp::StillScreenUnchanged() {
-    if (state != Menu && state != Options && state != Help && state != Closing) {
+    if (state != Menu && state != Options && state != Help && state != Closing &&
+        state != EndOfSet) {
         stillScene.clear();
         return false;
     }
@@ -613,6 +682,13 @@ void TGameApp::Draw() {
             BoardView->Draw();
             panel->Draw();
             effect->Draw();
+            if (ThePlayer().GetWon() != 0) {
+                DrawWinBanner();
+            }
+            DrawCursor();
+            break;
+        case EndOfSet:
+            DrawEndOfSet();
             DrawCursor();
             break;
         case LevelStart:

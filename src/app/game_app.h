@@ -29,7 +29,9 @@ class TGameApp {
         LevelStart = 4,
         Closing = 5,
         Options = 6,
-        Help = 8
+        Help = 8,
+        // After the last level of the set: what was done, before the level selector.
+        EndOfSet = 9
     };
 
     // Creates the singletons (CurrentLevel, BoardView, Converter, TileGraphics, Assets),
@@ -77,6 +79,8 @@ class TGameApp {
     THelpScreens& GetHelp() { return *help; }
     // What the closing screen says about leaving: how long until a key ends the game.
     std::string ClosingNote() const;
+    // How many levels of the set the progress store counts as completed.
+    int CompletedLevels() const;
 
   private:
     void UpdateMenu();
@@ -85,6 +89,8 @@ class TGameApp {
     void DrawOptions();
     void DrawCursor();
     void DrawClosingNote();
+    void DrawWinBanner();
+    void DrawEndOfSet();
     void RunEffectToEnd();
     // Whether a still screen (menu, options, help, closing) would look as it did when last
     // drawn; such a frame is neither drawn nor flipped, so an idle menu costs nothing.

@@ -22,7 +22,8 @@ constexpr int DrawerClosedY = 485;
 constexpr int DrawerSteps[10] = {10, 15, 20, 25, 30, 30, 25, 20, 15, 10};
 constexpr int SlideSteps[18] = {85, 80, 75, 70, 65, 60, 55, 50, 45,
                                 40, 35, 30, 25, 20, 15, 10, 5,  3};
-constexpr int TickerPadding = 25;
+// A long name comes round again after a short gap, not after a blank box.
+constexpr int TickerPadding = 3;
 constexpr int TickerVisible = 9;
 }  // namespace
 
@@ -155,9 +156,22 @@ void TSidePanel::Draw() {
         CurrentLevel->GetKeyRing().DrawKeys();
     }
     DrawTicker();
+    DrawLevelNumber();
     DrawMessage();
     menuButton.Draw();
     restartButton.Draw();
+}
+
+void TSidePanel::DrawLevelNumber() {
+    if (!App || !messageFont || App->SelectableLevels() < 1) {
+        return;
+    }
+    // In the small window under the name.
+    const std::string text =
+        "Level " + std::to_string(App->LevelNumber()) + " of " + std::to_string(App->SelectableLevels());
+    BoardView->SaveGraphicsState();
+    messageFont->DrawText(text, 860, 219, 1, 0);
+    BoardView->RestoreGraphicsState();
 }
 
 void TSidePanel::DrawTicker() {
@@ -173,9 +187,12 @@ void TSidePanel::DrawTicker() {
                 c = static_cast<char>(c - 'a' + 'A');
             }
         }
-        tickerText = name + std::string(TickerPadding, ' ');
+        // A name that fits the box stands still; a longer one scrolls.
+        tickerText = static_cast<int>(name.size()) <= TickerVisible
+                         ? name
+                         : name + std::string(TickerPadding, ' ');
     }
-    if (now - tickerTimer > 200) {
+    if (static_cast<int>(tickerText.size()) > TickerVisible && now - tickerTimer > 200) {
         tickerTimer = now;
         RotateTicker();
     }
@@ -260,6 +277,16 @@ void TSidePanel::DrawMessage() {
             flashTimer = 0;
             messageVisible = -1;
         }
+    }
+    if (!message.empty() && drawerY < 485) {
+        // The drawer's glass lies over the message area while the game is paused, which is
+        // just when a hint is read: the text gets a dark backing of its own.
+        BoardView->SaveGraphicsState();
+        platform::SetBlend(platform::TBlend::Alpha);
+        platform::SetColor(12, 22, 34);
+        platform::SetAlpha(0.9);
+        platform::FillRect(792, 270, 206, 184);
+        BoardView->RestoreGraphicsState();
     }
     if (messageVisible != 0 && messageFont) {
         messageFont->DrawTextBlock(message, 895, 293, 1, 0, 180, 0);

@@ -29,6 +29,8 @@ class TSidePanel {
     void ResetDrawer();
     void Draw();
     void DrawTicker();
+    // "Level n of m" under the name.
+    void DrawLevelNumber();
     void RotateTicker();
     static std::string CopyChar(const std::string& text, int from, int to);
     TCommandPalette& GetPalette() { return *palette; }

@@ -81,6 +81,13 @@ void TLevelSelector::Draw() {
                            static_cast<float>(wavePhase), 45, 8, 0, 8);
     }
     wavePhase += 5;
+    if (TBitmapFont* font = App->GetPanel().GetMessageFont()) {
+        // Where the player stands in the set: this level's number, and how many are done.
+        font->DrawText("Level " + std::to_string(App->LevelNumber()) + " of " +
+                           std::to_string(App->SelectableLevels()) + "   -   " +
+                           std::to_string(App->CompletedLevels()) + " completed",
+                       512, 8, 1, 0);
+    }
     if (App->GetProgress().FindCompletion(App->LevelNumber())) {
         if (auto completed = Assets->GetCompletedImage()) {
             platform::DrawImage(*completed, 484, 332);

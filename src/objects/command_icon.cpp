@@ -28,19 +28,13 @@ void TCommandIcon::Draw(int held) const {
     if (!image) {
         return;
     }
+    const bool refused = held == 1 && !DrawDropTarget();
     platform::DrawImage(*image, x, y, 0);
     if (command >= 1 && command < image->GetFrameCount()) {
         platform::DrawImage(*image, x, y, command);
     }
-    if (held == 1 && x < 768 && CurrentLevel) {
-        // Unlike a board click, no pixel shift is added: the mark follows the pointer's
-        // corner cell as the unshifted window sees it.
-        using C = TCoordinatesConverter;
-        const int cx = C::Convert(C::Screen, C::Map, C::Pixels, C::Cells, C::Horizontal, x);
-        const int cy = C::Convert(C::Screen, C::Map, C::Pixels, C::Cells, C::Vertical, y);
-        if (CanDropAt(cx, cy) == 0) {
-            platform::DrawImage(*image, x, y, 12);
-        }
+    if (refused) {
+        platform::DrawImage(*image, x, y, 12);
     }
     if (held == 0 && BoardView) {
         BoardView->SaveGraphicsState();
@@ -48,6 +42,40 @@ void TCommandIcon::Draw(int held) const {
         platform::DrawText(x + 48, y + 48, std::to_string(GetStock()));
         BoardView->RestoreGraphicsState();
     }
+}
+
+bool TCommandIcon::DrawDropTarget() const {
+    if (x + 24 >= 768 || !CurrentLevel || !BoardView) {
+        return true;
+    }
+    // The cell under the pointer, found as a click there finds it: framed in green where
+    // the command may go, in red with the no-entry mark where it may not.
+    int cx = 0;
+    int cy = 0;
+    TLevel::CellAtScreen(x + 24, y + 24, cx, cy);
+    const bool allowed = CanDropAt(cx, cy) != 0;
+    const int cell = BoardView->GetCellSize();
+    const int sx = (cx - BoardView->GetFirstColumn()) * cell - BoardView->GetShiftX();
+    const int sy = (cy - BoardView->GetFirstRow()) * cell - BoardView->GetShiftY();
+    BoardView->SaveGraphicsState();
+    platform::SetViewport(0, 0, BoardView->GetVisibleWidth(), BoardView->GetVisibleHeight());
+    platform::SetBlend(platform::TBlend::Alpha);
+    if (allowed) {
+        platform::SetColor(60, 230, 90);
+    } else {
+        platform::SetColor(240, 50, 40);
+    }
+    platform::SetAlpha(0.25);
+    platform::FillRect(sx, sy, cell, cell);
+    platform::SetAlpha(1.0);
+    for (int k = 0; k < 3; ++k) {
+        platform::DrawLine(sx + k, sy + k, sx + cell - 1 - k, sy + k);
+        platform::DrawLine(sx + k, sy + cell - 1 - k, sx + cell - 1 - k, sy + cell - 1 - k);
+        platform::DrawLine(sx + k, sy + k, sx + k, sy + cell - 1 - k);
+        platform::DrawLine(sx + cell - 1 - k, sy + k, sx + cell - 1 - k, sy + cell - 1 - k);
+    }
+    BoardView->RestoreGraphicsState();
+    return allowed;
 }
 
 int TCommandIcon::CanDropAt(int x, int y) {

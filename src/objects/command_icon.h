@@ -1,6 +1,9 @@
 #pragma once
 // A command shown in screen space: a palette entry, or the command the player carries
 // under the pointer. Also the rule that decides where a carried command may be dropped.
+namespace platform {
+class TImage;
+}
 
 class TCommandIcon {
   public:
@@ -16,6 +19,9 @@ class TCommandIcon {
     // Drawn with the presentation work.
     void Draw(int held) const;
     static int CanDropAt(int x, int y);
+    // The board cell a carried command would land on, marked as allowed or refused; false
+    // when the command is not over the board.
+    bool DrawDropTarget() const;
     int IsMouseOver() const;
 
   private:

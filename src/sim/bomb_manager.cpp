@@ -163,7 +163,7 @@ void TBombManager::Blast(int column, int row) {
     level.GetRobots().KillRobotsNear(column, row);
     TPlayer& player = level.GetPlayer();
     if (player.GetColumn() == column && player.GetRow() == row) {
-        player.Die();
+        player.Die(TDeathCause::Explosion);
     }
     level.GetLasers().RecomputeBeams();
 }

@@ -7,6 +7,7 @@
 #include "assets/assets.h"
 #include "assets/sound_player.h"
 #include "levels/progress_store.h"
+#include "platform/clock.h"
 #include "platform/graphics.h"
 #include "world/app_links.h"
 #include "world/board_view.h"
@@ -33,9 +34,80 @@ void TPlayer::Draw() const {
     const int cell = BoardView->GetCellSize();
     const int sx = C::Convert(C::Map, C::View, C::Pixels, C::Pixels, C::Horizontal, column * cell);
     const int sy = C::Convert(C::Map, C::View, C::Pixels, C::Pixels, C::Vertical, row * cell);
-    if (BoardView->IsOnBoard(sx, sy)) {
+    DrawSavedSign();
+    if (!BoardView->IsOnBoard(sx, sy)) {
+        return;
+    }
+    if (dead == 0) {
+        platform::DrawImage(*image, sx, sy);
+        return;
+    }
+    // The picture tells what happened: scorched by a beam, blackened by a blast, flattened
+    // by a robot, blue from the water, red from the fire.
+    BoardView->SaveGraphicsState();
+    switch (deathCause) {
+        case TDeathCause::Beam:
+            platform::SetColor(255, 110, 70);
+            break;
+        case TDeathCause::Explosion:
+            platform::SetColor(80, 70, 60);
+            break;
+        case TDeathCause::Water:
+            platform::SetColor(90, 140, 255);
+            break;
+        case TDeathCause::Fire:
+            platform::SetColor(255, 80, 40);
+            break;
+        default:
+            platform::SetColor(190, 190, 190);
+            break;
+    }
+    if (deathCause == TDeathCause::Robot) {
+        platform::DrawImageStretched(*image, sx - 4, sy + cell / 2, cell + 8, cell / 2);
+    } else {
         platform::DrawImage(*image, sx, sy);
     }
+    // A red cross over the cell, whatever the cause.
+    platform::SetColor(230, 30, 30);
+    platform::SetBlend(platform::TBlend::Alpha);
+    platform::SetAlpha(1.0);
+    for (int k = -1; k <= 1; ++k) {
+        platform::DrawLine(sx + 8 + k, sy + 8, sx + cell - 8 + k, sy + cell - 8);
+        platform::DrawLine(sx + cell - 8 + k, sy + 8, sx + 8 + k, sy + cell - 8);
+    }
+    BoardView->RestoreGraphicsState();
+}
+
+void TPlayer::DrawSavedSign() const {
+    if (savedTime == 0 || platform::Millis() - savedTime > SavedSignMs) {
+        return;
+    }
+    // A green ring widening out of the save point's cell, and a tag over it.
+    using C = TCoordinatesConverter;
+    const int cell = BoardView->GetCellSize();
+    const int sx = C::Convert(C::Map, C::View, C::Pixels, C::Pixels, C::Horizontal, savedColumn * cell);
+    const int sy = C::Convert(C::Map, C::View, C::Pixels, C::Pixels, C::Vertical, savedRow * cell);
+    const double t = double(platform::Millis() - savedTime) / SavedSignMs;
+    BoardView->SaveGraphicsState();
+    platform::SetBlend(platform::TBlend::Alpha);
+    platform::SetColor(40, 220, 90);
+    platform::SetAlpha(1.0 - t);
+    const int grow = static_cast<int>(t * 16);
+    for (int k = 0; k < 3; ++k) {
+        const double l = sx - grow - k, r = sx + cell + grow + k;
+        const double top = sy - grow - k, bottom = sy + cell + grow + k;
+        platform::DrawLine(l, top, r, top);
+        platform::DrawLine(l, bottom, r, bottom);
+        platform::DrawLine(l, top, l, bottom);
+        platform::DrawLine(r, top, r, bottom);
+    }
+    platform::SetAlpha(0.85);
+    platform::SetColor(20, 110, 45);
+    platform::FillRect(sx - 6, sy - 16, cell + 12, 13);
+    platform::SetColor(255, 255, 255);
+    platform::SetAlpha(1.0);
+    platform::DrawText(sx + cell / 2 - platform::TextWidth("SAVED") / 2.0, sy - 14, "SAVED");
+    BoardView->RestoreGraphicsState();
 }
 
 int TPlayer::Move(int direction, int byKey) {
@@ -83,6 +155,12 @@ int TPlayer::Arrive(int direction, int byKey) {
     if (map.IsSavePoint(column, row)) {
         if (sounds) {
             sounds->PlaySavePoint();
+        }
+        savedTime = platform::Millis();
+        savedColumn = column;
+        savedRow = row;
+        if (auto* panel = GamePanel()) {
+            panel->SetMessage(SavePointMessage);
         }
         if (App) {
             App->GetProgress().SetSavePoint(App->LevelNumber(), column, row);
@@ -175,12 +253,30 @@ void TPlayer::Win() {
     }
 }
 
-void TPlayer::Die() {
+const char* TPlayer::DeathMessageFor(TDeathCause cause) {
+    switch (cause) {
+        case TDeathCause::Beam:
+            return "A laser beam burnt you! Press R or click Restart to try again.";
+        case TDeathCause::Robot:
+            return "A robot ran you over! Press R or click Restart to try again.";
+        case TDeathCause::Explosion:
+            return "You were caught in an explosion! Press R or click Restart to try again.";
+        case TDeathCause::Water:
+            return "You fell into the water! Press R or click Restart to try again.";
+        case TDeathCause::Fire:
+            return "You walked into the fire! Press R or click Restart to try again.";
+        default:
+            return DeathMessage;
+    }
+}
+
+void TPlayer::Die(TDeathCause cause) {
     dead = 1;
+    deathCause = cause;
     if (App) {
         App->GetEffect().Static(48, 48, 672, 672);
     }
     if (auto* panel = GamePanel()) {
-        panel->SetMessage(DeathMessage);
+        panel->SetMessage(DeathMessageFor(cause));
     }
 }

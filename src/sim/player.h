@@ -2,6 +2,11 @@
 // The character the user walks over the board, and the level's outcome (dead, won) with
 // the flags that lock walking (sliding, scrolling, paused).
 
+#include <cstdint>
+
+// What ended the player: the panel says it and the player's picture shows it.
+enum class TDeathCause { None, Beam, Robot, Explosion, Water, Fire };
+
 class TPlayer {
   public:
     int GetColumn() const { return column; }
@@ -24,6 +29,7 @@ class TPlayer {
     void CenterView();
     // The sprite is drawn with the presentation work.
     void Draw() const;
+    void DrawSavedSign() const;
     // Results: 0 refused at the edge of the playable area, 1 stopped, 2 entered ice,
     // 3 entered an ice bend.
     int Move(int direction, int byKey);
@@ -36,14 +42,26 @@ class TPlayer {
     bool AtScrollRow() const;
     bool CanEnter(int c, int r, int direction);
     void Win();
-    void Die();
+    void Die(TDeathCause cause = TDeathCause::None);
+    TDeathCause GetDeathCause() const { return deathCause; }
+    // The clock time the player last reached a save point (0: not in this level).
+    int64_t GetSavedTime() const { return savedTime; }
+    static const char* DeathMessageFor(TDeathCause cause);
 
     static constexpr const char* ExitMessage =
         "You found the exit! Press any key to play the next level.";
     static constexpr const char* DeathMessage =
         "You died! Click the Restart button or press R to restart.";
+    static constexpr const char* SavePointMessage =
+        "Save point reached: the level starts here next time.";
+    // How long the sign over a save point shows.
+    static constexpr int64_t SavedSignMs = 2500;
 
   private:
+    TDeathCause deathCause = TDeathCause::None;
+    int64_t savedTime = 0;
+    int savedColumn = 0;
+    int savedRow = 0;
     int column = 0;
     int row = 0;
     int sliding = 0;

@@ -170,7 +170,7 @@ int TRobot::ProcessCell() {
         if (auto* s = GameSounds()) {
             s->PlayRunOver();
         }
-        player.Die();
+        player.Die(TDeathCause::Robot);
     }
     return 1;
 }

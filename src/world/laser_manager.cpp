@@ -69,7 +69,7 @@ void TLaserManager::Tick() {
         if (auto* s = GameSounds()) {
             s->PlayBurnt();
         }
-        player.Die();
+        player.Die(TDeathCause::Beam);
     }
 }
 

@@ -124,7 +124,7 @@ void TLevel::Tick() {
     cellEffects.Update();
 }
 
-void TLevel::Click(int x, int y) {
+void TLevel::CellAtScreen(int x, int y, int& cx, int& cy) {
     using C = TCoordinatesConverter;
     int mx = C::Convert(C::Screen, C::Map, C::Pixels, C::Pixels, C::Horizontal, x);
     int my = C::Convert(C::Screen, C::Map, C::Pixels, C::Pixels, C::Vertical, y);
@@ -132,8 +132,14 @@ void TLevel::Click(int x, int y) {
         mx += BoardView->GetShiftX();
         my += BoardView->GetShiftY();
     }
-    const int cx = mx / 48;
-    const int cy = my / 48;
+    cx = mx / 48;
+    cy = my / 48;
+}
+
+void TLevel::Click(int x, int y) {
+    int cx = 0;
+    int cy = 0;
+    CellAtScreen(x, y, cx, cy);
     if (!App) {
         return;
     }

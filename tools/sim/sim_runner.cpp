@@ -139,6 +139,10 @@ bool TSimRunner::Run(const TSimStep& step) {
         case TSimStep::Click:
             ClickAt(step.x, step.y);
             return true;
+        case TSimStep::Point:
+            platform::MoveMouse(step.x, step.y);
+            Frame();
+            return true;
         case TSimStep::Place: {
             if (!IsPaused()) {
                 failure = where + "place needs the game to be paused";

@@ -82,6 +82,10 @@ TSimScript ParseSimScript(const std::string& text) {
         } else if (word == "click") {
             step.kind = TSimStep::Click;
             ok = static_cast<bool>(in >> step.x >> step.y);
+        } else if (word == "point") {
+            // Moves the pointer without clicking (a carried command follows it).
+            step.kind = TSimStep::Point;
+            ok = static_cast<bool>(in >> step.x >> step.y);
         } else if (word == "place") {
             step.kind = TSimStep::Place;
             ok = static_cast<bool>(in >> step.command >> step.x >> step.y) && step.command >= 1 &&
