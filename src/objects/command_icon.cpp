@@ -52,11 +52,15 @@ bool TCommandIcon::DrawDropTarget() const {
     // the command may go, in red with the no-entry mark where it may not.
     int cx = 0;
     int cy = 0;
-    TLevel::CellAtScreen(x + 24, y + 24, cx, cy);
+    if (!TLevel::CellAtScreen(x + 24, y + 24, cx, cy)) {
+        return false;  // beside a small centred map: over no cell at all
+    }
     const bool allowed = CanDropAt(cx, cy) != 0;
     const int cell = BoardView->GetCellSize();
-    const int sx = (cx - BoardView->GetFirstColumn()) * cell - BoardView->GetShiftX();
-    const int sy = (cy - BoardView->GetFirstRow()) * cell - BoardView->GetShiftY();
+    const int sx = BoardView->GetOffsetX() + (cx - BoardView->GetFirstColumn()) * cell -
+                   BoardView->GetShiftX();
+    const int sy = BoardView->GetOffsetY() + (cy - BoardView->GetFirstRow()) * cell -
+                   BoardView->GetShiftY();
     BoardView->SaveGraphicsState();
     platform::SetViewport(0, 0, BoardView->GetVisibleWidth(), BoardView->GetVisibleHeight());
     platform::SetBlend(platform::TBlend::Alpha);

@@ -124,7 +124,7 @@ void TLevel::Tick() {
     cellEffects.Update();
 }
 
-void TLevel::CellAtScreen(int x, int y, int& cx, int& cy) {
+bool TLevel::CellAtScreen(int x, int y, int& cx, int& cy) {
     using C = TCoordinatesConverter;
     int mx = C::Convert(C::Screen, C::Map, C::Pixels, C::Pixels, C::Horizontal, x);
     int my = C::Convert(C::Screen, C::Map, C::Pixels, C::Pixels, C::Vertical, y);
@@ -132,14 +132,22 @@ void TLevel::CellAtScreen(int x, int y, int& cx, int& cy) {
         mx += BoardView->GetShiftX();
         my += BoardView->GetShiftY();
     }
+    // Beside a centred small map the pointer lies left of or above column 0: a click there
+    // is on no cell (division alone would round it onto the rim).
+    if (mx < 0 || my < 0) {
+        return false;
+    }
     cx = mx / 48;
     cy = my / 48;
+    return true;
 }
 
 void TLevel::Click(int x, int y) {
     int cx = 0;
     int cy = 0;
-    CellAtScreen(x, y, cx, cy);
+    if (!CellAtScreen(x, y, cx, cy)) {
+        return;
+    }
     if (!App) {
         return;
     }

@@ -56,8 +56,8 @@ class TLevel {
 
     void Tick();
     void Click(int x, int y);
-    // The map cell a click at screen pixel (x, y) lands on.
-    static void CellAtScreen(int x, int y, int& cx, int& cy);
+    // The map cell a click at screen pixel (x, y) lands on; false when it lands on none.
+    static bool CellAtScreen(int x, int y, int& cx, int& cy);
     void SpawnCellEffect(int x, int y, int code) { cellEffects.Add(x, y, code); }
     int GetCommandStock(int kind) const;
     void SetCommandStock(int kind, int count);
