@@ -44,16 +44,19 @@ TEST_F(GameAppTest, ATapMovesAtOnceAndAHeldKeyRepeatsAfterMoreThan150ms) {
     EXPECT_EQ(columns, (std::vector<int>{3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 5}));
 }
 
-TEST_F(GameAppTest, TheClosingScreenIgnoresKeysAndClicksForTenSeconds) {
+TEST_F(GameAppTest, TheClosingScreenIgnoresKeysAndClicksForTenSecondsAndSaysSo) {
     app->EnterClosing();
     EXPECT_EQ(app->GetState(), TGameApp::Closing);
+    EXPECT_EQ(app->ClosingNote(), "Any key will end the game in 10 s");
     Frames(60);  // 2 s
+    EXPECT_EQ(app->ClosingNote(), "Any key will end the game in 9 s");
     platform::TypeChar('a');
     Click(10, 10);
     EXPECT_FALSE(platform::IsQuitRequested());
     // Nothing pressed before the ten seconds counts afterwards.
     Frames(250);
     EXPECT_FALSE(platform::IsQuitRequested());
+    EXPECT_EQ(app->ClosingNote(), "Press any key or click to leave Botfield");
     platform::TypeChar('a');
     Frame();
     EXPECT_TRUE(platform::IsQuitRequested());

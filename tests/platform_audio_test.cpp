@@ -124,6 +124,27 @@ TEST(SoundLoading, MissingOrUndecodableFilesGiveNullptr) {
     EXPECT_EQ(platform::LoadSound(test_support::TempPath("missing.ogg"), false), nullptr);
 }
 
+// Music is opened for streaming: its headers give the format and the length, no sample is
+// decoded, and a damaged or missing file is refused as LoadSound refuses it.
+TEST(SoundLoading, MusicIsOpenedForStreamingWithoutDecoding) {
+    const std::string path = WriteOgg("music.ogg", 2, 44100, 30000);
+    auto music = platform::OpenMusic(path, true);
+    ASSERT_TRUE(music);
+    EXPECT_TRUE(music->IsStreamed());
+    EXPECT_TRUE(music->IsLooping());
+    EXPECT_EQ(music->GetChannels(), 2);
+    EXPECT_EQ(music->GetRate(), 44100);
+    EXPECT_EQ(music->GetFrames(), 30000);
+    EXPECT_EQ(music->GetSamples(), nullptr);
+    EXPECT_FALSE(platform::LoadSound(path, false)->IsStreamed());
+
+    const auto bytes = test_support::ReadBytes(path);
+    const std::string bad = test_support::TempPath("badmusic.ogg");
+    test_support::WriteBytes(bad, std::vector<uint8_t>(bytes.begin(), bytes.begin() + 40));
+    EXPECT_EQ(platform::OpenMusic(bad, true), nullptr);
+    EXPECT_EQ(platform::OpenMusic(test_support::TempPath("missing.ogg"), true), nullptr);
+}
+
 // The tests run with SDL_AUDIODRIVER=dummy: sound then runs silently on the game clock.
 class SilentAudio : public ::testing::Test {
 protected:
@@ -235,4 +256,29 @@ TEST_F(SilentAudio, StopAllChannelsSilencesEverything) {
     EXPECT_FALSE(platform::IsChannelPlaying(b));
 }
 
+}  // namespace
+
+namespace {
+// The mixer has one music stream: starting a second track ends the first, while effects on
+// other channels play on.
+TEST_F(SilentAudio, OneStreamedTrackAtATime) {
+    auto first = platform::OpenMusic(WriteOgg("first.ogg", 2, 8000, 8000), true);
+    auto second = platform::OpenMusic(WriteOgg("second.ogg", 2, 8000, 8000), true);
+    ASSERT_TRUE(first && second);
+    const platform::TChannel a = platform::PrepareSound(first);
+    ASSERT_NE(a, platform::NoChannel);
+    platform::ResumeChannel(a);
+    const platform::TChannel effect = platform::PlaySound(loopSound);
+    platform::AdvanceManualClock(60 * 1000);
+    EXPECT_TRUE(platform::IsChannelPlaying(a));
+    const platform::TChannel b = platform::PlaySound(second);
+    EXPECT_TRUE(platform::IsChannelPlaying(b));
+    EXPECT_EQ(platform::GetChannelSound(b), second);
+    if (a != b) {
+        EXPECT_FALSE(platform::IsChannelPlaying(a));
+    }
+    EXPECT_TRUE(platform::IsChannelPlaying(effect));
+    platform::StopChannel(b);
+    EXPECT_FALSE(platform::IsChannelPlaying(b));
+}
 }  // namespace
