@@ -27,6 +27,7 @@ const std::string kLevelDir = BOTFIELD_SOURCE_DIR "/content/levels";
 const std::string kCompiler = BOTFIELD_BINARY_DIR "/botfield-levelc";
 const std::string kSim = BOTFIELD_BINARY_DIR "/botfield-sim";
 const std::string kBuiltLevels = BOTFIELD_GAME_DIR "/data/newlevels";
+const std::string kGoldenDir = BOTFIELD_SOURCE_DIR "/tests/golden";
 
 struct TLevelSource {
     int number = 0;
@@ -164,6 +165,14 @@ TEST_P(LevelSetOne, IsWonByItsSolutionScript) {
         Quoted(kSim) + " ls1L" + std::to_string(GetParam().number) + ".dat " + Quoted(Script()),
         &out);
     EXPECT_EQ(code, 0) << out;
+    // Byte for byte what the rules gave when the golden reports were written
+    // (tools/sim/make-goldens.sh): any change in any level shows here first.
+    const std::string golden = kGoldenDir + "/" + GetParam().stem + ".report";
+    ASSERT_TRUE(fs::exists(golden)) << golden;
+    std::ifstream in(golden, std::ios::binary);
+    const std::string expected((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    EXPECT_TRUE(out == expected) << "the report differs from " << golden << ":\n" << out;
 }
 
 // Level 18 is about burning the dry scrub away; walking straight over it must not win.
