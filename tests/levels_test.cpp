@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "levels/level_set.h"
+#include "app/level_set.h"
 #include "platform/program.h"
 #include "scoped_data_dir.h"
-#include "world/level.h"
+#include "rules/level.h"
 
 namespace fs = std::filesystem;
 

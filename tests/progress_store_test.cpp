@@ -1,4 +1,4 @@
-#include "levels/progress_store.h"
+#include "app/progress_store.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "levels/save_file.h"
+#include "app/save_file.h"
 #include "scoped_data_dir.h"
 
 namespace {

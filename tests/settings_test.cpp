@@ -1,4 +1,4 @@
-#include "levels/settings.h"
+#include "app/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "levels/save_file.h"
+#include "app/save_file.h"
 #include "scoped_data_dir.h"
 
 namespace {

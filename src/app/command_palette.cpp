@@ -1,9 +1,10 @@
 #include "app/command_palette.h"
 
-#include "assets/sound_player.h"
+#include "app/game_app.h"
+#include "app/globals.h"
+#include "app/sound_player.h"
 #include "platform/input.h"
-#include "world/app_links.h"
-#include "world/level.h"
+#include "rules/level.h"
 
 TCommandPalette::TCommandPalette() {
     static const int places[11][2] = {{783, 496}, {843, 496}, {903, 496}, {962, 496},
@@ -45,8 +46,8 @@ void TCommandPalette::Draw() {
 
 void TCommandPalette::Click(int, int) {
     if (held) {
-        if (auto* s = GameSounds()) {
-            s->PlayDropCommand();
+        if (App) {
+            App->GetSoundPlayer().PlayDropCommand();
         }
         if (auto icon = FindIcon(held->GetCommand())) {
             icon->SetStock(icon->GetStock() + 1);
@@ -65,8 +66,8 @@ void TCommandPalette::Click(int, int) {
             held->SetX(-1);
             held->SetY(-1);
             icon->SetStock(icon->GetStock() - 1);
-            if (auto* s = GameSounds()) {
-                s->PlayPickupCommand();
+            if (App) {
+                App->GetSoundPlayer().PlayPickupCommand();
             }
             return;
         }

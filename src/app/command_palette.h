@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/hotspot.h"
-#include "objects/command_icon.h"
+#include "app/command_icon.h"
 
 class TCommandPalette {
   public:

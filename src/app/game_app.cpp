@@ -7,29 +7,30 @@
 #include "app/screen_effect.h"
 #include "app/side_panel.h"
 #include "assets/assets.h"
-#include "assets/sound_player.h"
-#include "levels/level_previews.h"
-#include "levels/level_selector.h"
-#include "levels/level_set.h"
-#include "levels/progress_store.h"
-#include "levels/settings.h"
-#include "objects/command_tile_manager.h"
-#include "objects/fire_manager.h"
-#include "objects/tile_graphics.h"
+#include "app/sound_player.h"
+#include "app/level_previews.h"
+#include "app/level_selector.h"
+#include "app/level_set.h"
+#include "app/progress_store.h"
+#include "app/settings.h"
+#include "app/command_icon.h"
+#include "rules/command_tile_manager.h"
+#include "rules/fire_manager.h"
+#include "view/tile_graphics.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/program.h"
 #include "platform/random.h"
-#include "sim/bomb_manager.h"
-#include "sim/player.h"
-#include "sim/robot_manager.h"
-#include "sim/switch_manager.h"
-#include "world/board_view.h"
-#include "world/coordinates_converter.h"
-#include "world/laser_manager.h"
-#include "world/level.h"
+#include "rules/bomb_manager.h"
+#include "rules/player.h"
+#include "rules/robot_manager.h"
+#include "rules/switch_manager.h"
+#include "view/board_view.h"
+#include "view/coordinates_converter.h"
+#include "rules/laser_manager.h"
+#include "rules/level.h"
 
 namespace {
 constexpr int64_t ClosingLockMs = 10000;
@@ -272,9 +273,9 @@ void TGameApp::UpdateGame() {
         panel->Update();
         return;
     }
-    CurrentLevel->Tick();
+    CurrentLevel->Advance(platform::Millis());
+    HandleLevelEvents();
     TileGraphics->Update();
-    BoardView->UpdateAutoScroll();
     flyovers->Update();
     GameInput();
     panel->Update();
@@ -310,22 +311,22 @@ void TGameApp::GameInput() {
         ThePlayer().GetPaused() == 0) {
         // A fresh tap moves at once, in the order right, left, up, down.
         if (platform::KeyHit(platform::KeyRightArrow) > 0) {
-            ThePlayer().MoveRight(1);
+            Walk(2);
             moveTimer = 0;
             return;
         }
         if (platform::KeyHit(platform::KeyLeftArrow) > 0) {
-            ThePlayer().MoveLeft(1);
+            Walk(4);
             moveTimer = 0;
             return;
         }
         if (platform::KeyHit(platform::KeyUpArrow) > 0) {
-            ThePlayer().MoveUp(1);
+            Walk(1);
             moveTimer = 0;
             return;
         }
         if (platform::KeyHit(platform::KeyDownArrow) > 0) {
-            ThePlayer().MoveDown(1);
+            Walk(3);
             moveTimer = 0;
             return;
         }
@@ -343,16 +344,16 @@ void TGameApp::GameInput() {
             if (now - moveTimer > MoveRepeatMs) {
                 switch (key) {
                     case platform::KeyRightArrow:
-                        ThePlayer().MoveRight(1);
+                        Walk(2);
                         break;
                     case platform::KeyLeftArrow:
-                        ThePlayer().MoveLeft(1);
+                        Walk(4);
                         break;
                     case platform::KeyUpArrow:
-                        ThePlayer().MoveUp(1);
+                        Walk(1);
                         break;
                     default:
-                        ThePlayer().MoveDown(1);
+                        Walk(3);
                         break;
                 }
                 moveTimer = now;
@@ -377,7 +378,7 @@ void TGameApp::GameInput() {
         if (panelArea.IsMouseOver()) {
             panel->Click(mx, my);
         } else if (boardArea.IsMouseOver()) {
-            CurrentLevel->Click(mx, my);
+            ClickBoard(mx, my);
         }
         return;
     }
@@ -390,22 +391,23 @@ void TGameApp::GameInput() {
     }
     if (now - scrollTimer > ScrollRepeatMs) {
         scrollTimer = now;
+        TLevel& level = *CurrentLevel;
         if (platform::KeyDown(platform::KeyUpArrow))
-            BoardView->ScrollUp(CellPixels);
+            level.ScrollWindow(1);
         if (platform::KeyDown(platform::KeyRightArrow))
-            BoardView->ScrollRight(CellPixels);
+            level.ScrollWindow(2);
         if (platform::KeyDown(platform::KeyDownArrow))
-            BoardView->ScrollDown(CellPixels);
+            level.ScrollWindow(3);
         if (platform::KeyDown(platform::KeyLeftArrow))
-            BoardView->ScrollLeft(CellPixels);
+            level.ScrollWindow(4);
         if (scrollUp.IsMouseOver())
-            BoardView->ScrollUp(CellPixels);
+            level.ScrollWindow(1);
         if (scrollRight.IsMouseOver())
-            BoardView->ScrollRight(CellPixels);
+            level.ScrollWindow(2);
         if (scrollDown.IsMouseOver())
-            BoardView->ScrollDown(CellPixels);
+            level.ScrollWindow(3);
         if (scrollLeft.IsMouseOver())
-            BoardView->ScrollLeft(CellPixels);
+            level.ScrollWindow(4);
     }
 }
 
@@ -415,28 +417,18 @@ void TGameApp::TogglePause() {
     }
     platform::FlushKeys();
     const int64_t now = platform::Millis();
-    TPlayer& player = ThePlayer();
-    if (player.GetPaused() != 0) {
-        player.SetPaused(0);
+    if (ThePlayer().GetPaused() != 0) {
+        CurrentLevel->Resume(now);
         soundPlayer->PlaySpeedUp();
-        CurrentLevel->GetCommandTiles().LockAll();
-        player.CenterView();
-        CurrentLevel->GetBombs().ShiftLitTimes(now - pauseStart);
     } else {
-        player.SetPaused(1);
-        CurrentLevel->GetLasers().ResetTimers();
-        CurrentLevel->GetRobots().ResetTimers();
-        CurrentLevel->GetSwitches().ResetTimers();
-        CurrentLevel->GetBombs().ResetTimers();
-        CurrentLevel->GetFires().ResetTimers();
-        BoardView->ResetAutoScrollTimer();
+        CurrentLevel->Pause(now);
         scrollTimer = 0;
         panel->ResetTickerTimer();
         effect->ResetTimer();
         flyovers->ResetTimer();
         soundPlayer->PlaySlowDown();
-        pauseStart = now;
     }
+    HandleLevelEvents();
 }
 
 void TGameApp::BeginLevel() {
@@ -449,7 +441,76 @@ void TGameApp::BeginLevel() {
     }
     state = Playing;
     soundPlayer->PlayMusic(LevelNumber() % 6 + 1);
-    CurrentLevel->Begin();
+    CurrentLevel->GetCellEffects().SetTimings(TileGraphics->EffectTimings());
+    CurrentLevel->Begin(platform::Millis());
+    HandleLevelEvents();
+}
+
+int TGameApp::Walk(int direction) {
+    const int result = CurrentLevel->Walk(direction, platform::Millis());
+    HandleLevelEvents();
+    return result;
+}
+
+void TGameApp::ClickBoard(int x, int y) {
+    using C = TCoordinatesConverter;
+    TLevel& level = *CurrentLevel;
+    const int mx = C::Convert(C::Screen, C::Map, C::Pixels, C::Pixels, C::Horizontal, x) +
+                   level.GetWindow().GetShiftX();
+    const int my = C::Convert(C::Screen, C::Map, C::Pixels, C::Pixels, C::Vertical, y) +
+                   level.GetWindow().GetShiftY();
+    const int cx = mx / CellPixels;
+    const int cy = my / CellPixels;
+    TCommandPalette& palette = panel->GetPalette();
+    if (!palette.GetHeld()) {
+        const int command = level.PickUpTile(cx, cy);
+        if (command != 0) {
+            auto icon = std::make_shared<TCommandIcon>();
+            icon->SetCommand(command);
+            palette.SetHeld(icon);
+            soundPlayer->PlayPickupCommand();
+        }
+    } else if (level.DropTile(cx, cy, palette.GetHeld()->GetCommand())) {
+        palette.SetHeld(nullptr);
+        soundPlayer->PlayDropCommand();
+    } else if (Assets) {
+        // This cue bypasses the sound player on purpose: a refused drop is heard even
+        // with sound effects switched off.
+        platform::PlaySound(Assets->GetErrorSound());
+    }
+}
+
+void TGameApp::HandleLevelEvents() {
+    for (const TLevelEvent& e : CurrentLevel->TakeEvents()) {
+        switch (e.kind) {
+            case TLevelEvent::Sound:
+                soundPlayer->PlayCue(e.cue, e.inView);
+                break;
+            case TLevelEvent::HintShown:
+                panel->ShowHintAt(e.x, e.y);
+                break;
+            case TLevelEvent::SavePoint:
+                progress->SetSavePoint(LevelNumber(), e.x, e.y);
+                progress->WriteSavePoints();
+                break;
+            case TLevelEvent::Completed:
+                progress->SetCompletion(LevelNumber(), 1);
+                progress->WriteCompletions();
+                break;
+            case TLevelEvent::Won:
+                panel->SetMessage(TPlayer::ExitMessage);
+                break;
+            case TLevelEvent::Died:
+                effect->Static(48, 48, 672, 672);
+                panel->SetMessage(TPlayer::DeathMessage);
+                break;
+            case TLevelEvent::PlayerSlideEnded:
+                platform::FlushKeys();
+                break;
+            case TLevelEvent::KeyTaken:
+                break;
+        }
+    }
 }
 
 void TGameApp::RestartLevel() {
@@ -556,7 +617,9 @@ void TGameApp::Draw() {
         case Playing:
             // The board view clears the screen first thing: a second full clear here would
             // cost a 3 MB fill every frame for nothing.
-            BoardView->Draw();
+            BoardView->DrawBoard(*CurrentLevel);
+            flyovers->Draw();
+            BoardView->DrawFrame(ThePlayer().GetPaused() != 0);
             panel->Draw();
             effect->Draw();
             DrawCursor();

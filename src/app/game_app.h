@@ -69,6 +69,13 @@ class TGameApp {
 
     // The game update of the playing state (also what the headless runner steps).
     void UpdateGame();
+    // Turns what the current level reported into sounds, messages, effects and progress
+    // writes; called after every call into the level.
+    void HandleLevelEvents();
+    // A click on the board: picks up the command tile there, or drops the held command.
+    void ClickBoard(int x, int y);
+    // The player's step by key, as the arrow keys give it.
+    int Walk(int direction);
     void EnterClosing();
     int GetState() const { return state; }
     void SetState(int s) { state = s; }
@@ -103,7 +110,6 @@ class TGameApp {
     std::unique_ptr<TSoundPlayer> soundPlayer;
     int skipSavePoint = 0;
     std::unique_ptr<TSettings> settings;
-    int64_t pauseStart = 0;
     int64_t moveTimer = 0;
     std::unique_ptr<THelpScreens> help;
 };

@@ -3,7 +3,7 @@
 #include "app/game_app.h"
 #include "app/globals.h"
 #include "assets/assets.h"
-#include "levels/level_selector.h"
+#include "app/level_selector.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 

@@ -3,7 +3,7 @@
 #include "app/globals.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
-#include "world/board_view.h"
+#include "view/board_view.h"
 
 void THotspot::SetRect(int newX, int newY, int newWidth, int newHeight) {
     x = newX;

@@ -10,6 +10,7 @@
 
 class TCommandPalette;
 class TBitmapFont;
+class TKeyRing;
 
 class TSidePanel {
   public:
@@ -36,6 +37,8 @@ class TSidePanel {
     void SetMessage(const std::string& text);
     void ShowHintAt(int x, int y);
     void DrawMessage();
+    // The keys on the level's key ring, in their four slots.
+    void DrawKeys(const TKeyRing& keys);
 
     // Fields other parts of the game read or write directly.
     std::string& Message() { return message; }

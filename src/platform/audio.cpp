@@ -182,7 +182,18 @@ const int16_t* TSound::GetSamples() const {
     return data->samples.data();
 }
 
+namespace {
+bool soundLoading = true;
+}
+
+void SetSoundLoading(bool on) {
+    soundLoading = on;
+}
+
 TSoundPtr LoadSound(const std::string& path, bool loop) {
+    if (!soundLoading) {
+        return nullptr;
+    }
     OggVorbis_File file;
     if (ov_fopen(path.c_str(), &file) != 0) {
         return nullptr;

@@ -239,7 +239,7 @@ uint64_t RendererGeneration() {
 }
 }  // namespace detail
 
-bool InitPlatform() {
+bool InitPlatform(bool withAudio) {
     if (display.started) {
         return true;
     }
@@ -248,7 +248,9 @@ bool InitPlatform() {
         return false;
     }
     display.started = true;
-    detail::OpenAudio();
+    if (withAudio) {
+        detail::OpenAudio();
+    }
     return true;
 }
 

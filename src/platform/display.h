@@ -17,7 +17,7 @@ struct TDisplayOptions {
 };
 
 // Starts SDL (video, events, and audio when a device exists). Safe to call twice.
-bool InitPlatform();
+bool InitPlatform(bool withAudio = true);
 void ShutdownPlatform();
 
 bool OpenDisplay(const TDisplayOptions& options);

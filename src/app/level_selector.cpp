@@ -1,0 +1,176 @@
+#include "app/level_selector.h"
+
+#include <string>
+
+#include "app/game_app.h"
+#include "app/globals.h"
+#include "app/screen_effect.h"
+#include "app/side_panel.h"
+#include "assets/assets.h"
+#include "assets/bitmap_font.h"
+#include "app/sound_player.h"
+#include "app/level_previews.h"
+#include "app/level_set.h"
+#include "app/progress_store.h"
+#include "platform/graphics.h"
+#include "rules/level.h"
+
+void TLevelSelector::SetUpPreviousButton(THotspot& button) {
+    button.SetRect(38, 565, 85, 60);
+    button.SetImages(38, 565, "data/graphics/previouslevelup.png",
+                     "data/graphics/previousleveldown.png");
+}
+
+void TLevelSelector::SetUpNextButton(THotspot& button) {
+    button.SetRect(902, 581, 85, 60);
+    button.SetImages(902, 581, "data/graphics/nextlevelup.png", "data/graphics/nextleveldown.png");
+}
+
+TLevelSelector::TLevelSelector() {
+    SetUpPreviousButton(previousButton);
+    SetUpNextButton(nextButton);
+    playButton.SetRect(600, 673, 154, 58);
+    playButton.SetImages(605, 673, "data/graphics/levelselectorplayup.png",
+                         "data/graphics/levelselectorplaydown.png");
+    menuButton.SetRect(292, 673, 154, 58);
+    menuButton.SetImages(287, 673, "data/graphics/levelselectormenuup.png",
+                         "data/graphics/levelselectormenudown.png");
+    resumeButton.SetRect(446, 673, 154, 58);
+    resumeButton.SetImages(446, 673, "data/graphics/levelselectorresumeup.png",
+                           "data/graphics/levelselectorresumedown.png");
+    restartButton.SetRect(600, 673, 154, 58);
+    restartButton.SetImages(605, 673, "data/graphics/levelselectorrestartup.png",
+                            "data/graphics/levelselectorrestartdown.png");
+    backgroundImage =
+        platform::LoadImage("data/graphics/levelSelectorBackground.png", platform::ImageDefault);
+}
+
+void TLevelSelector::LoadFrameImage(const std::string& path) {
+    frameImage = platform::LoadImage(path, platform::ImageMasked);
+}
+
+void TLevelSelector::Draw() {
+    TScreenEffect& effect = App->GetEffect();
+    TLevelPreviews& previews = App->GetPreviews();
+    if (mode == Browsing) {
+        effect.Flicker(previews.GetGreyPreview(), 220, 40);
+    } else if (effect.IsFinished() == 1) {
+        App->StartLevelZoom(previews.GetColourPreview());
+    }
+    if (mode == Browsing && backgroundImage) {
+        platform::DrawImage(*backgroundImage, 209, 31);
+    }
+    effect.Update();
+    effect.Draw();
+    if (mode != Browsing) {
+        return;
+    }
+    if (frameImage) {
+        platform::DrawImage(*frameImage, 0, 0);
+    }
+    DrawButtons();
+    if (TBitmapFont* font = App->GetPanel().GetTickerFont()) {
+        std::string name = CurrentLevel ? CurrentLevel->GetName() : std::string();
+        for (char& c : name) {
+            if (c >= 'a' && c <= 'z') {
+                c = static_cast<char>(c - 'a' + 'A');
+            }
+        }
+        const int length = static_cast<int>(name.size());
+        font->DrawWaveText(name, static_cast<float>(512 - (length * 22) / 2), 740,
+                           static_cast<float>(wavePhase), 45, 8, 0, 8);
+    }
+    wavePhase += 5;
+    if (App->GetProgress().FindCompletion(App->LevelNumber())) {
+        if (auto completed = Assets->GetCompletedImage()) {
+            platform::DrawImage(*completed, 484, 332);
+        }
+    }
+}
+
+void TLevelSelector::DrawButtons() {
+    const int level = App->LevelNumber();
+    if (level == 1) {
+        nextButton.Draw();
+    } else if (level == App->SelectableLevels()) {
+        previousButton.Draw();
+    } else {
+        previousButton.Draw();
+        nextButton.Draw();
+    }
+    menuButton.Draw();
+    if (!App->GetProgress().FindSavePoint(level)) {
+        playButton.Draw();
+    } else {
+        resumeButton.Draw();
+        restartButton.Draw();
+    }
+}
+
+void TLevelSelector::StepToPresentLevel(int delta) {
+    TLevelSet& set = App->GetLevelSet();
+    int target = set.GetCurrent() + delta;
+    // Numbers whose file is missing are passed over; with nothing beyond, nothing moves.
+    while (target >= 1 && target <= set.GetCount() && !set.GetLevel(target)) {
+        target += delta;
+    }
+    if (target < 1 || target > set.GetCount()) {
+        return;
+    }
+    while (set.GetCurrent() != target) {
+        set.Step(delta);
+    }
+}
+
+void TLevelSelector::Start(bool clearSavePoint, int skipSavePoint) {
+    // A number with no level file behind it cannot be played.
+    if (!App->GetLevelSet().GetLevel(App->LevelNumber())) {
+        return;
+    }
+    App->GetPanel().TickerText().clear();
+    App->GetSoundPlayer().StopProjector();
+    mode = Starting;
+    if (clearSavePoint) {
+        App->ClearSavePoint();
+    }
+    App->SetSkipSavePoint(skipSavePoint);
+    TLevelPreviews& previews = App->GetPreviews();
+    App->GetEffect().CrossFade(previews.GetGreyPreview(), previews.GetColourPreview(), 220, 40);
+}
+
+void TLevelSelector::Click() {
+    if (mode != Browsing) {
+        return;
+    }
+    const int level = App->LevelNumber();
+    if (level == 1) {
+        if (nextButton.IsMouseOver()) {
+            StepToPresentLevel(+1);
+        }
+    } else if (level == App->SelectableLevels()) {
+        if (previousButton.IsMouseOver()) {
+            StepToPresentLevel(-1);
+        }
+    } else {
+        if (nextButton.IsMouseOver()) {
+            StepToPresentLevel(+1);
+        } else if (previousButton.IsMouseOver()) {
+            StepToPresentLevel(-1);
+        }
+    }
+    if (menuButton.IsMouseOver()) {
+        App->GetSoundPlayer().StopProjector();
+        App->SetState(TGameApp::Menu);
+        return;
+    }
+    // The button under the mouse is judged by the level now current.
+    if (!App->GetProgress().FindSavePoint(App->LevelNumber())) {
+        if (playButton.IsMouseOver()) {
+            Start(true, 1);
+        }
+    } else if (resumeButton.IsMouseOver()) {
+        Start(false, 0);
+    } else if (restartButton.IsMouseOver()) {
+        Start(true, 1);
+    }
+}
