@@ -1,9 +1,10 @@
 // botfield-sim LEVEL.dat [SCRIPT] [--frames N] [--seed N] [--screenshot FILE.png]
 //
 // Plays one level headless through the game's own code, so level designers can prove that
-// a level can be solved and tests can play whole games. Run it in a folder that holds the
-// game's data/graphics (the staged build/game, or a link to it): progress files are read
-// and written under data/ of the working directory, as in the game.
+// a level can be solved and tests can play whole games. It reads no pictures and decodes
+// no sounds or music; only a screenshot needs the game's data/graphics in the working
+// folder (the staged build/game, or a link to it). Progress files are read and written
+// under data/ of the working directory, as in the game.
 //
 // Exit code: 0 all well, 1 an `until` or `expect` failed, 2 the level file cannot be read,
 // 3 the command line, the script or the data folder is unusable.
@@ -15,6 +16,8 @@
 
 #include "platform/display.h"
 #include "platform/files.h"
+#include "platform/audio.h"
+#include "platform/image.h"
 #include "platform/program.h"
 #include "sim_runner.h"
 #include "sim_script.h"
@@ -86,11 +89,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "botfield-sim: cannot read the level file %s\n", levelPath.c_str());
         return 2;
     }
-    if (!platform::FileExists("data/graphics/spaceage.png")) {
-        return Usage("run it in a folder that holds the game's data/graphics (build/game, say)");
+    const bool pictures = !screenshotPath.empty();
+    if (pictures && !platform::FileExists("data/graphics/spaceage.png")) {
+        return Usage("a screenshot needs the game's data/graphics in the working folder "
+                     "(run it in build/game, say)");
     }
 
-    platform::InitPlatform();
+    platform::SetImageLoading(pictures);
+    platform::SetSoundLoading(false);
+    platform::InitPlatform(false);
     int exitCode = 0;
     {
         TSimRunner runner;
