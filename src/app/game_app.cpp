@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include "app/command_palette.h"
+#include "app/command_cursor.h"
 #include "app/flyovers.h"
 #include "app/globals.h"
 #include "app/help_screens.h"
@@ -106,8 +107,7 @@ void TGameApp::Init() {
         platform::FatalError("Botfield cannot start: the file \"" + Assets->GetMissingFiles()[0] +
                              "\" is missing or damaged. Rebuild the game's data with ./play.sh.");
     }
-    platform::TDisplayOptions options;
-    if (!platform::OpenDisplay(options)) {
+    if (!platform::OpenDisplay(displayOptions)) {
         platform::FatalError("Botfield cannot start: the display could not be opened.");
     }
     platform::SeedRandom(static_cast<uint64_t>(platform::Millis()));
@@ -136,6 +136,23 @@ void TGameApp::Init() {
     soundPlayer->SetSoundOn(settings->GetSound());
     soundPlayer->PlayMusic(7);
     platform::ShowSystemPointer(false);
+}
+
+bool TGameApp::StartAtLevel(int number) {
+    if (number < 1 || number > levelSet->GetCount() || !levelSet->GetLevel(number)) {
+        return false;
+    }
+    const int step = number > levelSet->GetCurrent() ? +1 : -1;
+    for (int guard = 0; levelSet->GetCurrent() != number && guard <= levelSet->GetCount();
+         ++guard) {
+        levelSet->Step(step);
+    }
+    if (auto level = levelSet->GetLevel(number)) {
+        CurrentLevel = level;
+    }
+    skipSavePoint = 0;
+    StartLevelZoom(previews->GetColourPreview());
+    return true;
 }
 
 void TGameApp::LoadGameGraphics() {
@@ -167,6 +184,7 @@ void TGameApp::EnterClosing() {
 }
 
 void TGameApp::Update() {
+    focusPause.Update();
     if (state == Closing) {
         // Input is read every frame so that nothing pressed early counts once the lock ends.
         const bool unlocked = platform::Millis() - closingStart >= ClosingLockMs;
@@ -194,6 +212,8 @@ void TGameApp::Update() {
                 state = Menu;
             } else if (platform::MouseHit(1) > 0) {
                 selector->Click();
+            } else if (THotspot* button = selectorNavigator.Update(selector->VisibleButtons())) {
+                THotspot::PressFromKeyboard(*button, [this] { selector->Click(); });
             }
             break;
         case Playing:
@@ -213,6 +233,8 @@ void TGameApp::Update() {
                 state = Menu;
             } else if (platform::MouseHit(1) > 0) {
                 help->Click();
+            } else if (THotspot* button = helpNavigator.Update(help->VisibleButtons())) {
+                THotspot::PressFromKeyboard(*button, [this] { help->Click(); });
             }
             break;
         default:
@@ -221,9 +243,15 @@ void TGameApp::Update() {
 }
 
 void TGameApp::UpdateMenu() {
-    if (platform::MouseHit(1) == 0) {
-        return;
+    if (platform::MouseHit(1) > 0) {
+        ClickMenu();
+    } else if (THotspot* button = menuNavigator.Update(
+                   {&playButton, &optionsButton, &helpButton, &exitButton})) {
+        THotspot::PressFromKeyboard(*button, [this] { ClickMenu(); });
     }
+}
+
+void TGameApp::ClickMenu() {
     if (playButton.IsMouseOver()) {
         soundPlayer->StartProjector();
         state = LevelSelector;
@@ -243,9 +271,21 @@ void TGameApp::UpdateOptions() {
     if (platform::KeyHit(platform::KeyEscape) > 0) {
         state = Menu;
     }
-    if (platform::MouseHit(1) == 0) {
+    if (platform::MouseHit(1) > 0) {
+        ClickOptions();
         return;
     }
+    if (state != Options) {
+        return;
+    }
+    THotspot& music = settings->GetMusic() == 1 ? musicOnButton : musicOffButton;
+    THotspot& sound = settings->GetSound() == 1 ? soundOnButton : soundOffButton;
+    if (THotspot* button = optionsNavigator.Update({&music, &sound, &backButton})) {
+        THotspot::PressFromKeyboard(*button, [this] { ClickOptions(); });
+    }
+}
+
+void TGameApp::ClickOptions() {
     if (settings->GetMusic() == 1) {
         if (musicOnButton.IsMouseOver()) {
             settings->SetMusic(0);
@@ -370,6 +410,13 @@ void TGameApp::GameInput() {
     if (platform::KeyHit(platform::KeyR) > 0) {
         RestartLevel();
     }
+    // Escape stands for the panel's Menu button, unless the command cursor is out: then it
+    // puts a carried command back or puts the cursor away.
+    if (commandCursor.GetPlace() == TCommandCursor::Off &&
+        platform::KeyHit(platform::KeyEscape) > 0) {
+        PressPanelMenu();
+        return;
+    }
     if (platform::MouseHit(1) > 0) {
         const int mx = platform::MouseX();
         const int my = platform::MouseY();
@@ -382,6 +429,9 @@ void TGameApp::GameInput() {
         return;
     }
     if (ThePlayer().GetPaused() == 0) {
+        return;
+    }
+    if (commandCursor.Update(now)) {
         return;
     }
     if (scrollTimer == 0) {
@@ -409,6 +459,12 @@ void TGameApp::GameInput() {
     }
 }
 
+void TGameApp::PressPanelMenu() {
+    THotspot::PressFromKeyboard(panel->GetMenuButton(), [this] {
+        panel->Click(panel->GetMenuButton().GetX(), panel->GetMenuButton().GetY());
+    });
+}
+
 void TGameApp::TogglePause() {
     if (panel->ToggleDrawer() == -1) {
         return;
@@ -418,6 +474,7 @@ void TGameApp::TogglePause() {
     TPlayer& player = ThePlayer();
     if (player.GetPaused() != 0) {
         player.SetPaused(0);
+        commandCursor.Reset();
         soundPlayer->PlaySpeedUp();
         CurrentLevel->GetCommandTiles().LockAll();
         player.CenterView();
@@ -441,6 +498,7 @@ void TGameApp::TogglePause() {
 
 void TGameApp::BeginLevel() {
     platform::FlushKeys();
+    commandCursor.Reset();
     if (skipSavePoint == 0) {
         if (auto savePoint = progress->FindSavePoint(LevelNumber())) {
             ThePlayer().SetColumn(savePoint->x);
@@ -558,6 +616,7 @@ void TGameApp::Draw() {
             // cost a 3 MB fill every frame for nothing.
             BoardView->Draw();
             panel->Draw();
+            commandCursor.Draw();
             effect->Draw();
             DrawCursor();
             break;

@@ -3,6 +3,7 @@
 #include "app/game_app.h"
 #include "app/globals.h"
 #include "levels/level_set.h"
+#include "levels/player_files.h"
 #include "levels/settings.h"
 #include "objects/tile_graphics.h"
 #include "platform/graphics.h"
@@ -15,11 +16,11 @@ constexpr int PngLevel = 5;
 }
 
 std::string TLevelPreviews::ColourPath(int level) {
-    return "data/graphics/clevelpreview" + std::to_string(level) + ".png";
+    return PlayerFilePath("graphics/clevelpreview" + std::to_string(level) + ".png");
 }
 
 std::string TLevelPreviews::GreyPath(int level) {
-    return "data/graphics/levelpreview" + std::to_string(level) + ".png";
+    return PlayerFilePath("graphics/levelpreview" + std::to_string(level) + ".png");
 }
 
 void TLevelPreviews::EnsureArrays() {

@@ -107,6 +107,28 @@ void TLevelSelector::DrawButtons() {
     }
 }
 
+std::vector<THotspot*> TLevelSelector::VisibleButtons() {
+    if (mode != Browsing) {
+        return {};
+    }
+    const int level = App->LevelNumber();
+    std::vector<THotspot*> buttons;
+    if (level != 1) {
+        buttons.push_back(&previousButton);
+    }
+    buttons.push_back(&menuButton);
+    if (!App->GetProgress().FindSavePoint(level)) {
+        buttons.push_back(&playButton);
+    } else {
+        buttons.push_back(&resumeButton);
+        buttons.push_back(&restartButton);
+    }
+    if (level == 1 || level != App->SelectableLevels()) {
+        buttons.push_back(&nextButton);
+    }
+    return buttons;
+}
+
 void TLevelSelector::StepToPresentLevel(int delta) {
     TLevelSet& set = App->GetLevelSet();
     int target = set.GetCurrent() + delta;

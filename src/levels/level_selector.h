@@ -2,6 +2,7 @@
 // The level selector: the current level's picture flickering like an old film, its name in
 // a travelling wave, buttons to step through the set and to play, resume or restart it.
 #include <string>
+#include <vector>
 
 #include "app/hotspot.h"
 #include "platform/image.h"
@@ -20,6 +21,8 @@ class TLevelSelector {
     void Draw();
     void DrawButtons();
     void Click();
+    // The buttons shown now, left to right (none while a level is starting).
+    std::vector<THotspot*> VisibleButtons();
     void SetMode(int newMode) { mode = newMode; }
     int GetMode() const { return mode; }
     int GetWavePhase() const { return wavePhase; }

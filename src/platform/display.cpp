@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/audio_backend.h"
+#include "platform/gamepad_events.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/program.h"
@@ -27,6 +28,8 @@ struct TDisplayState {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* backBuffer = nullptr;
     uint64_t generation = 1;
+    int windowedWidth = ScreenWidth;  // the window's size while it is not full screen
+    int windowedHeight = ScreenHeight;
     int outputWidth = 0;  // the window's pixels, as measured at the last Flip
     int outputHeight = 0;
     // Without vsync, Flip paces itself to the display's refresh rate instead.
@@ -215,6 +218,21 @@ void PaceFlip() {
 }  // namespace
 
 namespace detail {
+void FitWindowToDesktop(int wantWidth, int wantHeight, int desktopWidth, int desktopHeight,
+                        int& width, int& height) {
+    width = std::max(1, wantWidth);
+    height = std::max(1, wantHeight);
+    if (desktopWidth <= 0 || desktopHeight <= 0) {
+        return;
+    }
+    if (width > desktopWidth || height > desktopHeight) {
+        const double scale = std::min(static_cast<double>(desktopWidth) / width,
+                                      static_cast<double>(desktopHeight) / height);
+        width = std::clamp(static_cast<int>(width * scale), 1, desktopWidth);
+        height = std::clamp(static_cast<int>(height * scale), 1, desktopHeight);
+    }
+}
+
 void WindowToGame(int wx, int wy, int windowWidth, int windowHeight, int outputWidth,
                   int outputHeight, int& gx, int& gy) {
     // On high-density screens the output has more pixels than the window has points.
@@ -249,11 +267,13 @@ bool InitPlatform() {
     }
     display.started = true;
     detail::OpenAudio();
+    detail::StartGamepads();
     return true;
 }
 
 void ShutdownPlatform() {
     CloseDisplay();
+    detail::StopGamepads();
     detail::CloseAudio();
     if (display.started) {
         SDL_Quit();
@@ -286,9 +306,21 @@ bool OpenDisplay(const TDisplayOptions& options) {
     if (!options.headless) {
         windowFlags |= display.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;
     }
+    int width = ScreenWidth;
+    int height = ScreenHeight;
+    if (!options.headless) {
+        SDL_Rect desktop{0, 0, 0, 0};
+        if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) {
+            desktop = SDL_Rect{0, 0, 0, 0};
+        }
+        detail::FitWindowToDesktop(options.windowWidth, options.windowHeight, desktop.w,
+                                   desktop.h, width, height);
+    }
+    display.windowedWidth = width;
+    display.windowedHeight = height;
     display.window =
         SDL_CreateWindow(options.title ? options.title : "Botfield", SDL_WINDOWPOS_CENTERED,
-                         SDL_WINDOWPOS_CENTERED, ScreenWidth, ScreenHeight, windowFlags);
+                         SDL_WINDOWPOS_CENTERED, width, height, windowFlags);
     if (!display.window) {
         PrintError(std::string("Could not open the game window: ") + SDL_GetError());
         return false;
@@ -385,6 +417,13 @@ void PumpEvents() {
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                     RequestQuit();
+                } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    LoseFocus();
+                } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+                           !display.fullscreen && display.window &&
+                           (SDL_GetWindowFlags(display.window) & SDL_WINDOW_FULLSCREEN) == 0) {
+                    display.windowedWidth = event.window.data1;
+                    display.windowedHeight = event.window.data2;
                 }
                 break;
             case SDL_KEYDOWN: {
@@ -436,6 +475,7 @@ void PumpEvents() {
                 break;
             }
             default:
+                detail::HandleGamepadEvent(event);
                 break;
         }
     }
@@ -456,12 +496,21 @@ void ToggleFullscreen() {
         display.fullscreen = want;
         if (!want) {
             SDL_SetWindowResizable(display.window, SDL_TRUE);
+            // Without a window manager nobody else gives the window its old size back.
+            SDL_SetWindowSize(display.window, display.windowedWidth, display.windowedHeight);
+            SDL_SetWindowPosition(display.window, SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED);
         }
     }
 }
 
 bool IsFullscreen() {
     return display.fullscreen;
+}
+
+void GetWindowedSize(int& width, int& height) {
+    width = display.windowedWidth;
+    height = display.windowedHeight;
 }
 
 }  // namespace platform
