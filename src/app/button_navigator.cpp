@@ -22,9 +22,10 @@ THotspot* TButtonNavigator::Update(const std::vector<THotspot*>& buttons) {
     const bool backLeft = platform::KeyHit(platform::KeyLeftArrow) > 0;
     const bool forward = platform::KeyHit(platform::KeyDownArrow) > 0;
     const bool forwardRight = platform::KeyHit(platform::KeyRightArrow) > 0;
-    const bool tab = platform::KeyHit(platform::KeyTab) > 0;
+    const bool backTab = platform::KeyHit(platform::KeyBackTab) > 0;
+    const bool tab = platform::KeyHit(platform::KeyTab) > 0 && !backTab;
     const bool enter = platform::KeyHit(platform::KeyEnter) > 0;
-    if (back || backLeft || (tab && platform::KeyDown(platform::KeyShift))) {
+    if (back || backLeft || backTab) {
         step = -1;
     } else if (forward || forwardRight || tab) {
         step = +1;

@@ -139,6 +139,8 @@ bool TCommandCursor::Update(int64_t now) {
     if (!CurrentLevel || App == nullptr) {
         return false;
     }
+    // Shift+Tab also presses Tab; with two places to switch between, both just switch.
+    platform::KeyHit(platform::KeyBackTab);
     if (place == Off) {
         const bool tab = platform::KeyHit(platform::KeyTab) > 0;
         const bool enter = platform::KeyHit(platform::KeyEnter) > 0;

@@ -442,6 +442,10 @@ void PumpEvents() {
                     if (const int code = GameKeyCode(key)) {
                         PressKey(code);
                     }
+                    if (key == SDLK_TAB && (event.key.keysym.mod & KMOD_SHIFT)) {
+                        PressKey(KeyBackTab);
+                        ReleaseKey(KeyBackTab);
+                    }
                 }
                 break;
             }

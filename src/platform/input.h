@@ -21,6 +21,9 @@ enum TKeyCode : int {
     KeyRightArrow = 39,
     KeyDownArrow = 40,
     KeyR = 82,
+    // Shift+Tab, told apart when it is pressed: by the time a frame reads the keys, a quick
+    // Shift+Tab has often let go of Shift already.
+    KeyBackTab = 254,
 };
 constexpr int KeyCodeCount = 256;
 
