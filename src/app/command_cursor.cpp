@@ -81,6 +81,8 @@ void TCommandCursor::MoveKind(int dx, int dy) {
 
 void TCommandCursor::MoveCell(int dx, int dy) {
     const TTileMap& map = CurrentLevel->GetMap();
+    const int oldX = cellX;
+    const int oldY = cellY;
     cellX = std::clamp(cellX + dx, 0, std::max(0, map.GetWidth() - 1));
     cellY = std::clamp(cellY + dy, 0, std::max(0, map.GetHeight() - 1));
     // The view follows the cursor one cell at a time, as the scroll keys move it.
@@ -103,6 +105,13 @@ void TCommandCursor::MoveCell(int dx, int dy) {
         if (CellScreenY() == before) {
             break;
         }
+    }
+    // A cell the view cannot bring into the board window is out of the mouse's reach too
+    // (the view stops short of a big map's last column and row): the cursor stays put.
+    if (CellScreenX() < 0 || CellScreenX() + CellPixels > BoardPixels || CellScreenY() < 0 ||
+        CellScreenY() + CellPixels > BoardPixels) {
+        cellX = oldX;
+        cellY = oldY;
     }
 }
 
