@@ -1,4 +1,4 @@
-// The desktop icon: a plain robot walking towards the viewer over a workshop floor tile,
+// The desktop icon: a plain robot about to meet a turn-right command on a workshop floor,
 // drawn with the same painters as the board so it looks like the game. Drawn as vectors at
 // every size, never scaled from a bitmap, so small sizes stay sharp.
 #include <filesystem>
@@ -24,17 +24,17 @@ void WriteIcons(const std::string& dir, const std::string& name) {
         DrawGroundTile(cr, 2);
         // A command arrow under the robot says what the game is about.
         cairo_save(cr);
-        cairo_translate(cr, 24, 30);
-        cairo_scale(cr, 0.55, 0.55);
+        cairo_translate(cr, 34, 34);
+        cairo_scale(cr, 0.5, 0.5);
         cairo_translate(cr, -24, -24);
         DrawCommand(cr, 0);
-        DrawCommand(cr, 3);
+        DrawCommand(cr, 2);
         cairo_restore(cr);
         cairo_save(cr);
-        cairo_translate(cr, 24, 22);
-        cairo_scale(cr, 0.95, 0.95);
+        cairo_translate(cr, 20, 21);
+        cairo_scale(cr, 0.72, 0.72);
         cairo_translate(cr, -24, -24);
-        DrawRobot(cr, 1, 3, 0);
+        DrawRobot(cr, 1, 2, 0);
         cairo_restore(cr);
         cairo_restore(cr);
         RoundRect(cr, 1, 1, 46, 46, 9);
