@@ -1,6 +1,7 @@
 #include "platform/display.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +16,12 @@
 #include "platform/program.h"
 #include "platform/render_context.h"
 
+// Last: Xlib's macros (None, Status, ...) must not reach the headers above.
+#ifdef BOTFIELD_HAVE_X11
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
+
 namespace platform {
 namespace {
 
@@ -23,6 +30,9 @@ struct TDisplayState {
     bool open = false;
     bool headless = false;
     bool fullscreen = false;
+    // Full screen made by hand: a borderless window over the whole desktop, for an X server
+    // without a window manager, where nobody answers the request for full screen.
+    bool fullscreenByHand = false;
     bool videoStarted = false;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -215,6 +225,74 @@ void PaceFlip() {
     }
 }
 
+// Whether a window manager runs. Only X11 can be without one; elsewhere the desktop always
+// handles full screen.
+bool HasWindowManager(SDL_Window* window) {
+#ifdef BOTFIELD_HAVE_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return true;
+    }
+    Display* x = info.info.x11.display;
+    const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) {
+        return false;
+    }
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW,
+                                          &type, &format, &count, &after, &data);
+    const bool found = status == Success && data != nullptr && count == 1;
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return found;
+#else
+    (void)window;
+    return true;
+#endif
+}
+
+// Switches the open window to full screen or back to a window of the remembered size.
+bool SetFullscreen(bool want) {
+    if (want) {
+        if (HasWindowManager(display.window)) {
+            if (SDL_SetWindowFullscreen(display.window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+                return false;
+            }
+        } else {
+            SDL_Rect desktop{0, 0, 0, 0};
+            const int index = std::max(0, SDL_GetWindowDisplayIndex(display.window));
+            if (SDL_GetDisplayBounds(index, &desktop) != 0) {
+                return false;
+            }
+            SDL_SetWindowBordered(display.window, SDL_FALSE);
+            SDL_SetWindowPosition(display.window, desktop.x, desktop.y);
+            SDL_SetWindowSize(display.window, desktop.w, desktop.h);
+            SDL_RaiseWindow(display.window);
+            display.fullscreenByHand = true;
+        }
+        display.fullscreen = true;
+        return true;
+    }
+    if (display.fullscreenByHand) {
+        SDL_SetWindowBordered(display.window, SDL_TRUE);
+        display.fullscreenByHand = false;
+    } else if (SDL_SetWindowFullscreen(display.window, 0) != 0) {
+        return false;
+    }
+    display.fullscreen = false;
+    SDL_SetWindowResizable(display.window, SDL_TRUE);
+    // Without a window manager nobody else gives the window its old size back.
+    SDL_SetWindowSize(display.window, display.windowedWidth, display.windowedHeight);
+    SDL_SetWindowPosition(display.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    return true;
+}
+
 }  // namespace
 
 namespace detail {
@@ -302,9 +380,12 @@ bool OpenDisplay(const TDisplayOptions& options) {
         display.videoStarted = true;
     }
     Uint32 windowFlags = 0;
-    display.fullscreen = options.fullscreen && !options.headless;
+    // The window opens as a window; full screen follows once it is known whether a window
+    // manager is there to make it.
+    display.fullscreen = false;
+    display.fullscreenByHand = false;
     if (!options.headless) {
-        windowFlags |= display.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;
+        windowFlags |= SDL_WINDOW_RESIZABLE;
     }
     int width = ScreenWidth;
     int height = ScreenHeight;
@@ -356,6 +437,9 @@ bool OpenDisplay(const TDisplayOptions& options) {
     SDL_SetTextureBlendMode(display.backBuffer, SDL_BLENDMODE_NONE);
     // Only Flip draws the back buffer, scaled to the window: smooth rather than blocky.
     SDL_SetTextureScaleMode(display.backBuffer, SDL_ScaleModeLinear);
+    if (options.fullscreen && !options.headless) {
+        SetFullscreen(true);
+    }
     SDL_StartTextInput();
     display.open = true;
     detail::SelectBackBuffer();
@@ -495,17 +579,7 @@ void ToggleFullscreen() {
     if (!display.window || display.headless) {
         return;
     }
-    const bool want = !display.fullscreen;
-    if (SDL_SetWindowFullscreen(display.window, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
-        display.fullscreen = want;
-        if (!want) {
-            SDL_SetWindowResizable(display.window, SDL_TRUE);
-            // Without a window manager nobody else gives the window its old size back.
-            SDL_SetWindowSize(display.window, display.windowedWidth, display.windowedHeight);
-            SDL_SetWindowPosition(display.window, SDL_WINDOWPOS_CENTERED,
-                                  SDL_WINDOWPOS_CENTERED);
-        }
-    }
+    SetFullscreen(!display.fullscreen);
 }
 
 bool IsFullscreen() {
