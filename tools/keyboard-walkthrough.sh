@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Plays Botfield from the keyboard alone on a virtual X display: the main menu, the level
 # selector, and level 8 ("Pause and Place") solved with the palette and the cell cursor,
-# without a single mouse event. Takes screenshots on the way and checks that level 8 was
-# recorded as completed.
+# without a single mouse event. Takes screenshots on the way, checks that level 8 was
+# recorded as completed, and that Alt+Enter fills the screen and comes back to the window
+# with no window manager running.
 #
 #   tools/keyboard-walkthrough.sh GAME DISPLAY OUT_DIR
 #
@@ -80,12 +81,12 @@ for _ in 1 2 3 4 5 6 7; do     # levels 2..8
 done
 key shift+Tab                  # back to Play
 shot keyboard-2-selector.png
-key Return                     # start level 8: cross-fade and zoom
-sleep 5
+key Return                     # start level 8: cross-fade and zoom (keys pressed before
+sleep 12                       # the level begins are flushed, so wait it out generously)
 key Right
 key Down
 key space                      # pause: the drawer opens
-sleep 1.5
+sleep 3
 key Tab                        # the palette focus, on the one command the level has
 key Return                     # take it: the cell cursor comes up on the player
 for _ in 1 2 3 4 5 6 7 8; do key Right; done
@@ -93,11 +94,22 @@ for _ in 1 2 3 4 5 6; do key Down; done
 shot keyboard-3-cell-cursor.png
 key Return                     # drop the turn-right tile where the track meets the branch
 key space                      # go on
-sleep 16                       # the robot turns into the branch and crosses the switch
+sleep 20                       # the robot turns into the branch and crosses the switch
 key Down
 for _ in 1 2 3 4 5 6 7 8; do key Right; done
 sleep 1
 shot keyboard-4-level-8-won.png
+
+# Alt+Enter with no window manager: full screen covers the whole virtual screen, and back.
+geometry() {
+    xdotool getwindowgeometry "$window" | awk '/Geometry/ { print $2 }'
+}
+key alt+Return
+sleep 1
+[ "$(geometry)" = 1280x800 ] || { echo "full screen is $(geometry), not 1280x800" >&2; exit 1; }
+key alt+Return
+sleep 1
+[ "$(geometry)" = 1024x768 ] || { echo "the window came back as $(geometry)" >&2; exit 1; }
 
 # The completion record of level 8 is "08 01" in c.dat.
 for _ in $(seq 1 20); do
