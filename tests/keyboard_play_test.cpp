@@ -173,10 +173,9 @@ TEST_F(KeyboardPlay, TheCellCursorStaysOnTheBoardAndTheViewFollowsIt) {
         EXPECT_LE(app->GetCommandCursor().CellScreenX() + 48, 768);
     }
     ReleaseKey(KeyRightArrow);
-    // The view stops with column 38 at the window's edge; the last column is out of the
-    // window, for the mouse as for the cursor.
-    EXPECT_EQ(app->GetCommandCursor().GetCellX(), 38);
-    EXPECT_EQ(BoardView->GetFirstColumn(), 23);
+    // The last column, with the view scrolled as far as it goes.
+    EXPECT_EQ(app->GetCommandCursor().GetCellX(), 39);
+    EXPECT_EQ(BoardView->GetFirstColumn(), 24);
 }
 
 TEST_F(KeyboardPlay, EscapeWhilePlayingIsThePanelsMenuButton) {

@@ -106,8 +106,8 @@ void TCommandCursor::MoveCell(int dx, int dy) {
             break;
         }
     }
-    // A cell the view cannot bring into the board window is out of the mouse's reach too
-    // (the view stops short of a big map's last column and row): the cursor stays put.
+    // A cell the view cannot bring into the board window is out of the mouse's reach too:
+    // the cursor stays put.
     if (CellScreenX() < 0 || CellScreenX() + CellPixels > BoardPixels || CellScreenY() < 0 ||
         CellScreenY() + CellPixels > BoardPixels) {
         cellX = oldX;

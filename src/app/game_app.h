@@ -60,7 +60,10 @@ class TGameApp {
     // point, if one is stored), with the level-start zoom. False when the set has no such
     // level.
     bool StartAtLevel(int number);
-    void StartLevelZoom(const platform::TImagePtr& image);
+    // The zoom starts from the picture as the selector shows it: at (fromX, fromY), scaled by
+    // fromScale.
+    void StartLevelZoom(const platform::TImagePtr& image, int fromX = 0, int fromY = 0,
+                        double fromScale = 1.0);
     void LoadGameGraphics();
     void Update();
     void BeginLevel();
@@ -96,6 +99,10 @@ class TGameApp {
     void DrawOptions();
     void DrawCursor();
     void RunEffectToEnd();
+    // Puts a command carried under the pointer back into its stock.
+    void ReturnHeldCommand();
+    // What every way out of a level resets: the drawer, the carried command, the static.
+    void LeaveLevel();
 
     int64_t closingStart = 0;
     std::unique_ptr<TSidePanel> panel;

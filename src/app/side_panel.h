@@ -33,7 +33,8 @@ class TSidePanel {
     TCommandPalette& GetPalette() { return *palette; }
     void Click(int x, int y);
     int IsOverRestart() const { return restartButton.IsMouseOver(); }
-    // For pressing the panel's buttons from the keyboard.
+    int IsOverMenu() const { return menuButton.IsMouseOver(); }
+    // Also for pressing the panel's buttons from the keyboard.
     const THotspot& GetMenuButton() const { return menuButton; }
     const THotspot& GetRestartButton() const { return restartButton; }
     void SetMessage(const std::string& text);
