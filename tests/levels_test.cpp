@@ -256,6 +256,8 @@ TEST_P(LevelSetOneCommandLevels, AreNotWonByThePlayerAlone) {
                                 &out);
     EXPECT_EQ(code, 0) << out;
     EXPECT_NE(out.find(file + ": no player-only win"), std::string::npos) << out;
+    // The search's own summary goes to the test log, whence the README's table is taken.
+    std::printf("%s", out.c_str());
 }
 
 // The search itself, on small levels made for it: it must find the wins that exist, as
