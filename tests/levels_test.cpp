@@ -35,6 +35,9 @@ const std::string kCurve = BOTFIELD_BINARY_DIR "/botfield-curve";
 // of standing still, about a sixth of a second each; a slide counts as one). Every line of
 // play is replayed from the level's start, so the cost grows with the square of the depth.
 constexpr int kShortcutDepth = 30;
+// Robots that never stop keep the number of distinct moments high on a few levels; the
+// suite bounds each search there so that it stays a few minutes in all.
+constexpr int kShortcutStates = 5000;
 const std::string kBuiltLevels = BOTFIELD_GAME_DIR "/data/newlevels";
 
 struct TLevelSource {
@@ -252,7 +255,8 @@ TEST_P(LevelSetOneCommandLevels, AreNotWonByThePlayerAlone) {
     fs::copy_file(kBuiltLevels + "/" + file, file);
     std::string out;
     const int code = RunCommand(Quoted(kShortcuts) + " " + file + " --depth " +
-                                    std::to_string(kShortcutDepth) + " --script shortcut.sim",
+                                    std::to_string(kShortcutDepth) + " --states " +
+                                    std::to_string(kShortcutStates) + " --script shortcut.sim",
                                 &out);
     EXPECT_EQ(code, 0) << out;
     EXPECT_NE(out.find(file + ": no player-only win"), std::string::npos) << out;
