@@ -120,6 +120,8 @@ TEST_F(ProgressStoreTest, FailedWriteLeavesTheOldFileWhole) {
 
 TEST(ProgressStoreWithoutDataFolder, PlayGoesOnInMemoryWithOneWarning) {
     TScopedDataDir dir(false);
+    // Nor can the player's own folder be made.
+    dir.BlockPlayerFolder();
     TSaveFile::ResetWarning();
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();

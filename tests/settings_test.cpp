@@ -89,6 +89,8 @@ TEST_F(SettingsTest, FailedWriteLeavesTheOldFileWhole) {
 
 TEST(SettingsWithoutDataFolder, PlayGoesOnInMemoryWithOneWarning) {
     TScopedDataDir dir(false);
+    // Nor can the player's own folder be made.
+    dir.BlockPlayerFolder();
     App = nullptr;
     TSaveFile::ResetWarning();
     testing::internal::CaptureStderr();

@@ -38,8 +38,8 @@ void TCommandPalette::Draw() {
         icon->Draw(0);
     }
     if (held) {
-        held->SetX(platform::MouseX());
-        held->SetY(platform::MouseY());
+        held->SetX(heldAtMouse ? platform::MouseX() : heldX);
+        held->SetY(heldAtMouse ? platform::MouseY() : heldY);
         held->Draw(1);
     }
 }

@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include "app/command_palette.h"
+#include "app/command_cursor.h"
 #include "app/flyovers.h"
 #include "app/globals.h"
 #include "app/help_screens.h"
@@ -86,7 +87,8 @@ TGameApp::TGameApp() {
     soundOnButton.SetImages(334, 354, "data/graphics/soundOnUp.png",
                             "data/graphics/soundOnDown.png");
     backButton.SetRect(364, 454, 296, 71);
-    backButton.SetImages(364, 454, "data/graphics/exitup.png", "data/graphics/exitdown.png");
+    // Back has its own picture: the Exit door here read as quitting the game.
+    backButton.SetImages(364, 454, "data/graphics/backup.png", "data/graphics/backdown.png");
 }
 
 TGameApp::~TGameApp() = default;
@@ -107,8 +109,7 @@ void TGameApp::Init() {
         platform::FatalError("Botfield cannot start: the file \"" + Assets->GetMissingFiles()[0] +
                              "\" is missing or damaged. Rebuild the game's data with ./play.sh.");
     }
-    platform::TDisplayOptions options;
-    if (!platform::OpenDisplay(options)) {
+    if (!platform::OpenDisplay(displayOptions)) {
         platform::FatalError("Botfield cannot start: the display could not be opened.");
     }
     platform::SeedRandom(static_cast<uint64_t>(platform::Millis()));
@@ -139,6 +140,23 @@ void TGameApp::Init() {
     platform::ShowSystemPointer(false);
 }
 
+bool TGameApp::StartAtLevel(int number) {
+    if (number < 1 || number > levelSet->GetCount() || !levelSet->GetLevel(number)) {
+        return false;
+    }
+    const int step = number > levelSet->GetCurrent() ? +1 : -1;
+    for (int guard = 0; levelSet->GetCurrent() != number && guard <= levelSet->GetCount();
+         ++guard) {
+        levelSet->Step(step);
+    }
+    if (auto level = levelSet->GetLevel(number)) {
+        CurrentLevel = level;
+    }
+    skipSavePoint = 0;
+    StartLevelZoom(previews->GetColourPreview());
+    return true;
+}
+
 void TGameApp::LoadGameGraphics() {
     TileGraphics->AddTileSet("data/graphics/layer0.png", 19);
     TileGraphics->AddTileSet("data/graphics/layer1.png", 60);
@@ -154,9 +172,13 @@ void TGameApp::LoadGameGraphics() {
     selector->LoadFrameImage("data/graphics/levelselector.png");
 }
 
-void TGameApp::StartLevelZoom(const platform::TImagePtr& image) {
+void TGameApp::StartLevelZoom(const platform::TImagePtr& image, int fromX, int fromY,
+                              double fromScale) {
     state = LevelStart;
-    effect->Zoom(image, 0, 0, 768, 768, 1.0, 8.0);
+    // At eight times its size a picture of six pixels a cell shows the board at its own
+    // size, where the board view will draw it (centred, for a small map).
+    effect->Zoom(image, 0, 0, 768, 768, fromScale, 8.0);
+    effect->ZoomPath(fromX, fromY, BoardView->GetOffsetX(), BoardView->GetOffsetY());
     panel->StartSlide(1);
 }
 
@@ -168,6 +190,7 @@ void TGameApp::EnterClosing() {
 }
 
 void TGameApp::Update() {
+    focusPause.Update();
     if (state == Closing) {
         // Input is read every frame so that nothing pressed early counts once the lock ends.
         const bool unlocked = platform::Millis() - closingStart >= ClosingLockMs;
@@ -195,6 +218,8 @@ void TGameApp::Update() {
                 state = Menu;
             } else if (platform::MouseHit(1) > 0) {
                 selector->Click();
+            } else if (THotspot* button = selectorNavigator.Update(selector->VisibleButtons())) {
+                THotspot::PressFromKeyboard(*button, [this] { selector->Click(); });
             }
             break;
         case Playing:
@@ -214,6 +239,8 @@ void TGameApp::Update() {
                 state = Menu;
             } else if (platform::MouseHit(1) > 0) {
                 help->Click();
+            } else if (THotspot* button = helpNavigator.Update(help->VisibleButtons())) {
+                THotspot::PressFromKeyboard(*button, [this] { help->Click(); });
             }
             break;
         default:
@@ -222,9 +249,15 @@ void TGameApp::Update() {
 }
 
 void TGameApp::UpdateMenu() {
-    if (platform::MouseHit(1) == 0) {
-        return;
+    if (platform::MouseHit(1) > 0) {
+        ClickMenu();
+    } else if (THotspot* button = menuNavigator.Update(
+                   {&playButton, &optionsButton, &helpButton, &exitButton})) {
+        THotspot::PressFromKeyboard(*button, [this] { ClickMenu(); });
     }
+}
+
+void TGameApp::ClickMenu() {
     if (playButton.IsMouseOver()) {
         soundPlayer->StartProjector();
         state = LevelSelector;
@@ -244,9 +277,21 @@ void TGameApp::UpdateOptions() {
     if (platform::KeyHit(platform::KeyEscape) > 0) {
         state = Menu;
     }
-    if (platform::MouseHit(1) == 0) {
+    if (platform::MouseHit(1) > 0) {
+        ClickOptions();
         return;
     }
+    if (state != Options) {
+        return;
+    }
+    THotspot& music = settings->GetMusic() == 1 ? musicOnButton : musicOffButton;
+    THotspot& sound = settings->GetSound() == 1 ? soundOnButton : soundOffButton;
+    if (THotspot* button = optionsNavigator.Update({&music, &sound, &backButton})) {
+        THotspot::PressFromKeyboard(*button, [this] { ClickOptions(); });
+    }
+}
+
+void TGameApp::ClickOptions() {
     if (settings->GetMusic() == 1) {
         if (musicOnButton.IsMouseOver()) {
             settings->SetMusic(0);
@@ -287,10 +332,14 @@ void TGameApp::GameInput() {
         if (platform::KeyHit(platform::KeyR) > 0) {
             RestartLevel();
         }
-        // The click is taken even when it misses the button, so that it cannot act later.
+        // The click is taken even when it misses the buttons, so that it cannot act later.
         const bool clicked = platform::MouseHit(1) > 0;
         if (clicked && panel->IsOverRestart() == 1) {
             RestartLevel();
+        } else if (clicked && panel->IsOverMenu() == 1) {
+            panel->Click(platform::MouseX(), platform::MouseY());
+        } else if (platform::KeyHit(platform::KeyEscape) > 0) {
+            PressPanelMenu();
         }
         return;
     }
@@ -371,6 +420,13 @@ void TGameApp::GameInput() {
     if (platform::KeyHit(platform::KeyR) > 0) {
         RestartLevel();
     }
+    // Escape stands for the panel's Menu button, unless the command cursor is out: then it
+    // puts a carried command back or puts the cursor away.
+    if (commandCursor.GetPlace() == TCommandCursor::Off &&
+        platform::KeyHit(platform::KeyEscape) > 0) {
+        PressPanelMenu();
+        return;
+    }
     if (platform::MouseHit(1) > 0) {
         const int mx = platform::MouseX();
         const int my = platform::MouseY();
@@ -383,6 +439,9 @@ void TGameApp::GameInput() {
         return;
     }
     if (ThePlayer().GetPaused() == 0) {
+        return;
+    }
+    if (commandCursor.Update(now)) {
         return;
     }
     if (scrollTimer == 0) {
@@ -411,6 +470,12 @@ void TGameApp::GameInput() {
     }
 }
 
+void TGameApp::PressPanelMenu() {
+    THotspot::PressFromKeyboard(panel->GetMenuButton(), [this] {
+        panel->Click(panel->GetMenuButton().GetX(), panel->GetMenuButton().GetY());
+    });
+}
+
 void TGameApp::TogglePause() {
     if (panel->ToggleDrawer() == -1) {
         return;
@@ -418,7 +483,11 @@ void TGameApp::TogglePause() {
     platform::FlushKeys();
     const int64_t now = platform::Millis();
     if (ThePlayer().GetPaused() != 0) {
+        // A command still carried (say, after a refused drop) cannot be placed once the
+        // board runs: it goes back to its stock.
+        ReturnHeldCommand();
         CurrentLevel->Resume(now);
+        commandCursor.Reset();
         soundPlayer->PlaySpeedUp();
     } else {
         CurrentLevel->Pause(now);
@@ -431,8 +500,29 @@ void TGameApp::TogglePause() {
     HandleLevelEvents();
 }
 
+void TGameApp::ReturnHeldCommand() {
+    TCommandPalette& palette = panel->GetPalette();
+    if (auto held = palette.GetHeld()) {
+        if (auto icon = palette.FindIcon(held->GetCommand())) {
+            icon->SetStock(icon->GetStock() + 1);
+        }
+        palette.SetHeld(nullptr);
+    }
+}
+
+void TGameApp::LeaveLevel() {
+    // A level always starts running with the drawer shut, whatever way the last one was
+    // left; the new level is fresh, so its command stock owes nothing to what was held.
+    panel->ResetDrawer();
+    panel->GetPalette().SetHeld(nullptr);
+    effect->Finish();
+}
+
 void TGameApp::BeginLevel() {
     platform::FlushKeys();
+    commandCursor.Reset();
+    // Whatever the last level said (an exit message after its last level, say) is gone.
+    panel->Message().clear();
     if (skipSavePoint == 0) {
         if (auto savePoint = progress->FindSavePoint(LevelNumber())) {
             ThePlayer().SetColumn(savePoint->x);
@@ -459,6 +549,11 @@ void TGameApp::ClickBoard(int x, int y) {
                    level.GetWindow().GetShiftX();
     const int my = C::Convert(C::Screen, C::Map, C::Pixels, C::Pixels, C::Vertical, y) +
                    level.GetWindow().GetShiftY();
+    // Beside a centred small map the pointer lies left of or above column 0: a click there
+    // is on no cell (division alone would round it onto the rim).
+    if (mx < 0 || my < 0) {
+        return;
+    }
     const int cx = mx / CellPixels;
     const int cy = my / CellPixels;
     TCommandPalette& palette = panel->GetPalette();
@@ -500,10 +595,15 @@ void TGameApp::HandleLevelEvents() {
             case TLevelEvent::Won:
                 panel->SetMessage(TPlayer::ExitMessage);
                 break;
-            case TLevelEvent::Died:
-                effect->Static(48, 48, 672, 672);
+            case TLevelEvent::Died: {
+                // The static covers the board inside its rim; a centred small map gets it
+                // only over itself, not over the void around it.
+                const int ox = BoardView ? BoardView->GetOffsetX() : 0;
+                const int oy = BoardView ? BoardView->GetOffsetY() : 0;
+                effect->Static(48 + ox, 48 + oy, 672 - 2 * ox, 672 - 2 * oy);
                 panel->SetMessage(TPlayer::DeathMessage);
                 break;
+            }
             case TLevelEvent::PlayerSlideEnded:
                 platform::FlushKeys();
                 break;
@@ -518,9 +618,8 @@ void TGameApp::RestartLevel() {
     effect->Finish();
     ThePlayer().SetDead(0);
     levelSet->Reload(LevelNumber());
-    panel->ResetDrawer();
     // A command carried under the pointer belongs to the old level's stock.
-    panel->GetPalette().SetHeld(nullptr);
+    LeaveLevel();
     if (auto level = levelSet->GetLevel(LevelNumber())) {
         CurrentLevel = level;
     }
@@ -531,7 +630,7 @@ void TGameApp::RestartLevel() {
 
 void TGameApp::BackToMenu() {
     levelSet->Reload(LevelNumber());
-    panel->GetPalette().SetHeld(nullptr);
+    LeaveLevel();
     if (auto level = levelSet->GetLevel(LevelNumber())) {
         CurrentLevel = level;
     }
@@ -544,6 +643,7 @@ void TGameApp::BackToMenu() {
 
 void TGameApp::ToSelector() {
     levelSet->Reload(LevelNumber());
+    LeaveLevel();
     // Back to browsing on the freshly read level, instead of zooming straight into the level
     // just finished.
     selector->SetMode(1);
@@ -621,6 +721,7 @@ void TGameApp::Draw() {
             flyovers->Draw();
             BoardView->DrawFrame(ThePlayer().GetPaused() != 0);
             panel->Draw();
+            commandCursor.Draw();
             effect->Draw();
             DrawCursor();
             break;

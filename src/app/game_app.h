@@ -4,7 +4,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/button_navigator.h"
+#include "app/command_cursor.h"
+#include "app/focus_pause.h"
 #include "app/hotspot.h"
+#include "platform/display.h"
 #include "platform/image.h"
 
 class TSidePanel;
@@ -48,9 +52,18 @@ class TGameApp {
     void SetSkipSavePoint(int flag) { skipSavePoint = flag; }
     TLevelSet& GetLevelSet() { return *levelSet; }
 
+    // How Init opens the display (window or full screen, window size).
+    void SetDisplayOptions(const platform::TDisplayOptions& options) { displayOptions = options; }
     // Start-up: opens the display and runs the loading sequence.
     void Init();
-    void StartLevelZoom(const platform::TImagePtr& image);
+    // Starts level `number` of the loaded set as the selector's Resume does (from its save
+    // point, if one is stored), with the level-start zoom. False when the set has no such
+    // level.
+    bool StartAtLevel(int number);
+    // The zoom starts from the picture as the selector shows it: at (fromX, fromY), scaled by
+    // fromScale.
+    void StartLevelZoom(const platform::TImagePtr& image, int fromX = 0, int fromY = 0,
+                        double fromScale = 1.0);
     void LoadGameGraphics();
     void Update();
     void BeginLevel();
@@ -80,14 +93,23 @@ class TGameApp {
     int GetState() const { return state; }
     void SetState(int s) { state = s; }
     THelpScreens& GetHelp() { return *help; }
+    TCommandCursor& GetCommandCursor() { return commandCursor; }
+    TFocusPause& GetFocusPause() { return focusPause; }
 
   private:
     void UpdateMenu();
+    void ClickMenu();
     void UpdateOptions();
+    void ClickOptions();
+    void PressPanelMenu();
     void DrawMenu();
     void DrawOptions();
     void DrawCursor();
     void RunEffectToEnd();
+    // Puts a command carried under the pointer back into its stock.
+    void ReturnHeldCommand();
+    // What every way out of a level resets: the drawer, the carried command, the static.
+    void LeaveLevel();
 
     int64_t closingStart = 0;
     std::unique_ptr<TSidePanel> panel;
@@ -112,4 +134,12 @@ class TGameApp {
     std::unique_ptr<TSettings> settings;
     int64_t moveTimer = 0;
     std::unique_ptr<THelpScreens> help;
+    platform::TDisplayOptions displayOptions;
+    // Keyboard and gamepad use of each screen's buttons, and of the palette while paused.
+    TButtonNavigator menuNavigator;
+    TButtonNavigator optionsNavigator;
+    TButtonNavigator helpNavigator;
+    TButtonNavigator selectorNavigator;
+    TCommandCursor commandCursor;
+    TFocusPause focusPause;
 };

@@ -37,6 +37,18 @@ void THelpScreens::Draw() {
     }
 }
 
+std::vector<THotspot*> THelpScreens::VisibleButtons() {
+    std::vector<THotspot*> buttons;
+    if (page != 1) {
+        buttons.push_back(&previousButton);
+    }
+    buttons.push_back(&menuButton);
+    if (page != PageCount) {
+        buttons.push_back(&nextButton);
+    }
+    return buttons;
+}
+
 void THelpScreens::Click() {
     if (page == 1) {
         if (nextButton.IsMouseOver()) {

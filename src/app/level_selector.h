@@ -2,6 +2,7 @@
 // The level selector: the current level's picture flickering like an old film, its name in
 // a travelling wave, buttons to step through the set and to play, resume or restart it.
 #include <string>
+#include <vector>
 
 #include "app/hotspot.h"
 #include "platform/image.h"
@@ -20,9 +21,20 @@ class TLevelSelector {
     void Draw();
     void DrawButtons();
     void Click();
+    // The buttons shown now, left to right (none while a level is starting).
+    std::vector<THotspot*> VisibleButtons();
     void SetMode(int newMode) { mode = newMode; }
     int GetMode() const { return mode; }
     int GetWavePhase() const { return wavePhase; }
+
+    // Where a level picture of that size is shown: centred in the film window and scaled up
+    // to fill it as far as its shape allows.
+    struct TPreviewPlace {
+        int x = 0;
+        int y = 0;
+        double scale = 1;
+    };
+    static TPreviewPlace PlacePreview(int width, int height);
 
   private:
     // Steps to the next level in that direction whose file was found, if there is one.

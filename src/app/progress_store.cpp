@@ -4,13 +4,18 @@
 #include <cstdint>
 #include <string>
 
+#include "app/player_files.h"
 #include "app/save_file.h"
 #include "platform/files.h"
 #include "platform/program.h"
 
 namespace {
-const char* const SavePointsPath = "data/s.dat";
-const char* const CompletionsPath = "data/c.dat";
+std::string SavePointsPath() {
+    return PlayerFilePath("s.dat");
+}
+std::string CompletionsPath() {
+    return PlayerFilePath("c.dat");
+}
 
 // Records hold single bytes; numbers above 255 keep their low 8 bits.
 uint8_t LowByte(int value) {
@@ -78,7 +83,7 @@ void TProgressStore::WriteSavePoints() {
         bytes.push_back(LowByte(p.x));
         bytes.push_back(LowByte(p.y));
     }
-    TSaveFile::Write(SavePointsPath, bytes);
+    TSaveFile::Write(SavePointsPath(), bytes);
 }
 
 void TProgressStore::WriteCompletions() {
@@ -87,13 +92,13 @@ void TProgressStore::WriteCompletions() {
         bytes.push_back(LowByte(c.level));
         bytes.push_back(LowByte(c.value));
     }
-    TSaveFile::Write(CompletionsPath, bytes);
+    TSaveFile::Write(CompletionsPath(), bytes);
 }
 
 void TProgressStore::ReadSavePoints() {
     platform::TBinaryReader in;
-    if (!in.Open(SavePointsPath)) {
-        TSaveFile::Write(SavePointsPath, {});
+    if (!in.Open(SavePointsPath())) {
+        TSaveFile::Write(SavePointsPath(), {});
         return;
     }
     while (!in.AtEnd()) {
@@ -106,8 +111,8 @@ void TProgressStore::ReadSavePoints() {
 
 void TProgressStore::ReadCompletions() {
     platform::TBinaryReader in;
-    if (!in.Open(CompletionsPath)) {
-        TSaveFile::Write(CompletionsPath, {});
+    if (!in.Open(CompletionsPath())) {
+        TSaveFile::Write(CompletionsPath(), {});
         return;
     }
     while (!in.AtEnd()) {

@@ -1,5 +1,6 @@
 #pragma once
-// Save points and completed levels, kept in "data/s.dat" and "data/c.dat".
+// Save points and completed levels, kept in "s.dat" and "c.dat" of the player's folder
+// (levels/player_files.h).
 #include <optional>
 #include <vector>
 

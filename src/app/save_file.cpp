@@ -1,6 +1,7 @@
 #include "app/save_file.h"
 
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/program.h"
 
 namespace {
@@ -14,7 +15,7 @@ bool TSaveFile::Write(const std::string& path, const std::vector<uint8_t>& bytes
     // One line is enough: repeating it at every save point would only bury the message.
     if (!warned) {
         warned = true;
-        platform::PrintError("Progress cannot be saved: " + path +
+        platform::PrintError("Progress cannot be saved: " + platform::ResolvePath(path) +
                              " cannot be written. Play goes on, but progress will be lost "
                              "when the game ends.");
     }

@@ -1,16 +1,20 @@
 #include "app/settings.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/game_app.h"
 #include "app/globals.h"
 #include "app/sound_player.h"
+#include "app/player_files.h"
 #include "app/save_file.h"
 #include "platform/files.h"
 
 namespace {
-const char* const SettingsPath = "data/cf.dat";
+std::string SettingsPath() {
+    return PlayerFilePath("cf.dat");
+}
 }  // namespace
 
 TSettings::TSettings() {
@@ -36,7 +40,7 @@ void TSettings::SetSound(int flag) {
 
 void TSettings::Load() {
     platform::TBinaryReader in;
-    if (!in.Open(SettingsPath)) {
+    if (!in.Open(SettingsPath())) {
         Save();
         return;
     }
@@ -50,5 +54,5 @@ void TSettings::Save() {
     const std::vector<uint8_t> bytes = {static_cast<uint8_t>(musicOn & 0xFF),
                                         static_cast<uint8_t>(soundOn & 0xFF),
                                         static_cast<uint8_t>(previewsDone & 0xFF)};
-    TSaveFile::Write(SettingsPath, bytes);
+    TSaveFile::Write(SettingsPath(), bytes);
 }

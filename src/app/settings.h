@@ -1,5 +1,6 @@
 #pragma once
-// The player's settings, kept in "data/cf.dat": music on, sound on, previews generated.
+// The player's settings, kept in "cf.dat" of the player's folder (levels/player_files.h):
+// music on, sound on, previews generated.
 class TSettings {
 public:
     // Defaults 1, 1, 0, then the file (written with the defaults when missing).

@@ -34,6 +34,10 @@ class TSidePanel {
     TCommandPalette& GetPalette() { return *palette; }
     void Click(int x, int y);
     int IsOverRestart() const { return restartButton.IsMouseOver(); }
+    int IsOverMenu() const { return menuButton.IsMouseOver(); }
+    // Also for pressing the panel's buttons from the keyboard.
+    const THotspot& GetMenuButton() const { return menuButton; }
+    const THotspot& GetRestartButton() const { return restartButton; }
     void SetMessage(const std::string& text);
     void ShowHintAt(int x, int y);
     void DrawMessage();

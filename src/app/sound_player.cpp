@@ -204,6 +204,9 @@ void TSoundPlayer::PlaySavePoint() {
 void TSoundPlayer::PlayFootstep() {
     PlayAnywhere(Effect(&TAssets::GetFootstepSound));
 }
+void TSoundPlayer::PlayBump() {
+    PlayAnywhere(Effect(&TAssets::GetBumpSound));
+}
 void TSoundPlayer::PlayDropCommand() {
     PlayAnywhere(Effect(&TAssets::GetDropCommandSound));
 }
@@ -253,9 +256,9 @@ void TSoundPlayer::PlayCue(TSoundCue cue, bool inView) {
         {&A::GetHintSound, Anywhere},           {&A::GetSavePointSound, Anywhere},
         {&A::GetRobotDiesSound, InView},        {&A::GetMorphSound, InView},
         {&A::GetBrakeSound, InView},            {&A::GetExplosionSound, InView},
-        {&A::GetBurntSound, Anywhere},
+        {&A::GetBurntSound, Anywhere},          {&A::GetBumpSound, Anywhere},
     };
-    static_assert(sizeof cues / sizeof cues[0] == static_cast<size_t>(TSoundCue::Burnt) + 1,
+    static_assert(sizeof cues / sizeof cues[0] == static_cast<size_t>(TSoundCue::Bump) + 1,
                   "one entry per cue, in the order of TSoundCue");
     const size_t index = static_cast<size_t>(cue);
     if (index >= sizeof cues / sizeof cues[0]) {

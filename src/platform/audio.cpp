@@ -11,6 +11,7 @@
 
 #include "platform/audio_backend.h"
 #include "platform/clock.h"
+#include "platform/paths.h"
 
 namespace platform {
 
@@ -195,7 +196,7 @@ TSoundPtr LoadSound(const std::string& path, bool loop) {
         return nullptr;
     }
     OggVorbis_File file;
-    if (ov_fopen(path.c_str(), &file) != 0) {
+    if (ov_fopen(ResolvePath(path).c_str(), &file) != 0) {
         return nullptr;
     }
     const vorbis_info* info = ov_info(&file, -1);

@@ -5,12 +5,15 @@
 #include "rules/player.h"
 #include "rules/tile_map.h"
 
+// The frame covers the window's outer cell ring, so the window may go one column further
+// than "16 columns on the map": then the map's last open column shows in the window's last
+// open column, and only the map's rim sits under the frame, as column 0 does on the left.
 int TBoardWindow::LastFirstColumn(const TTileMap& map) {
-    return std::max(0, map.GetWidth() - 17);
+    return std::max(0, map.GetWidth() - 16);
 }
 
 int TBoardWindow::LastFirstRow(const TTileMap& map) {
-    return std::max(0, map.GetHeight() - 17);
+    return std::max(0, map.GetHeight() - 16);
 }
 
 void TBoardWindow::SetFirstColumn(int c, const TTileMap& map) {

@@ -29,6 +29,7 @@ enum class TSoundCue : uint8_t {
     Brake,
     Explosion,
     Burnt,
+    Bump,  // the player walked into something that does not give way
 };
 
 struct TLevelEvent {

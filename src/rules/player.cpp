@@ -27,6 +27,13 @@ int TPlayer::Move(TLevel& level, int direction, int byKey) {
     if (!map.InBounds(c, r)) {
         return 0;
     }
+    if (IsBarred(level, c, r, direction)) {
+        // Nothing moves and nothing else sounds, so the refusal gets a sound of its own.
+        if (byKey) {
+            level.Sound(TSoundCue::Bump);
+        }
+        return 1;
+    }
     if (!CanEnter(level, c, r, direction)) {
         return 1;
     }
@@ -100,11 +107,16 @@ bool TPlayer::AtScrollRow(const TLevel& level) const {
     return r == 8 || r == 9;
 }
 
+bool TPlayer::IsBarred(const TLevel& level, int c, int r, int direction) const {
+    const TTileMap& map = level.GetMap();
+    return level.GetLasers().IsInLitBeam(c, r) || map.IsDeepWater(c, r) || map.IsFire(c, r) ||
+           map.IsWall(c, r) || TSlideManager::BendBlocks(map, c, r, direction) ||
+           map.IsFlammable(c, r) || map.IsBurnableGround(c, r) || map.IsDoorClosed(c, r);
+}
+
 bool TPlayer::CanEnter(TLevel& level, int c, int r, int direction) {
     TTileMap& map = level.GetMap();
-    if (level.GetLasers().IsInLitBeam(c, r) || map.IsDeepWater(c, r) || map.IsFire(c, r) ||
-        map.IsWall(c, r) || TSlideManager::BendBlocks(map, c, r, direction) ||
-        map.IsFlammable(c, r) || map.IsBurnableGround(c, r) || map.IsDoorClosed(c, r)) {
+    if (IsBarred(level, c, r, direction)) {
         return false;
     }
     if (level.GetKeyRing().TryUnlock(level, c, r)) {

@@ -32,6 +32,9 @@ class TPlayer {
     bool AtScrollColumn(const TLevel& level) const;
     bool AtScrollRow(const TLevel& level) const;
     bool CanEnter(TLevel& level, int c, int r, int direction);
+    // A cell the player cannot step into and that nothing there reacts to (no push, no
+    // unlock, no robot started): walls, deep water, fire, a lit beam and the like.
+    bool IsBarred(const TLevel& level, int c, int r, int direction) const;
     void Win(TLevel& level);
     void Die(TLevel& level);
 

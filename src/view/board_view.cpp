@@ -63,6 +63,22 @@ void TBoardView::ScrollUp(int pixels) {
     }
 }
 
+int TBoardView::GetOffsetX() const {
+    return CurrentLevel ? GetOffsetX(*CurrentLevel) : 0;
+}
+
+int TBoardView::GetOffsetY() const {
+    return CurrentLevel ? GetOffsetY(*CurrentLevel) : 0;
+}
+
+int TBoardView::GetOffsetX(const TLevel& level) const {
+    return std::max(0, (visibleWidth - level.GetMap().GetWidth() * cellSize) / 2);
+}
+
+int TBoardView::GetOffsetY(const TLevel& level) const {
+    return std::max(0, (visibleHeight - level.GetMap().GetHeight() * cellSize) / 2);
+}
+
 void TBoardView::Draw() {
     if (CurrentLevel) {
         DrawBoard(*CurrentLevel);
@@ -75,7 +91,8 @@ void TBoardView::Draw() {
 void TBoardView::DrawBoard(const TLevel& level) {
     platform::ClearScreen();
     const TBoardWindow& window = level.GetWindow();
-    platform::SetOrigin(-window.GetShiftX(), -window.GetShiftY());
+    platform::SetOrigin(GetOffsetX(level) - window.GetShiftX(),
+                        GetOffsetY(level) - window.GetShiftY());
     platform::SetViewport(0, 0, visibleWidth, visibleHeight);
     for (int layer = 0; layer < layerCount; ++layer) {
         if (layer == 1) {

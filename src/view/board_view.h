@@ -33,6 +33,12 @@ class TBoardView {
     void ScrollDown(int pixels);
     void ScrollUp(int pixels);
     int GetScrollDirection() const;
+    // A map narrower or lower than the window is drawn centred in it: these are the pixels
+    // between the window's edge and the map's (0 for a map that fills the window).
+    int GetOffsetX() const;
+    int GetOffsetY() const;
+    int GetOffsetX(const TLevel& level) const;
+    int GetOffsetY(const TLevel& level) const;
 
     // The board of the level on screen, then (DrawFrame) the frame over it.
     void Draw();

@@ -68,6 +68,8 @@ TSimRunner::~TSimRunner() {
 }
 
 bool TSimRunner::Begin(const std::string& levelPath, uint64_t seed) {
+    path = levelPath;
+    randomSeed = seed;
     platform::SetManualClock(StartClock);
     platform::SeedRandom(seed);
     platform::MakeDirectory("data");
@@ -79,6 +81,34 @@ bool TSimRunner::Begin(const std::string& levelPath, uint64_t seed) {
     app->SetSkipSavePoint(1);
     app->BeginLevel();
     return true;
+}
+
+bool TSimRunner::Restart() {
+    // The clock runs on, but a restart waits for a whole number of 100 ms (three frames), so
+    // the frames after it have the same lengths as the frames after the first start.
+    while (frame % 3 != 0) {
+        Frame();
+    }
+    // The level read afresh brings its own board window at rest, so an unfinished scroll of
+    // the old one cannot change where the player's moves scroll it.
+    // What a restart of the game clears: the drawer, a held command, the panel's message.
+    app->GetPanel().ResetDrawer();
+    app->GetPanel().GetPalette().SetHeld(nullptr);
+    app->GetPanel().Message().clear();
+    platform::SeedRandom(randomSeed);
+    if (!app->GetLevelSet().LoadSingle(path, SimLevelNumberFromPath(path))) {
+        return false;
+    }
+    app->SetSkipSavePoint(1);
+    app->BeginLevel();
+    startFrame = frame;
+    return true;
+}
+
+bool TSimRunner::Switch(const std::string& levelPath) {
+    path = levelPath;
+    failure.clear();
+    return Restart();
 }
 
 void TSimRunner::Frame() {
@@ -108,6 +138,10 @@ bool TSimRunner::IsDead() const {
 }
 bool TSimRunner::IsPaused() const {
     return CurrentLevel->GetPlayer().GetPaused() != 0;
+}
+bool TSimRunner::IsPlayerBusy() const {
+    const TPlayer& p = CurrentLevel->GetPlayer();
+    return p.GetSliding() != 0 || p.GetScrolling() != 0;
 }
 
 bool TSimRunner::Run(const TSimStep& step) {
