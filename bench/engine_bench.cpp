@@ -18,8 +18,8 @@
 #else
 #include "app/globals.h"
 #include "platform/clock.h"
-#include "view/board_view.h"
-#include "rules/level.h"
+#include "world/board_view.h"
+#include "world/level.h"
 #define ENGINE_LEVEL_API 0
 #endif
 

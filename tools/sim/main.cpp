@@ -1,11 +1,11 @@
 // botfield-sim LEVEL.dat [SCRIPT] [--frames N] [--seed N] [--screenshot FILE.png] [--data DIR]
 //
 // Plays one level headless through the game's own code, so level designers can prove that
-// a level can be solved and tests can play whole games. Run it in a folder that holds the
-// game's data/graphics (the staged build/game, or a link to it), or name the data folder
-// with --data: progress files are read and written where the game keeps them, beside the
-// data or, when that folder is read-only, in the player's folder. It reads no pictures and
-// decodes no sounds or music unless a screenshot is asked for.
+// a level can be solved and tests can play whole games. It reads no pictures and decodes
+// no sounds or music; only a screenshot needs the game's data/graphics, in the working
+// folder (the staged build/game, or a link to it) or in the data folder named with --data.
+// Progress files are read and written where the game keeps them, beside the data or, when
+// that folder is read-only, in the player's folder.
 //
 // Exit code: 0 all well, 1 an `until` or `expect` failed, 2 the level file cannot be read,
 // 3 the command line, the script or the data folder is unusable.
@@ -95,13 +95,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     platform::SetDataFolder(dataFolder);
-    if (!platform::FileExists("data/graphics/spaceage.png")) {
+    // Only a screenshot needs the game's pictures; a data folder named on the command line
+    // must still be one.
+    const bool pictures = !screenshotPath.empty();
+    if ((pictures || !dataFolder.empty()) &&
+        !platform::FileExists("data/graphics/spaceage.png")) {
         return Usage(dataFolder.empty()
-                         ? "run it in a folder that holds the game's data/graphics (build/game, "
-                           "say), or name the data folder with --data"
+                         ? "a screenshot needs the game's data/graphics: run it in a folder "
+                           "that holds them (build/game, say), or name the data folder with "
+                           "--data"
                          : dataFolder + " holds no game data (graphics/spaceage.png)");
     }
-    const bool pictures = !screenshotPath.empty();
 
     platform::SetImageLoading(pictures);
     platform::SetSoundLoading(false);
