@@ -137,23 +137,25 @@ TEST_F(AssetsTest, OnlyTheProjectorHumLoops) {
     EXPECT_TRUE(assets.GetProjectorSound()->IsLooping());
 }
 
-TEST_F(AssetsTest, MusicIsDecodedOnceOnFirstRequest) {
+// The tracks are opened for streaming when the assets load (headers only, no samples),
+// kept, and shared by the six game tracks; one missing at start is tried again later.
+TEST_F(AssetsTest, MusicIsOpenedForStreamingOnceAndAMissingTrackIsTriedAgain) {
+    std::filesystem::rename("data/sounds/opening.ogg", "data/sounds/moved.ogg");
     TAssets assets;
+    ASSERT_EQ(assets.GetMissingFiles(), std::vector<std::string>{"data/sounds/opening.ogg"});
     const platform::TSoundPtr game = assets.GetGameMusic(1);
     ASSERT_TRUE(game);
     EXPECT_TRUE(game->IsLooping());
+    EXPECT_TRUE(game->IsStreamed());
+    EXPECT_EQ(game->GetSamples(), nullptr);
     for (int track = 2; track <= 6; ++track) {
         EXPECT_EQ(assets.GetGameMusic(track), game);
     }
-    // Decoded once: the file can go and the track is still the same object.
-    std::filesystem::remove("data/sounds/opening.ogg");
-    std::filesystem::copy_file(SoundFixture, "data/sounds/moved.ogg");
-    const platform::TSoundPtr opening = assets.GetOpeningMusic();
-    EXPECT_EQ(opening, nullptr);
+    EXPECT_EQ(assets.GetOpeningMusic(), nullptr);
     std::filesystem::rename("data/sounds/moved.ogg", "data/sounds/opening.ogg");
     const platform::TSoundPtr later = assets.GetOpeningMusic();  // an empty entry tries again
     ASSERT_TRUE(later);
-    std::filesystem::remove("data/sounds/opening.ogg");
+    EXPECT_TRUE(later->IsStreamed());
     EXPECT_EQ(assets.GetOpeningMusic(), later);
     ASSERT_TRUE(assets.GetClosingMusic());
     EXPECT_NE(assets.GetClosingMusic(), game);

@@ -7,14 +7,14 @@
 #include "app_fixture.h"
 #include "assets/assets.h"
 #include "flat_tiles.h"
-#include "objects/cell_effect_manager.h"
-#include "objects/command_icon.h"
+#include "rules/cell_effect_manager.h"
+#include "app/command_icon.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "scoped_data_dir.h"
-#include "world/coordinates_converter.h"
-#include "world/key_ring.h"
+#include "view/coordinates_converter.h"
+#include "rules/key_ring.h"
 #include "world_fixture.h"
 
 namespace {
@@ -80,24 +80,26 @@ TEST_F(BoardViewTest, ScrollingStopsAtTheEdges) {
 }
 
 TEST_F(BoardViewTest, AutoScrollWaitsAFrameThenMovesOneCellInFourSteps) {
-    view.StartAutoScroll(48, 4);
+    TBoardWindow& window = w.Level().GetWindow();
+    const auto update = [&] { window.UpdateAutoScroll(platform::Millis(), w.Map(), w.Player()); };
+    window.StartAutoScroll(4, w.Player());
     EXPECT_EQ(w.Player().GetScrolling(), 1);
-    view.UpdateAutoScroll();  // only starts the clock
+    update();  // only starts the clock
     EXPECT_EQ(view.GetShiftX(), 0);
     const int expected[] = {12, 24, 36, 0};
     for (int shift : expected) {
         platform::AdvanceManualClock(33);
-        view.UpdateAutoScroll();
+        update();
         EXPECT_EQ(view.GetShiftX(), shift);
     }
     EXPECT_EQ(view.GetFirstColumn(), 1);
     EXPECT_EQ(view.GetScrollDirection(), -1);
     EXPECT_EQ(w.Player().GetScrolling(), 0);
     // A step comes only when more than 25 ms have passed.
-    view.StartAutoScroll(48, 1);
-    view.UpdateAutoScroll();
+    window.StartAutoScroll(1, w.Player());
+    update();
     platform::AdvanceManualClock(25);
-    view.UpdateAutoScroll();
+    update();
     EXPECT_EQ(view.GetShiftY(), 0);
 }
 
@@ -266,13 +268,16 @@ TEST_F(BoardDrawing, RunningShowsThePauseHintAndPausingHidesIt) {
 TEST_F(BoardDrawing, CellEffectsPlayTheirFramesAndStayInsideTheWindow) {
     TCellEffectManager& effects = w.Level().GetCellEffects();
     BoardView->ScrollRight(12);  // window column 16 now peeks in at x 756..767
-    effects.Add(15, 2, 131);     // window column 15: the last one drawn
-    effects.Add(16, 4, 131);     // window column 16: not drawn
+    effects.SetTimings(TileGraphics->EffectTimings());
+    w.Level().SetNow(platform::Millis());
+    effects.Add(w.Level(), 15, 2, 131);  // window column 15: the last one drawn
+    effects.Add(w.Level(), 16, 4, 131);  // window column 16: not drawn
     BoardView->Draw();
     EXPECT_EQ(At(720, 2 * 48 + 24), flat_tiles::Animated(2, 3));
     EXPECT_EQ(At(760, 4 * 48 + 24), flat_tiles::Still(0, 2));
     platform::AdvanceManualClock(101);
-    effects.Update();
+    w.Level().SetNow(platform::Millis());
+    effects.Update(w.Level());
     BoardView->Draw();
     EXPECT_EQ(At(720, 2 * 48 + 24), flat_tiles::Animated(2, 4));
     // One cell further on, the second effect is in column 15 and shows.
@@ -326,10 +331,12 @@ class SpriteDrawing : public app_fixture::TAppTest {
     void DrawObjects() {
         platform::ClearScreen();
         platform::SetOrigin(-BoardView->GetShiftX(), -BoardView->GetShiftY());
-        CurrentLevel->GetCommandTiles().DrawAll();
-        CurrentLevel->GetBombs().DrawBombs();
-        CurrentLevel->GetRobots().DrawRobots();
-        CurrentLevel->GetPlayer().Draw();
+        BoardView->DrawCommandTiles(*CurrentLevel);
+        BoardView->DrawBombs(*CurrentLevel);
+        for (const auto& robot : CurrentLevel->GetRobots().GetList()) {
+            BoardView->DrawRobot(*CurrentLevel, *robot);
+        }
+        BoardView->DrawPlayer(*CurrentLevel);
         platform::SetOrigin(0, 0);
     }
 };
@@ -356,7 +363,7 @@ TEST_F(SpriteDrawing, RobotsPlayerBombsAndTilesSitOnTheirCells) {
     EXPECT_EQ(platform::ReadPixel(10 * 48 - 12 + 24, 9 * 48 + 24) & 0xFFFFFF, 0u);
 }
 
-TEST_F(SpriteDrawing, ThePaletteShowsStockedCommandsAndTheHeldOneMarksBadCells) {
+TEST_F(SpriteDrawing, ThePaletteShowsStockedCommandsAndTheHeldOneFramesItsDropCell) {
     TCommandPalette& palette = app->GetPanel().GetPalette();
     CurrentLevel->SetCommandStock(4, 0);
     platform::ClearScreen();
@@ -370,32 +377,38 @@ TEST_F(SpriteDrawing, ThePaletteShowsStockedCommandsAndTheHeldOneMarksBadCells) 
             ASSERT_EQ(platform::ReadPixel(x, y) & 0xFFFFFF, 0u) << x << "," << y;
         }
     }
-    // Held over a wall-free floor cell the icon is plain; over a wall it gets the mark.
+    // Held, the icon is centred on the pointer and the cell under the pointer is framed:
+    // green and plain over a floor cell, red and with the no-entry mark over a wall.
     palette.SetHeld(std::make_shared<TCommandIcon>());
     palette.GetHeld()->SetCommand(2);
-    platform::MoveMouse(5 * 48, 5 * 48);
+    platform::MoveMouse(5 * 48 + 24, 5 * 48 + 24);
     platform::ClearScreen();
     palette.Draw();
     EXPECT_TRUE(Shows(*commands, 2, 5 * 48, 5 * 48));
+    const auto frameAt = [] { return platform::ReadPixel(5 * 48, 5 * 48 + 24) & 0xFFFFFF; };
+    EXPECT_GT(frameAt() >> 8 & 0xFF, 150u) << std::hex << frameAt();  // green
+    EXPECT_LT(frameAt() >> 16 & 0xFF, 100u) << std::hex << frameAt();
     CurrentLevel->GetMap().Set(4 + 5, 4 + 5, 1, 20);
     platform::ClearScreen();
     palette.Draw();
     EXPECT_TRUE(Shows(*commands, 12, 5 * 48, 5 * 48));
-    // Over the side panel the mark never shows.
+    EXPECT_GT(frameAt() >> 16 & 0xFF, 150u) << std::hex << frameAt();  // red
+    EXPECT_LT(frameAt() >> 8 & 0xFF, 100u) << std::hex << frameAt();
+    // Over the side panel neither the mark nor a frame shows.
     platform::MoveMouse(800, 100);
     platform::ClearScreen();
     palette.Draw();
-    EXPECT_TRUE(Shows(*commands, 2, 800, 100));
+    EXPECT_TRUE(Shows(*commands, 2, 800 - 24, 100 - 24));
 }
 
 TEST_F(SpriteDrawing, KeysHangInTheirSlotsOnThePanel) {
     TKeyRing& keys = CurrentLevel->GetKeyRing();
     for (int code : {18, 16}) {
         CurrentLevel->GetMap().Set(2, 2, 1, code);
-        keys.PickUp(2, 2);
+        keys.PickUp(*CurrentLevel, 2, 2);
     }
     platform::ClearScreen();
-    keys.DrawKeys();
+    app->GetPanel().DrawKeys(keys);
     const auto objects = TileGraphics->GetTileSet(1)->GetImage();
     EXPECT_TRUE(Shows(*objects, 18 - 1, 798, 705));
     EXPECT_TRUE(Shows(*objects, 16 - 1, 848, 705));

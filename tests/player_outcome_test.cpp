@@ -4,9 +4,11 @@
 
 #include "app/side_panel.h"
 #include "app_fixture.h"
-#include "levels/progress_store.h"
+#include "app/progress_store.h"
+#include "platform/clock.h"
 #include "platform/files.h"
-#include "sim/player.h"
+#include "view/board_view.h"
+#include "rules/player.h"
 
 namespace {
 
@@ -17,13 +19,13 @@ class PlayerOutcome : public app_fixture::TAppTest {};
 TEST_F(PlayerOutcome, SavePointIsRecordedAndWritten) {
     WriteLevels({LevelBytes("Save", {"######", "#@V..#", "#....#", "######"})});
     Play();
-    Player().MoveRight(1);
+    app->Walk(2);
     const auto save = app->GetProgress().FindSavePoint(1);
     ASSERT_TRUE(save);
     EXPECT_EQ(save->x, 2);
     EXPECT_EQ(save->y, 1);
     EXPECT_EQ(app->GetPanel().Message(), TPlayer::SavePointMessage);
-    EXPECT_NE(Player().GetSavedTime(), 0);
+    EXPECT_TRUE(BoardView->SavedSignShowing(platform::Millis()));
     EXPECT_TRUE(platform::FileExists("data/s.dat"));
     TProgressStore reread;
     ASSERT_TRUE(reread.FindSavePoint(1));
@@ -33,11 +35,12 @@ TEST_F(PlayerOutcome, SavePointIsRecordedAndWritten) {
 TEST_F(PlayerOutcome, ExitIsRecordedBeforeALaterDeath) {
     WriteLevels({LevelBytes("Exit", {"######", "#@X..#", "#....#", "######"})});
     Play();
-    Player().MoveRight(1);
+    app->Walk(2);
     EXPECT_EQ(Player().GetWon(), 1);
     EXPECT_EQ(app->GetPanel().Message(), TPlayer::ExitMessage);
     ASSERT_TRUE(TProgressStore().FindCompletion(1));
-    Player().Die();
+    Player().Die(*CurrentLevel);
+    app->HandleLevelEvents();
     EXPECT_EQ(app->GetPanel().Message(), TPlayer::DeathMessage);
     EXPECT_TRUE(TProgressStore().FindCompletion(1));
 }
@@ -53,8 +56,9 @@ TEST_F(PlayerOutcome, TheDeathMessageNamesTheCause) {
                            TCase{TDeathCause::Explosion, "explosion"},
                            TCase{TDeathCause::Water, "water"}, TCase{TDeathCause::Fire, "fire"}}) {
         Play();
-        Player().Die(c.cause);
-        EXPECT_EQ(Player().GetDeathCause(), c.cause);
+        Player().Die(*CurrentLevel, c.cause);
+        app->HandleLevelEvents();
+        EXPECT_EQ(BoardView->GetDeathCause(), c.cause);
         EXPECT_NE(app->GetPanel().Message().find(c.word), std::string::npos)
             << app->GetPanel().Message();
         EXPECT_NE(app->GetPanel().Message().find("Restart"), std::string::npos);
@@ -80,7 +84,7 @@ TEST_F(PlayerOutcome, HintTextIsShownOnTheHintCell) {
     f.I32(0).Bytes({1, 1}).Fill(11, 0).I32(0);
     WriteLevels({f.bytes});
     Play();
-    EXPECT_EQ(Player().MoveRight(1), 1);
+    EXPECT_EQ(app->Walk(2), 1);
     EXPECT_EQ(app->GetPanel().Message(), "Push the block");
 }
 

@@ -1,9 +1,10 @@
 #include "app/command_palette.h"
 
-#include "assets/sound_player.h"
+#include "app/game_app.h"
+#include "app/globals.h"
+#include "app/sound_player.h"
 #include "platform/input.h"
-#include "world/app_links.h"
-#include "world/level.h"
+#include "rules/level.h"
 
 TCommandPalette::TCommandPalette() {
     static const int places[11][2] = {{783, 496}, {843, 496}, {903, 496}, {962, 496},
@@ -38,16 +39,17 @@ void TCommandPalette::Draw() {
     }
     if (held) {
         // Centred on the pointer: the cell under the pointer is the one that receives it.
-        held->SetX(platform::MouseX() - 24);
-        held->SetY(platform::MouseY() - 24);
+        // At the keyboard's cell cursor it covers the cursor's cell.
+        held->SetX(heldAtMouse ? platform::MouseX() - 24 : heldX);
+        held->SetY(heldAtMouse ? platform::MouseY() - 24 : heldY);
         held->Draw(1);
     }
 }
 
 void TCommandPalette::Click(int, int) {
     if (held) {
-        if (auto* s = GameSounds()) {
-            s->PlayDropCommand();
+        if (App) {
+            App->GetSoundPlayer().PlayDropCommand();
         }
         if (auto icon = FindIcon(held->GetCommand())) {
             icon->SetStock(icon->GetStock() + 1);
@@ -66,8 +68,8 @@ void TCommandPalette::Click(int, int) {
             held->SetX(-1);
             held->SetY(-1);
             icon->SetStock(icon->GetStock() - 1);
-            if (auto* s = GameSounds()) {
-                s->PlayPickupCommand();
+            if (App) {
+                App->GetSoundPlayer().PlayPickupCommand();
             }
             return;
         }

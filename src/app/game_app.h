@@ -6,8 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "app/button_navigator.h"
+#include "app/command_cursor.h"
+#include "app/focus_pause.h"
 #include "app/hotspot.h"
+#include "platform/display.h"
 #include "platform/image.h"
+#include "rules/level_event.h"
 
 class TSidePanel;
 class TLevelSelector;
@@ -52,8 +57,14 @@ class TGameApp {
     void SetSkipSavePoint(int flag) { skipSavePoint = flag; }
     TLevelSet& GetLevelSet() { return *levelSet; }
 
+    // How Init opens the display (window or full screen, window size).
+    void SetDisplayOptions(const platform::TDisplayOptions& options) { displayOptions = options; }
     // Start-up: opens the display and runs the loading sequence.
     void Init();
+    // Starts level `number` of the loaded set as the selector's Resume does (from its save
+    // point, if one is stored), with the level-start zoom. False when the set has no such
+    // level.
+    bool StartAtLevel(int number);
     // The zoom starts from the picture as the selector shows it: at (fromX, fromY), scaled by
     // fromScale.
     void StartLevelZoom(const platform::TImagePtr& image, int fromX = 0, int fromY = 0,
@@ -76,6 +87,15 @@ class TGameApp {
 
     // The game update of the playing state (also what the headless runner steps).
     void UpdateGame();
+    // Turns what the current level reported into sounds, messages, effects and progress
+    // writes; called after every call into the level.
+    void HandleLevelEvents();
+    // The panel's words for what killed the player.
+    static const char* DeathMessageFor(TDeathCause cause);
+    // A click on the board: picks up the command tile there, or drops the held command.
+    void ClickBoard(int x, int y);
+    // The player's step by key, as the arrow keys give it.
+    int Walk(int direction);
     void EnterClosing();
     int GetState() const { return state; }
     void SetState(int s) { state = s; }
@@ -84,10 +104,15 @@ class TGameApp {
     std::string ClosingNote() const;
     // How many levels of the set the progress store counts as completed.
     int CompletedLevels() const;
+    TCommandCursor& GetCommandCursor() { return commandCursor; }
+    TFocusPause& GetFocusPause() { return focusPause; }
 
   private:
     void UpdateMenu();
+    void ClickMenu();
     void UpdateOptions();
+    void ClickOptions();
+    void PressPanelMenu();
     void DrawMenu();
     void DrawOptions();
     void DrawCursor();
@@ -104,6 +129,8 @@ class TGameApp {
     void LeaveLevel();
 
     int64_t closingStart = 0;
+    // The level reported it was won: the banner shows until the key that leaves it.
+    bool winBanner = false;
     // What the last drawn still screen showed, and when it was drawn.
     std::vector<int64_t> stillScene;
     int64_t stillDrawn = 0;
@@ -127,7 +154,14 @@ class TGameApp {
     std::unique_ptr<TSoundPlayer> soundPlayer;
     int skipSavePoint = 0;
     std::unique_ptr<TSettings> settings;
-    int64_t pauseStart = 0;
     int64_t moveTimer = 0;
     std::unique_ptr<THelpScreens> help;
+    platform::TDisplayOptions displayOptions;
+    // Keyboard and gamepad use of each screen's buttons, and of the palette while paused.
+    TButtonNavigator menuNavigator;
+    TButtonNavigator optionsNavigator;
+    TButtonNavigator helpNavigator;
+    TButtonNavigator selectorNavigator;
+    TCommandCursor commandCursor;
+    TFocusPause focusPause;
 };

@@ -1,0 +1,93 @@
+#include "app/command_icon.h"
+
+#include <string>
+
+#include "app/globals.h"
+#include "assets/assets.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "view/board_view.h"
+#include "view/coordinates_converter.h"
+#include "rules/level.h"
+
+int TCommandIcon::GetStock() const {
+    return CurrentLevel ? CurrentLevel->GetCommandStock(command) : 0;
+}
+
+void TCommandIcon::SetStock(int n) const {
+    if (CurrentLevel) {
+        CurrentLevel->SetCommandStock(command, n);
+    }
+}
+
+void TCommandIcon::Draw(int held) const {
+    if (held == 0 && GetStock() <= 0) {
+        return;
+    }
+    const auto image = Assets ? Assets->GetCommandImage() : nullptr;
+    if (!image) {
+        return;
+    }
+    const bool refused = held == 1 && !DrawDropTarget();
+    platform::DrawImage(*image, x, y, 0);
+    if (command >= 1 && command < image->GetFrameCount()) {
+        platform::DrawImage(*image, x, y, command);
+    }
+    if (refused) {
+        platform::DrawImage(*image, x, y, 12);
+    }
+    if (held == 0 && BoardView) {
+        BoardView->SaveGraphicsState();
+        platform::SetColor(1, 1, 1);
+        platform::DrawText(x + 48, y + 48, std::to_string(GetStock()));
+        BoardView->RestoreGraphicsState();
+    }
+}
+
+bool TCommandIcon::DrawDropTarget() const {
+    if (x + 24 >= 768 || !CurrentLevel || !BoardView) {
+        return true;
+    }
+    // The cell under the pointer, found as a click there finds it: framed in green where
+    // the command may go, in red with the no-entry mark where it may not.
+    int cx = 0;
+    int cy = 0;
+    if (!TBoardView::CellAtScreen(*CurrentLevel, x + 24, y + 24, cx, cy)) {
+        return false;  // beside a small centred map: over no cell at all
+    }
+    const bool allowed = CanDropAt(cx, cy) != 0;
+    const int cell = BoardView->GetCellSize();
+    const int sx = BoardView->GetOffsetX() + (cx - BoardView->GetFirstColumn()) * cell -
+                   BoardView->GetShiftX();
+    const int sy = BoardView->GetOffsetY() + (cy - BoardView->GetFirstRow()) * cell -
+                   BoardView->GetShiftY();
+    BoardView->SaveGraphicsState();
+    platform::SetViewport(0, 0, BoardView->GetVisibleWidth(), BoardView->GetVisibleHeight());
+    platform::SetBlend(platform::TBlend::Alpha);
+    if (allowed) {
+        platform::SetColor(60, 230, 90);
+    } else {
+        platform::SetColor(240, 50, 40);
+    }
+    platform::SetAlpha(0.25);
+    platform::FillRect(sx, sy, cell, cell);
+    platform::SetAlpha(1.0);
+    for (int k = 0; k < 3; ++k) {
+        platform::DrawLine(sx + k, sy + k, sx + cell - 1 - k, sy + k);
+        platform::DrawLine(sx + k, sy + cell - 1 - k, sx + cell - 1 - k, sy + cell - 1 - k);
+        platform::DrawLine(sx + k, sy + k, sx + k, sy + cell - 1 - k);
+        platform::DrawLine(sx + cell - 1 - k, sy + k, sx + cell - 1 - k, sy + cell - 1 - k);
+    }
+    BoardView->RestoreGraphicsState();
+    return allowed;
+}
+
+int TCommandIcon::CanDropAt(int x, int y) {
+    return CurrentLevel && CurrentLevel->CanDropAt(x, y) ? 1 : 0;
+}
+
+int TCommandIcon::IsMouseOver() const {
+    const int mx = platform::MouseX();
+    const int my = platform::MouseY();
+    return x <= mx && mx <= x + 48 && y <= my && my <= y + 48 ? 1 : 0;
+}

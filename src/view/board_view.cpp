@@ -1,0 +1,463 @@
+#include "view/board_view.h"
+
+#include <algorithm>
+
+#include "assets/assets.h"
+#include "platform/clock.h"
+#include "view/coordinates_converter.h"
+#include "rules/level.h"
+#include "view/tile_graphics.h"
+#include "view/view_globals.h"
+
+namespace {
+// Map pixels to view pixels of the given level's window.
+int ToViewX(const TLevel& level, int pixels) {
+    return pixels - level.GetWindow().GetFirstColumn() * TBoardWindow::CellSize;
+}
+int ToViewY(const TLevel& level, int pixels) {
+    return pixels - level.GetWindow().GetFirstRow() * TBoardWindow::CellSize;
+}
+}  // namespace
+
+int TBoardView::GetFirstColumn() const {
+    return CurrentLevel ? CurrentLevel->GetWindow().GetFirstColumn() : 0;
+}
+int TBoardView::GetFirstRow() const {
+    return CurrentLevel ? CurrentLevel->GetWindow().GetFirstRow() : 0;
+}
+int TBoardView::GetShiftX() const {
+    return CurrentLevel ? CurrentLevel->GetWindow().GetShiftX() : 0;
+}
+int TBoardView::GetShiftY() const {
+    return CurrentLevel ? CurrentLevel->GetWindow().GetShiftY() : 0;
+}
+int TBoardView::GetScrollDirection() const {
+    return CurrentLevel ? CurrentLevel->GetWindow().GetScrollDirection() : -1;
+}
+void TBoardView::SetFirstColumn(int c) {
+    if (CurrentLevel) {
+        CurrentLevel->GetWindow().SetFirstColumn(c, CurrentLevel->GetMap());
+    }
+}
+void TBoardView::SetFirstRow(int r) {
+    if (CurrentLevel) {
+        CurrentLevel->GetWindow().SetFirstRow(r, CurrentLevel->GetMap());
+    }
+}
+void TBoardView::ScrollRight(int pixels) {
+    if (CurrentLevel) {
+        CurrentLevel->GetWindow().ScrollRight(pixels, CurrentLevel->GetMap());
+    }
+}
+void TBoardView::ScrollLeft(int pixels) {
+    if (CurrentLevel) {
+        CurrentLevel->GetWindow().ScrollLeft(pixels);
+    }
+}
+void TBoardView::ScrollDown(int pixels) {
+    if (CurrentLevel) {
+        CurrentLevel->GetWindow().ScrollDown(pixels, CurrentLevel->GetMap());
+    }
+}
+void TBoardView::ScrollUp(int pixels) {
+    if (CurrentLevel) {
+        CurrentLevel->GetWindow().ScrollUp(pixels);
+    }
+}
+
+int TBoardView::GetOffsetX() const {
+    return CurrentLevel ? GetOffsetX(*CurrentLevel) : 0;
+}
+
+int TBoardView::GetOffsetY() const {
+    return CurrentLevel ? GetOffsetY(*CurrentLevel) : 0;
+}
+
+int TBoardView::GetOffsetX(const TLevel& level) const {
+    return std::max(0, (visibleWidth - level.GetMap().GetWidth() * cellSize) / 2);
+}
+
+int TBoardView::GetOffsetY(const TLevel& level) const {
+    return std::max(0, (visibleHeight - level.GetMap().GetHeight() * cellSize) / 2);
+}
+
+void TBoardView::Draw() {
+    if (CurrentLevel) {
+        DrawBoard(*CurrentLevel);
+    } else {
+        platform::ClearScreen();
+    }
+    DrawFrame(CurrentLevel && CurrentLevel->GetPlayer().GetPaused() != 0);
+}
+
+void TBoardView::DrawBoard(const TLevel& level) {
+    platform::ClearScreen();
+    const TBoardWindow& window = level.GetWindow();
+    platform::SetOrigin(GetOffsetX(level) - window.GetShiftX(),
+                        GetOffsetY(level) - window.GetShiftY());
+    platform::SetViewport(0, 0, visibleWidth, visibleHeight);
+    for (int layer = 0; layer < layerCount; ++layer) {
+        if (layer == 1) {
+            // Command tiles lie on the floor, under walls, doors and keys.
+            DrawCommandTiles(level);
+        }
+        for (int column = 0; column < columns; ++column) {
+            for (int row = 0; row < rows; ++row) {
+                DrawCell(level, column, row, layer);
+            }
+        }
+    }
+    DrawBombs(level);
+    DrawBeams(level);
+    for (const auto& robot : level.GetRobots().GetList()) {
+        DrawRobot(level, *robot);
+    }
+    DrawPlayer(level);
+    DrawCellEffects(level);
+    platform::SetOrigin(0, 0);
+    platform::SetViewport(0, 0, 1024, 768);
+}
+
+void TBoardView::DrawFrame(bool paused) {
+    if (Assets) {
+        if (auto frame = Assets->GetGameFrame()) {
+            platform::DrawImage(*frame, 0, 0);
+        }
+    }
+    if (paused) {
+        if (auto button = Assets ? Assets->GetScrollButton() : nullptr) {
+            platform::DrawImage(*button, 353, 0);
+            platform::SetRotation(90);
+            platform::DrawImage(*button, 768, 351);
+            platform::SetRotation(180);
+            platform::DrawImage(*button, 419, 768);
+            platform::SetRotation(270);
+            platform::DrawImage(*button, 0, 417);
+        }
+    } else {
+        // Once under the top edge of the frame and once over its bottom edge.
+        for (int top : {4, 732}) {
+            platform::DrawText(353, top, "SPACEBAR");
+            platform::DrawText(362, top + 9, "pauses");
+            platform::DrawText(371, top + 18, "game");
+        }
+    }
+    platform::SetRotation(0);
+}
+
+void TBoardView::DrawCell(const TLevel& level, int column, int row, int layer) {
+    if (!TileGraphics) {
+        return;
+    }
+    const TBoardWindow& window = level.GetWindow();
+    int code =
+        level.GetMap().Get(window.GetFirstColumn() + column, window.GetFirstRow() + row, layer);
+    if (code == 0) {
+        return;
+    }
+    if (layer == 2) {
+        // Bombs are drawn from the bomb list, and 129 and 131 are the one-shot animations
+        // the cell effects play over a cell.
+        if (code == 129 || code == 131 || code == 6) {
+            return;
+        }
+        // Lasers 11..14 behave as lasers everywhere but the still set has only six
+        // pictures: they look like the emitters 1..4, as the level previews show them.
+        if (code >= 11 && code <= 14) {
+            code -= 10;
+        }
+    }
+    const int px = column * cellSize;
+    const int py = row * cellSize;
+    if (code >= 129) {
+        TileGraphics->DrawAnimatedTile(px, py, code, layer);
+    } else if (layer == 0 && TTileGraphics::IsOverWater(code)) {
+        TileGraphics->DrawOverWater(px, py, code);
+    } else {
+        TileGraphics->DrawTile(px, py, code, layer);
+    }
+}
+
+void TBoardView::DrawCommandTiles(const TLevel& level) {
+    const auto image = Assets ? Assets->GetCommandImage() : nullptr;
+    if (!image) {
+        return;
+    }
+    for (const TCommandTile& tile : level.GetCommandTiles().GetTiles()) {
+        const int sx = ToViewX(level, tile.GetX() * cellSize);
+        const int sy = ToViewY(level, tile.GetY() * cellSize);
+        if (!IsOnBoard(sx, sy)) {
+            continue;
+        }
+        platform::DrawImage(*image, sx, sy, 0);
+        // A command byte naming no picture in the strip keeps just the empty tile.
+        const int command = tile.GetCommand();
+        if (command >= 1 && command < image->GetFrameCount()) {
+            platform::DrawImage(*image, sx, sy, command);
+        }
+    }
+}
+
+void TBoardView::DrawBombs(const TLevel& level) {
+    if (!TileGraphics) {
+        return;
+    }
+    // A lit bomb is drawn by its fuse animation, one of the cell effects.
+    for (const auto& bomb : level.GetBombs().GetList()) {
+        if (bomb->GetState() == 2) {
+            continue;
+        }
+        const int sx = ToViewX(level, bomb->GetColumn() * cellSize);
+        const int sy = ToViewY(level, bomb->GetRow() * cellSize);
+        if (IsOnBoard(sx, sy)) {
+            TileGraphics->DrawTile(sx, sy, 6, 2);
+        }
+    }
+}
+
+void TBoardView::DrawBeams(const TLevel& level) {
+    for (const auto& laser : level.GetLasers().GetItems()) {
+        DrawBeam(level, *laser, level.GetLasers().GetGlowWidth());
+    }
+}
+
+void TBoardView::DrawBeam(const TLevel& level, const TLaser& laserRef, int glowWidth) {
+    const TLaser* laser = &laserRef;
+    {
+        if (laser->GetLit() == 1) {
+            return;
+        }
+        int x1 = ToViewX(level, laser->GetLineX1());
+        int x2 = ToViewX(level, laser->GetLineX2());
+        int y1 = ToViewY(level, laser->GetLineY1());
+        int y2 = ToViewY(level, laser->GetLineY2());
+        if ((x1 < 0 && x2 < 0) || (y1 < 0 && y2 < 0)) {
+            return;
+        }
+        x1 = std::clamp(x1, 0, visibleWidth);
+        x2 = std::clamp(x2, 0, visibleWidth);
+        y1 = std::clamp(y1, 0, visibleHeight);
+        y2 = std::clamp(y2, 0, visibleHeight);
+
+        SaveGraphicsState();
+        // A lit beam must read as danger on every floor, the white ones too: an added light
+        // washes out to white there, so the beam is painted over the floor instead, a deep
+        // red body around a hot core, with a glow whose width breathes with the shimmer.
+        platform::SetBlend(platform::TBlend::Alpha);
+        const int facing = laser->GetFacing();
+        const bool vertical = facing == 1 || facing == 3;
+        auto line = [&](int side) {
+            if (vertical) {
+                platform::DrawLine(x1 + side, y1, x2 + side, y2);
+            } else {
+                platform::DrawLine(x1, y1 + side, x2, y2 + side);
+            }
+        };
+        struct TRing {
+            int r, g, b;
+            double alpha;
+        };
+        static constexpr TRing glow[] = {{200, 0, 0, 0.55}, {170, 0, 0, 0.3}, {140, 0, 0, 0.15}};
+        for (int i = 3; i >= 1; --i) {
+            if (i < glowWidth) {
+                const TRing& ring = glow[i - 1];
+                platform::SetColor(ring.r, ring.g, ring.b);
+                platform::SetAlpha(ring.alpha);
+                line(-1 - i);
+                line(1 + i);
+            }
+        }
+        platform::SetColor(235, 20, 20);
+        platform::SetAlpha(1.0);
+        line(-1);
+        line(1);
+        platform::SetColor(255, 235, 200);
+        line(0);
+        RestoreGraphicsState();
+    }
+}
+
+void TBoardView::DrawRobot(const TLevel& level, const TRobot& robot) {
+    // A kind or facing that no level should hold has no picture in the strip.
+    const int kind = robot.GetKind();
+    const int facing = robot.GetFacing();
+    if (kind < 1 || kind > 7 || facing < 1 || facing > 4 || !Assets) {
+        return;
+    }
+    const auto image = Assets->GetRobotImage();
+    if (!image) {
+        return;
+    }
+    const int sx = ToViewX(level, static_cast<int>(robot.GetX()));
+    const int sy = ToViewY(level, static_cast<int>(robot.GetY()));
+    if (IsOnBoard(sx, sy)) {
+        platform::DrawImage(*image, sx, sy, robot.FrameIndex());
+    }
+}
+
+void TBoardView::DrawPlayer(const TLevel& level) {
+    if (!Assets) {
+        return;
+    }
+    const TPlayer& player = level.GetPlayer();
+    const auto image = Assets->GetPlayerImage(player.GetFacing());
+    if (!image) {
+        return;
+    }
+    DrawSavedSign(level);
+    const int sx = ToViewX(level, player.GetColumn() * cellSize);
+    const int sy = ToViewY(level, player.GetRow() * cellSize);
+    if (!IsOnBoard(sx, sy)) {
+        return;
+    }
+    if (player.GetDead() == 0) {
+        platform::DrawImage(*image, sx, sy);
+        return;
+    }
+    // The picture tells what happened: scorched by a beam, blackened by a blast, flattened
+    // by a robot, blue from the water, red from the fire.
+    SaveGraphicsState();
+    switch (deathCause) {
+        case TDeathCause::Beam:
+            platform::SetColor(255, 110, 70);
+            break;
+        case TDeathCause::Explosion:
+            platform::SetColor(80, 70, 60);
+            break;
+        case TDeathCause::Water:
+            platform::SetColor(90, 140, 255);
+            break;
+        case TDeathCause::Fire:
+            platform::SetColor(255, 80, 40);
+            break;
+        default:
+            platform::SetColor(190, 190, 190);
+            break;
+    }
+    if (deathCause == TDeathCause::Robot) {
+        platform::DrawImageStretched(*image, sx - 4, sy + cellSize / 2, cellSize + 8,
+                                     cellSize / 2);
+    } else {
+        platform::DrawImage(*image, sx, sy);
+    }
+    // A red cross over the cell, whatever the cause.
+    platform::SetColor(230, 30, 30);
+    platform::SetBlend(platform::TBlend::Alpha);
+    platform::SetAlpha(1.0);
+    for (int k = -1; k <= 1; ++k) {
+        platform::DrawLine(sx + 8 + k, sy + 8, sx + cellSize - 8 + k, sy + cellSize - 8);
+        platform::DrawLine(sx + cellSize - 8 + k, sy + 8, sx + 8 + k, sy + cellSize - 8);
+    }
+    RestoreGraphicsState();
+}
+
+void TBoardView::ShowSavedSign(int column, int row, int64_t now) {
+    savedTime = now;
+    savedColumn = column;
+    savedRow = row;
+}
+
+void TBoardView::ClearFeedback() {
+    deathCause = TDeathCause::None;
+    savedTime = -1;
+}
+
+bool TBoardView::SavedSignShowing(int64_t now) const {
+    return savedTime >= 0 && now - savedTime <= SavedSignMs;
+}
+
+void TBoardView::DrawSavedSign(const TLevel& level) {
+    const int64_t now = platform::Millis();
+    if (!SavedSignShowing(now)) {
+        return;
+    }
+    // A green ring widening out of the save point's cell, and a tag over it.
+    const int sx = ToViewX(level, savedColumn * cellSize);
+    const int sy = ToViewY(level, savedRow * cellSize);
+    const double t = double(now - savedTime) / SavedSignMs;
+    SaveGraphicsState();
+    platform::SetBlend(platform::TBlend::Alpha);
+    platform::SetColor(40, 220, 90);
+    platform::SetAlpha(1.0 - t);
+    const int grow = static_cast<int>(t * 16);
+    for (int k = 0; k < 3; ++k) {
+        const double l = sx - grow - k, r = sx + cellSize + grow + k;
+        const double top = sy - grow - k, bottom = sy + cellSize + grow + k;
+        platform::DrawLine(l, top, r, top);
+        platform::DrawLine(l, bottom, r, bottom);
+        platform::DrawLine(l, top, l, bottom);
+        platform::DrawLine(r, top, r, bottom);
+    }
+    platform::SetAlpha(0.85);
+    platform::SetColor(20, 110, 45);
+    platform::FillRect(sx - 6, sy - 16, cellSize + 12, 13);
+    platform::SetColor(255, 255, 255);
+    platform::SetAlpha(1.0);
+    platform::DrawText(sx + cellSize / 2 - platform::TextWidth("SAVED") / 2.0, sy - 14, "SAVED");
+    RestoreGraphicsState();
+}
+
+bool TBoardView::CellAtScreen(const TLevel& level, int x, int y, int& cx, int& cy) {
+    using C = TCoordinatesConverter;
+    const int mx = C::Convert(C::Screen, C::Map, C::Pixels, C::Pixels, C::Horizontal, x) +
+                   level.GetWindow().GetShiftX();
+    const int my = C::Convert(C::Screen, C::Map, C::Pixels, C::Pixels, C::Vertical, y) +
+                   level.GetWindow().GetShiftY();
+    // Beside a centred small map the pointer lies left of or above column 0: a click there
+    // is on no cell (division alone would round it onto the rim).
+    if (mx < 0 || my < 0) {
+        return false;
+    }
+    cx = mx / TBoardWindow::CellSize;
+    cy = my / TBoardWindow::CellSize;
+    return true;
+}
+
+void TBoardView::DrawCellEffects(const TLevel& level) {
+    if (!TileGraphics) {
+        return;
+    }
+    const auto image = TileGraphics->GetAnimationImage(2);
+    if (!image) {
+        return;
+    }
+    const TBoardWindow& window = level.GetWindow();
+    for (const auto& effect : level.GetCellEffects().GetList()) {
+        const int first = TileGraphics->GetFirstFrame(effect->GetKind(), 2);
+        if (first < 0) {
+            continue;
+        }
+        if (effect->GetX() - window.GetFirstColumn() > 15 ||
+            effect->GetY() - window.GetFirstRow() > 15) {
+            continue;
+        }
+        const int sx = ToViewX(level, effect->GetX() * cellSize);
+        const int sy = ToViewY(level, effect->GetY() * cellSize);
+        platform::DrawImage(*image, sx, sy, first + effect->GetFrame());
+    }
+}
+
+void TBoardView::SaveGraphicsState() {
+    savedColor = platform::GetColor();
+    savedBlend = platform::GetBlend();
+    savedAlpha = platform::GetAlpha();
+    savedScaleX = platform::GetScaleX();
+    savedScaleY = platform::GetScaleY();
+    savedViewport = platform::GetViewport();
+}
+
+void TBoardView::RestoreGraphicsState() {
+    platform::SetViewport(savedViewport.x, savedViewport.y, savedViewport.width,
+                          savedViewport.height);
+    platform::SetColor(savedColor.r, savedColor.g, savedColor.b);
+    platform::SetBlend(savedBlend);
+    platform::SetAlpha(savedAlpha);
+    platform::SetScale(savedScaleX, savedScaleY);
+}
+
+bool TBoardView::IsOnBoard(int x, int y) const {
+    if ((x < 0 && x + cellSize < 0) || (y < 0 && y + cellSize < 0)) {
+        return false;
+    }
+    return !(x > drawnWidth || y > drawnHeight);
+}
