@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "levelfile/legend.h"
 #include "levelfile/level_model.h"
 #include "levelfile/level_source.h"
 #include "scoped_data_dir.h"
@@ -144,8 +145,10 @@ TEST(LevelDocument, EveryKindOfEditIsOneStepThatUndoesAndRedoes) {
 
 TEST(LevelDocument, UndoGoesBackThroughTheWholeHistoryAndANewEditDropsTheRedo) {
     TLevelDocument doc;
-    const std::string empty = doc.SourceText();
-    BuildSmallLevel(doc);
+    BuildSmallLevel(doc);  // starts with New(8, 6), which clears the history
+    TLevelDocument fresh;
+    fresh.New(8, 6);
+    const std::string empty = fresh.SourceText();
     const std::string built = doc.SourceText();
     EXPECT_TRUE(doc.IsModified());
     while (doc.Undo()) {

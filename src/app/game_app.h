@@ -3,6 +3,8 @@
 // screen state machine one frame at a time.
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/hotspot.h"
 #include "platform/image.h"
@@ -17,6 +19,7 @@ class TProgressStore;
 class TSoundPlayer;
 class TSettings;
 class THelpScreens;
+class TEditorScreen;
 
 class TGameApp {
   public:
@@ -27,7 +30,8 @@ class TGameApp {
         LevelStart = 4,
         Closing = 5,
         Options = 6,
-        Help = 8
+        Help = 8,
+        Editor = 9
     };
 
     // Creates the singletons (CurrentLevel, BoardView, Converter, TileGraphics, Assets),
@@ -74,6 +78,21 @@ class TGameApp {
     void SetState(int s) { state = s; }
     THelpScreens& GetHelp() { return *help; }
 
+    // The level editor: opened on a file (empty: a new level), or on a copy of the level
+    // the selector shows. Leaving it goes back where it was opened from.
+    TEditorScreen& GetEditor() { return *editor; }
+    void OpenEditor(const std::string& path);
+    void EditCopyOfCurrentLevel();
+    void CloseEditor();
+    // A play-test runs the editor's level through the normal play path, from bytes held in
+    // memory; nothing of it reaches the player's progress. Esc, the Menu button or a key
+    // after winning goes back to the editor.
+    void StartPlayTest(std::vector<uint8_t> levelBytes);
+    void EndPlayTest();
+    bool IsPlayTesting() const { return playTesting; }
+    // Appends a level to the level set the game plays. False, with why, when it cannot.
+    bool AddLevelToSet(const std::vector<uint8_t>& levelBytes, std::string& message);
+
   private:
     void UpdateMenu();
     void UpdateOptions();
@@ -106,4 +125,8 @@ class TGameApp {
     int64_t pauseStart = 0;
     int64_t moveTimer = 0;
     std::unique_ptr<THelpScreens> help;
+    std::unique_ptr<TEditorScreen> editor;
+    int editorReturnState = Menu;
+    bool playTesting = false;
+    std::vector<uint8_t> playTestBytes;
 };

@@ -84,13 +84,14 @@ int TPlayer::Arrive(int direction, int byKey) {
         if (sounds) {
             sounds->PlaySavePoint();
         }
-        if (App) {
+        // A play-test from the editor leaves the player's progress alone.
+        if (App && !App->IsPlayTesting()) {
             App->GetProgress().SetSavePoint(App->LevelNumber(), column, row);
             App->GetProgress().WriteSavePoints();
         }
     }
     if (map.IsExit(column, row)) {
-        if (App) {
+        if (App && !App->IsPlayTesting()) {
             App->GetProgress().SetCompletion(App->LevelNumber(), 1);
             App->GetProgress().WriteCompletions();
         }
