@@ -205,9 +205,13 @@ void TEditorScreen::Update() {
 
 void TEditorScreen::HandleKeys() {
     using namespace platform;
-    // A modifier pressed and let go within one frame still counts: a quick Ctrl+Z is one.
-    const bool ctrl = KeyHit(KeyCtrl) > 0 || KeyDown(KeyCtrl);
-    const bool shift = KeyHit(KeyShift) > 0 || KeyDown(KeyShift);
+    // A modifier counts from its press until the frame after it is let go, so a quick Ctrl+Z
+    // whose keys fall into one or two frames is still Ctrl+Z.
+    const bool ctrlHit = KeyHit(KeyCtrl) > 0, shiftHit = KeyHit(KeyShift) > 0;
+    const bool ctrl = ctrlHit || KeyDown(KeyCtrl) || ctrlHeld;
+    const bool shift = shiftHit || KeyDown(KeyShift) || shiftHeld;
+    ctrlHeld = ctrlHit || KeyDown(KeyCtrl);
+    shiftHeld = shiftHit || KeyDown(KeyShift);
     const size_t steps = doc.UndoCount();
     const std::string before = doc.UndoLabel();
     if (KeyHit(KeyEscape) > 0) {
@@ -296,16 +300,15 @@ void TEditorScreen::HandleKeys() {
                   {KeyLeftArrow, TEdge::Left, -1, 0}};
     const int64_t now = Millis();
     for (const auto& a : arrows) {
-        const bool hit = KeyHit(a.key) > 0;
+        // Every press counts, even two within one frame.
+        const int hits = KeyHit(a.key);
+        const bool hit = hits > 0;
         if (shift || ctrl) {
             if (hit) {
-                const bool done = shift ? doc.Grow(a.edge) : doc.Shrink(a.edge);
+                const bool done = shift ? doc.Grow(a.edge, hits) : doc.Shrink(a.edge, hits);
                 status = done ? "The board is " + std::to_string(doc.GetWidth()) + " by " +
                                     std::to_string(doc.GetHeight())
                               : "The board is 1 to 255 cells each way";
-                if (done && (a.edge == TEdge::Left || a.edge == TEdge::Top) && shift) {
-                    Scroll(0, 0);
-                }
                 ClampView();
             }
         } else if (hit) {
@@ -968,7 +971,7 @@ void TEditorScreen::DrawEntry(const TEntry& e, int sx, int sy, int size) {
         case TThing::Eraser:
             platform::SetScale(1, 1);
             FillBox(sx, sy, size, size, 60, 20, 20, 1);
-            Text(sx + 3, sy + size / 2 - 4, "erase", 255, 200, 200);
+            Text(sx + 4, sy + size / 2 - 4, "del", 255, 200, 200);
             break;
     }
     platform::SetScale(1, 1);

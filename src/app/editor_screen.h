@@ -88,6 +88,7 @@ class TEditorScreen {
     int zoom = 0;  // index into the zoom steps
     int firstColumn = 0, firstRow = 0;
     int64_t scrollTimer = 0;
+    bool ctrlHeld = false, shiftHeld = false;
     bool stroking = false;
     bool rectActive = false;
     int rectX = 0, rectY = 0;
