@@ -8,9 +8,9 @@
 #include <filesystem>
 
 #include "app_fixture.h"
-#include "levels/level_set.h"
-#include "levels/progress_store.h"
-#include "sim/player.h"
+#include "app/level_set.h"
+#include "app/progress_store.h"
+#include "rules/player.h"
 
 namespace {
 

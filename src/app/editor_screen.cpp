@@ -7,7 +7,7 @@
 #include "app/globals.h"
 #include "assets/assets.h"
 #include "levelfile/legend.h"
-#include "objects/tile_graphics.h"
+#include "view/tile_graphics.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -20,7 +20,7 @@ constexpr int ZoomCount = sizeof ZoomSteps / sizeof ZoomSteps[0];
 constexpr int64_t ScrollRepeatMs = 90;
 constexpr int TilePixels = 48;
 
-constexpr int KeyTab = 9, KeyShift = 16, KeyCtrl = 17, KeyDelete = 46;
+constexpr int KeyCtrl = 17, KeyDelete = 46;
 constexpr int KeyF1 = 112, KeyF5 = 116, KeyF8 = 119;
 
 // The palette sits in the panel's message window, the stock in its command slots.
