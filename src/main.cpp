@@ -3,6 +3,7 @@
 // the window).
 #include "app/game_app.h"
 #include "app/globals.h"
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/program.h"
 #include "platform/timer.h"
@@ -16,6 +17,10 @@ int main() {
         App = &app;
         platform::TFrameTimer timer(30);
         app.Init();
+        // From here on the game's time is counted in frames, not read from the system: a
+        // slow frame slows the game instead of making it jump, fast-forward can run frames
+        // faster than the screen shows them, and a replay runs exactly as it was played.
+        platform::SetManualClock(platform::Millis());
         while (!platform::IsQuitRequested()) {
             platform::PumpEvents();
             if (platform::IsQuitRequested()) {
@@ -27,6 +32,7 @@ int main() {
             }
             app.Draw();
             timer.Wait();
+            platform::AdvanceFrameClock();
         }
         App = nullptr;
     }

@@ -22,6 +22,8 @@
 #include "platform/input.h"
 #include "platform/program.h"
 #include "platform/random.h"
+#include "replay/replay_deck.h"
+#include "replay/replay_library.h"
 #include "sim/bomb_manager.h"
 #include "sim/player.h"
 #include "sim/robot_manager.h"
@@ -60,6 +62,7 @@ TGameApp::TGameApp() {
     soundPlayer = std::make_unique<TSoundPlayer>();
     settings = std::make_unique<TSettings>();
     help = std::make_unique<THelpScreens>();
+    deck = std::make_unique<TReplayDeck>();
 
     playButton.SetRect(364, 150, 296, 71);
     playButton.SetImages(364, 150, "data/graphics/playup.png", "data/graphics/playdown.png");
@@ -197,7 +200,7 @@ void TGameApp::Update() {
             }
             break;
         case Playing:
-            UpdateGame();
+            UpdatePlaying();
             break;
         case LevelStart:
             effect->Update();
@@ -263,6 +266,93 @@ void TGameApp::UpdateOptions() {
     if (backButton.IsMouseOver()) {
         state = Menu;
     }
+}
+
+void TGameApp::WatchReplay(const TReplay& replay) {
+    pendingWatch = std::make_unique<TReplay>(replay);
+}
+
+bool TGameApp::IsWatching() const {
+    return deck->IsPlaying();
+}
+
+void TGameApp::ShowWatchMessage() {
+    if (deck->IsAtEnd()) {
+        panel->SetMessage("End of the replay. Enter: play on. Esc: back.");
+    } else if (watchPaused) {
+        panel->SetMessage("Replay paused. Space: go on. Enter: play on from here.");
+    } else {
+        panel->SetMessage("Watching. Space: pause. F: fast. Enter: play on. Esc: back.");
+    }
+}
+
+void TGameApp::TakeOver() {
+    if (!deck->IsPlaying()) {
+        return;
+    }
+    deck->TakeOver();
+    watchPaused = false;
+    winKept = ThePlayer().GetWon() != 0;
+    panel->Message().clear();
+}
+
+bool TGameApp::WatchControls() {
+    // These keys are the devices' own: the game is fed from the replay meanwhile.
+    if (platform::KeyHit(platform::KeyEscape) > 0) {
+        deck->Stop();
+        watchPaused = false;
+        panel->Message().clear();
+        ToSelector();
+        return true;
+    }
+    if (platform::KeyHit(platform::KeyEnter) > 0) {
+        TakeOver();
+        platform::FlushKeys();
+        return true;
+    }
+    if (platform::KeyHit(platform::KeySpace) > 0 && !deck->IsAtEnd()) {
+        watchPaused = !watchPaused;
+        ShowWatchMessage();
+    }
+    if (deck->IsAtEnd()) {
+        // The board stands still on the replay's last frame; the panel goes on moving.
+        panel->Update();
+        return true;
+    }
+    if (watchPaused) {
+        panel->Update();
+        return true;
+    }
+    return false;
+}
+
+void TGameApp::UpdatePlaying() {
+    if (deck->IsPlaying() && WatchControls()) {
+        return;
+    }
+    const bool fast = platform::KeyDown(platform::KeyF);
+    const int steps = fast ? FastForwardSteps : 1;
+    // Four frames' worth of cues at once would be a din: each sound plays once per frame shown.
+    if (fast) {
+        soundPlayer->BeginBurst();
+    }
+    for (int i = 0; i < steps && state == Playing; ++i) {
+        if (i > 0) {
+            platform::AdvanceFrameClock();
+        }
+        deck->BeforeFrame();
+        UpdateGame();
+        deck->AfterFrame();
+        if (deck->IsRecording() && !winKept && state == Playing && ThePlayer().GetWon() != 0) {
+            winKept = true;
+            replay_library::KeepWin(deck->GetReplay());
+        }
+        if (deck->IsAtEnd()) {
+            ShowWatchMessage();
+            break;
+        }
+    }
+    soundPlayer->EndBurst();
 }
 
 void TGameApp::UpdateGame() {
@@ -441,15 +531,44 @@ void TGameApp::TogglePause() {
 
 void TGameApp::BeginLevel() {
     platform::FlushKeys();
-    if (skipSavePoint == 0) {
-        if (auto savePoint = progress->FindSavePoint(LevelNumber())) {
-            ThePlayer().SetColumn(savePoint->x);
-            ThePlayer().SetRow(savePoint->y);
+    TReplay attempt;
+    attempt.levelNumber = LevelNumber();
+    attempt.levelHash = replay_library::HashLevelFile(levelSet->GetPath(LevelNumber()));
+    std::unique_ptr<TReplay> watch = std::move(pendingWatch);
+    if (watch) {
+        attempt = *watch;
+    } else {
+        attempt.seed = platform::RandomSeed();
+        if (skipSavePoint == 0) {
+            if (auto savePoint = progress->FindSavePoint(LevelNumber())) {
+                attempt.startColumn = savePoint->x;
+                attempt.startRow = savePoint->y;
+            }
         }
     }
+    if (attempt.startColumn != TReplay::LevelStart && attempt.startRow != TReplay::LevelStart) {
+        ThePlayer().SetColumn(attempt.startColumn);
+        ThePlayer().SetRow(attempt.startRow);
+    }
+    // Each attempt starts from the same state whatever came before it, so that its replay
+    // plays back exactly: the generator's seed, and the input timers of the last attempt.
+    platform::SeedRandom(attempt.seed);
+    moveTimer = 0;
+    scrollTimer = 0;
+    pauseStart = 0;
+    panel->ResetDrawer();
+    panel->GetPalette().SetHeld(nullptr);
+    watchPaused = false;
+    winKept = false;
     state = Playing;
     soundPlayer->PlayMusic(LevelNumber() % 6 + 1);
     CurrentLevel->Begin();
+    if (watch) {
+        deck->StartPlayback(std::move(attempt));
+        ShowWatchMessage();
+    } else {
+        deck->StartRecording(attempt);
+    }
 }
 
 void TGameApp::RestartLevel() {
@@ -469,6 +588,7 @@ void TGameApp::RestartLevel() {
 }
 
 void TGameApp::BackToMenu() {
+    deck->Stop();
     levelSet->Reload(LevelNumber());
     panel->GetPalette().SetHeld(nullptr);
     if (auto level = levelSet->GetLevel(LevelNumber())) {
@@ -482,6 +602,7 @@ void TGameApp::BackToMenu() {
 }
 
 void TGameApp::ToSelector() {
+    deck->Stop();
     levelSet->Reload(LevelNumber());
     // Back to browsing on the freshly read level, instead of zooming straight into the level
     // just finished.

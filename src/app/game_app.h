@@ -3,6 +3,8 @@
 // screen state machine one frame at a time.
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/hotspot.h"
 #include "platform/image.h"
@@ -17,6 +19,8 @@ class TProgressStore;
 class TSoundPlayer;
 class TSettings;
 class THelpScreens;
+class TReplayDeck;
+struct TReplay;
 
 class TGameApp {
   public:
@@ -74,7 +78,26 @@ class TGameApp {
     void SetState(int s) { state = s; }
     THelpScreens& GetHelp() { return *help; }
 
+    // Replays. Every attempt is recorded; a won one is kept beside the player's progress.
+    TReplayDeck& GetDeck() { return *deck; }
+    // The next level start watches this replay instead of letting the player play.
+    void WatchReplay(const TReplay& replay);
+    bool IsWatching() const;
+    // A watched replay's wins and save points are not the player's.
+    bool KeepsProgress() const { return !IsWatching(); }
+    bool IsWatchPaused() const { return watchPaused; }
+    // Watching: play on from here with the player's own input.
+    void TakeOver();
+    // Game frames run per frame shown (F held: four).
+    static constexpr int FastForwardSteps = 4;
+
   private:
+    // The playing state's frame: the watching controls, then one game frame (or several with
+    // fast-forward), each between the replay deck's BeforeFrame and AfterFrame.
+    void UpdatePlaying();
+    // Watching keys read from the devices; true when no game frame runs this frame.
+    bool WatchControls();
+    void ShowWatchMessage();
     void UpdateMenu();
     void UpdateOptions();
     void DrawMenu();
@@ -106,4 +129,8 @@ class TGameApp {
     int64_t pauseStart = 0;
     int64_t moveTimer = 0;
     std::unique_ptr<THelpScreens> help;
+    std::unique_ptr<TReplayDeck> deck;
+    std::unique_ptr<TReplay> pendingWatch;
+    bool watchPaused = false;
+    bool winKept = false;
 };

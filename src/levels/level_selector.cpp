@@ -13,7 +13,16 @@
 #include "levels/level_set.h"
 #include "levels/progress_store.h"
 #include "platform/graphics.h"
+#include "replay/replay_library.h"
 #include "world/level.h"
+
+namespace {
+// The watching buttons sit in the free band above the level's picture.
+constexpr int WatchButtonWidth = 240;
+constexpr int WatchButtonHeight = 26;
+constexpr int WatchButtonX = 30;
+constexpr int WatchButtonY = 60;
+}  // namespace
 
 void TLevelSelector::SetUpPreviousButton(THotspot& button) {
     button.SetRect(38, 565, 85, 60);
@@ -43,6 +52,53 @@ TLevelSelector::TLevelSelector() {
                             "data/graphics/levelselectorrestartdown.png");
     backgroundImage =
         platform::LoadImage("data/graphics/levelSelectorBackground.png", platform::ImageDefault);
+    watchBestButton.SetRect(WatchButtonX, WatchButtonY, WatchButtonWidth, WatchButtonHeight);
+    solutionButton.SetRect(WatchButtonX, WatchButtonY + WatchButtonHeight + 10, WatchButtonWidth,
+                           WatchButtonHeight);
+}
+
+void TLevelSelector::CheckReplays() {
+    const int level = App->LevelNumber();
+    replaysCheckedFor = level;
+    // Files can appear while the selector shows (a win just kept), so look again now and then.
+    replayCheckCountdown = 30;
+    const uint64_t hash =
+        replay_library::HashLevelFile(App->GetLevelSet().GetPath(level));
+    hasBestReplay = replay_library::Fits(
+        replay_library::Load(replay_library::PlayerReplayPath(level, replay_library::TWhich::Best)),
+        level, hash);
+    hasSolution =
+        replay_library::Fits(replay_library::Load(replay_library::SolutionPath(level)), level, hash);
+}
+
+void TLevelSelector::DrawTextButton(const THotspot& button, const std::string& label) const {
+    const bool over = button.IsMouseOver() != 0;
+    const int x = button.GetX();
+    const int y = button.GetY();
+    const int w = button.GetWidth();
+    const int h = button.GetHeight();
+    platform::SetColor(over ? 255 : 200, over ? 220 : 160, over ? 120 : 60);
+    platform::DrawLine(x, y, x + w - 1, y);
+    platform::DrawLine(x, y + h - 1, x + w - 1, y + h - 1);
+    platform::DrawLine(x, y, x, y + h - 1);
+    platform::DrawLine(x + w - 1, y, x + w - 1, y + h - 1);
+    platform::DrawText(x + (w - platform::TextWidth(label)) / 2,
+                       y + (h - platform::TextHeight()) / 2, label);
+    platform::SetColor(255, 255, 255);
+}
+
+bool TLevelSelector::Watch(const std::string& path) {
+    const int level = App->LevelNumber();
+    const TReplayReadResult read = replay_library::Load(path);
+    if (!replay_library::Fits(read, level,
+                              replay_library::HashLevelFile(App->GetLevelSet().GetPath(level)))) {
+        // Gone or spoilt since it was offered: offer no more than there is.
+        CheckReplays();
+        return false;
+    }
+    App->WatchReplay(read.replay);
+    Start(false, 1);
+    return true;
 }
 
 void TLevelSelector::LoadFrameImage(const std::string& path) {
@@ -85,6 +141,15 @@ void TLevelSelector::Draw() {
         if (auto completed = Assets->GetCompletedImage()) {
             platform::DrawImage(*completed, 484, 332);
         }
+    }
+    if (replaysCheckedFor != App->LevelNumber() || --replayCheckCountdown <= 0) {
+        CheckReplays();
+    }
+    if (hasBestReplay) {
+        DrawTextButton(watchBestButton, "WATCH YOUR BEST RUN");
+    }
+    if (hasSolution) {
+        DrawTextButton(solutionButton, "STUCK? SEE THE SOLUTION");
     }
 }
 
@@ -161,6 +226,17 @@ void TLevelSelector::Click() {
     if (menuButton.IsMouseOver()) {
         App->GetSoundPlayer().StopProjector();
         App->SetState(TGameApp::Menu);
+        return;
+    }
+    if (replaysCheckedFor != App->LevelNumber()) {
+        CheckReplays();
+    }
+    if (hasBestReplay && watchBestButton.IsMouseOver() &&
+        Watch(replay_library::PlayerReplayPath(App->LevelNumber(), replay_library::TWhich::Best))) {
+        return;
+    }
+    if (hasSolution && solutionButton.IsMouseOver() &&
+        Watch(replay_library::SolutionPath(App->LevelNumber()))) {
         return;
     }
     // The button under the mouse is judged by the level now current.

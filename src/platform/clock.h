@@ -12,6 +12,9 @@ int64_t Millis();
 void SetManualClock(int64_t ms);
 // Moves the hand-set clock forward (switches to it first if needed).
 void AdvanceManualClock(int64_t ms);
+// Moves the hand-set clock on by one 30 Hz frame. Frames are 33 or 34 ms so that thirty of
+// them make exactly one second; a SetManualClock starts the count afresh.
+void AdvanceFrameClock();
 // Back to the real clock.
 void UseRealClock();
 bool IsManualClock();

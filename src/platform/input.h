@@ -4,6 +4,7 @@
 // 48..57 digits and 65..90 letters (upper-case code for either case).
 // The display's event pump feeds this state; tests and the headless runner feed it directly.
 #include <cstdint>
+#include <deque>
 
 namespace platform {
 
@@ -16,6 +17,7 @@ enum TKeyCode : int {
     KeyUpArrow = 38,
     KeyRightArrow = 39,
     KeyDownArrow = 40,
+    KeyF = 70,
     KeyR = 82,
 };
 constexpr int KeyCodeCount = 256;
@@ -49,5 +51,21 @@ void PressMouse(int button);  // a click, and the button is held
 void ReleaseMouse(int button);
 // Everything back to the state at start-up.
 void ResetInput();
+
+// The whole input state as a value: replays diff it to learn what one frame brought, and
+// swap it out so that recorded input, not the devices, reaches the game while watching.
+struct TInputState {
+    int hits[KeyCodeCount] = {};
+    bool down[KeyCodeCount] = {};
+    std::deque<int> chars;
+    int mouseX = 0;
+    int mouseY = 0;
+    int mouseHits[4] = {};
+    bool mouseDown[4] = {};
+    // Set whenever the game asks where the mouse is; cleared by whoever wants to know.
+    bool mouseRead = false;
+};
+TInputState SaveInput();
+void RestoreInput(const TInputState& saved);
 
 }  // namespace platform

@@ -84,13 +84,13 @@ int TPlayer::Arrive(int direction, int byKey) {
         if (sounds) {
             sounds->PlaySavePoint();
         }
-        if (App) {
+        if (App && App->KeepsProgress()) {
             App->GetProgress().SetSavePoint(App->LevelNumber(), column, row);
             App->GetProgress().WriteSavePoints();
         }
     }
     if (map.IsExit(column, row)) {
-        if (App) {
+        if (App && App->KeepsProgress()) {
             App->GetProgress().SetCompletion(App->LevelNumber(), 1);
             App->GetProgress().WriteCompletions();
         }

@@ -19,6 +19,7 @@
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/random.h"
+#include "replay/replay_deck.h"
 #include "sim/bomb.h"
 #include "sim/bomb_manager.h"
 #include "sim/player.h"
@@ -81,9 +82,39 @@ bool TSimRunner::Begin(const std::string& levelPath, uint64_t seed) {
     return true;
 }
 
+bool TSimRunner::BeginReplay(const std::string& levelPath, const TReplay& replay) {
+    platform::SetManualClock(StartClock);
+    platform::SeedRandom(replay.seed);
+    platform::MakeDirectory("data");
+    app = std::make_unique<TGameApp>();
+    App = app.get();
+    if (!app->GetLevelSet().LoadSingle(levelPath, SimLevelNumberFromPath(levelPath))) {
+        return false;
+    }
+    app->SetSkipSavePoint(1);
+    app->WatchReplay(replay);
+    app->BeginLevel();
+    return true;
+}
+
+void TSimRunner::RunReplay() {
+    const TReplayDeck& deck = app->GetDeck();
+    // Every frame plays one frame of the replay or ends the playback; the bound is only
+    // there so that nothing can ever make this loop run on.
+    const size_t bound = deck.GetReplay().frames.size() + 1;
+    for (size_t i = 0; i < bound && deck.IsPlaying() && !deck.IsAtEnd(); ++i) {
+        Frame();
+    }
+}
+
+const TReplay& TSimRunner::GetRecording() const {
+    return app->GetDeck().GetReplay();
+}
+
 void TSimRunner::Frame() {
-    platform::SetManualClock(StartClock + static_cast<int64_t>(frame) * 1000 / 30);
+    // The clock moves on after the frame: fast-forward may have moved it during the frame.
     app->Update();
+    platform::AdvanceFrameClock();
     ++frame;
 }
 

@@ -9,6 +9,7 @@
 #include "sim_script.h"
 
 class TGameApp;
+struct TReplay;
 
 class TSimRunner {
   public:
@@ -19,6 +20,13 @@ class TSimRunner {
 
     // Loads the level file and begins it; false when the file cannot be read.
     bool Begin(const std::string& levelPath, uint64_t seed);
+    // Loads the level file and starts watching the replay on it, the way the game's level
+    // selector does; false when the level file cannot be read.
+    bool BeginReplay(const std::string& levelPath, const TReplay& replay);
+    // Plays the replay begun by BeginReplay to its last frame.
+    void RunReplay();
+    // What the game recorded of the current attempt (the input of every frame so far).
+    const TReplay& GetRecording() const;
     // Runs one scripted step. False when an `until` or `expect` failed (see GetFailure).
     bool Run(const TSimStep& step);
     void RunFrames(int count);

@@ -1,0 +1,250 @@
+// Recording and watching in the running application: an attempt played with keys, the
+// command drawer and clicks is played back frame for frame whatever the devices do
+// meanwhile; taking over a replay records on from there; wins are kept as the best and the
+// last replay; watching never counts as the player's progress; F runs four frames a frame.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/command_palette.h"
+#include "app/hotspot.h"
+#include "app/side_panel.h"
+#include "app_fixture.h"
+#include "levels/progress_store.h"
+#include "objects/command_tile_manager.h"
+#include "platform/clock.h"
+#include "replay/replay_deck.h"
+#include "replay/replay_library.h"
+#include "sim/player.h"
+#include "world/coordinates_converter.h"
+
+namespace {
+
+using app_fixture::LevelBytes;
+using platform::KeyDownArrow;
+using platform::KeyF;
+using platform::KeyLeftArrow;
+using platform::KeyRightArrow;
+using platform::KeySpace;
+using replay_library::TWhich;
+
+const std::vector<std::string> Room = {
+    "##########", "#........#", "#........#", "#........#", "#.@......#",
+    "#.....V..#", "#........#", "#.......X#", "#........#", "##########",
+};
+
+class ReplayAppTest : public app_fixture::TAppTest {
+  protected:
+    void SetUp() override {
+        TAppTest::SetUp();
+        std::vector<int> stock(11, 0);
+        stock[4] = 2;  // two stop commands
+        WriteLevels({LevelBytes("Room", Room, stock)});
+    }
+
+    // One frame, then what a player sees of it: where the player is, the tiles on the board.
+    void Step() {
+        Frame();
+        const auto& tiles = CurrentLevel->GetCommandTiles().GetTiles();
+        std::string seen = std::to_string(Player().GetColumn()) + "," +
+                           std::to_string(Player().GetRow()) + " p" +
+                           std::to_string(Player().GetPaused()) + " t" +
+                           std::to_string(tiles.size());
+        for (const auto& t : tiles) {
+            seen += " " + std::to_string(t.GetX()) + "/" + std::to_string(t.GetY());
+        }
+        trace.push_back(seen);
+        if (Player().GetWon() != 0 && wonAt == 0) {
+            wonAt = app->GetDeck().GetFrame();
+        }
+    }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) {
+            Step();
+        }
+    }
+    void TapKey(int code) {
+        platform::PressKey(code);
+        Step();
+        platform::ReleaseKey(code);
+    }
+    void ClickAt(int x, int y) {
+        platform::MoveMouse(x, y);
+        platform::PressMouse(1);
+        Step();
+        platform::ReleaseMouse(1);
+    }
+    static int CellCentre(int axis, int cell) {
+        return TCoordinatesConverter::Convert(2, 1, 2, 2, axis, cell * 48) + 24;
+    }
+
+    // A short attempt that uses every kind of input the game reacts to: taps, a held key,
+    // the pause, a palette click, a board click, and the mouse moved about meanwhile.
+    void PlayAnAttempt() {
+        TapKey(KeyRightArrow);
+        Steps(6);
+        platform::PressKey(KeyDownArrow);
+        Steps(12);
+        platform::ReleaseKey(KeyDownArrow);
+        TapKey(KeySpace);
+        Steps(40);
+        const THotspot& slot = app->GetPanel().GetPalette().GetSlot(5);
+        ClickAt(slot.GetX() + 24, slot.GetY() + 24);
+        platform::MoveMouse(500, 20);
+        Steps(3);
+        ClickAt(CellCentre(1, 6), CellCentre(2, 2));
+        TapKey(KeySpace);
+        Steps(40);
+        TapKey(KeyLeftArrow);
+        Steps(10);
+    }
+
+    // Watches `replay` from the start on the freshly read level.
+    void Watch(const TReplay& replay) {
+        app->ToSelector();
+        app->WatchReplay(replay);
+        app->BeginLevel();
+        trace.clear();
+    }
+
+    std::vector<std::string> trace;
+    // The deck's frame count when the player had first won (0 while not won).
+    int64_t wonAt = 0;
+};
+
+TEST_F(ReplayAppTest, AnAttemptPlaysBackFrameForFrameWhateverTheDevicesDoMeanwhile) {
+    Play();
+    PlayAnAttempt();
+    const std::vector<std::string> live = trace;
+    const TReplay recorded = app->GetDeck().GetReplay();
+    ASSERT_EQ(recorded.frames.size(), live.size());
+    ASSERT_EQ(CurrentLevel->GetCommandTiles().GetTiles().size(), 1u) << "the stop was laid";
+    ASSERT_NE(live.back().substr(0, 3), "2,4") << "the player walked";
+
+    // Through the file format, as the game keeps it.
+    const TReplayReadResult read = DecodeReplay(EncodeReplay(recorded), "a.rpl");
+    ASSERT_TRUE(read.IsOk()) << read.error;
+    Watch(read.replay);
+    EXPECT_TRUE(app->IsWatching());
+    for (size_t i = 0; i < live.size(); ++i) {
+        // Keys, clicks and typing of someone watching never reach the game.
+        if (i % 7 == 0) {
+            platform::PressKey(KeyLeftArrow);
+            platform::PressKey(platform::KeyR);
+            platform::TypeChar('q');
+            platform::MoveMouse(CellCentre(1, 3), CellCentre(2, 3));
+            platform::PressMouse(1);
+        }
+        Step();
+        platform::ReleaseKey(KeyLeftArrow);
+        platform::ReleaseKey(platform::KeyR);
+        platform::ReleaseMouse(1);
+    }
+    EXPECT_EQ(trace, live);
+    EXPECT_TRUE(app->GetDeck().IsAtEnd());
+    // At the end the board stands still.
+    Steps(5);
+    EXPECT_EQ(trace.back(), live.back());
+}
+
+TEST_F(ReplayAppTest, TakingOverRecordsOnFromThatFrameAndThatRecordingPlaysBackToo) {
+    Play();
+    PlayAnAttempt();
+    const TReplay first = app->GetDeck().GetReplay();
+
+    Watch(first);
+    const size_t half = 45;  // while paused with the drawer open
+    Steps(static_cast<int>(half));
+    app->TakeOver();
+    EXPECT_FALSE(app->IsWatching());
+    EXPECT_TRUE(app->GetDeck().IsRecording());
+    const THotspot& slot = app->GetPanel().GetPalette().GetSlot(5);
+    ClickAt(slot.GetX() + 24, slot.GetY() + 24);
+    ClickAt(CellCentre(1, 3), CellCentre(2, 6));
+    TapKey(KeySpace);
+    Steps(40);
+    TapKey(KeyDownArrow);
+    Steps(10);
+    const std::vector<std::string> live = trace;
+    const TReplay second = app->GetDeck().GetReplay();
+    ASSERT_EQ(second.frames.size(), live.size());
+    EXPECT_TRUE(std::equal(second.frames.begin(), second.frames.begin() + half,
+                           first.frames.begin()));
+    ASSERT_EQ(CurrentLevel->GetCommandTiles().GetTiles().size(), 1u);
+
+    Watch(second);
+    Steps(static_cast<int>(live.size()));
+    EXPECT_EQ(trace, live);
+}
+
+TEST_F(ReplayAppTest, WinsAreKeptAsTheShortestAndTheLastAndWatchingCountsForNothing) {
+    auto winBy = [this](int pauseFrames) {
+        wonAt = 0;
+        for (int i = 0; i < 6; ++i) {
+            TapKey(KeyRightArrow);
+            Steps(4 + pauseFrames);
+        }
+        for (int i = 0; i < 3 && Player().GetWon() == 0; ++i) {
+            TapKey(KeyDownArrow);
+            Steps(4);
+        }
+        return wonAt;
+    };
+    Play();
+    const int64_t quick = winBy(0);
+    ASSERT_EQ(Player().GetWon(), 1);
+    app->RestartLevel();
+    const int64_t slow = winBy(10);
+    ASSERT_EQ(Player().GetWon(), 1);
+    ASSERT_GT(slow, quick);
+
+    const auto best = replay_library::Load(replay_library::PlayerReplayPath(1, TWhich::Best));
+    const auto last = replay_library::Load(replay_library::PlayerReplayPath(1, TWhich::Last));
+    ASSERT_TRUE(best.IsOk()) << best.error;
+    ASSERT_TRUE(last.IsOk()) << last.error;
+    // Kept at the winning frame: nothing after the win is in them.
+    EXPECT_EQ(static_cast<int64_t>(best.replay.frames.size()), quick);
+    EXPECT_EQ(static_cast<int64_t>(last.replay.frames.size()), slow);
+    EXPECT_EQ(best.replay.levelHash,
+              replay_library::HashLevelFile("data/newlevels/ls1L1.dat"));
+
+    // A fresh player (no progress at all) watches the best win to its end.
+    std::filesystem::remove("data/c.dat");
+    std::filesystem::remove("data/s.dat");
+    std::filesystem::remove_all("data/replays");
+    App = nullptr;
+    app = std::make_unique<TGameApp>();
+    App = app.get();
+    WriteLevels({LevelBytes("Room", Room, [] {
+        std::vector<int> stock(11, 0);
+        stock[4] = 2;
+        return stock;
+    }())});
+    Watch(best.replay);
+    Steps(static_cast<int>(best.replay.frames.size()) + 3);
+    EXPECT_EQ(Player().GetWon(), 1) << "the replay wins";
+    EXPECT_FALSE(app->GetProgress().FindCompletion(1)) << "but the level is not the player's";
+    EXPECT_FALSE(app->GetProgress().FindSavePoint(1)) << "nor the save point it walked over";
+    EXPECT_FALSE(std::filesystem::exists(replay_library::PlayerReplayPath(1, TWhich::Last)));
+}
+
+TEST_F(ReplayAppTest, HoldingFRunsFourGameFramesAFrameAndTheRecordingHasEveryOne) {
+    Play();
+    platform::PressKey(KeyF);
+    platform::PressKey(KeyRightArrow);
+    const int64_t clockBefore = platform::Millis();
+    Steps(5);
+    EXPECT_EQ(app->GetDeck().GetFrame(), 5 * TGameApp::FastForwardSteps);
+    // The frame clock ran three extra frames per frame shown (the fixture adds its own 33).
+    EXPECT_GE(platform::Millis() - clockBefore, 5 * 33 + 15 * 33);
+    platform::ReleaseKey(KeyF);
+    platform::ReleaseKey(KeyRightArrow);
+    Steps(3);
+    EXPECT_EQ(app->GetDeck().GetFrame(), 5 * TGameApp::FastForwardSteps + 3);
+    // Five frames shown under F carried the held arrow as far as twenty would.
+    EXPECT_GE(Player().GetColumn(), 5);
+}
+
+}  // namespace
