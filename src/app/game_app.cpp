@@ -276,14 +276,26 @@ bool TGameApp::IsWatching() const {
     return deck->IsPlaying();
 }
 
-void TGameApp::ShowWatchMessage() {
-    if (deck->IsAtEnd()) {
-        panel->SetMessage("End of the replay. Enter: play on. Esc: back.");
-    } else if (watchPaused) {
-        panel->SetMessage("Replay paused. Space: go on. Enter: play on from here.");
-    } else {
-        panel->SetMessage("Watching. Space: pause. F: fast. Enter: play on. Esc: back.");
+void TGameApp::DrawWatchBanner() {
+    if (!IsWatching()) {
+        return;
     }
+    const std::string text = deck->IsAtEnd() ? "END OF THE REPLAY    Enter: play on    Esc: back"
+                             : watchPaused
+                                 ? "REPLAY PAUSED    Space: go on    Enter: play on from here"
+                                 : "REPLAY    Space: pause    F: fast    Enter: play on    Esc: back";
+    // A strip along the bottom of the board: the panel's message box stays the level's own,
+    // for the hints the replay walks over.
+    constexpr int Top = 702;
+    constexpr int Height = 22;
+    platform::SetColor(16, 20, 28);
+    for (int y = Top; y < Top + Height; ++y) {
+        platform::DrawLine(44, y, 723, y);
+    }
+    platform::SetColor(255, 210, 90);
+    platform::DrawText(384 - platform::TextWidth(text) / 2, Top + (Height - platform::TextHeight()) / 2,
+                       text);
+    platform::SetColor(255, 255, 255);
 }
 
 void TGameApp::TakeOver() {
@@ -293,7 +305,6 @@ void TGameApp::TakeOver() {
     deck->TakeOver();
     watchPaused = false;
     winKept = ThePlayer().GetWon() != 0;
-    panel->Message().clear();
 }
 
 bool TGameApp::WatchControls() {
@@ -301,7 +312,6 @@ bool TGameApp::WatchControls() {
     if (platform::KeyHit(platform::KeyEscape) > 0) {
         deck->Stop();
         watchPaused = false;
-        panel->Message().clear();
         ToSelector();
         return true;
     }
@@ -312,7 +322,6 @@ bool TGameApp::WatchControls() {
     }
     if (platform::KeyHit(platform::KeySpace) > 0 && !deck->IsAtEnd()) {
         watchPaused = !watchPaused;
-        ShowWatchMessage();
     }
     if (deck->IsAtEnd()) {
         // The board stands still on the replay's last frame; the panel goes on moving.
@@ -348,7 +357,6 @@ void TGameApp::UpdatePlaying() {
             replay_library::KeepWin(deck->GetReplay());
         }
         if (deck->IsAtEnd()) {
-            ShowWatchMessage();
             break;
         }
     }
@@ -565,7 +573,6 @@ void TGameApp::BeginLevel() {
     CurrentLevel->Begin();
     if (watch) {
         deck->StartPlayback(std::move(attempt));
-        ShowWatchMessage();
     } else {
         deck->StartRecording(attempt);
     }
@@ -679,6 +686,7 @@ void TGameApp::Draw() {
             // cost a 3 MB fill every frame for nothing.
             BoardView->Draw();
             panel->Draw();
+            DrawWatchBanner();
             effect->Draw();
             DrawCursor();
             break;

@@ -97,7 +97,8 @@ class TGameApp {
     void UpdatePlaying();
     // Watching keys read from the devices; true when no game frame runs this frame.
     bool WatchControls();
-    void ShowWatchMessage();
+    // While watching: what is shown and the keys that steer it, along the board's foot.
+    void DrawWatchBanner();
     void UpdateMenu();
     void UpdateOptions();
     void DrawMenu();

@@ -17,11 +17,11 @@
 #include "world/level.h"
 
 namespace {
-// The watching buttons sit in the free band above the level's picture.
-constexpr int WatchButtonWidth = 240;
-constexpr int WatchButtonHeight = 26;
-constexpr int WatchButtonX = 30;
-constexpr int WatchButtonY = 60;
+// The watching buttons sit in the free strip left of the film, under its reel.
+constexpr int WatchButtonWidth = 168;
+constexpr int WatchButtonHeight = 28;
+constexpr int WatchButtonX = 12;
+constexpr int WatchButtonY = 250;
 }  // namespace
 
 void TLevelSelector::SetUpPreviousButton(THotspot& button) {
@@ -77,7 +77,11 @@ void TLevelSelector::DrawTextButton(const THotspot& button, const std::string& l
     const int y = button.GetY();
     const int w = button.GetWidth();
     const int h = button.GetHeight();
-    platform::SetColor(over ? 255 : 200, over ? 220 : 160, over ? 120 : 60);
+    platform::SetColor(24, 28, 36);
+    for (int row = y + 1; row < y + h - 1; ++row) {
+        platform::DrawLine(x + 1, row, x + w - 2, row);
+    }
+    platform::SetColor(over ? 255 : 220, over ? 220 : 170, over ? 120 : 70);
     platform::DrawLine(x, y, x + w - 1, y);
     platform::DrawLine(x, y + h - 1, x + w - 1, y + h - 1);
     platform::DrawLine(x, y, x, y + h - 1);
@@ -149,7 +153,7 @@ void TLevelSelector::Draw() {
         DrawTextButton(watchBestButton, "WATCH YOUR BEST RUN");
     }
     if (hasSolution) {
-        DrawTextButton(solutionButton, "STUCK? SEE THE SOLUTION");
+        DrawTextButton(solutionButton, "SHOW THE SOLUTION");
     }
 }
 
