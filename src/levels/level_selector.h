@@ -31,6 +31,15 @@ class TLevelSelector {
     const THotspot& GetWatchBestButton() const { return watchBestButton; }
     const THotspot& GetSolutionButton() const { return solutionButton; }
 
+    // Where a level picture of that size is shown: centred in the film window and scaled up
+    // to fill it as far as its shape allows.
+    struct TPreviewPlace {
+        int x = 0;
+        int y = 0;
+        double scale = 1;
+    };
+    static TPreviewPlace PlacePreview(int width, int height);
+
   private:
     void DrawTextButton(const THotspot& button, const std::string& label) const;
     // Starts watching the replay in `path` if it fits the current level.
