@@ -2,6 +2,8 @@
 // command drawer and clicks is played back frame for frame whatever the devices do
 // meanwhile; taking over a replay records on from there; wins are kept as the best and the
 // last replay; watching never counts as the player's progress; F runs four frames a frame.
+#include "replay/replay_deck.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,7 +17,6 @@
 #include "levels/progress_store.h"
 #include "objects/command_tile_manager.h"
 #include "platform/clock.h"
-#include "replay/replay_deck.h"
 #include "replay/replay_library.h"
 #include "sim/player.h"
 #include "world/coordinates_converter.h"
@@ -48,10 +49,9 @@ class ReplayAppTest : public app_fixture::TAppTest {
     void Step() {
         Frame();
         const auto& tiles = CurrentLevel->GetCommandTiles().GetTiles();
-        std::string seen = std::to_string(Player().GetColumn()) + "," +
-                           std::to_string(Player().GetRow()) + " p" +
-                           std::to_string(Player().GetPaused()) + " t" +
-                           std::to_string(tiles.size());
+        std::string seen =
+            std::to_string(Player().GetColumn()) + "," + std::to_string(Player().GetRow()) + " p" +
+            std::to_string(Player().GetPaused()) + " t" + std::to_string(tiles.size());
         for (const auto& t : tiles) {
             seen += " " + std::to_string(t.GetX()) + "/" + std::to_string(t.GetY());
         }
@@ -170,8 +170,8 @@ TEST_F(ReplayAppTest, TakingOverRecordsOnFromThatFrameAndThatRecordingPlaysBackT
     const std::vector<std::string> live = trace;
     const TReplay second = app->GetDeck().GetReplay();
     ASSERT_EQ(second.frames.size(), live.size());
-    EXPECT_TRUE(std::equal(second.frames.begin(), second.frames.begin() + half,
-                           first.frames.begin()));
+    EXPECT_TRUE(
+        std::equal(second.frames.begin(), second.frames.begin() + half, first.frames.begin()));
     ASSERT_EQ(CurrentLevel->GetCommandTiles().GetTiles().size(), 1u);
 
     Watch(second);
@@ -207,8 +207,7 @@ TEST_F(ReplayAppTest, WinsAreKeptAsTheShortestAndTheLastAndWatchingCountsForNoth
     // Kept at the winning frame: nothing after the win is in them.
     EXPECT_EQ(static_cast<int64_t>(best.replay.frames.size()), quick);
     EXPECT_EQ(static_cast<int64_t>(last.replay.frames.size()), slow);
-    EXPECT_EQ(best.replay.levelHash,
-              replay_library::HashLevelFile("data/newlevels/ls1L1.dat"));
+    EXPECT_EQ(best.replay.levelHash, replay_library::HashLevelFile("data/newlevels/ls1L1.dat"));
 
     // A fresh player (no progress at all) watches the best win to its end.
     std::filesystem::remove("data/c.dat");

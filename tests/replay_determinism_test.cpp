@@ -30,8 +30,8 @@ constexpr int Seconds = 180;
 
 std::vector<int> ShippedLevels() {
     std::vector<int> levels;
-    for (int n = 1; fs::exists(BOTFIELD_GAME_DIR "/data/newlevels/ls1L" + std::to_string(n) + ".dat");
-         ++n) {
+    for (int n = 1;
+         fs::exists(BOTFIELD_GAME_DIR "/data/newlevels/ls1L" + std::to_string(n) + ".dat"); ++n) {
         levels.push_back(n);
     }
     return levels;

@@ -1,11 +1,12 @@
 // The replay file: what is written reads back the same, a minute of play stays small, and
 // no damaged, cut or foreign file gets past the reader as a replay or crashes it.
+#include "replay/replay.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "platform/input.h"
-#include "replay/replay.h"
 #include "replay/replay_deck.h"
 
 namespace {
@@ -99,16 +100,24 @@ TEST(ReplayFile, DamagedAndForeignFilesGiveAClearMessageNamingTheFile) {
         const char* says;
     } cases[] = {
         {"empty", {}, S::NotAReplay, "not a Botfield replay"},
-        {"a picture", {0x89, 'P', 'N', 'G', 13, 10, 26, 10}, S::NotAReplay, "not a Botfield replay"},
+        {"a picture",
+         {0x89, 'P', 'N', 'G', 13, 10, 26, 10},
+         S::NotAReplay,
+         "not a Botfield replay"},
         {"header cut", headerOnly, S::Damaged, "cut short"},
         {"body cut", cut, S::Damaged, "damaged"},
         {"a flipped bit", flipped, S::Damaged, "checksum"},
         {"newer format", Forge(0, {}, 2), S::NewerVersion, "newer Botfield"},
         {"format 0", Forge(0, {}, 0), S::Damaged, "format 0"},
-        {"fewer frames than said", Forge(5, {0, 3}), S::Damaged, "3 frames where the header says 5"},
+        {"fewer frames than said", Forge(5, {0, 3}), S::Damaged,
+         "3 frames where the header says 5"},
         {"more frames than said", Forge(2, {0, 3}), S::Damaged, "more frames"},
-        {"a huge idle run", Forge(9, {0, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01}), S::Damaged, "more frames"},
-        {"an endless varint", Forge(1, {0, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80}), S::Damaged, "idle"},
+        {"a huge idle run",
+         Forge(9, {0, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01}), S::Damaged,
+         "more frames"},
+        {"an endless varint",
+         Forge(1, {0, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80}),
+         S::Damaged, "idle"},
         {"an unknown record", Forge(1, {9}), S::Damaged, "unknown record 9"},
         {"a frame without its end", Forge(1, {1, 39}), S::Damaged, "cut short in a frame"},
         {"an event cut short", Forge(1, {4, 1, 2, 3}), S::Damaged, "cut short in a frame"},
@@ -155,14 +164,34 @@ TEST(ReplayInput, ADiffFedBackGivesTheSameInputState) {
         void (*before)();
         void (*devices)();
     } cases[] = {
-        {"a tap inside one frame", [] {}, [] { platform::PressKey(39); platform::ReleaseKey(39); }},
+        {"a tap inside one frame", [] {},
+         [] {
+             platform::PressKey(39);
+             platform::ReleaseKey(39);
+         }},
         {"a key held on", [] { platform::PressKey(39); }, [] {}},
         {"a held key let go", [] { platform::PressKey(39); }, [] { platform::ReleaseKey(39); }},
-        {"two hits, still held", [] {}, [] { platform::PressKey(32); platform::PressKey(32); }},
+        {"two hits, still held", [] {},
+         [] {
+             platform::PressKey(32);
+             platform::PressKey(32);
+         }},
         {"typing behind a waiting character", [] { platform::TypeChar('a'); },
-         [] { platform::TypeChar('b'); platform::TypeChar(0xe9); }},
-        {"a click held", [] {}, [] { platform::MoveMouse(5, 6); platform::PressMouse(1); }},
-        {"a right click let go", [] { platform::PressMouse(3); }, [] { platform::ReleaseMouse(3); platform::PressMouse(3); platform::ReleaseMouse(3); }},
+         [] {
+             platform::TypeChar('b');
+             platform::TypeChar(0xe9);
+         }},
+        {"a click held", [] {},
+         [] {
+             platform::MoveMouse(5, 6);
+             platform::PressMouse(1);
+         }},
+        {"a right click let go", [] { platform::PressMouse(3); },
+         [] {
+             platform::ReleaseMouse(3);
+             platform::PressMouse(3);
+             platform::ReleaseMouse(3);
+         }},
     };
     for (const auto& c : cases) {
         platform::ResetInput();

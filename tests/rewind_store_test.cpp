@@ -2,11 +2,11 @@
 // back to any frame through the store and running forward gives that frame's state exactly;
 // the states kept are dense near the present, sparse and bounded further back, within the
 // budget; and a future that was rewound away never comes back.
+#include "replay/rewind_store.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
-
-#include "replay/rewind_store.h"
 
 namespace {
 
@@ -26,7 +26,8 @@ TCounter Step(TCounter s, uint64_t input = 0) {
 constexpr size_t StateBytes = 1000;
 
 TRewindStore<TCounter> Store(size_t budget = 1000000) {
-    return TRewindStore<TCounter>(budget, [](const TCounter&) { return StateBytes; }, 30);
+    return TRewindStore<TCounter>(
+        budget, [](const TCounter&) { return StateBytes; }, 30);
 }
 
 // Goes back to `frame` the way rewind does: the nearest state kept, then frames run forward.

@@ -285,10 +285,10 @@ void TGameApp::DrawWatchBanner() {
     if (!IsWatching()) {
         return;
     }
-    const std::string text = deck->IsAtEnd() ? "END OF THE REPLAY    Enter: play on    Esc: back"
-                             : watchPaused
-                                 ? "REPLAY PAUSED    Space: go on    Enter: play on from here"
-                                 : "REPLAY    Space: pause    F: fast    Enter: play on    Esc: back";
+    const std::string text =
+        deck->IsAtEnd() ? "END OF THE REPLAY    Enter: play on    Esc: back"
+        : watchPaused   ? "REPLAY PAUSED    Space: go on    Enter: play on from here"
+                        : "REPLAY    Space: pause    F: fast    Enter: play on    Esc: back";
     // A strip along the bottom of the board: the panel's message box stays the level's own,
     // for the hints the replay walks over.
     constexpr int Top = 702;
@@ -298,8 +298,8 @@ void TGameApp::DrawWatchBanner() {
         platform::DrawLine(44, y, 723, y);
     }
     platform::SetColor(255, 210, 90);
-    platform::DrawText(384 - platform::TextWidth(text) / 2, Top + (Height - platform::TextHeight()) / 2,
-                       text);
+    platform::DrawText(384 - platform::TextWidth(text) / 2,
+                       Top + (Height - platform::TextHeight()) / 2, text);
     platform::SetColor(255, 255, 255);
 }
 

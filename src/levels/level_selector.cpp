@@ -93,13 +93,12 @@ void TLevelSelector::CheckReplays() {
     replaysCheckedFor = level;
     // Files can appear while the selector shows (a win just kept), so look again now and then.
     replayCheckCountdown = 30;
-    const uint64_t hash =
-        replay_library::HashLevelFile(App->GetLevelSet().GetPath(level));
+    const uint64_t hash = replay_library::HashLevelFile(App->GetLevelSet().GetPath(level));
     hasBestReplay = replay_library::Fits(
         replay_library::Load(replay_library::PlayerReplayPath(level, replay_library::TWhich::Best)),
         level, hash);
-    hasSolution =
-        replay_library::Fits(replay_library::Load(replay_library::SolutionPath(level)), level, hash);
+    hasSolution = replay_library::Fits(replay_library::Load(replay_library::SolutionPath(level)),
+                                       level, hash);
 }
 
 void TLevelSelector::DrawTextButton(const THotspot& button, const std::string& label) const {

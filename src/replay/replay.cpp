@@ -180,23 +180,24 @@ TReplayReadResult DecodeReplay(const std::vector<uint8_t>& bytes, const std::str
     const uint64_t bodySize = GetLE(p + 32, 4);
     const uint32_t checksum = static_cast<uint32_t>(GetLE(p + 36, 4));
     if (bodySize != bytes.size() - HeaderSize) {
-        return Fail(R::Damaged, name + ": damaged replay (" +
-                                    std::to_string(bytes.size() - HeaderSize) +
-                                    " bytes of input where the header says " +
-                                    std::to_string(bodySize) + ")");
+        return Fail(R::Damaged,
+                    name + ": damaged replay (" + std::to_string(bytes.size() - HeaderSize) +
+                        " bytes of input where the header says " + std::to_string(bodySize) + ")");
     }
     if (Checksum(p + HeaderSize, bodySize) != checksum) {
         return Fail(R::Damaged, name + ": damaged replay (the checksum does not match)");
     }
     if (frameCount > MaxFrames) {
-        return Fail(R::Damaged, name + ": damaged replay (it claims " +
-                                    std::to_string(frameCount) + " frames)");
+        return Fail(R::Damaged, name + ": damaged replay (it claims " + std::to_string(frameCount) +
+                                    " frames)");
     }
     replay.frames.reserve(frameCount);
 
     TCursor in(p + HeaderSize, bodySize);
     TReplayFrame current;
-    auto damaged = [&](const std::string& why) { return Fail(R::Damaged, name + ": damaged replay (" + why + ")"); };
+    auto damaged = [&](const std::string& why) {
+        return Fail(R::Damaged, name + ": damaged replay (" + why + ")");
+    };
     while (!in.AtEnd()) {
         uint8_t record = 0;
         in.Byte(record);

@@ -23,9 +23,7 @@ struct TReplayEvent {
     uint16_t a = 0;
     uint16_t b = 0;
 
-    bool operator==(const TReplayEvent& o) const {
-        return kind == o.kind && a == o.a && b == o.b;
-    }
+    bool operator==(const TReplayEvent& o) const { return kind == o.kind && a == o.a && b == o.b; }
 };
 
 // What one game frame brought; most frames bring nothing.

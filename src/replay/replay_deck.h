@@ -47,7 +47,9 @@ class TReplayDeck {
     // Game frames recorded or played so far in this attempt.
     int64_t GetFrame() const { return frame; }
     // Playback has fed every frame of its replay.
-    bool IsAtEnd() const { return mode == Playing && frame >= static_cast<int64_t>(replay.frames.size()); }
+    bool IsAtEnd() const {
+        return mode == Playing && frame >= static_cast<int64_t>(replay.frames.size());
+    }
 
   private:
     static constexpr int NoPosition = -1;

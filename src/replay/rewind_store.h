@@ -23,7 +23,9 @@ class TRewindStore {
     using SizeOf = std::function<size_t(const State&)>;
 
     TRewindStore(size_t budgetBytes, SizeOf sizeOf, int64_t denseFrames = 30)
-        : budget(budgetBytes), sizeOf(std::move(sizeOf)), dense(denseFrames < 1 ? 1 : denseFrames) {}
+        : budget(budgetBytes),
+          sizeOf(std::move(sizeOf)),
+          dense(denseFrames < 1 ? 1 : denseFrames) {}
 
     // Saves the state of frame `frame`. A frame at or before the newest one kept means time
     // went back: everything from that frame on is forgotten first, so that a future that
@@ -98,7 +100,8 @@ class TRewindStore {
         size_t kept = 0;
         for (size_t i = 0; i < entries.size(); ++i) {
             TEntry& e = entries[i];
-            const bool keep = i == 0 || i + 1 == entries.size() || e.frame % Spacing(now - e.frame) == 0;
+            const bool keep =
+                i == 0 || i + 1 == entries.size() || e.frame % Spacing(now - e.frame) == 0;
             if (keep) {
                 if (kept != i) {
                     entries[kept] = std::move(e);

@@ -139,9 +139,8 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     {
         TSimRunner runner;
-        const bool begun = replayPath.empty()
-                               ? runner.Begin(levelPath, static_cast<uint64_t>(seed))
-                               : runner.BeginReplay(levelPath, replay);
+        const bool begun = replayPath.empty() ? runner.Begin(levelPath, static_cast<uint64_t>(seed))
+                                              : runner.BeginReplay(levelPath, replay);
         if (!begun) {
             std::fprintf(stderr, "botfield-sim: cannot read the level file %s\n",
                          levelPath.c_str());
@@ -171,8 +170,7 @@ int main(int argc, char** argv) {
         }
         if (!recordPath.empty() &&
             !platform::WriteFileReplacing(recordPath, EncodeReplay(runner.GetRecording()))) {
-            std::fprintf(stderr, "botfield-sim: cannot write the replay %s\n",
-                         recordPath.c_str());
+            std::fprintf(stderr, "botfield-sim: cannot write the replay %s\n", recordPath.c_str());
             if (exitCode == 0) {
                 exitCode = 3;
             }

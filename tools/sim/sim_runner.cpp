@@ -112,9 +112,12 @@ const TReplay& TSimRunner::GetRecording() const {
 }
 
 void TSimRunner::Frame() {
-    // The clock moves on after the frame: fast-forward may have moved it during the frame.
+    // Frame k runs at StartClock + k * 1000 / 30. The clock moves on from wherever the last
+    // frame left it, since fast-forward moves it during a frame.
+    if (frame > 0) {
+        platform::AdvanceFrameClock();
+    }
     app->Update();
-    platform::AdvanceFrameClock();
     ++frame;
 }
 
