@@ -7,11 +7,11 @@
 #include "app/screen_effect.h"
 #include "app/side_panel.h"
 #include "app_fixture.h"
-#include "levels/level_selector.h"
-#include "levels/progress_store.h"
-#include "levels/settings.h"
-#include "objects/command_tile_manager.h"
-#include "sim/player.h"
+#include "app/level_selector.h"
+#include "app/progress_store.h"
+#include "app/settings.h"
+#include "rules/command_tile_manager.h"
+#include "rules/player.h"
 
 namespace {
 
@@ -89,8 +89,9 @@ TEST_F(GameAppTest, RWhileDeadRestartsFromTheSavePointWithMessageClearedAndDrawe
     app->SetSkipSavePoint(0);
     app->BeginLevel();
     ASSERT_EQ(Player().GetColumn(), 5);
-    Player().MoveLeft(1);
-    Player().Die();
+    app->Walk(4);
+    Player().Die(*CurrentLevel);
+    app->HandleLevelEvents();
     ASSERT_EQ(Player().GetDead(), 1);
     ASSERT_FALSE(app->GetPanel().Message().empty());
     Tap(KeyR);
@@ -105,7 +106,8 @@ TEST_F(GameAppTest, RWhileDeadRestartsFromTheSavePointWithMessageClearedAndDrawe
 TEST_F(GameAppTest, WhileDeadOnlyRestartActs) {
     WriteLevels({LevelBytes("Room", OpenRoom)});
     Play();
-    Player().Die();
+    Player().Die(*CurrentLevel);
+    app->HandleLevelEvents();
     Tap(KeyRightArrow);
     Tap(KeySpace);
     EXPECT_EQ(Player().GetColumn(), 2);
@@ -116,7 +118,8 @@ TEST_F(GameAppTest, WhileDeadOnlyRestartActs) {
 TEST_F(GameAppTest, AfterTheExitATypedKeyStartsTheNextLevel) {
     WriteLevels({LevelBytes("First", OpenRoom), LevelBytes("Second", OpenRoom)});
     Play();
-    Player().Win();
+    Player().Win(*CurrentLevel);
+    app->HandleLevelEvents();
     ASSERT_EQ(Player().GetWon(), 1);
     Tap(KeyRightArrow);  // arrows type nothing
     EXPECT_EQ(app->LevelNumber(), 1);
@@ -133,7 +136,8 @@ TEST_F(GameAppTest, AfterTheLastLevelTheSelectorBrowsesTheReloadedLevel) {
     app->GetSelector().SetMode(2);
     Play();
     const TLevel* played = CurrentLevel.get();
-    Player().Win();
+    Player().Win(*CurrentLevel);
+    app->HandleLevelEvents();
     platform::TypeChar('x');
     Frame();
     EXPECT_EQ(app->GetState(), TGameApp::LevelSelector);
@@ -229,7 +233,8 @@ TEST_F(GameAppTest, APanelButtonClickDoesOneThing) {
 TEST_F(GameAppTest, WhileDeadTheMenuButtonLeavesForTheMenu) {
     WriteLevels({LevelBytes("Room", OpenRoom)});
     Play();
-    Player().Die();
+    Player().Die(*CurrentLevel);
+    app->HandleLevelEvents();
     Click(830, 20);
     EXPECT_EQ(app->GetState(), TGameApp::Menu);
     EXPECT_EQ(app->GetEffect().IsFinished(), 1) << "the death static stops with the level";
@@ -274,7 +279,8 @@ TEST_F(GameAppTest, EveryWayOutOfAPausedLevelClosesTheDrawer) {
 TEST_F(GameAppTest, PlayingTheLastLevelAgainStartsWithAnEmptyMessage) {
     WriteLevels({LevelBytes("Only", OpenRoom)});
     Play();
-    Player().Win();
+    Player().Win(*CurrentLevel);
+    app->HandleLevelEvents();
     ASSERT_FALSE(app->GetPanel().Message().empty());
     platform::TypeChar('x');
     Frame();

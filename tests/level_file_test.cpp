@@ -197,11 +197,11 @@ TEST(LevelFileRobustness, GarbageAndCutFilesPlayWithoutFaults) {
         CurrentLevel = level;
         platform::SetManualClock(1000000);
         level->LoadBytes(bytes);
-        level->Begin();
+        level->Begin(platform::Millis());
         for (int frame = 0; frame < 60; ++frame) {
             platform::AdvanceManualClock(33);
-            level->Tick();
-            level->GetPlayer().Move(1 + frame % 4, 1);
+            level->Tick(platform::Millis());
+            level->GetPlayer().Move(*level, 1 + frame % 4, 1);
         }
     }
     CurrentLevel.reset();

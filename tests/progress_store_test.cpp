@@ -1,4 +1,4 @@
-#include "levels/progress_store.h"
+#include "app/progress_store.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "levels/save_file.h"
+#include "app/save_file.h"
 #include "scoped_data_dir.h"
 
 namespace {
@@ -120,6 +120,8 @@ TEST_F(ProgressStoreTest, FailedWriteLeavesTheOldFileWhole) {
 
 TEST(ProgressStoreWithoutDataFolder, PlayGoesOnInMemoryWithOneWarning) {
     TScopedDataDir dir(false);
+    // Nor can the player's own folder be made.
+    dir.BlockPlayerFolder();
     TSaveFile::ResetWarning();
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();

@@ -2,7 +2,7 @@
 // command drawer and clicks is played back frame for frame whatever the devices do
 // meanwhile; taking over a replay records on from there; wins are kept as the best and the
 // last replay; watching never counts as the player's progress; F runs four frames a frame.
-#include "replay/replay_deck.h"
+#include "app/replay_deck.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +14,12 @@
 #include "app/hotspot.h"
 #include "app/side_panel.h"
 #include "app_fixture.h"
-#include "levels/progress_store.h"
-#include "objects/command_tile_manager.h"
+#include "app/progress_store.h"
+#include "rules/command_tile_manager.h"
 #include "platform/clock.h"
-#include "replay/replay_library.h"
-#include "sim/player.h"
-#include "world/coordinates_converter.h"
+#include "app/replay_library.h"
+#include "rules/player.h"
+#include "view/coordinates_converter.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "app/hotspot.h"
 #include "app/side_panel.h"
 #include "platform/input.h"
-#include "replay/replay.h"
+#include "app/replay.h"
 #include "scoped_data_dir.h"
 #include "sim_runner.h"
 

@@ -1,37 +1,39 @@
 #include "app/game_app.h"
 
 #include "app/command_palette.h"
+#include "app/command_cursor.h"
 #include "app/flyovers.h"
 #include "app/globals.h"
 #include "app/help_screens.h"
 #include "app/screen_effect.h"
 #include "app/side_panel.h"
 #include "assets/assets.h"
-#include "assets/sound_player.h"
-#include "levels/level_previews.h"
-#include "levels/level_selector.h"
-#include "levels/level_set.h"
-#include "levels/progress_store.h"
-#include "levels/settings.h"
-#include "objects/command_tile_manager.h"
-#include "objects/fire_manager.h"
-#include "objects/tile_graphics.h"
+#include "app/sound_player.h"
+#include "app/level_previews.h"
+#include "app/level_selector.h"
+#include "app/level_set.h"
+#include "app/progress_store.h"
+#include "app/settings.h"
+#include "app/command_icon.h"
+#include "rules/command_tile_manager.h"
+#include "rules/fire_manager.h"
+#include "view/tile_graphics.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/program.h"
 #include "platform/random.h"
-#include "replay/replay_deck.h"
-#include "replay/replay_library.h"
-#include "sim/bomb_manager.h"
-#include "sim/player.h"
-#include "sim/robot_manager.h"
-#include "sim/switch_manager.h"
-#include "world/board_view.h"
-#include "world/coordinates_converter.h"
-#include "world/laser_manager.h"
-#include "world/level.h"
+#include "app/replay_deck.h"
+#include "app/replay_library.h"
+#include "rules/bomb_manager.h"
+#include "rules/laser_manager.h"
+#include "rules/level.h"
+#include "rules/player.h"
+#include "rules/robot_manager.h"
+#include "rules/switch_manager.h"
+#include "view/board_view.h"
+#include "view/coordinates_converter.h"
 
 namespace {
 constexpr int64_t ClosingLockMs = 10000;
@@ -110,8 +112,7 @@ void TGameApp::Init() {
         platform::FatalError("Botfield cannot start: the file \"" + Assets->GetMissingFiles()[0] +
                              "\" is missing or damaged. Rebuild the game's data with ./play.sh.");
     }
-    platform::TDisplayOptions options;
-    if (!platform::OpenDisplay(options)) {
+    if (!platform::OpenDisplay(displayOptions)) {
         platform::FatalError("Botfield cannot start: the display could not be opened.");
     }
     platform::SeedRandom(static_cast<uint64_t>(platform::Millis()));
@@ -140,6 +141,23 @@ void TGameApp::Init() {
     soundPlayer->SetSoundOn(settings->GetSound());
     soundPlayer->PlayMusic(7);
     platform::ShowSystemPointer(false);
+}
+
+bool TGameApp::StartAtLevel(int number) {
+    if (number < 1 || number > levelSet->GetCount() || !levelSet->GetLevel(number)) {
+        return false;
+    }
+    const int step = number > levelSet->GetCurrent() ? +1 : -1;
+    for (int guard = 0; levelSet->GetCurrent() != number && guard <= levelSet->GetCount();
+         ++guard) {
+        levelSet->Step(step);
+    }
+    if (auto level = levelSet->GetLevel(number)) {
+        CurrentLevel = level;
+    }
+    skipSavePoint = 0;
+    StartLevelZoom(previews->GetColourPreview());
+    return true;
 }
 
 void TGameApp::LoadGameGraphics() {
@@ -175,6 +193,11 @@ void TGameApp::EnterClosing() {
 }
 
 void TGameApp::Update() {
+    // In play the focus loss is part of the game frame, so that a replay records it and
+    // pauses where the player's game paused; while watching it pauses the watching.
+    if (state != Playing) {
+        focusPause.Update();
+    }
     if (state == Closing) {
         // Input is read every frame so that nothing pressed early counts once the lock ends.
         const bool unlocked = platform::Millis() - closingStart >= ClosingLockMs;
@@ -202,6 +225,8 @@ void TGameApp::Update() {
                 state = Menu;
             } else if (platform::MouseHit(1) > 0) {
                 selector->Click();
+            } else if (THotspot* button = selectorNavigator.Update(selector->VisibleButtons())) {
+                THotspot::PressFromKeyboard(*button, [this] { selector->Click(); });
             }
             break;
         case Playing:
@@ -221,6 +246,8 @@ void TGameApp::Update() {
                 state = Menu;
             } else if (platform::MouseHit(1) > 0) {
                 help->Click();
+            } else if (THotspot* button = helpNavigator.Update(help->VisibleButtons())) {
+                THotspot::PressFromKeyboard(*button, [this] { help->Click(); });
             }
             break;
         default:
@@ -229,9 +256,15 @@ void TGameApp::Update() {
 }
 
 void TGameApp::UpdateMenu() {
-    if (platform::MouseHit(1) == 0) {
-        return;
+    if (platform::MouseHit(1) > 0) {
+        ClickMenu();
+    } else if (THotspot* button = menuNavigator.Update(
+                   {&playButton, &optionsButton, &helpButton, &exitButton})) {
+        THotspot::PressFromKeyboard(*button, [this] { ClickMenu(); });
     }
+}
+
+void TGameApp::ClickMenu() {
     if (playButton.IsMouseOver()) {
         soundPlayer->StartProjector();
         state = LevelSelector;
@@ -251,9 +284,21 @@ void TGameApp::UpdateOptions() {
     if (platform::KeyHit(platform::KeyEscape) > 0) {
         state = Menu;
     }
-    if (platform::MouseHit(1) == 0) {
+    if (platform::MouseHit(1) > 0) {
+        ClickOptions();
         return;
     }
+    if (state != Options) {
+        return;
+    }
+    THotspot& music = settings->GetMusic() == 1 ? musicOnButton : musicOffButton;
+    THotspot& sound = settings->GetSound() == 1 ? soundOnButton : soundOffButton;
+    if (THotspot* button = optionsNavigator.Update({&music, &sound, &backButton})) {
+        THotspot::PressFromKeyboard(*button, [this] { ClickOptions(); });
+    }
+}
+
+void TGameApp::ClickOptions() {
     if (settings->GetMusic() == 1) {
         if (musicOnButton.IsMouseOver()) {
             settings->SetMusic(0);
@@ -314,6 +359,9 @@ void TGameApp::TakeOver() {
 
 bool TGameApp::WatchControls() {
     // These keys are the devices' own: the game is fed from the replay meanwhile.
+    if (platform::FocusLost() > 0 && !deck->IsAtEnd()) {
+        watchPaused = true;
+    }
     if (platform::KeyHit(platform::KeyEscape) > 0) {
         deck->Stop();
         watchPaused = false;
@@ -369,15 +417,16 @@ void TGameApp::UpdatePlaying() {
 }
 
 void TGameApp::UpdateGame() {
+    focusPause.Update();
     effect->Update();
     if (ThePlayer().GetPaused() != 0) {
         GameInput();
         panel->Update();
         return;
     }
-    CurrentLevel->Tick();
+    CurrentLevel->Advance(platform::Millis());
+    HandleLevelEvents();
     TileGraphics->Update();
-    BoardView->UpdateAutoScroll();
     flyovers->Update();
     GameInput();
     panel->Update();
@@ -395,6 +444,8 @@ void TGameApp::GameInput() {
             RestartLevel();
         } else if (clicked && panel->IsOverMenu() == 1) {
             panel->Click(platform::MouseX(), platform::MouseY());
+        } else if (platform::KeyHit(platform::KeyEscape) > 0) {
+            PressPanelMenu();
         }
         return;
     }
@@ -415,22 +466,22 @@ void TGameApp::GameInput() {
         ThePlayer().GetPaused() == 0) {
         // A fresh tap moves at once, in the order right, left, up, down.
         if (platform::KeyHit(platform::KeyRightArrow) > 0) {
-            ThePlayer().MoveRight(1);
+            Walk(2);
             moveTimer = 0;
             return;
         }
         if (platform::KeyHit(platform::KeyLeftArrow) > 0) {
-            ThePlayer().MoveLeft(1);
+            Walk(4);
             moveTimer = 0;
             return;
         }
         if (platform::KeyHit(platform::KeyUpArrow) > 0) {
-            ThePlayer().MoveUp(1);
+            Walk(1);
             moveTimer = 0;
             return;
         }
         if (platform::KeyHit(platform::KeyDownArrow) > 0) {
-            ThePlayer().MoveDown(1);
+            Walk(3);
             moveTimer = 0;
             return;
         }
@@ -448,16 +499,16 @@ void TGameApp::GameInput() {
             if (now - moveTimer > MoveRepeatMs) {
                 switch (key) {
                     case platform::KeyRightArrow:
-                        ThePlayer().MoveRight(1);
+                        Walk(2);
                         break;
                     case platform::KeyLeftArrow:
-                        ThePlayer().MoveLeft(1);
+                        Walk(4);
                         break;
                     case platform::KeyUpArrow:
-                        ThePlayer().MoveUp(1);
+                        Walk(1);
                         break;
                     default:
-                        ThePlayer().MoveDown(1);
+                        Walk(3);
                         break;
                 }
                 moveTimer = now;
@@ -475,6 +526,13 @@ void TGameApp::GameInput() {
     if (platform::KeyHit(platform::KeyR) > 0) {
         RestartLevel();
     }
+    // Escape stands for the panel's Menu button, unless the command cursor is out: then it
+    // puts a carried command back or puts the cursor away.
+    if (commandCursor.GetPlace() == TCommandCursor::Off &&
+        platform::KeyHit(platform::KeyEscape) > 0) {
+        PressPanelMenu();
+        return;
+    }
     if (platform::MouseHit(1) > 0) {
         const int mx = platform::MouseX();
         const int my = platform::MouseY();
@@ -482,11 +540,14 @@ void TGameApp::GameInput() {
         if (panelArea.IsMouseOver()) {
             panel->Click(mx, my);
         } else if (boardArea.IsMouseOver()) {
-            CurrentLevel->Click(mx, my);
+            ClickBoard(mx, my);
         }
         return;
     }
     if (ThePlayer().GetPaused() == 0) {
+        return;
+    }
+    if (commandCursor.Update(now)) {
         return;
     }
     if (scrollTimer == 0) {
@@ -495,23 +556,30 @@ void TGameApp::GameInput() {
     }
     if (now - scrollTimer > ScrollRepeatMs) {
         scrollTimer = now;
+        TLevel& level = *CurrentLevel;
         if (platform::KeyDown(platform::KeyUpArrow))
-            BoardView->ScrollUp(CellPixels);
+            level.ScrollWindow(1);
         if (platform::KeyDown(platform::KeyRightArrow))
-            BoardView->ScrollRight(CellPixels);
+            level.ScrollWindow(2);
         if (platform::KeyDown(platform::KeyDownArrow))
-            BoardView->ScrollDown(CellPixels);
+            level.ScrollWindow(3);
         if (platform::KeyDown(platform::KeyLeftArrow))
-            BoardView->ScrollLeft(CellPixels);
+            level.ScrollWindow(4);
         if (scrollUp.IsMouseOver())
-            BoardView->ScrollUp(CellPixels);
+            level.ScrollWindow(1);
         if (scrollRight.IsMouseOver())
-            BoardView->ScrollRight(CellPixels);
+            level.ScrollWindow(2);
         if (scrollDown.IsMouseOver())
-            BoardView->ScrollDown(CellPixels);
+            level.ScrollWindow(3);
         if (scrollLeft.IsMouseOver())
-            BoardView->ScrollLeft(CellPixels);
+            level.ScrollWindow(4);
     }
+}
+
+void TGameApp::PressPanelMenu() {
+    THotspot::PressFromKeyboard(panel->GetMenuButton(), [this] {
+        panel->Click(panel->GetMenuButton().GetX(), panel->GetMenuButton().GetY());
+    });
 }
 
 void TGameApp::TogglePause() {
@@ -520,31 +588,22 @@ void TGameApp::TogglePause() {
     }
     platform::FlushKeys();
     const int64_t now = platform::Millis();
-    TPlayer& player = ThePlayer();
-    if (player.GetPaused() != 0) {
+    if (ThePlayer().GetPaused() != 0) {
         // A command still carried (say, after a refused drop) cannot be placed once the
         // board runs: it goes back to its stock.
         ReturnHeldCommand();
-        player.SetPaused(0);
+        CurrentLevel->Resume(now);
+        commandCursor.Reset();
         soundPlayer->PlaySpeedUp();
-        CurrentLevel->GetCommandTiles().LockAll();
-        player.CenterView();
-        CurrentLevel->GetBombs().ShiftLitTimes(now - pauseStart);
     } else {
-        player.SetPaused(1);
-        CurrentLevel->GetLasers().ResetTimers();
-        CurrentLevel->GetRobots().ResetTimers();
-        CurrentLevel->GetSwitches().ResetTimers();
-        CurrentLevel->GetBombs().ResetTimers();
-        CurrentLevel->GetFires().ResetTimers();
-        BoardView->ResetAutoScrollTimer();
+        CurrentLevel->Pause(now);
         scrollTimer = 0;
         panel->ResetTickerTimer();
         effect->ResetTimer();
         flyovers->ResetTimer();
         soundPlayer->PlaySlowDown();
-        pauseStart = now;
     }
+    HandleLevelEvents();
 }
 
 void TGameApp::ReturnHeldCommand() {
@@ -567,6 +626,7 @@ void TGameApp::LeaveLevel() {
 
 void TGameApp::BeginLevel() {
     platform::FlushKeys();
+    commandCursor.Reset();
     // Whatever the last level said (an exit message after its last level, say) is gone.
     panel->Message().clear();
     TReplay attempt;
@@ -576,7 +636,6 @@ void TGameApp::BeginLevel() {
     if (watch) {
         attempt = *watch;
     } else {
-        attempt.seed = platform::RandomSeed();
         if (skipSavePoint == 0) {
             if (auto savePoint = progress->FindSavePoint(LevelNumber())) {
                 attempt.startColumn = savePoint->x;
@@ -589,22 +648,111 @@ void TGameApp::BeginLevel() {
         ThePlayer().SetRow(attempt.startRow);
     }
     // Each attempt starts from the same state whatever came before it, so that its replay
-    // plays back exactly: the generator's seed, and the input timers of the last attempt.
+    // plays back exactly: the level's random source, and the input timers of the last
+    // attempt. A level read afresh seeds its source from its file; the replay keeps that seed
+    // (and gives it back), so that a level that came from no file plays back all the same.
+    if (watch) {
+        CurrentLevel->GetRandom().Seed(attempt.seed);
+    } else {
+        attempt.seed = CurrentLevel->GetRandom().GetState();
+    }
     platform::SeedRandom(attempt.seed);
     moveTimer = 0;
     scrollTimer = 0;
-    pauseStart = 0;
     panel->ResetDrawer();
     panel->GetPalette().SetHeld(nullptr);
     watchPaused = false;
     winKept = false;
     state = Playing;
     soundPlayer->PlayMusic(LevelNumber() % 6 + 1);
-    CurrentLevel->Begin();
+    CurrentLevel->GetCellEffects().SetTimings(TileGraphics->EffectTimings());
+    CurrentLevel->Begin(platform::Millis());
+    HandleLevelEvents();
     if (watch) {
         deck->StartPlayback(std::move(attempt));
     } else {
         deck->StartRecording(attempt);
+    }
+}
+
+int TGameApp::Walk(int direction) {
+    const int result = CurrentLevel->Walk(direction, platform::Millis());
+    HandleLevelEvents();
+    return result;
+}
+
+void TGameApp::ClickBoard(int x, int y) {
+    using C = TCoordinatesConverter;
+    TLevel& level = *CurrentLevel;
+    const int mx = C::Convert(C::Screen, C::Map, C::Pixels, C::Pixels, C::Horizontal, x) +
+                   level.GetWindow().GetShiftX();
+    const int my = C::Convert(C::Screen, C::Map, C::Pixels, C::Pixels, C::Vertical, y) +
+                   level.GetWindow().GetShiftY();
+    // Beside a centred small map the pointer lies left of or above column 0: a click there
+    // is on no cell (division alone would round it onto the rim).
+    if (mx < 0 || my < 0) {
+        return;
+    }
+    const int cx = mx / CellPixels;
+    const int cy = my / CellPixels;
+    TCommandPalette& palette = panel->GetPalette();
+    if (!palette.GetHeld()) {
+        const int command = level.PickUpTile(cx, cy);
+        if (command != 0) {
+            auto icon = std::make_shared<TCommandIcon>();
+            icon->SetCommand(command);
+            palette.SetHeld(icon);
+            soundPlayer->PlayPickupCommand();
+        }
+    } else if (level.DropTile(cx, cy, palette.GetHeld()->GetCommand())) {
+        palette.SetHeld(nullptr);
+        soundPlayer->PlayDropCommand();
+    } else if (Assets) {
+        // This cue bypasses the sound player on purpose: a refused drop is heard even
+        // with sound effects switched off.
+        platform::PlaySound(Assets->GetErrorSound());
+    }
+}
+
+void TGameApp::HandleLevelEvents() {
+    for (const TLevelEvent& e : CurrentLevel->TakeEvents()) {
+        switch (e.kind) {
+            case TLevelEvent::Sound:
+                soundPlayer->PlayCue(e.cue, e.inView);
+                break;
+            case TLevelEvent::HintShown:
+                panel->ShowHintAt(e.x, e.y);
+                break;
+            case TLevelEvent::SavePoint:
+                if (KeepsProgress()) {
+                    progress->SetSavePoint(LevelNumber(), e.x, e.y);
+                    progress->WriteSavePoints();
+                }
+                break;
+            case TLevelEvent::Completed:
+                if (KeepsProgress()) {
+                    progress->SetCompletion(LevelNumber(), 1);
+                    progress->WriteCompletions();
+                }
+                break;
+            case TLevelEvent::Won:
+                panel->SetMessage(TPlayer::ExitMessage);
+                break;
+            case TLevelEvent::Died: {
+                // The static covers the board inside its rim; a centred small map gets it
+                // only over itself, not over the void around it.
+                const int ox = BoardView ? BoardView->GetOffsetX() : 0;
+                const int oy = BoardView ? BoardView->GetOffsetY() : 0;
+                effect->Static(48 + ox, 48 + oy, 672 - 2 * ox, 672 - 2 * oy);
+                panel->SetMessage(TPlayer::DeathMessage);
+                break;
+            }
+            case TLevelEvent::PlayerSlideEnded:
+                platform::FlushKeys();
+                break;
+            case TLevelEvent::KeyTaken:
+                break;
+        }
     }
 }
 
@@ -714,8 +862,11 @@ void TGameApp::Draw() {
         case Playing:
             // The board view clears the screen first thing: a second full clear here would
             // cost a 3 MB fill every frame for nothing.
-            BoardView->Draw();
+            BoardView->DrawBoard(*CurrentLevel);
+            flyovers->Draw();
+            BoardView->DrawFrame(ThePlayer().GetPaused() != 0);
             panel->Draw();
+            commandCursor.Draw();
             DrawWatchBanner();
             effect->Draw();
             DrawCursor();

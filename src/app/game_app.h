@@ -6,7 +6,11 @@
 #include <optional>
 #include <string>
 
+#include "app/button_navigator.h"
+#include "app/command_cursor.h"
+#include "app/focus_pause.h"
 #include "app/hotspot.h"
+#include "platform/display.h"
 #include "platform/image.h"
 
 class TSidePanel;
@@ -21,6 +25,7 @@ class TSettings;
 class THelpScreens;
 class TReplayDeck;
 struct TReplay;
+
 
 class TGameApp {
   public:
@@ -52,8 +57,14 @@ class TGameApp {
     void SetSkipSavePoint(int flag) { skipSavePoint = flag; }
     TLevelSet& GetLevelSet() { return *levelSet; }
 
+    // How Init opens the display (window or full screen, window size).
+    void SetDisplayOptions(const platform::TDisplayOptions& options) { displayOptions = options; }
     // Start-up: opens the display and runs the loading sequence.
     void Init();
+    // Starts level `number` of the loaded set as the selector's Resume does (from its save
+    // point, if one is stored), with the level-start zoom. False when the set has no such
+    // level.
+    bool StartAtLevel(int number);
     // The zoom starts from the picture as the selector shows it: at (fromX, fromY), scaled by
     // fromScale.
     void StartLevelZoom(const platform::TImagePtr& image, int fromX = 0, int fromY = 0,
@@ -76,10 +87,19 @@ class TGameApp {
 
     // The game update of the playing state (also what the headless runner steps).
     void UpdateGame();
+    // Turns what the current level reported into sounds, messages, effects and progress
+    // writes; called after every call into the level.
+    void HandleLevelEvents();
+    // A click on the board: picks up the command tile there, or drops the held command.
+    void ClickBoard(int x, int y);
+    // The player's step by key, as the arrow keys give it.
+    int Walk(int direction);
     void EnterClosing();
     int GetState() const { return state; }
     void SetState(int s) { state = s; }
     THelpScreens& GetHelp() { return *help; }
+    TCommandCursor& GetCommandCursor() { return commandCursor; }
+    TFocusPause& GetFocusPause() { return focusPause; }
 
     // Replays. Every attempt is recorded; a won one is kept beside the player's progress.
     TReplayDeck& GetDeck() { return *deck; }
@@ -94,6 +114,7 @@ class TGameApp {
     // Game frames run per frame shown (F held: four).
     static constexpr int FastForwardSteps = 4;
 
+
   private:
     // The playing state's frame: the watching controls, then one game frame (or several with
     // fast-forward), each between the replay deck's BeforeFrame and AfterFrame.
@@ -103,7 +124,10 @@ class TGameApp {
     // While watching: what is shown and the keys that steer it, along the board's foot.
     void DrawWatchBanner();
     void UpdateMenu();
+    void ClickMenu();
     void UpdateOptions();
+    void ClickOptions();
+    void PressPanelMenu();
     void DrawMenu();
     void DrawOptions();
     void DrawCursor();
@@ -134,11 +158,18 @@ class TGameApp {
     std::unique_ptr<TSoundPlayer> soundPlayer;
     int skipSavePoint = 0;
     std::unique_ptr<TSettings> settings;
-    int64_t pauseStart = 0;
     int64_t moveTimer = 0;
     std::unique_ptr<THelpScreens> help;
     std::unique_ptr<TReplayDeck> deck;
     std::unique_ptr<TReplay> pendingWatch;
     bool watchPaused = false;
     bool winKept = false;
+    platform::TDisplayOptions displayOptions;
+    // Keyboard and gamepad use of each screen's buttons, and of the palette while paused.
+    TButtonNavigator menuNavigator;
+    TButtonNavigator optionsNavigator;
+    TButtonNavigator helpNavigator;
+    TButtonNavigator selectorNavigator;
+    TCommandCursor commandCursor;
+    TFocusPause focusPause;
 };

@@ -1,8 +1,8 @@
 #include "assets/assets.h"
 
-#include "app/globals.h"
 #include "platform/files.h"
-#include "world/board_view.h"
+
+std::shared_ptr<TAssets> Assets;
 
 namespace {
 const char* const GameMusicPath = "data/sounds/gameplay1.ogg";
@@ -88,8 +88,8 @@ platform::TImagePtr TAssets::LoadImage(const std::string& path, int flags) {
 }
 
 platform::TImagePtr TAssets::LoadStrip(const std::string& path, int frames) {
-    // The strips are cut into board cells, so they follow the board view's cell size.
-    const int cell = BoardView ? BoardView->GetCellSize() : 48;
+    // The strips are cut into board cells of 48 pixels.
+    const int cell = 48;
     platform::TImagePtr image =
         platform::LoadAnimImage(path, cell, cell, 0, frames, platform::ImageMasked);
     if (!image) {

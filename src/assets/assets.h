@@ -1,6 +1,7 @@
 #pragma once
 // The catalogue of shared pictures and sounds. Everything but the music is loaded at once
 // in the constructor (before the display exists); the music tracks on first request.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -102,3 +103,6 @@ private:
         keyJingleSound, morphSound, brakeSound, burntSound, explosionSound;
     platform::TImagePtr uncompressingImage;
 };
+
+// The one catalogue of the running game (created by the application; tests make their own).
+extern std::shared_ptr<TAssets> Assets;

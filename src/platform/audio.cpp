@@ -11,6 +11,7 @@
 
 #include "platform/audio_backend.h"
 #include "platform/clock.h"
+#include "platform/paths.h"
 
 namespace platform {
 
@@ -182,9 +183,20 @@ const int16_t* TSound::GetSamples() const {
     return data->samples.data();
 }
 
+namespace {
+bool soundLoading = true;
+}
+
+void SetSoundLoading(bool on) {
+    soundLoading = on;
+}
+
 TSoundPtr LoadSound(const std::string& path, bool loop) {
+    if (!soundLoading) {
+        return nullptr;
+    }
     OggVorbis_File file;
-    if (ov_fopen(path.c_str(), &file) != 0) {
+    if (ov_fopen(ResolvePath(path).c_str(), &file) != 0) {
         return nullptr;
     }
     const vorbis_info* info = ov_info(&file, -1);

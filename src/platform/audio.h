@@ -38,6 +38,9 @@ using TChannel = int;
 constexpr TChannel NoChannel = -1;
 
 // Decodes an Ogg Vorbis file in full. nullptr when missing or undecodable.
+// Whether sounds are decoded at all: a run that plays nothing (the headless runner)
+// switches it off, and every load then gives nullptr without touching the disk.
+void SetSoundLoading(bool on);
 TSoundPtr LoadSound(const std::string& path, bool loop);
 
 // True when a real audio device is open.

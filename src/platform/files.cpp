@@ -9,11 +9,13 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/paths.h"
+
 namespace platform {
 
 bool TBinaryReader::Open(const std::string& path) {
     Close();
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(ResolvePath(path), std::ios::binary);
     if (!in) {
         return false;
     }
@@ -108,7 +110,8 @@ void TBinaryWriter::WriteI32(int32_t v) {
 
 bool TBinaryWriter::Commit(const std::string& path) const { return WriteFileReplacing(path, bytes); }
 
-bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes) {
+bool WriteFileReplacing(const std::string& name, const std::vector<uint8_t>& bytes) {
+    const std::string path = ResolvePath(name);
     const std::string temp = path + ".new";
     FILE* f = std::fopen(temp.c_str(), "wb");
     if (f == nullptr) {
@@ -127,12 +130,13 @@ bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& byt
 
 bool FileExists(const std::string& path) {
     struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return stat(ResolvePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool RemoveFile(const std::string& path) { return std::remove(path.c_str()) == 0; }
+bool RemoveFile(const std::string& path) { return std::remove(ResolvePath(path).c_str()) == 0; }
 
-bool MakeDirectory(const std::string& path) {
+bool MakeDirectory(const std::string& name) {
+    const std::string path = ResolvePath(name);
     struct stat st;
     if (stat(path.c_str(), &st) == 0) {
         return S_ISDIR(st.st_mode);
@@ -142,7 +146,7 @@ bool MakeDirectory(const std::string& path) {
 
 bool TDirectoryListing::Open(const std::string& path) {
     Close();
-    DIR* dir = opendir(path.c_str());
+    DIR* dir = opendir(ResolvePath(path).c_str());
     if (dir == nullptr) {
         return false;
     }

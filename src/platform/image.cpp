@@ -147,7 +147,22 @@ uint32_t TImage::GetPixel(int frame, int x, int y) const {
     return data->frames[frame][static_cast<size_t>(y) * data->width + x];
 }
 
+namespace {
+bool imageLoading = true;
+}
+
+void SetImageLoading(bool on) {
+    imageLoading = on;
+}
+
+bool IsImageLoading() {
+    return imageLoading;
+}
+
 TImagePtr LoadImage(const std::string& path, int flags) {
+    if (!imageLoading) {
+        return nullptr;
+    }
     detail::TDecodedImage decoded;
     if (!DecodeFile(path, flags, decoded)) {
         return nullptr;
@@ -159,6 +174,9 @@ TImagePtr LoadImage(const std::string& path, int flags) {
 
 TImagePtr LoadAnimImage(const std::string& path, int cellWidth, int cellHeight, int first,
                         int count, int flags) {
+    if (!imageLoading) {
+        return nullptr;
+    }
     if (cellWidth <= 0 || cellHeight <= 0 || first < 0 || count <= 0) {
         return nullptr;
     }

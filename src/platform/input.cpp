@@ -1,5 +1,6 @@
 #include "platform/input.h"
 
+#include <cstdint>
 #include <deque>
 
 namespace platform {
@@ -8,6 +9,7 @@ TInputState state;
 
 bool ValidKey(int code) { return code >= 0 && code < KeyCodeCount; }
 bool ValidButton(int b) { return b >= 1 && b <= 3; }
+uint8_t SourceBit(TInputSource source) { return source == TInputSource::Keyboard ? 1 : 2; }
 }  // namespace
 
 int KeyHit(int code) {
@@ -19,7 +21,7 @@ int KeyHit(int code) {
     return n;
 }
 
-bool KeyDown(int code) { return ValidKey(code) && state.down[code]; }
+bool KeyDown(int code) { return ValidKey(code) && state.down[code] != 0; }
 
 int GetChar() {
     if (state.chars.empty()) {
@@ -35,7 +37,7 @@ bool CharWaiting() { return !state.chars.empty(); }
 void FlushKeys() {
     for (int i = 0; i < KeyCodeCount; ++i) {
         state.hits[i] = 0;
-        state.down[i] = false;
+        state.down[i] = 0;
     }
     state.chars.clear();
 }
@@ -66,17 +68,37 @@ void FlushMouse() {
     }
 }
 
-void PressKey(int code) {
+void PressKey(int code, TInputSource source) {
     if (ValidKey(code)) {
         ++state.hits[code];
-        state.down[code] = true;
+        state.down[code] |= SourceBit(source);
     }
 }
 
-void ReleaseKey(int code) {
+void ReleaseKey(int code, TInputSource source) {
     if (ValidKey(code)) {
-        state.down[code] = false;
+        state.down[code] &= static_cast<uint8_t>(~SourceBit(source));
     }
+}
+
+void ReleaseKeysFrom(TInputSource source) {
+    for (int i = 0; i < KeyCodeCount; ++i) {
+        state.down[i] &= static_cast<uint8_t>(~SourceBit(source));
+    }
+}
+
+void LoseFocus() {
+    ++state.focusLost;
+    ReleaseKeysFrom(TInputSource::Keyboard);
+    for (int b = 0; b < 4; ++b) {
+        state.mouseDown[b] = false;
+    }
+}
+
+int FocusLost() {
+    const int n = state.focusLost;
+    state.focusLost = 0;
+    return n;
 }
 
 void TypeChar(int ch) {

@@ -34,8 +34,6 @@ void SeedRandom(uint64_t seed) {
     }
 }
 
-uint64_t RandomSeed() { return Next(); }
-
 double RandomReal(double lo, double hi) {
     const double unit = static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0);
     return lo + (hi - lo) * unit;

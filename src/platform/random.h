@@ -6,9 +6,6 @@
 namespace platform {
 
 void SeedRandom(uint64_t seed);
-// 64 random bits, to seed the generator again with (each attempt at a level does, and keeps
-// the seed in its replay).
-uint64_t RandomSeed();
 // A uniform real in [lo, hi) (lo when the bounds are equal).
 double RandomReal(double lo, double hi);
 // A uniform integer in lo..hi, both ends included (lo when hi < lo).

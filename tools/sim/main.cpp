@@ -1,11 +1,13 @@
-// botfield-sim LEVEL.dat [SCRIPT] [--frames N] [--seed N] [--screenshot FILE.png]
+// botfield-sim LEVEL.dat [SCRIPT] [--frames N] [--seed N] [--screenshot FILE.png] [--data DIR]
 //              [--record FILE.rpl] [--quiet]
-// botfield-sim LEVEL.dat --replay FILE.rpl [--frames N] [--screenshot FILE.png]
+// botfield-sim LEVEL.dat --replay FILE.rpl [--frames N] [--screenshot FILE.png] [--data DIR]
 //
 // Plays one level headless through the game's own code, so level designers can prove that
-// a level can be solved and tests can play whole games. Run it in a folder that holds the
-// game's data/graphics (the staged build/game, or a link to it): progress files are read
-// and written under data/ of the working directory, as in the game.
+// a level can be solved and tests can play whole games. It reads no pictures and decodes
+// no sounds or music; only a screenshot needs the game's data/graphics, in the working
+// folder (the staged build/game, or a link to it) or in the data folder named with --data.
+// Progress files are read and written where the game keeps them, beside the data or, when
+// that folder is read-only, in the player's folder.
 //
 // Exit code: 0 all well, 1 an `until` or `expect` failed, 2 the level file cannot be read,
 // 3 the command line, the script or the data folder is unusable.
@@ -22,9 +24,12 @@
 
 #include "platform/display.h"
 #include "platform/files.h"
+#include "platform/audio.h"
+#include "platform/image.h"
+#include "platform/paths.h"
 #include "platform/program.h"
-#include "replay/replay.h"
-#include "replay/replay_library.h"
+#include "app/replay.h"
+#include "app/replay_library.h"
 #include "sim_runner.h"
 #include "sim_script.h"
 
@@ -33,9 +38,9 @@ namespace {
 int Usage(const std::string& why) {
     std::fprintf(stderr,
                  "botfield-sim: %s\nusage: botfield-sim LEVEL.dat [SCRIPT] [--frames N] "
-                 "[--seed N] [--screenshot FILE.png] [--record FILE.rpl] [--quiet]\n"
+                 "[--seed N] [--screenshot FILE.png] [--data DIR] [--record FILE.rpl] [--quiet]\n"
                  "       botfield-sim LEVEL.dat --replay FILE.rpl [--frames N] "
-                 "[--screenshot FILE.png]\n",
+                 "[--screenshot FILE.png] [--data DIR]\n",
                  why.c_str());
     return 3;
 }
@@ -55,12 +60,13 @@ int main(int argc, char** argv) {
     std::string recordPath;
     std::string replayPath;
     bool quiet = false;
+    std::string dataFolder;
     long long frames = 0;
     long long seed = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--frames" || arg == "--seed" || arg == "--screenshot" || arg == "--record" ||
-            arg == "--replay") {
+        if (arg == "--frames" || arg == "--seed" || arg == "--screenshot" || arg == "--data" ||
+            arg == "--record" || arg == "--replay") {
             if (i + 1 >= argc) {
                 return Usage(arg + " needs a value");
             }
@@ -71,6 +77,8 @@ int main(int argc, char** argv) {
                 recordPath = value;
             } else if (arg == "--replay") {
                 replayPath = value;
+            } else if (arg == "--data") {
+                dataFolder = value;
             } else if (!ParseNumber(value, arg == "--frames" ? frames : seed)) {
                 return Usage(arg + " needs a whole number, not \"" + value + "\"");
             }
@@ -131,11 +139,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "botfield-sim: cannot read the level file %s\n", levelPath.c_str());
         return 2;
     }
-    if (!platform::FileExists("data/graphics/spaceage.png")) {
-        return Usage("run it in a folder that holds the game's data/graphics (build/game, say)");
+    platform::SetDataFolder(dataFolder);
+    // Only a screenshot needs the game's pictures; a data folder named on the command line
+    // must still be one.
+    const bool pictures = !screenshotPath.empty();
+    if ((pictures || !dataFolder.empty()) &&
+        !platform::FileExists("data/graphics/spaceage.png")) {
+        return Usage(dataFolder.empty()
+                         ? "a screenshot needs the game's data/graphics: run it in a folder "
+                           "that holds them (build/game, say), or name the data folder with "
+                           "--data"
+                         : dataFolder + " holds no game data (graphics/spaceage.png)");
     }
 
-    platform::InitPlatform();
+    platform::SetImageLoading(pictures);
+    platform::SetSoundLoading(false);
+    platform::InitPlatform(false);
     int exitCode = 0;
     {
         TSimRunner runner;
