@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -247,3 +248,144 @@ TEST_F(ReplayAppTest, HoldingFRunsFourGameFramesAFrameAndTheRecordingHasEveryOne
 }
 
 }  // namespace
+
+// Rewinding: input that taps keys and clicks the panel on a fixed schedule, so that the
+// same frames can be fed again after going back.
+class RewindAppTest : public ReplayAppTest {
+  protected:
+    // Frames of 33 and 34 ms, as the game's loop and botfield-sim count them: going back
+    // between two saved states runs frames of those lengths again.
+    void SetUp() override {
+        ReplayAppTest::SetUp();
+        gameFrames = true;
+    }
+
+    // The input of frame `f` of the schedule, pressed before the frame and let go after it.
+    void ScheduledStep(int f) {
+        static const int Keys[4] = {KeyRightArrow, KeyDownArrow, KeyLeftArrow,
+                                    platform::KeyUpArrow};
+        int key = 0;
+        if (f % 7 == 3) {
+            key = Keys[(f / 7) % 4];
+        } else if (f == 50 || f == 95) {
+            key = KeySpace;
+        }
+        if (key != 0) {
+            platform::PressKey(key);
+        }
+        if (f == 75) {
+            const THotspot& slot = app->GetPanel().GetPalette().GetSlot(5);
+            platform::MoveMouse(slot.GetX() + 24, slot.GetY() + 24);
+            platform::PressMouse(1);
+        } else if (f == 80) {
+            platform::MoveMouse(CellCentre(1, 3), CellCentre(2, 6));
+            platform::PressMouse(1);
+        }
+        Frame();
+        if (key != 0) {
+            platform::ReleaseKey(key);
+        }
+        platform::ReleaseMouse(1);
+        hashes.push_back(CurrentLevel->Hash());
+    }
+
+    std::vector<uint64_t> hashes;
+};
+
+TEST_F(RewindAppTest, GoingBackAndFeedingTheSameInputAgainGivesTheSameStatesAsTheStraightRun) {
+    constexpr int Frames = 160;
+    Play();
+    const uint64_t start = CurrentLevel->Hash();
+    for (int f = 0; f < Frames; ++f) {
+        ScheduledStep(f);
+    }
+    const std::vector<uint64_t> straight = hashes;
+    ASSERT_EQ(CurrentLevel->GetCommandTiles().GetTiles().size(), 1u) << "the stop was laid";
+
+    // Back by amounts that land on saved states, between sparse ones, across the pause and
+    // the laying of the command, and to the very start.
+    for (int back : {1, 7, 45, 100, 160}) {
+        SCOPED_TRACE("rewind " + std::to_string(back));
+        ASSERT_TRUE(app->RewindFrames(back));
+        const int at = Frames - back;
+        ASSERT_EQ(app->GetAttemptFrame(), at);
+        EXPECT_EQ(app->GetDeck().GetReplay().frames.size(), static_cast<size_t>(at))
+            << "the recorded future is cut";
+        EXPECT_EQ(CurrentLevel->Hash(), at == 0 ? start : straight[at - 1]);
+        hashes.clear();
+        for (int f = at; f < Frames; ++f) {
+            ScheduledStep(f);
+        }
+        EXPECT_TRUE(std::equal(hashes.begin(), hashes.end(), straight.begin() + at));
+    }
+    // Going back further than the start stops at the start.
+    ASSERT_TRUE(app->RewindFrames(100000));
+    EXPECT_EQ(app->GetAttemptFrame(), 0);
+    EXPECT_EQ(CurrentLevel->Hash(), start);
+}
+
+TEST_F(RewindAppTest, AReplaySavedAfterARewindPlaysBackToTheSameEndAndTheCutFutureNeverReturns) {
+    Play();
+    for (int f = 0; f < 120; ++f) {
+        ScheduledStep(f);
+    }
+    const std::pair<int, int> abandoned{Player().GetColumn(), Player().GetRow()};
+    ASSERT_TRUE(app->RewindFrames(70));
+    // A different future: the player walks elsewhere.
+    TapKey(KeyDownArrow);
+    Steps(8);
+    TapKey(KeyRightArrow);
+    Steps(30);
+    const std::vector<std::string> live = trace;
+    ASSERT_NE(std::make_pair(Player().GetColumn(), Player().GetRow()), abandoned);
+    const TReplay recorded = app->GetDeck().GetReplay();
+    ASSERT_EQ(recorded.frames.size(), 50u + 40u);
+
+    const TReplayReadResult read = DecodeReplay(EncodeReplay(recorded), "a.rpl");
+    ASSERT_TRUE(read.IsOk()) << read.error;
+    Watch(read.replay);
+    Steps(static_cast<int>(recorded.frames.size()));
+    EXPECT_TRUE(app->GetDeck().IsAtEnd());
+    // (The watching began at another time of the clock, so the states are compared as the
+    // player sees them, not by their hashes, which hold the time.)
+    EXPECT_TRUE(std::equal(trace.end() - 40, trace.end(), live.end() - 40));
+}
+
+TEST_F(RewindAppTest, BackspaceHeldRunsBackFromAWinAtLeastTwiceAsFastAndLettingGoPlaysOn) {
+    Play();
+    for (int i = 0; i < 6; ++i) {
+        TapKey(KeyRightArrow);
+        Steps(5);
+    }
+    for (int i = 0; i < 3 && Player().GetWon() == 0; ++i) {
+        TapKey(KeyDownArrow);
+        Steps(5);
+    }
+    ASSERT_NE(Player().GetWon(), 0) << "the player reached the exit";
+    Steps(20);
+    const int64_t wonFrame = app->GetAttemptFrame();
+    // Backspace also types a character, which after a win would start the next level.
+    platform::PressKey(platform::KeyBackspace);
+    platform::TypeChar(8);
+    for (int i = 0; i < 20; ++i) {
+        Frame();
+    }
+    EXPECT_TRUE(app->IsRewinding());
+    EXPECT_LE(app->GetAttemptFrame(), wonFrame - 2 * 20);
+    EXPECT_EQ(Player().GetWon(), 0);
+    platform::ReleaseKey(platform::KeyBackspace);
+    const int64_t resumed = app->GetAttemptFrame();
+    Step();
+    EXPECT_FALSE(app->IsRewinding());
+    EXPECT_EQ(app->GetAttemptFrame(), resumed + 1);
+    EXPECT_EQ(app->GetDeck().GetReplay().frames.size(), static_cast<size_t>(resumed + 1));
+    EXPECT_EQ(app->GetState(), TGameApp::Playing);
+    // Held long enough, it reaches the start of the attempt and stays there.
+    platform::PressKey(platform::KeyBackspace);
+    Frames(200);
+    platform::ReleaseKey(platform::KeyBackspace);
+    Frame();
+    EXPECT_EQ(Player().GetColumn(), 2);
+    EXPECT_EQ(Player().GetRow(), 4);
+    EXPECT_EQ(app->GetDeck().GetReplay().frames.size(), 1u);
+}

@@ -24,8 +24,10 @@
 #include "platform/input.h"
 #include "platform/program.h"
 #include "platform/random.h"
+#include "app/play_snapshot.h"
 #include "app/replay_deck.h"
 #include "app/replay_library.h"
+#include "app/rewind_store.h"
 #include "rules/bomb_manager.h"
 #include "rules/laser_manager.h"
 #include "rules/level.h"
@@ -65,6 +67,7 @@ TGameApp::TGameApp() {
     settings = std::make_unique<TSettings>();
     help = std::make_unique<THelpScreens>();
     deck = std::make_unique<TReplayDeck>();
+    rewindStore = std::make_unique<TRewindStore<TPlaySnapshot>>(RewindBudgetBytes, SnapshotBytes);
 
     playButton.SetRect(364, 150, 296, 71);
     playButton.SetImages(364, 150, "data/graphics/playup.png", "data/graphics/playdown.png");
@@ -389,6 +392,9 @@ bool TGameApp::WatchControls() {
 }
 
 void TGameApp::UpdatePlaying() {
+    if (RewindControls()) {
+        return;
+    }
     if (deck->IsPlaying() && WatchControls()) {
         return;
     }
@@ -402,18 +408,176 @@ void TGameApp::UpdatePlaying() {
         if (i > 0) {
             platform::AdvanceFrameClock();
         }
-        deck->BeforeFrame();
-        UpdateGame();
-        deck->AfterFrame();
-        if (deck->IsRecording() && !winKept && state == Playing && ThePlayer().GetWon() != 0) {
-            winKept = true;
-            replay_library::KeepWin(deck->GetReplay());
-        }
+        GameFrame();
         if (deck->IsAtEnd()) {
             break;
         }
     }
     soundPlayer->EndBurst();
+}
+
+void TGameApp::GameFrame() {
+    deck->BeforeFrame();
+    UpdateGame();
+    deck->AfterFrame();
+    if (state != Playing) {
+        return;
+    }
+    if (deck->IsRecording() && !winKept && ThePlayer().GetWon() != 0) {
+        winKept = true;
+        replay_library::KeepWin(deck->GetReplay());
+    }
+    // A frame that began a new attempt (a restart, the next level) saved that attempt's start.
+    if (deck->GetMode() != TReplayDeck::Idle) {
+        rewindStore->Save(deck->GetFrame(), TakeSnapshot());
+    }
+}
+
+int64_t TGameApp::GetAttemptFrame() const {
+    return deck->GetFrame();
+}
+
+TPlaySnapshot TGameApp::TakeSnapshot() const {
+    TPlaySnapshot s;
+    s.level = *CurrentLevel;
+    s.clock = platform::SaveClock();
+    s.moveTimer = moveTimer;
+    s.scrollTimer = scrollTimer;
+    const auto held = panel->GetPalette().GetHeld();
+    s.heldCommand = held ? held->GetCommand() : 0;
+    s.drawer = panel->GetDrawerState();
+    s.cursor = commandCursor;
+    s.focusPending = focusPause.IsPending();
+    s.message = panel->Message();
+    s.frame = deck->GetFrame();
+    s.input = deck->GetInput();
+    return s;
+}
+
+void TGameApp::RestoreSnapshot(const TPlaySnapshot& s) {
+    *CurrentLevel = s.level;
+    platform::RestoreClock(s.clock);
+    moveTimer = s.moveTimer;
+    scrollTimer = s.scrollTimer;
+    if (s.heldCommand != 0) {
+        auto icon = std::make_shared<TCommandIcon>();
+        icon->SetCommand(s.heldCommand);
+        panel->GetPalette().SetHeld(icon);
+    } else {
+        panel->GetPalette().SetHeld(nullptr);
+    }
+    panel->SetDrawerState(s.drawer);
+    commandCursor = s.cursor;
+    focusPause.SetPending(s.focusPending);
+    panel->Message() = s.message;
+    deck->Seek(s.frame, s.input);
+    // Gone back from a win to before it, the next win is kept again; gone back from a death,
+    // the static stops.
+    winKept = ThePlayer().GetWon() != 0;
+    if (ThePlayer().GetDead() == 0) {
+        effect->Finish();
+    }
+}
+
+bool TGameApp::SeekFrame(int64_t frame) {
+    int64_t at = 0;
+    const TPlaySnapshot* saved = rewindStore->FindAtOrBefore(frame < 0 ? 0 : frame, &at);
+    if (!saved || !CurrentLevel) {
+        return false;
+    }
+    // Between two saved states the recorded frames from the earlier one run again, unheard,
+    // up to the frame asked for: the recording is played, not cut, meanwhile.
+    const bool recording = deck->IsRecording() && at < frame;
+    if (recording) {
+        deck->ReplayRecorded();
+    }
+    RestoreSnapshot(*saved);
+    if (at < frame) {
+        soundPlayer->SetSilent(true);
+        for (int64_t f = at; f < frame && state == Playing && !deck->IsAtEnd(); ++f) {
+            platform::AdvanceFrameClock();
+            deck->BeforeFrame();
+            UpdateGame();
+            deck->AfterFrame();
+        }
+        soundPlayer->SetSilent(false);
+        if (recording) {
+            deck->ResumeRecording();
+        }
+    }
+    return true;
+}
+
+bool TGameApp::RewindFrames(int64_t frames) {
+    if (state != Playing || deck->GetMode() == TReplayDeck::Idle || frames < 0) {
+        return false;
+    }
+    const int64_t target = deck->GetFrame() - frames;
+    if (!SeekFrame(target < 0 ? 0 : target)) {
+        return false;
+    }
+    EndRewind();
+    return true;
+}
+
+void TGameApp::EndRewind() {
+    rewinding = false;
+    rewindHeldFrames = 0;
+    const TPlaySnapshot here = TakeSnapshot();
+    // The future is forgotten: the states after this moment, and (Seek) the recorded input.
+    rewindStore->CutAfter(here.frame);
+    deck->Seek(here.frame, here.input);
+    rewindStore->Save(here.frame, here);
+    if (deck->IsRecording()) {
+        // Play goes on from the input state of that moment, less what was held in it (the
+        // recording says the let-go): what the player's fingers hold now is pressed anew.
+        platform::TInputState live = here.input;
+        for (int i = 0; i < platform::KeyCodeCount; ++i) {
+            live.down[i] = 0;
+        }
+        for (int b = 0; b < 4; ++b) {
+            live.mouseDown[b] = false;
+        }
+        live.mouseX = platform::MouseX();
+        live.mouseY = platform::MouseY();
+        platform::RestoreInput(live);
+    }
+}
+
+bool TGameApp::RewindControls() {
+    if (deck->GetMode() == TReplayDeck::Idle) {
+        return false;
+    }
+    // Backspace is the devices' own key, never the game's: its hits go, and so does the
+    // character it types (a typed character after a win would start the next level).
+    const bool held = platform::KeyDown(platform::KeyBackspace);
+    const bool hit = platform::KeyHit(platform::KeyBackspace) > 0;
+    if (held || hit) {
+        while (platform::CharWaiting()) {
+            platform::GetChar();
+        }
+    }
+    if (held || (hit && !rewinding)) {
+        rewinding = true;
+        ++rewindHeldFrames;
+        const int steps = rewindHeldFrames > 30 ? RewindFastSteps : RewindSteps;
+        // Shown as it is saved: near the present every frame, further back the saved
+        // moments only, which is why running back costs no more than a copy.
+        int64_t at = 0;
+        const int64_t target = deck->GetFrame() - steps;
+        if (const TPlaySnapshot* saved = rewindStore->FindAtOrBefore(target < 0 ? 0 : target, &at)) {
+            RestoreSnapshot(*saved);
+        }
+        soundPlayer->UpdateMusic();
+        panel->Update();
+        return true;
+    }
+    if (rewinding) {
+        EndRewind();
+        // Keys the player held meanwhile start afresh: the recording says so from here.
+        return false;
+    }
+    return false;
 }
 
 void TGameApp::UpdateGame() {
@@ -673,6 +837,11 @@ void TGameApp::BeginLevel() {
     } else {
         deck->StartRecording(attempt);
     }
+    // Rewinding reaches back to here and no further.
+    rewinding = false;
+    rewindHeldFrames = 0;
+    rewindStore->Clear();
+    rewindStore->Save(0, TakeSnapshot());
 }
 
 int TGameApp::Walk(int direction) {

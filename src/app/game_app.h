@@ -25,7 +25,9 @@ class TSettings;
 class THelpScreens;
 class TReplayDeck;
 struct TReplay;
-
+struct TPlaySnapshot;
+template <class State>
+class TRewindStore;
 
 class TGameApp {
   public:
@@ -114,6 +116,23 @@ class TGameApp {
     // Game frames run per frame shown (F held: four).
     static constexpr int FastForwardSteps = 4;
 
+    // Rewinding. Every game frame of an attempt is saved in the rewind store (densely near
+    // the present, sparser further back, within RewindBudgetBytes). Backspace held runs time
+    // back; when it is let go play goes on from the moment shown, and what came after it,
+    // recorded input included, is forgotten. While paused, Backspace steps one frame back
+    // and Tab one frame forward (with the recorded input, so stepping never invents any).
+    static constexpr size_t RewindBudgetBytes = 20u << 20;
+    // Game frames gone back per frame shown: twice the speed of play, and after a second
+    // held four times.
+    static constexpr int RewindSteps = 2;
+    static constexpr int RewindFastSteps = 4;
+    // Goes back exactly `frames` game frames (not before the attempt's start); false when
+    // there is no attempt to go back in. The rewound future is forgotten at once.
+    bool RewindFrames(int64_t frames);
+    bool IsRewinding() const { return rewinding; }
+    // The replay frame the game stands before.
+    int64_t GetAttemptFrame() const;
+    const TRewindStore<TPlaySnapshot>& GetRewindStore() const { return *rewindStore; }
 
   private:
     // The playing state's frame: the watching controls, then one game frame (or several with
@@ -121,6 +140,19 @@ class TGameApp {
     void UpdatePlaying();
     // Watching keys read from the devices; true when no game frame runs this frame.
     bool WatchControls();
+    // One game frame between the deck's BeforeFrame and AfterFrame, then saved for rewinding.
+    void GameFrame();
+    // Backspace held: one frame shown of running back; true while time runs back.
+    bool RewindControls();
+    // Frame stepping while paused: true when a key stepped.
+    bool StepControls();
+    TPlaySnapshot TakeSnapshot() const;
+    void RestoreSnapshot(const TPlaySnapshot& snapshot);
+    // The game back at the state before replay frame `frame`: the nearest saved state at or
+    // before it, and the recorded frames from there run again without a sound.
+    bool SeekFrame(int64_t frame);
+    // Rewinding let go: play goes on from here; the store and the recording forget the rest.
+    void EndRewind();
     // While watching: what is shown and the keys that steer it, along the board's foot.
     void DrawWatchBanner();
     void UpdateMenu();
@@ -164,6 +196,9 @@ class TGameApp {
     std::unique_ptr<TReplay> pendingWatch;
     bool watchPaused = false;
     bool winKept = false;
+    std::unique_ptr<TRewindStore<TPlaySnapshot>> rewindStore;
+    bool rewinding = false;
+    int64_t rewindHeldFrames = 0;
     platform::TDisplayOptions displayOptions;
     // Keyboard and gamepad use of each screen's buttons, and of the palette while paused.
     TButtonNavigator menuNavigator;

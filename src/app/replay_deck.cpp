@@ -94,6 +94,7 @@ void TReplayDeck::StartRecording(const TReplay& header) {
     replay = header;
     replay.frames.clear();
     mode = Recording;
+    resuming = false;
     frame = 0;
     platform::TInputState live = platform::SaveInput();
     ForgetLeftovers(live);
@@ -106,6 +107,7 @@ void TReplayDeck::StartRecording(const TReplay& header) {
 void TReplayDeck::StartPlayback(TReplay played) {
     replay = std::move(played);
     mode = Playing;
+    resuming = false;
     frame = 0;
     between = platform::TInputState();
     lastMouseX = lastMouseY = NoPosition;
@@ -210,3 +212,32 @@ void TReplayDeck::AfterFrame() {
     }
 }
 
+void TReplayDeck::Seek(int64_t at, const platform::TInputState& input) {
+    if (inFrame) {
+        return;
+    }
+    const int64_t last = static_cast<int64_t>(replay.frames.size());
+    frame = at < 0 ? 0 : (at > last ? last : at);
+    between = input;
+    if (mode == Recording) {
+        replay.frames.resize(static_cast<size_t>(frame));
+        // The pointer's position is said again when the game next looks at it.
+        lastMouseX = lastMouseY = NoPosition;
+    }
+}
+
+void TReplayDeck::ReplayRecorded() {
+    if (mode == Recording && !inFrame) {
+        mode = Playing;
+        resuming = true;
+    }
+}
+
+void TReplayDeck::ResumeRecording() {
+    if (mode == Playing && resuming && !inFrame) {
+        mode = Recording;
+        resuming = false;
+        replay.frames.resize(static_cast<size_t>(frame));
+        lastMouseX = lastMouseY = NoPosition;
+    }
+}

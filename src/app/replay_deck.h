@@ -32,9 +32,16 @@ class TReplayDeck {
     // Stops playback where it is and records from there on, keeping the frames played so
     // far as the start of the new recording.
     void TakeOver();
-    // Forgets the recorded frames after `frame` (the frames kept are 0..frame-1), and
-    // playback goes on from there.
-    void CutAfter(int64_t frame);
+    // Rewinding: the game went back to the state before frame `frame`, whose input state
+    // (as the frames before it left it) is `input`. Playback goes on from there; a recording
+    // forgets the frames from there on, so that the future rewound away never comes back.
+    void Seek(int64_t frame, const platform::TInputState& input);
+    // The input state the frames so far left behind (the replay's own, never the devices').
+    const platform::TInputState& GetInput() const { return between; }
+    // Rewinding to a frame between two saved states runs the recorded frames again from the
+    // earlier one: the recording is played back meanwhile, without losing its frames.
+    void ReplayRecorded();
+    void ResumeRecording();
 
     // Around each game frame. While playing, BeforeFrame swaps the devices' input out for
     // the replay's and AfterFrame swaps it back, so that nothing the player does while
@@ -68,4 +75,6 @@ class TReplayDeck {
     bool inFrame = false;
     // An attempt that began during the current frame (a restart) records from the next.
     bool startedInFrame = false;
+    // Playing the recording's own frames again (ReplayRecorded), to record on afterwards.
+    bool resuming = false;
 };

@@ -133,6 +133,9 @@ void TSoundPlayer::EndBurst() {
 }
 
 bool TSoundPlayer::FirstInBurst(const platform::TSoundPtr& sound) {
+    if (silent) {
+        return false;
+    }
     if (!inBurst) {
         return true;
     }
@@ -160,7 +163,7 @@ void TSoundPlayer::PlayAt(const platform::TSoundPtr& sound, int x, int y) {
 
 void TSoundPlayer::PlayOneAtATime(const platform::TSoundPtr& sound, int x, int y,
                                   platform::TChannel& held) {
-    if (IsAudible(x, y) == 0 || !sound) {
+    if (IsAudible(x, y) == 0 || !sound || silent) {
         return;
     }
     // A new crackle or slide is dropped rather than piled on the one still sounding.

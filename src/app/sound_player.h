@@ -65,6 +65,8 @@ public:
     // frames per frame shown, and their cues are heard as one.
     void BeginBurst();
     void EndBurst();
+    // While set no sound effect plays (frames run again to reach a rewound moment).
+    void SetSilent(bool value) { silent = value; }
 
     // For tests and the music fade.
     platform::TChannel GetMusicChannel() const { return musicChannel; }
@@ -89,6 +91,7 @@ private:
     platform::TChannel fireChannel = platform::NoChannel;
     platform::TChannel iceChannel = platform::NoChannel;
     bool inBurst = false;
+    bool silent = false;
     std::vector<const void*> burstPlayed;
     int musicOn = 0;
     int soundOn = 0;

@@ -41,6 +41,14 @@ void AdvanceManualClock(int64_t ms) {
     manualNow += ms;
 }
 
+TClockState SaveClock() { return {Millis(), frameRemainder}; }
+
+void RestoreClock(const TClockState& saved) {
+    manual = true;
+    manualNow = saved.now;
+    frameRemainder = saved.frameRemainder;
+}
+
 void UseRealClock() { manual = false; }
 
 bool IsManualClock() { return manual; }

@@ -184,6 +184,14 @@ bool TSimRunner::Run(const TSimStep& step) {
         case TSimStep::Wait:
             RunFrames(step.count);
             return true;
+        case TSimStep::Rewind:
+            // As Backspace does in the game, to the frame: the game goes back, and the input
+            // recorded after that moment is forgotten.
+            if (!app->RewindFrames(step.count)) {
+                failure = where + "there is no attempt to rewind";
+                return false;
+            }
+            return true;
         case TSimStep::Press:
             platform::PressKey(step.key);
             if (step.character != 0) {
