@@ -330,11 +330,12 @@ bool TGameApp::IsWatching() const {
 }
 
 void TGameApp::DrawWatchBanner() {
-    if (!IsWatching()) {
+    if (!IsWatching() && !rewinding) {
         return;
     }
     const std::string text =
-        deck->IsAtEnd() ? "END OF THE REPLAY    Enter: play on    Esc: back"
+        rewinding         ? "<< REWINDING    let go of Backspace to play on from here"
+        : deck->IsAtEnd() ? "END OF THE REPLAY    Enter: play on    Esc: back"
         : watchPaused   ? "REPLAY PAUSED    Space: go on    Enter: play on from here"
                         : "REPLAY    Space: pause    F: fast    Enter: play on    Esc: back";
     // A strip along the bottom of the board: the panel's message box stays the level's own,
