@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include "app/command_palette.h"
+#include "app/editor_screen.h"
 #include "app/command_cursor.h"
 #include "app/flyovers.h"
 #include "app/globals.h"
@@ -18,8 +19,10 @@
 #include "rules/command_tile_manager.h"
 #include "rules/fire_manager.h"
 #include "view/tile_graphics.h"
+#include "levelfile/level_model.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/program.h"
@@ -68,6 +71,7 @@ TGameApp::TGameApp() {
     help = std::make_unique<THelpScreens>();
     deck = std::make_unique<TReplayDeck>();
     rewindStore = std::make_unique<TRewindStore<TPlaySnapshot>>(RewindBudgetBytes, SnapshotBytes);
+    editor = std::make_unique<TEditorScreen>();
 
     playButton.SetRect(364, 150, 296, 71);
     playButton.SetImages(364, 150, "data/graphics/playup.png", "data/graphics/playdown.png");
@@ -176,6 +180,7 @@ void TGameApp::LoadGameGraphics() {
     panel->LoadImages("data/graphics/gameinterface.png", "data/graphics/commandglass.png",
                       "data/graphics/commandglassframe.png");
     selector->LoadFrameImage("data/graphics/levelselector.png");
+    editor->LoadImages();
 }
 
 void TGameApp::StartLevelZoom(const platform::TImagePtr& image, int fromX, int fromY,
@@ -226,6 +231,8 @@ void TGameApp::Update() {
             if (platform::KeyHit(platform::KeyEscape) > 0) {
                 soundPlayer->StopProjector();
                 state = Menu;
+            } else if (platform::KeyHit('E') > 0 && selector->GetMode() == TLevelSelector::Browsing) {
+                EditCopyOfCurrentLevel();
             } else if (platform::MouseHit(1) > 0) {
                 selector->Click();
             } else if (THotspot* button = selectorNavigator.Update(selector->VisibleButtons())) {
@@ -252,6 +259,9 @@ void TGameApp::Update() {
             } else if (THotspot* button = helpNavigator.Update(help->VisibleButtons())) {
                 THotspot::PressFromKeyboard(*button, [this] { help->Click(); });
             }
+            break;
+        case Editor:
+            editor->Update();
             break;
         default:
             break;
@@ -386,6 +396,10 @@ bool TGameApp::WatchControls() {
         return true;
     }
     if (watchPaused) {
+        // Tab steps the paused replay one frame on.
+        if (platform::KeyHit(platform::KeyTab) > 0) {
+            GameFrame();
+        }
         panel->Update();
         return true;
     }
@@ -426,7 +440,11 @@ void TGameApp::GameFrame() {
     }
     if (deck->IsRecording() && !winKept && ThePlayer().GetWon() != 0) {
         winKept = true;
-        replay_library::KeepWin(deck->GetReplay());
+        // A play-test's win is the editor's to keep (as the level's solution), not the
+        // player's: it stays in the deck's replay.
+        if (KeepsProgress()) {
+            replay_library::KeepWin(deck->GetReplay());
+        }
     }
     // A frame that began a new attempt (a restart, the next level) saved that attempt's start.
     if (deck->GetMode() != TReplayDeck::Idle) {
@@ -558,6 +576,13 @@ bool TGameApp::RewindControls() {
             platform::GetChar();
         }
     }
+    if (IsWatching() && watchPaused) {
+        // Stepping a paused replay: a frame back a hit.
+        if (hit) {
+            RewindFrames(1);
+        }
+        return false;
+    }
     if (held || (hit && !rewinding)) {
         rewinding = true;
         ++rewindHeldFrames;
@@ -599,6 +624,10 @@ void TGameApp::UpdateGame() {
 
 void TGameApp::GameInput() {
     const int64_t now = platform::Millis();
+    if (playTesting && platform::KeyHit(platform::KeyEscape) > 0) {
+        EndPlayTest();
+        return;
+    }
     if (ThePlayer().GetDead() != 0) {
         if (platform::KeyHit(platform::KeyR) > 0) {
             RestartLevel();
@@ -615,6 +644,10 @@ void TGameApp::GameInput() {
         return;
     }
     if (ThePlayer().GetWon() != 0 && platform::CharWaiting()) {
+        if (playTesting) {
+            EndPlayTest();
+            return;
+        }
         platform::GetChar();
         platform::FlushKeys();
         ThePlayer().SetWon(0);
@@ -796,12 +829,16 @@ void TGameApp::BeginLevel() {
     panel->Message().clear();
     TReplay attempt;
     attempt.levelNumber = LevelNumber();
-    attempt.levelHash = replay_library::HashLevelFile(levelSet->GetPath(LevelNumber()));
+    // A play-test's level is the editor's, held in memory: its replay is made on those bytes.
+    attempt.levelHash = playTesting
+                            ? HashLevelBytes(playTestBytes)
+                            : replay_library::HashLevelFile(levelSet->GetLevelPath(LevelNumber()));
     std::unique_ptr<TReplay> watch = std::move(pendingWatch);
     if (watch) {
         attempt = *watch;
     } else {
-        if (skipSavePoint == 0) {
+        // A play-test has no save points of its own in the player's progress.
+        if (skipSavePoint == 0 && !playTesting) {
             if (auto savePoint = progress->FindSavePoint(LevelNumber())) {
                 attempt.startColumn = savePoint->x;
                 attempt.startRow = savePoint->y;
@@ -893,6 +930,7 @@ void TGameApp::HandleLevelEvents() {
             case TLevelEvent::HintShown:
                 panel->ShowHintAt(e.x, e.y);
                 break;
+            // A play-test from the editor leaves the player's progress alone.
             case TLevelEvent::SavePoint:
                 if (KeepsProgress()) {
                     progress->SetSavePoint(LevelNumber(), e.x, e.y);
@@ -930,9 +968,16 @@ void TGameApp::RestartLevel() {
     platform::FlushKeys();
     effect->Finish();
     ThePlayer().SetDead(0);
-    levelSet->Reload(LevelNumber());
     // A command carried under the pointer belongs to the old level's stock.
     LeaveLevel();
+    if (playTesting) {
+        auto level = std::make_shared<TLevel>();
+        level->LoadBytes(playTestBytes);
+        CurrentLevel = level;
+        BeginLevel();
+        return;
+    }
+    levelSet->Reload(LevelNumber());
     if (auto level = levelSet->GetLevel(LevelNumber())) {
         CurrentLevel = level;
     }
@@ -943,6 +988,10 @@ void TGameApp::RestartLevel() {
 
 void TGameApp::BackToMenu() {
     deck->Stop();
+    if (playTesting) {
+        EndPlayTest();
+        return;
+    }
     levelSet->Reload(LevelNumber());
     LeaveLevel();
     if (auto level = levelSet->GetLevel(LevelNumber())) {
@@ -1059,8 +1108,109 @@ void TGameApp::Draw() {
             help->Draw();
             DrawCursor();
             break;
+        case Editor:
+            editor->Draw();
+            DrawCursor();
+            break;
         default:
             break;
     }
     platform::Flip();
+}
+
+void TGameApp::OpenEditor(const std::string& path) {
+    if (state != Editor) {
+        editorReturnState = state == LevelSelector ? LevelSelector : Menu;
+    }
+    soundPlayer->StopProjector();
+    editor->Open(path);
+    state = Editor;
+    platform::FlushKeys();
+    platform::FlushMouse();
+}
+
+void TGameApp::EditCopyOfCurrentLevel() {
+    const int number = LevelNumber();
+    platform::TBinaryReader in;
+    if (!levelSet->GetLevel(number) || !in.Open(levelSet->GetLevelPath(number))) {
+        return;
+    }
+    const std::vector<uint8_t> bytes = in.ReadBlock(in.GetSize());
+    // The copy never overwrites an earlier copy.
+    const std::string stem = "mylevels/" + std::string(number < 10 ? "0" : "") +
+                             std::to_string(number) + "-copy";
+    std::string path = stem + ".lvl";
+    for (int n = 2; platform::FileExists(path) && n < 1000; ++n) {
+        path = stem + "-" + std::to_string(n) + ".lvl";
+    }
+    editorReturnState = LevelSelector;
+    soundPlayer->StopProjector();
+    editor->OpenCopy(bytes, path);
+    state = Editor;
+    platform::FlushKeys();
+    platform::FlushMouse();
+}
+
+void TGameApp::CloseEditor() {
+    state = editorReturnState;
+    if (state == LevelSelector) {
+        selector->SetMode(TLevelSelector::Browsing);
+        soundPlayer->StartProjector();
+    }
+    soundPlayer->PlayMusic(7);
+    platform::FlushKeys();
+    platform::FlushMouse();
+}
+
+void TGameApp::StartPlayTest(std::vector<uint8_t> levelBytes) {
+    playTestBytes = std::move(levelBytes);
+    playTesting = true;
+    effect->Finish();
+    panel->TickerText().clear();
+    auto level = std::make_shared<TLevel>();
+    level->LoadBytes(playTestBytes);
+    CurrentLevel = level;
+    RestartLevel();
+}
+
+void TGameApp::EndPlayTest() {
+    const bool won = ThePlayer().GetWon() != 0;
+    playTesting = false;
+    // Back to the level the set shows, untouched: the play-test ran on a level of its own.
+    std::shared_ptr<TLevel> level = levelSet->GetLevel(LevelNumber());
+    CurrentLevel = level ? level : std::make_shared<TLevel>();
+    LeaveLevel();
+    panel->Message().clear();
+    panel->TickerText().clear();
+    state = Editor;
+    soundPlayer->PlayMusic(7);
+    editor->PlayTestEnded(won);
+}
+
+bool TGameApp::AddLevelToSet(const std::vector<uint8_t>& levelBytes, std::string& message) {
+    const int number = levelSet->GetCount() + 1;
+    if (number > 255) {
+        message = "The level set is full: it has 255 levels";
+        return false;
+    }
+    const std::string directory = "data/newlevels/";
+    const std::string levelPath = directory + "ls1L" + std::to_string(number) + ".dat";
+    const std::string setPath = directory + "ls1.dat";
+    // The level goes in before the set file counts it, so a failure leaves the set as it was.
+    if (!platform::WriteFileReplacing(levelPath, levelBytes)) {
+        message = levelPath + ": cannot write the level";
+        return false;
+    }
+    if (!platform::WriteFileReplacing(setPath,
+                                      levelfile::WriteSetFile(levelSet->GetName(), uint8_t(number)))) {
+        platform::RemoveFile(levelPath);
+        message = setPath + ": cannot write the set file";
+        return false;
+    }
+    // Pictures of an earlier level of that number would show the wrong board.
+    platform::RemoveFile(TLevelPreviews::ColourPath(number));
+    platform::RemoveFile(TLevelPreviews::GreyPath(number));
+    levelSet->Load(1);
+    message = "Added to the level set as level " + std::to_string(number);
+    return true;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/button_navigator.h"
 #include "app/command_cursor.h"
@@ -28,6 +29,7 @@ struct TReplay;
 struct TPlaySnapshot;
 template <class State>
 class TRewindStore;
+class TEditorScreen;
 
 class TGameApp {
   public:
@@ -38,7 +40,8 @@ class TGameApp {
         LevelStart = 4,
         Closing = 5,
         Options = 6,
-        Help = 8
+        Help = 8,
+        Editor = 9
     };
 
     // Creates the singletons (CurrentLevel, BoardView, Converter, TileGraphics, Assets),
@@ -109,7 +112,8 @@ class TGameApp {
     void WatchReplay(const TReplay& replay);
     bool IsWatching() const;
     // A watched replay's wins and save points are not the player's.
-    bool KeepsProgress() const { return !IsWatching(); }
+    // Nor are a play-test's (the editor's level, not the player's).
+    bool KeepsProgress() const { return !IsWatching() && !playTesting; }
     bool IsWatchPaused() const { return watchPaused; }
     // Watching: play on from here with the player's own input.
     void TakeOver();
@@ -119,8 +123,8 @@ class TGameApp {
     // Rewinding. Every game frame of an attempt is saved in the rewind store (densely near
     // the present, sparser further back, within RewindBudgetBytes). Backspace held runs time
     // back; when it is let go play goes on from the moment shown, and what came after it,
-    // recorded input included, is forgotten. While paused, Backspace steps one frame back
-    // and Tab one frame forward (with the recorded input, so stepping never invents any).
+    // recorded input included, is forgotten. While a replay is paused, Backspace steps one
+    // frame back and Tab one frame forward.
     static constexpr size_t RewindBudgetBytes = 20u << 20;
     // Game frames gone back per frame shown: twice the speed of play, and after a second
     // held four times.
@@ -133,6 +137,20 @@ class TGameApp {
     // The replay frame the game stands before.
     int64_t GetAttemptFrame() const;
     const TRewindStore<TPlaySnapshot>& GetRewindStore() const { return *rewindStore; }
+    // The level editor: opened on a file (empty: a new level), or on a copy of the level
+    // the selector shows. Leaving it goes back where it was opened from.
+    TEditorScreen& GetEditor() { return *editor; }
+    void OpenEditor(const std::string& path);
+    void EditCopyOfCurrentLevel();
+    void CloseEditor();
+    // A play-test runs the editor's level through the normal play path, from bytes held in
+    // memory; nothing of it reaches the player's progress. Esc, the Menu button or a key
+    // after winning goes back to the editor.
+    void StartPlayTest(std::vector<uint8_t> levelBytes);
+    void EndPlayTest();
+    bool IsPlayTesting() const { return playTesting; }
+    // Appends a level to the level set the game plays. False, with why, when it cannot.
+    bool AddLevelToSet(const std::vector<uint8_t>& levelBytes, std::string& message);
 
   private:
     // The playing state's frame: the watching controls, then one game frame (or several with
@@ -144,8 +162,6 @@ class TGameApp {
     void GameFrame();
     // Backspace held: one frame shown of running back; true while time runs back.
     bool RewindControls();
-    // Frame stepping while paused: true when a key stepped.
-    bool StepControls();
     TPlaySnapshot TakeSnapshot() const;
     void RestoreSnapshot(const TPlaySnapshot& snapshot);
     // The game back at the state before replay frame `frame`: the nearest saved state at or
@@ -199,6 +215,10 @@ class TGameApp {
     std::unique_ptr<TRewindStore<TPlaySnapshot>> rewindStore;
     bool rewinding = false;
     int64_t rewindHeldFrames = 0;
+    std::unique_ptr<TEditorScreen> editor;
+    int editorReturnState = Menu;
+    bool playTesting = false;
+    std::vector<uint8_t> playTestBytes;
     platform::TDisplayOptions displayOptions;
     // Keyboard and gamepad use of each screen's buttons, and of the palette while paused.
     TButtonNavigator menuNavigator;

@@ -93,7 +93,7 @@ void TLevelSelector::CheckReplays() {
     replaysCheckedFor = level;
     // Files can appear while the selector shows (a win just kept), so look again now and then.
     replayCheckCountdown = 30;
-    const uint64_t hash = replay_library::HashLevelFile(App->GetLevelSet().GetPath(level));
+    const uint64_t hash = replay_library::HashLevelFile(App->GetLevelSet().GetLevelPath(level));
     hasBestReplay = replay_library::Fits(
         replay_library::Load(replay_library::PlayerReplayPath(level, replay_library::TWhich::Best)),
         level, hash);
@@ -125,7 +125,7 @@ bool TLevelSelector::Watch(const std::string& path) {
     const int level = App->LevelNumber();
     const TReplayReadResult read = replay_library::Load(path);
     if (!replay_library::Fits(read, level,
-                              replay_library::HashLevelFile(App->GetLevelSet().GetPath(level)))) {
+                              replay_library::HashLevelFile(App->GetLevelSet().GetLevelPath(level)))) {
         // Gone or spoilt since it was offered: offer no more than there is.
         CheckReplays();
         return false;
