@@ -346,7 +346,7 @@ void TGameApp::DrawWatchBanner() {
     const std::string text =
         rewinding         ? "<< REWINDING    let go of Backspace to play on from here"
         : deck->IsAtEnd() ? "END OF THE REPLAY    Enter: play on    Esc: back"
-        : watchPaused   ? "REPLAY PAUSED    Space: go on    Enter: play on from here"
+        : watchPaused   ? "PAUSED   Space: go on   Tab, Backspace: a frame on, back   Enter: play on"
                         : "REPLAY    Space: pause    F: fast    Enter: play on    Esc: back";
     // A strip along the bottom of the board: the panel's message box stays the level's own,
     // for the hints the replay walks over.
