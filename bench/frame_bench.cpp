@@ -171,7 +171,7 @@ std::shared_ptr<TLevel> WorstLevel() {
     }
     level->GetBombs().ScanMap(map);
     for (int k = 0; k < 6; ++k) {
-        level->GetBombs().LightAt(12 + 3 * k, 26);
+        level->GetBombs().LightAt(*level, 12 + 3 * k, 26);
     }
     for (int k = 0; k < 28; ++k) {
         level->GetRobots().AddRobot(12 + k % 16, 12 + k / 2 % 16, k % 7 + 1, k % 4 + 1, 50, 1);
@@ -180,11 +180,11 @@ std::shared_ptr<TLevel> WorstLevel() {
         level->GetCommandTiles().Add(13 + k, 14, k + 1, 1);
     }
     for (int x = 12; x <= 28; ++x) {
-        level->GetFires().AddFire(x, 24);
+        level->GetFires().AddFire(*level, x, 24);
     }
     level->GetPlayer().SetColumn(20);
     level->GetPlayer().SetRow(20);
-    level->GetLasers().RecomputeBeams();
+    level->GetLasers().RecomputeBeams(*level);
     for (int k = 0; k < 11; ++k) {
         level->SetCommandStock(k + 1, 3);
     }
@@ -238,7 +238,7 @@ class TGame {
         set.Reload(number);
         set.Step(number - set.GetCurrent());
         CurrentLevel = set.GetLevel(number);
-        CurrentLevel->Begin();
+        CurrentLevel->Begin(platform::Millis());
         app->GetPanel().Message() = "A shipped level";
     }
 

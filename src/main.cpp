@@ -13,6 +13,7 @@
 #include "app/globals.h"
 #include "app/level_set.h"
 #include "app/window_settings.h"
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/paths.h"
 #include "platform/program.h"
@@ -90,6 +91,10 @@ int main(int argc, char** argv) {
         app.SetDisplayOptions(options);
         platform::TFrameTimer timer(30);
         app.Init();
+        // From here on the game's time is counted in frames, not read from the system: a
+        // slow frame slows the game instead of making it jump, fast-forward can run frames
+        // faster than the screen shows them, and a replay runs exactly as it was played.
+        platform::SetManualClock(platform::Millis());
         if (commandLine.edit) {
             app.OpenEditor(commandLine.editFile);
         } else if (commandLine.level != 0 && !app.StartAtLevel(commandLine.level)) {
@@ -109,6 +114,7 @@ int main(int argc, char** argv) {
             }
             app.Draw();
             timer.Wait();
+            platform::AdvanceFrameClock();
         }
         // What the player last chose (Alt+Enter, a resized window) is what the next run opens.
         if (exitCode == 0 && platform::IsDisplayOpen()) {

@@ -114,7 +114,11 @@ class TAppTest : public ::testing::Test {
 
     // One frame of the main loop: time moves on by a 30 Hz frame, then the update runs.
     void Frame(int64_t ms = 33) {
-        platform::AdvanceManualClock(ms);
+        if (gameFrames && ms == 33) {
+            platform::AdvanceFrameClock();
+        } else {
+            platform::AdvanceManualClock(ms);
+        }
         app->Update();
     }
     void Frames(int n) {
@@ -138,6 +142,8 @@ class TAppTest : public ::testing::Test {
 
     std::unique_ptr<TScopedDataDir> dataDir;
     std::unique_ptr<TGameApp> app;
+    // Frame() moves the clock as the game's loop does (33 and 34 ms) instead of 33 ms.
+    bool gameFrames = false;
 };
 
 }  // namespace app_fixture

@@ -11,6 +11,9 @@
 #include "app/settings.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
+#include "app/replay_deck.h"
+#include "rules/player.h"
+#include "app/replay_library.h"
 #include "test_support.h"
 
 namespace {
@@ -102,6 +105,54 @@ TEST_F(LevelSelectorTest, AStoredSavePointOffersResumeAndRestart) {
     EXPECT_EQ(app->GetSkipSavePoint(), 1);
     EXPECT_FALSE(app->GetProgress().FindSavePoint(1));
     EXPECT_TRUE(ReadFileBytes("data/s.dat").empty()) << "restart forgets the save point at once";
+}
+
+// Only replays made on the very level file are offered; a click on one watches it, and the
+// win it shows is not the player's.
+TEST_F(LevelSelectorTest, OffersTheReplaysThatFitTheLevelAndWatchesThem) {
+    WriteSet(2);
+    TReplay walk;
+    walk.levelNumber = 1;
+    walk.levelHash = replay_library::HashLevelFile("data/newlevels/ls1L1.dat");
+    walk.frames.resize(30);
+    for (int f = 0; f < 30; f += 8) {
+        walk.frames[f].events = {{TReplayEvent::KeyPress, platform::KeyRightArrow, 0}};
+        walk.frames[f + 1].events = {{TReplayEvent::KeyRelease, platform::KeyRightArrow, 0}};
+    }
+    std::filesystem::create_directories("data/replays");
+    std::filesystem::create_directories("data/solutions");
+    ASSERT_TRUE(replay_library::Save(
+        replay_library::PlayerReplayPath(1, replay_library::TWhich::Best), walk));
+    TReplay other = walk;
+    other.levelHash = replay_library::HashLevelFile("data/newlevels/ls1L2.dat");
+    ASSERT_TRUE(replay_library::Save(replay_library::SolutionPath(1), other));
+    WriteFileText(replay_library::SolutionPath(2), "BFRP and then nonsense");
+
+    Selector().CheckReplays();
+    EXPECT_TRUE(Selector().HasBestReplay());
+    EXPECT_FALSE(Selector().HasSolution()) << "a solution made on another level file";
+    ClickNext();
+    app->Draw();
+    EXPECT_FALSE(Selector().HasBestReplay());
+    EXPECT_FALSE(Selector().HasSolution()) << "a damaged solution";
+    ClickPrevious();
+    app->Draw();
+
+    const THotspot& watch = Selector().GetWatchBestButton();
+    Click(watch.GetX() + 10, watch.GetY() + 10);
+    EXPECT_EQ(Selector().GetMode(), TLevelSelector::Starting);
+    for (int i = 0; i < 200 && app->GetState() != TGameApp::Playing; ++i) {
+        Frame();
+        app->Draw();
+    }
+    ASSERT_EQ(app->GetState(), TGameApp::Playing);
+    EXPECT_TRUE(app->IsWatching());
+    for (int i = 0; i < 40; ++i) {
+        Frame();
+    }
+    EXPECT_TRUE(app->GetDeck().IsAtEnd());
+    EXPECT_EQ(CurrentLevel->GetPlayer().GetWon(), 1);
+    EXPECT_FALSE(app->GetProgress().FindCompletion(1));
 }
 
 TEST_F(LevelSelectorTest, TheMenuButtonLeavesForTheMainMenu) {

@@ -238,6 +238,22 @@ TEST_P(LevelSetOne, IsWonByItsSolutionScript) {
     EXPECT_TRUE(out == expected) << "the report differs from " << golden << ":\n" << out;
 }
 
+// The designer's solution as the game ships it, a replay recorded at build time, must win
+// its level when botfield-sim plays it back.
+TEST_P(LevelSetOne, ShipsItsSolutionAsAReplayThatWins) {
+    const std::string number = std::to_string(GetParam().number);
+    const std::string shipped = BOTFIELD_GAME_DIR "/data/solutions/ls1L" + number + ".rpl";
+    ASSERT_TRUE(fs::exists(shipped)) << "the build records every solution";
+    TScopedDataDir dir;
+    fs::create_directory_symlink(BOTFIELD_GAME_DIR "/data/graphics", "data/graphics");
+    fs::copy_file(Built(), "ls1L" + number + ".dat");
+    std::string out;
+    const int code = RunCommand(Quoted(kSim) + " ls1L" + number + ".dat --quiet --replay " +
+                                    Quoted(shipped),
+                                &out);
+    EXPECT_EQ(code, 0) << out;
+}
+
 // Level 18 is about burning the dry scrub away; walking straight over it must not win.
 TEST(LevelSetOneShortcuts, Level18IsNotWonByWalkingOverTheScrub) {
     TScopedDataDir dir;

@@ -127,6 +127,20 @@ TEST_F(SoundPlayerTest, PlaceBoundEffectsPlayOnlyInTheVisibleWindow) {
     EXPECT_EQ(Played([&] { player.PlayOpenDoor(5, 5); }), nullptr);
 }
 
+// Fast-forward runs four game frames per frame shown: the same cue from several of them is
+// heard once, different cues each once, and after the burst everything plays again.
+TEST_F(SoundPlayerTest, InABurstEachSoundPlaysOnce) {
+    player.SetSoundOn(1);
+    player.BeginBurst();
+    EXPECT_EQ(Played([&] { player.PlayFootstep(); }), Assets->GetFootstepSound());
+    EXPECT_EQ(Played([&] { player.PlayFootstep(); }), nullptr);
+    EXPECT_EQ(Played([&] { player.PlayOpenDoor(5, 5); }), Assets->GetOpenDoorSound());
+    EXPECT_EQ(Played([&] { player.PlayOpenDoor(6, 5); }), nullptr);
+    player.EndBurst();
+    EXPECT_EQ(Played([&] { player.PlayFootstep(); }), Assets->GetFootstepSound());
+    EXPECT_EQ(Played([&] { player.PlayFootstep(); }), Assets->GetFootstepSound());
+}
+
 TEST_F(SoundPlayerTest, EachPlaceBoundEffectPlaysItsOwnSound) {
     const std::vector<std::pair<std::function<void(TSoundPlayer&, int, int)>, Getter>> cases = {
         {&TSoundPlayer::PlayOpenDoor, &TAssets::GetOpenDoorSound},

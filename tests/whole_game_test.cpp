@@ -38,6 +38,17 @@ class WholeGame : public ::testing::Test {
         errors = Read("err.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    // Runs botfield-sim on fixture level `level` with the other arguments as given.
+    int Sim(int level, const std::string& arguments) {
+        const std::string command = std::string(BOTFIELD_BINARY_DIR) + "/botfield-sim " +
+                                    BOTFIELD_FIXTURE_DIR + "/levels/ls1L" +
+                                    std::to_string(level) + ".dat " + arguments +
+                                    " > out.txt 2> err.txt";
+        const int status = std::system(command.c_str());
+        report = Read("out.txt");
+        errors = Read("err.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
     static std::string Read(const std::string& path) {
         std::ifstream in(path);
         std::ostringstream text;
@@ -127,6 +138,53 @@ TEST_F(WholeGame, ASavePointIsWrittenToTheProgressFile) {
     // one, as the level's start cell.
     ASSERT_EQ(Play(9, ""), 0);
     EXPECT_TRUE(Reports("player 1 2 ")) << report;
+}
+
+// A scripted run recorded with --record and played back with --replay ends in exactly the
+// same state, robots, bombs and clock included; the exit code says whether it was won.
+TEST_F(WholeGame, ARecordedRunPlaysBackToTheSameEnd) {
+    const std::string dir = std::string(BOTFIELD_FIXTURE_DIR) + "/levels/";
+    const struct {
+        int level;
+        const char* script;
+        int replayExit;
+    } runs[] = {{1, "walk.txt", 0}, {4, "robot.txt", 1}, {6, "bombs.txt", 1}, {5, "laser.txt", 1}};
+    for (const auto& run : runs) {
+        ASSERT_EQ(Sim(run.level, dir + run.script + " --record run.rpl"), 0) << errors;
+        const std::string scripted = report;
+        EXPECT_EQ(Sim(run.level, "--replay run.rpl"), run.replayExit) << run.script << errors;
+        EXPECT_EQ(report, scripted) << run.script;
+    }
+}
+
+TEST_F(WholeGame, ReplayExitCodesSayWhatIsWrong) {
+    const std::string dir = std::string(BOTFIELD_FIXTURE_DIR) + "/levels/";
+    ASSERT_EQ(Sim(1, dir + "walk.txt --record walk.rpl"), 0) << errors;
+    std::vector<uint8_t> bytes = ReadFileBytes("walk.rpl");
+    ASSERT_GT(bytes.size(), 41u);
+
+    EXPECT_EQ(Sim(2, "--replay walk.rpl"), 2) << "made on another level file";
+    EXPECT_NE(errors.find("walk.rpl was not made on the level file"), std::string::npos) << errors;
+
+    std::vector<uint8_t> newer = bytes;
+    newer[4] = 9;
+    WriteFileBytes("newer.rpl", newer);
+    EXPECT_EQ(Sim(1, "--replay newer.rpl"), 2);
+    EXPECT_NE(errors.find("newer.rpl: replay format 9 comes from a newer Botfield"),
+              std::string::npos)
+        << errors;
+
+    std::vector<uint8_t> damaged = bytes;
+    damaged.back() ^= 0xff;
+    WriteFileBytes("damaged.rpl", damaged);
+    EXPECT_EQ(Sim(1, "--replay damaged.rpl"), 3);
+    EXPECT_NE(errors.find("damaged.rpl: damaged replay"), std::string::npos) << errors;
+
+    EXPECT_EQ(Sim(1, "--replay missing.rpl"), 3);
+    EXPECT_NE(errors.find("missing.rpl: cannot be read"), std::string::npos) << errors;
+    WriteFileText("text.rpl", "press right\n");
+    EXPECT_EQ(Sim(1, "--replay text.rpl"), 3);
+    EXPECT_NE(errors.find("text.rpl: not a Botfield replay"), std::string::npos) << errors;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ class TFocusPause {
     // True while a focus loss waits for the command drawer to stop moving before pausing.
     bool IsPending() const { return pending; }
     void Reset() { pending = false; }
+    void SetPending(bool value) { pending = value; }
 
   private:
     bool pending = false;

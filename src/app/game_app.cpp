@@ -28,15 +28,19 @@
 #include "platform/input.h"
 #include "platform/program.h"
 #include "platform/random.h"
+#include "app/play_snapshot.h"
+#include "app/replay_deck.h"
+#include "app/replay_library.h"
+#include "app/rewind_store.h"
 #include "platform/timer.h"
 #include "rules/bomb_manager.h"
+#include "rules/laser_manager.h"
+#include "rules/level.h"
 #include "rules/player.h"
 #include "rules/robot_manager.h"
 #include "rules/switch_manager.h"
 #include "view/board_view.h"
 #include "view/coordinates_converter.h"
-#include "rules/laser_manager.h"
-#include "rules/level.h"
 
 namespace {
 constexpr int64_t ClosingLockMs = 10000;
@@ -67,6 +71,8 @@ TGameApp::TGameApp() {
     soundPlayer = std::make_unique<TSoundPlayer>();
     settings = std::make_unique<TSettings>();
     help = std::make_unique<THelpScreens>();
+    deck = std::make_unique<TReplayDeck>();
+    rewindStore = std::make_unique<TRewindStore<TPlaySnapshot>>(RewindBudgetBytes, SnapshotBytes);
     editor = std::make_unique<TEditorScreen>();
 
     playButton.SetRect(364, 150, 296, 71);
@@ -201,7 +207,11 @@ void TGameApp::EnterClosing() {
 }
 
 void TGameApp::Update() {
-    focusPause.Update();
+    // In play the focus loss is part of the game frame, so that a replay records it and
+    // pauses where the player's game paused; while watching it pauses the watching.
+    if (state != Playing) {
+        focusPause.Update();
+    }
     if (state == Closing) {
         // Input is read every frame so that nothing pressed early counts once the lock ends.
         const bool unlocked = platform::Millis() - closingStart >= ClosingLockMs;
@@ -236,7 +246,7 @@ void TGameApp::Update() {
             }
             break;
         case Playing:
-            UpdateGame();
+            UpdatePlaying();
             break;
         case LevelStart:
             effect->Update();
@@ -334,7 +344,284 @@ void TGameApp::ClickOptions() {
     }
 }
 
+void TGameApp::WatchReplay(const TReplay& replay) {
+    pendingWatch = std::make_unique<TReplay>(replay);
+}
+
+bool TGameApp::IsWatching() const {
+    return deck->IsPlaying();
+}
+
+void TGameApp::DrawWatchBanner() {
+    if (!IsWatching() && !rewinding) {
+        return;
+    }
+    const std::string text =
+        rewinding         ? "<< REWINDING    let go of Backspace to play on from here"
+        : deck->IsAtEnd() ? "END OF THE REPLAY    Enter: play on    Esc: back"
+        : watchPaused   ? "PAUSED   Space: go on   Tab, Backspace: a frame on, back   Enter: play on"
+                        : "REPLAY    Space: pause    F: fast    Enter: play on    Esc: back";
+    // A strip along the bottom of the board: the panel's message box stays the level's own,
+    // for the hints the replay walks over.
+    constexpr int Top = 702;
+    constexpr int Height = 22;
+    platform::SetColor(16, 20, 28);
+    for (int y = Top; y < Top + Height; ++y) {
+        platform::DrawLine(44, y, 723, y);
+    }
+    platform::SetColor(255, 210, 90);
+    platform::DrawText(384 - platform::TextWidth(text) / 2,
+                       Top + (Height - platform::TextHeight()) / 2, text);
+    platform::SetColor(255, 255, 255);
+}
+
+void TGameApp::TakeOver() {
+    if (!deck->IsPlaying()) {
+        return;
+    }
+    deck->TakeOver();
+    watchPaused = false;
+    winKept = ThePlayer().GetWon() != 0;
+}
+
+bool TGameApp::WatchControls() {
+    // These keys are the devices' own: the game is fed from the replay meanwhile.
+    if (platform::FocusLost() > 0 && !deck->IsAtEnd()) {
+        watchPaused = true;
+    }
+    if (platform::KeyHit(platform::KeyEscape) > 0) {
+        deck->Stop();
+        watchPaused = false;
+        ToSelector();
+        return true;
+    }
+    if (platform::KeyHit(platform::KeyEnter) > 0) {
+        TakeOver();
+        platform::FlushKeys();
+        return true;
+    }
+    if (platform::KeyHit(platform::KeySpace) > 0 && !deck->IsAtEnd()) {
+        watchPaused = !watchPaused;
+    }
+    if (deck->IsAtEnd()) {
+        // The board stands still on the replay's last frame; the panel goes on moving.
+        panel->Update();
+        return true;
+    }
+    if (watchPaused) {
+        // Tab steps the paused replay one frame on.
+        if (platform::KeyHit(platform::KeyTab) > 0) {
+            GameFrame();
+        }
+        panel->Update();
+        return true;
+    }
+    return false;
+}
+
+void TGameApp::UpdatePlaying() {
+    if (RewindControls()) {
+        return;
+    }
+    if (deck->IsPlaying() && WatchControls()) {
+        return;
+    }
+    const bool fast = platform::KeyDown(platform::KeyF);
+    const int steps = fast ? FastForwardSteps : 1;
+    // Four frames' worth of cues at once would be a din: each sound plays once per frame shown.
+    if (fast) {
+        soundPlayer->BeginBurst();
+    }
+    for (int i = 0; i < steps && state == Playing; ++i) {
+        if (i > 0) {
+            platform::AdvanceFrameClock();
+        }
+        GameFrame();
+        if (deck->IsAtEnd()) {
+            break;
+        }
+    }
+    soundPlayer->EndBurst();
+}
+
+void TGameApp::GameFrame() {
+    deck->BeforeFrame();
+    UpdateGame();
+    deck->AfterFrame();
+    if (state != Playing) {
+        return;
+    }
+    if (deck->IsRecording() && !winKept && ThePlayer().GetWon() != 0) {
+        winKept = true;
+        // A play-test's win is the editor's to keep (as the level's solution), not the
+        // player's: it stays in the deck's replay.
+        if (KeepsProgress()) {
+            replay_library::KeepWin(deck->GetReplay());
+        }
+    }
+    // A frame that began a new attempt (a restart, the next level) saved that attempt's start.
+    if (deck->GetMode() != TReplayDeck::Idle) {
+        rewindStore->Save(deck->GetFrame(), TakeSnapshot());
+    }
+}
+
+int64_t TGameApp::GetAttemptFrame() const {
+    return deck->GetFrame();
+}
+
+TPlaySnapshot TGameApp::TakeSnapshot() const {
+    TPlaySnapshot s;
+    s.level = *CurrentLevel;
+    s.clock = platform::SaveClock();
+    s.moveTimer = moveTimer;
+    s.scrollTimer = scrollTimer;
+    const auto held = panel->GetPalette().GetHeld();
+    s.heldCommand = held ? held->GetCommand() : 0;
+    s.drawer = panel->GetDrawerState();
+    s.cursor = commandCursor;
+    s.focusPending = focusPause.IsPending();
+    s.message = panel->Message();
+    s.frame = deck->GetFrame();
+    s.input = deck->GetInput();
+    return s;
+}
+
+void TGameApp::RestoreSnapshot(const TPlaySnapshot& s) {
+    *CurrentLevel = s.level;
+    platform::RestoreClock(s.clock);
+    moveTimer = s.moveTimer;
+    scrollTimer = s.scrollTimer;
+    if (s.heldCommand != 0) {
+        auto icon = std::make_shared<TCommandIcon>();
+        icon->SetCommand(s.heldCommand);
+        panel->GetPalette().SetHeld(icon);
+    } else {
+        panel->GetPalette().SetHeld(nullptr);
+    }
+    panel->SetDrawerState(s.drawer);
+    commandCursor = s.cursor;
+    focusPause.SetPending(s.focusPending);
+    panel->Message() = s.message;
+    deck->Seek(s.frame, s.input);
+    // Gone back from a win to before it, the next win is kept again; gone back from a death,
+    // the static stops.
+    winKept = ThePlayer().GetWon() != 0;
+    winBanner = winKept;
+    if (ThePlayer().GetDead() == 0) {
+        effect->Finish();
+    }
+}
+
+bool TGameApp::SeekFrame(int64_t frame) {
+    int64_t at = 0;
+    const TPlaySnapshot* saved = rewindStore->FindAtOrBefore(frame < 0 ? 0 : frame, &at);
+    if (!saved || !CurrentLevel) {
+        return false;
+    }
+    // Between two saved states the recorded frames from the earlier one run again, unheard,
+    // up to the frame asked for: the recording is played, not cut, meanwhile.
+    const bool recording = deck->IsRecording() && at < frame;
+    if (recording) {
+        deck->ReplayRecorded();
+    }
+    RestoreSnapshot(*saved);
+    if (at < frame) {
+        soundPlayer->SetSilent(true);
+        for (int64_t f = at; f < frame && state == Playing && !deck->IsAtEnd(); ++f) {
+            platform::AdvanceFrameClock();
+            deck->BeforeFrame();
+            UpdateGame();
+            deck->AfterFrame();
+        }
+        soundPlayer->SetSilent(false);
+        if (recording) {
+            deck->ResumeRecording();
+        }
+    }
+    return true;
+}
+
+bool TGameApp::RewindFrames(int64_t frames) {
+    if (state != Playing || deck->GetMode() == TReplayDeck::Idle || frames < 0) {
+        return false;
+    }
+    const int64_t target = deck->GetFrame() - frames;
+    if (!SeekFrame(target < 0 ? 0 : target)) {
+        return false;
+    }
+    EndRewind();
+    return true;
+}
+
+void TGameApp::EndRewind() {
+    rewinding = false;
+    rewindHeldFrames = 0;
+    const TPlaySnapshot here = TakeSnapshot();
+    // The future is forgotten: the states after this moment, and (Seek) the recorded input.
+    rewindStore->CutAfter(here.frame);
+    deck->Seek(here.frame, here.input);
+    rewindStore->Save(here.frame, here);
+    if (deck->IsRecording()) {
+        // Play goes on from the input state of that moment, less what was held in it (the
+        // recording says the let-go): what the player's fingers hold now is pressed anew.
+        platform::TInputState live = here.input;
+        for (int i = 0; i < platform::KeyCodeCount; ++i) {
+            live.down[i] = 0;
+        }
+        for (int b = 0; b < 4; ++b) {
+            live.mouseDown[b] = false;
+        }
+        live.mouseX = platform::MouseX();
+        live.mouseY = platform::MouseY();
+        platform::RestoreInput(live);
+    }
+}
+
+bool TGameApp::RewindControls() {
+    if (deck->GetMode() == TReplayDeck::Idle) {
+        return false;
+    }
+    // Backspace is the devices' own key, never the game's: its hits go, and so does the
+    // character it types (a typed character after a win would start the next level).
+    const bool held = platform::KeyDown(platform::KeyBackspace);
+    const bool hit = platform::KeyHit(platform::KeyBackspace) > 0;
+    if (held || hit) {
+        while (platform::CharWaiting()) {
+            platform::GetChar();
+        }
+    }
+    if (IsWatching() && watchPaused) {
+        // Stepping a paused replay: a frame back a hit.
+        if (hit) {
+            RewindFrames(1);
+        }
+        return false;
+    }
+    if (held || (hit && !rewinding)) {
+        rewinding = true;
+        ++rewindHeldFrames;
+        const int steps = rewindHeldFrames > 30 ? RewindFastSteps : RewindSteps;
+        // Shown as it is saved: near the present every frame, further back the saved
+        // moments only, which is why running back costs no more than a copy.
+        int64_t at = 0;
+        const int64_t target = deck->GetFrame() - steps;
+        if (const TPlaySnapshot* saved = rewindStore->FindAtOrBefore(target < 0 ? 0 : target, &at)) {
+            RestoreSnapshot(*saved);
+        }
+        soundPlayer->UpdateMusic();
+        panel->Update();
+        return true;
+    }
+    if (rewinding) {
+        EndRewind();
+        // Keys the player held meanwhile start afresh: the recording says so from here.
+        return false;
+    }
+    return false;
+}
+
 void TGameApp::UpdateGame() {
+    focusPause.Update();
     effect->Update();
     if (ThePlayer().GetPaused() != 0) {
         GameInput();
@@ -559,18 +846,59 @@ void TGameApp::BeginLevel() {
     if (BoardView) {
         BoardView->ClearFeedback();
     }
-    // A play-test has no save points of its own in the player's progress.
-    if (skipSavePoint == 0 && !playTesting) {
-        if (auto savePoint = progress->FindSavePoint(LevelNumber())) {
-            ThePlayer().SetColumn(savePoint->x);
-            ThePlayer().SetRow(savePoint->y);
+    TReplay attempt;
+    attempt.levelNumber = LevelNumber();
+    // A play-test's level is the editor's, held in memory: its replay is made on those bytes.
+    attempt.levelHash = playTesting
+                            ? HashLevelBytes(playTestBytes)
+                            : replay_library::HashLevelFile(levelSet->GetLevelPath(LevelNumber()));
+    std::unique_ptr<TReplay> watch = std::move(pendingWatch);
+    if (watch) {
+        attempt = *watch;
+    } else {
+        // A play-test has no save points of its own in the player's progress.
+        if (skipSavePoint == 0 && !playTesting) {
+            if (auto savePoint = progress->FindSavePoint(LevelNumber())) {
+                attempt.startColumn = savePoint->x;
+                attempt.startRow = savePoint->y;
+            }
         }
     }
+    if (attempt.startColumn != TReplay::LevelStart && attempt.startRow != TReplay::LevelStart) {
+        ThePlayer().SetColumn(attempt.startColumn);
+        ThePlayer().SetRow(attempt.startRow);
+    }
+    // Each attempt starts from the same state whatever came before it, so that its replay
+    // plays back exactly: the level's random source, and the input timers of the last
+    // attempt. A level read afresh seeds its source from its file; the replay keeps that seed
+    // (and gives it back), so that a level that came from no file plays back all the same.
+    if (watch) {
+        CurrentLevel->GetRandom().Seed(attempt.seed);
+    } else {
+        attempt.seed = CurrentLevel->GetRandom().GetState();
+    }
+    platform::SeedRandom(attempt.seed);
+    moveTimer = 0;
+    scrollTimer = 0;
+    panel->ResetDrawer();
+    panel->GetPalette().SetHeld(nullptr);
+    watchPaused = false;
+    winKept = false;
     state = Playing;
     soundPlayer->PlayMusic(LevelNumber() % 6 + 1);
     CurrentLevel->GetCellEffects().SetTimings(TileGraphics->EffectTimings());
     CurrentLevel->Begin(platform::Millis());
     HandleLevelEvents();
+    if (watch) {
+        deck->StartPlayback(std::move(attempt));
+    } else {
+        deck->StartRecording(attempt);
+    }
+    // Rewinding reaches back to here and no further.
+    rewinding = false;
+    rewindHeldFrames = 0;
+    rewindStore->Clear();
+    rewindStore->Save(0, TakeSnapshot());
 }
 
 int TGameApp::Walk(int direction) {
@@ -615,7 +943,7 @@ void TGameApp::HandleLevelEvents() {
                 break;
             // A play-test from the editor leaves the player's progress alone.
             case TLevelEvent::SavePoint:
-                if (!playTesting) {
+                if (KeepsProgress()) {
                     progress->SetSavePoint(LevelNumber(), e.x, e.y);
                     progress->WriteSavePoints();
                 }
@@ -625,7 +953,7 @@ void TGameApp::HandleLevelEvents() {
                 }
                 break;
             case TLevelEvent::Completed:
-                if (!playTesting) {
+                if (KeepsProgress()) {
                     progress->SetCompletion(LevelNumber(), 1);
                     progress->WriteCompletions();
                 }
@@ -696,6 +1024,7 @@ void TGameApp::RestartLevel() {
 }
 
 void TGameApp::BackToMenu() {
+    deck->Stop();
     if (playTesting) {
         EndPlayTest();
         return;
@@ -713,6 +1042,7 @@ void TGameApp::BackToMenu() {
 }
 
 void TGameApp::ToSelector() {
+    deck->Stop();
     levelSet->Reload(LevelNumber());
     LeaveLevel();
     // Back to browsing on the freshly read level, instead of zooming straight into the level
@@ -909,6 +1239,7 @@ void TGameApp::Draw() {
             BoardView->DrawFrame(ThePlayer().GetPaused() != 0);
             panel->Draw();
             commandCursor.Draw();
+            DrawWatchBanner();
             effect->Draw();
             if (winBanner) {
                 DrawWinBanner();

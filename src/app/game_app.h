@@ -3,6 +3,7 @@
 // screen state machine one frame at a time.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@ class TProgressStore;
 class TSoundPlayer;
 class TSettings;
 class THelpScreens;
+class TReplayDeck;
+struct TReplay;
+struct TPlaySnapshot;
+template <class State>
+class TRewindStore;
 class TEditorScreen;
 
 class TGameApp {
@@ -109,6 +115,37 @@ class TGameApp {
     TCommandCursor& GetCommandCursor() { return commandCursor; }
     TFocusPause& GetFocusPause() { return focusPause; }
 
+    // Replays. Every attempt is recorded; a won one is kept beside the player's progress.
+    TReplayDeck& GetDeck() { return *deck; }
+    // The next level start watches this replay instead of letting the player play.
+    void WatchReplay(const TReplay& replay);
+    bool IsWatching() const;
+    // A watched replay's wins and save points are not the player's.
+    // Nor are a play-test's (the editor's level, not the player's).
+    bool KeepsProgress() const { return !IsWatching() && !playTesting; }
+    bool IsWatchPaused() const { return watchPaused; }
+    // Watching: play on from here with the player's own input.
+    void TakeOver();
+    // Game frames run per frame shown (F held: four).
+    static constexpr int FastForwardSteps = 4;
+
+    // Rewinding. Every game frame of an attempt is saved in the rewind store (densely near
+    // the present, sparser further back, within RewindBudgetBytes). Backspace held runs time
+    // back; when it is let go play goes on from the moment shown, and what came after it,
+    // recorded input included, is forgotten. While a replay is paused, Backspace steps one
+    // frame back and Tab one frame forward.
+    static constexpr size_t RewindBudgetBytes = 20u << 20;
+    // Game frames gone back per frame shown: twice the speed of play, and after a second
+    // held four times.
+    static constexpr int RewindSteps = 2;
+    static constexpr int RewindFastSteps = 4;
+    // Goes back exactly `frames` game frames (not before the attempt's start); false when
+    // there is no attempt to go back in. The rewound future is forgotten at once.
+    bool RewindFrames(int64_t frames);
+    bool IsRewinding() const { return rewinding; }
+    // The replay frame the game stands before.
+    int64_t GetAttemptFrame() const;
+    const TRewindStore<TPlaySnapshot>& GetRewindStore() const { return *rewindStore; }
     // The level editor: opened on a file (empty: a new level), or on a copy of the level
     // the selector shows. Leaving it goes back where it was opened from.
     TEditorScreen& GetEditor() { return *editor; }
@@ -125,6 +162,24 @@ class TGameApp {
     bool AddLevelToSet(const std::vector<uint8_t>& levelBytes, std::string& message);
 
   private:
+    // The playing state's frame: the watching controls, then one game frame (or several with
+    // fast-forward), each between the replay deck's BeforeFrame and AfterFrame.
+    void UpdatePlaying();
+    // Watching keys read from the devices; true when no game frame runs this frame.
+    bool WatchControls();
+    // One game frame between the deck's BeforeFrame and AfterFrame, then saved for rewinding.
+    void GameFrame();
+    // Backspace held: one frame shown of running back; true while time runs back.
+    bool RewindControls();
+    TPlaySnapshot TakeSnapshot() const;
+    void RestoreSnapshot(const TPlaySnapshot& snapshot);
+    // The game back at the state before replay frame `frame`: the nearest saved state at or
+    // before it, and the recorded frames from there run again without a sound.
+    bool SeekFrame(int64_t frame);
+    // Rewinding let go: play goes on from here; the store and the recording forget the rest.
+    void EndRewind();
+    // While watching: what is shown and the keys that steer it, along the board's foot.
+    void DrawWatchBanner();
     void UpdateMenu();
     void ClickMenu();
     void UpdateOptions();
@@ -173,6 +228,13 @@ class TGameApp {
     std::unique_ptr<TSettings> settings;
     int64_t moveTimer = 0;
     std::unique_ptr<THelpScreens> help;
+    std::unique_ptr<TReplayDeck> deck;
+    std::unique_ptr<TReplay> pendingWatch;
+    bool watchPaused = false;
+    bool winKept = false;
+    std::unique_ptr<TRewindStore<TPlaySnapshot>> rewindStore;
+    bool rewinding = false;
+    int64_t rewindHeldFrames = 0;
     std::unique_ptr<TEditorScreen> editor;
     int editorReturnState = Menu;
     bool playTesting = false;

@@ -14,9 +14,16 @@
 #include "app/level_set.h"
 #include "app/progress_store.h"
 #include "platform/graphics.h"
+#include "app/replay_library.h"
 #include "rules/level.h"
 
 namespace {
+// The watching buttons sit in the free strip left of the film, under its reel.
+constexpr int WatchButtonWidth = 168;
+constexpr int WatchButtonHeight = 28;
+constexpr int WatchButtonX = 12;
+constexpr int WatchButtonY = 250;
+
 // The two arrows sit at one height, either side of the film window.
 constexpr int ArrowY = 573;
 // The film window of the frame picture, and the margin kept inside it so that the film's
@@ -76,6 +83,56 @@ TLevelSelector::TLevelSelector() {
                             "data/graphics/levelselectorrestartdown.png");
     backgroundImage =
         platform::LoadImage("data/graphics/levelSelectorBackground.png", platform::ImageDefault);
+    watchBestButton.SetRect(WatchButtonX, WatchButtonY, WatchButtonWidth, WatchButtonHeight);
+    solutionButton.SetRect(WatchButtonX, WatchButtonY + WatchButtonHeight + 10, WatchButtonWidth,
+                           WatchButtonHeight);
+}
+
+void TLevelSelector::CheckReplays() {
+    const int level = App->LevelNumber();
+    replaysCheckedFor = level;
+    // Files can appear while the selector shows (a win just kept), so look again now and then.
+    replayCheckCountdown = 30;
+    const uint64_t hash = replay_library::HashLevelFile(App->GetLevelSet().GetLevelPath(level));
+    hasBestReplay = replay_library::Fits(
+        replay_library::Load(replay_library::PlayerReplayPath(level, replay_library::TWhich::Best)),
+        level, hash);
+    hasSolution = replay_library::Fits(replay_library::Load(replay_library::SolutionPath(level)),
+                                       level, hash);
+}
+
+void TLevelSelector::DrawTextButton(const THotspot& button, const std::string& label) const {
+    const bool over = button.IsMouseOver() != 0;
+    const int x = button.GetX();
+    const int y = button.GetY();
+    const int w = button.GetWidth();
+    const int h = button.GetHeight();
+    platform::SetColor(24, 28, 36);
+    for (int row = y + 1; row < y + h - 1; ++row) {
+        platform::DrawLine(x + 1, row, x + w - 2, row);
+    }
+    platform::SetColor(over ? 255 : 220, over ? 220 : 170, over ? 120 : 70);
+    platform::DrawLine(x, y, x + w - 1, y);
+    platform::DrawLine(x, y + h - 1, x + w - 1, y + h - 1);
+    platform::DrawLine(x, y, x, y + h - 1);
+    platform::DrawLine(x + w - 1, y, x + w - 1, y + h - 1);
+    platform::DrawText(x + (w - platform::TextWidth(label)) / 2,
+                       y + (h - platform::TextHeight()) / 2, label);
+    platform::SetColor(255, 255, 255);
+}
+
+bool TLevelSelector::Watch(const std::string& path) {
+    const int level = App->LevelNumber();
+    const TReplayReadResult read = replay_library::Load(path);
+    if (!replay_library::Fits(read, level,
+                              replay_library::HashLevelFile(App->GetLevelSet().GetLevelPath(level)))) {
+        // Gone or spoilt since it was offered: offer no more than there is.
+        CheckReplays();
+        return false;
+    }
+    App->WatchReplay(read.replay);
+    Start(false, 1);
+    return true;
 }
 
 void TLevelSelector::LoadFrameImage(const std::string& path) {
@@ -135,6 +192,15 @@ void TLevelSelector::Draw() {
             const int markY = std::max(place.y - completed->GetHeight() / 2, FilmY);
             platform::DrawImage(*completed, markX, markY);
         }
+    }
+    if (replaysCheckedFor != App->LevelNumber() || --replayCheckCountdown <= 0) {
+        CheckReplays();
+    }
+    if (hasBestReplay) {
+        DrawTextButton(watchBestButton, "WATCH YOUR BEST RUN");
+    }
+    if (hasSolution) {
+        DrawTextButton(solutionButton, "SHOW THE SOLUTION");
     }
 }
 
@@ -235,6 +301,17 @@ void TLevelSelector::Click() {
     if (menuButton.IsMouseOver()) {
         App->GetSoundPlayer().StopProjector();
         App->SetState(TGameApp::Menu);
+        return;
+    }
+    if (replaysCheckedFor != App->LevelNumber()) {
+        CheckReplays();
+    }
+    if (hasBestReplay && watchBestButton.IsMouseOver() &&
+        Watch(replay_library::PlayerReplayPath(App->LevelNumber(), replay_library::TWhich::Best))) {
+        return;
+    }
+    if (hasSolution && solutionButton.IsMouseOver() &&
+        Watch(replay_library::SolutionPath(App->LevelNumber()))) {
         return;
     }
     // The button under the mouse is judged by the level now current.

@@ -27,6 +27,13 @@ class TLevelSelector {
     int GetMode() const { return mode; }
     int GetWavePhase() const { return wavePhase; }
 
+    // Replays of the current level that can be watched, looked up again now.
+    void CheckReplays();
+    bool HasBestReplay() const { return hasBestReplay; }
+    bool HasSolution() const { return hasSolution; }
+    const THotspot& GetWatchBestButton() const { return watchBestButton; }
+    const THotspot& GetSolutionButton() const { return solutionButton; }
+
     // Where a level picture of that size is shown: centred in the film window and scaled up
     // to fill it as far as its shape allows.
     struct TPreviewPlace {
@@ -37,6 +44,9 @@ class TLevelSelector {
     static TPreviewPlace PlacePreview(int width, int height);
 
   private:
+    void DrawTextButton(const THotspot& button, const std::string& label) const;
+    // Starts watching the replay in `path` if it fits the current level.
+    bool Watch(const std::string& path);
     // Steps to the next level in that direction whose file was found, if there is one.
     void StepToPresentLevel(int delta);
     // Starts the chosen level: the save-point choice is made by the caller's flags.
@@ -52,4 +62,11 @@ class TLevelSelector {
     int mode = Browsing;
     platform::TImagePtr backgroundImage;
     int wavePhase = 0;
+    // Watching: the player's own best win, and (only when asked for) the designer's solution.
+    THotspot watchBestButton;
+    THotspot solutionButton;
+    bool hasBestReplay = false;
+    bool hasSolution = false;
+    int replaysCheckedFor = 0;
+    int replayCheckCountdown = 0;
 };

@@ -22,6 +22,10 @@ bool TSaveFile::Write(const std::string& path, const std::vector<uint8_t>& bytes
     return false;
 }
 
+std::string TSaveFile::Folder() {
+    return "data";
+}
+
 bool TSaveFile::HasWarned() {
     return warned;
 }

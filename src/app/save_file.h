@@ -11,6 +11,9 @@ class TSaveFile {
     // Replaces the file through a new file and a rename, so a crash or power cut during the
     // write leaves the old content intact. False when it could not be written.
     static bool Write(const std::string& path, const std::vector<uint8_t>& bytes);
+    // The folder that holds the player's own files (progress, settings, replays). Everything
+    // the player makes is placed through this one function, so that moving it is one change.
+    static std::string Folder();
     // Whether the "cannot be saved" line has been printed in this run.
     static bool HasWarned();
     // Forgets that the line was printed (tests start every case afresh).

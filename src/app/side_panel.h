@@ -28,6 +28,21 @@ class TSidePanel {
     // 0 when the drawer starts moving, -1 while it is still moving (nothing happens).
     int ToggleDrawer();
     void ResetDrawer();
+    // Where the drawer stands and where it is going: rewinding puts it back with the game,
+    // since a pause asked for while it moves is refused.
+    struct TDrawerState {
+        int y = 0;
+        int64_t timer = 0;
+        int direction = 0;
+        int stepIndex = 0;
+    };
+    TDrawerState GetDrawerState() const { return {drawerY, drawerTimer, drawerDirection, drawerStepIndex}; }
+    void SetDrawerState(const TDrawerState& s) {
+        drawerY = s.y;
+        drawerTimer = s.timer;
+        drawerDirection = s.direction;
+        drawerStepIndex = s.stepIndex;
+    }
     void Draw();
     void DrawTicker();
     // "Level n of m" under the name.

@@ -122,22 +122,48 @@ int TSoundPlayer::IsAudible(int x, int y) const {
     return (dx >= 0 && dx < VisibleCells && dy >= 0 && dy < VisibleCells) ? 1 : 0;
 }
 
+void TSoundPlayer::BeginBurst() {
+    inBurst = true;
+    burstPlayed.clear();
+}
+
+void TSoundPlayer::EndBurst() {
+    inBurst = false;
+    burstPlayed.clear();
+}
+
+bool TSoundPlayer::FirstInBurst(const platform::TSoundPtr& sound) {
+    if (silent) {
+        return false;
+    }
+    if (!inBurst) {
+        return true;
+    }
+    for (const void* played : burstPlayed) {
+        if (played == sound.get()) {
+            return false;
+        }
+    }
+    burstPlayed.push_back(sound.get());
+    return true;
+}
+
 void TSoundPlayer::PlayAnywhere(const platform::TSoundPtr& sound) {
     // A sound whose file was missing plays nothing rather than failing.
-    if (soundOn != 0 && sound) {
+    if (soundOn != 0 && sound && FirstInBurst(sound)) {
         platform::PlaySound(sound);
     }
 }
 
 void TSoundPlayer::PlayAt(const platform::TSoundPtr& sound, int x, int y) {
-    if (IsAudible(x, y) != 0 && sound) {
+    if (IsAudible(x, y) != 0 && sound && FirstInBurst(sound)) {
         platform::PlaySound(sound);
     }
 }
 
 void TSoundPlayer::PlayOneAtATime(const platform::TSoundPtr& sound, int x, int y,
                                   platform::TChannel& held) {
-    if (IsAudible(x, y) == 0 || !sound) {
+    if (IsAudible(x, y) == 0 || !sound || silent) {
         return;
     }
     // A new crackle or slide is dropped rather than piled on the one still sounding.

@@ -2,6 +2,7 @@
 // Every sound the game makes goes through here: effects (some only when their cell is in
 // the visible window), the one music track with its fades, and the projector hum.
 #include <cstdint>
+#include <vector>
 
 #include "platform/audio.h"
 #include "rules/level_event.h"
@@ -62,12 +63,21 @@ public:
     // 1 when sound is on and the cell lies in the 16x16 visible window.
     int IsAudible(int x, int y) const;
 
+    // Between these, each sound effect plays at most once: fast-forward runs several game
+    // frames per frame shown, and their cues are heard as one.
+    void BeginBurst();
+    void EndBurst();
+    // While set no sound effect plays (frames run again to reach a rewound moment).
+    void SetSilent(bool value) { silent = value; }
+
     // For tests and the music fade.
     platform::TChannel GetMusicChannel() const { return musicChannel; }
     double GetMusicVolume() const { return musicVolume; }
     double GetFadeRate() const { return fadeRate; }
 
 private:
+    // False when the sound already played in the current burst (and notes it otherwise).
+    bool FirstInBurst(const platform::TSoundPtr& sound);
     void PlayAnywhere(const platform::TSoundPtr& sound);
     void PlayAt(const platform::TSoundPtr& sound, int x, int y);
     void PlayOneAtATime(const platform::TSoundPtr& sound, int x, int y,
@@ -82,6 +92,9 @@ private:
     platform::TChannel projectorChannel = platform::NoChannel;
     platform::TChannel fireChannel = platform::NoChannel;
     platform::TChannel iceChannel = platform::NoChannel;
+    bool inBurst = false;
+    bool silent = false;
+    std::vector<const void*> burstPlayed;
     int musicOn = 0;
     int soundOn = 0;
 };

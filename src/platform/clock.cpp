@@ -6,6 +6,8 @@ namespace platform {
 namespace {
 bool manual = false;
 int64_t manualNow = 0;
+// Thirtieths of a millisecond not yet added by AdvanceFrameClock.
+int64_t frameRemainder = 0;
 const auto start = std::chrono::steady_clock::now();
 }  // namespace
 
@@ -22,6 +24,13 @@ int64_t Millis() {
 void SetManualClock(int64_t ms) {
     manual = true;
     manualNow = ms;
+    frameRemainder = 0;
+}
+
+void AdvanceFrameClock() {
+    const int64_t thirtieths = frameRemainder + 1000;
+    AdvanceManualClock(thirtieths / 30);
+    frameRemainder = thirtieths % 30;
 }
 
 void AdvanceManualClock(int64_t ms) {
@@ -30,6 +39,14 @@ void AdvanceManualClock(int64_t ms) {
         manual = true;
     }
     manualNow += ms;
+}
+
+TClockState SaveClock() { return {Millis(), frameRemainder}; }
+
+void RestoreClock(const TClockState& saved) {
+    manual = true;
+    manualNow = saved.now;
+    frameRemainder = saved.frameRemainder;
 }
 
 void UseRealClock() { manual = false; }

@@ -12,6 +12,18 @@ int64_t Millis();
 void SetManualClock(int64_t ms);
 // Moves the hand-set clock forward (switches to it first if needed).
 void AdvanceManualClock(int64_t ms);
+// Moves the hand-set clock on by one 30 Hz frame. Frames are 33 or 34 ms so that thirty of
+// them make exactly one second; a SetManualClock starts the count afresh.
+void AdvanceFrameClock();
+// The hand-set clock with its share of a frame not yet added: rewinding puts it back with
+// the game it goes back to, so that the frames after it last exactly as long as before.
+struct TClockState {
+    int64_t now = 0;
+    int64_t frameRemainder = 0;
+};
+TClockState SaveClock();
+// Switches to the hand-set clock and sets it.
+void RestoreClock(const TClockState& saved);
 // Back to the real clock.
 void UseRealClock();
 bool IsManualClock();

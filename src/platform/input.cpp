@@ -5,16 +5,6 @@
 
 namespace platform {
 namespace {
-struct TInputState {
-    int hits[KeyCodeCount] = {};
-    uint8_t down[KeyCodeCount] = {};  // one bit per source
-    int focusLost = 0;
-    std::deque<int> chars;
-    int mouseX = 0;
-    int mouseY = 0;
-    int mouseHits[4] = {};
-    bool mouseDown[4] = {};
-};
 TInputState state;
 
 bool ValidKey(int code) { return code >= 0 && code < KeyCodeCount; }
@@ -52,8 +42,14 @@ void FlushKeys() {
     state.chars.clear();
 }
 
-int MouseX() { return state.mouseX; }
-int MouseY() { return state.mouseY; }
+int MouseX() {
+    state.mouseRead = true;
+    return state.mouseX;
+}
+int MouseY() {
+    state.mouseRead = true;
+    return state.mouseY;
+}
 
 int MouseHit(int button) {
     if (!ValidButton(button)) {
@@ -130,5 +126,9 @@ void ReleaseMouse(int button) {
 }
 
 void ResetInput() { state = TInputState(); }
+
+TInputState SaveInput() { return state; }
+
+void RestoreInput(const TInputState& saved) { state = saved; }
 
 }  // namespace platform

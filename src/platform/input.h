@@ -6,6 +6,7 @@
 // A gamepad feeds the same keys (platform/gamepad.h), so every screen that answers the
 // keyboard answers the gamepad too.
 #include <cstdint>
+#include <deque>
 
 namespace platform {
 
@@ -20,6 +21,7 @@ enum TKeyCode : int {
     KeyUpArrow = 38,
     KeyRightArrow = 39,
     KeyDownArrow = 40,
+    KeyF = 70,
     KeyR = 82,
     // Shift+Tab, told apart when it is pressed: by the time a frame reads the keys, a quick
     // Shift+Tab has often let go of Shift already.
@@ -68,5 +70,22 @@ int FocusLost();
 
 // Everything back to the state at start-up.
 void ResetInput();
+
+// The whole input state as a value: replays diff it to learn what one frame brought, and
+// swap it out so that recorded input, not the devices, reaches the game while watching.
+struct TInputState {
+    int hits[KeyCodeCount] = {};
+    uint8_t down[KeyCodeCount] = {};  // one bit per source
+    int focusLost = 0;
+    std::deque<int> chars;
+    int mouseX = 0;
+    int mouseY = 0;
+    int mouseHits[4] = {};
+    bool mouseDown[4] = {};
+    // Set whenever the game asks where the mouse is; cleared by whoever wants to know.
+    bool mouseRead = false;
+};
+TInputState SaveInput();
+void RestoreInput(const TInputState& saved);
 
 }  // namespace platform

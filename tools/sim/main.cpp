@@ -1,4 +1,6 @@
 // botfield-sim LEVEL.dat [SCRIPT] [--frames N] [--seed N] [--screenshot FILE.png] [--data DIR]
+//              [--record FILE.rpl] [--quiet]
+// botfield-sim LEVEL.dat --replay FILE.rpl [--frames N] [--screenshot FILE.png] [--data DIR]
 //
 // Plays one level headless through the game's own code, so level designers can prove that
 // a level can be solved and tests can play whole games. It reads no pictures and decodes
@@ -9,6 +11,11 @@
 //
 // Exit code: 0 all well, 1 an `until` or `expect` failed, 2 the level file cannot be read,
 // 3 the command line, the script or the data folder is unusable.
+// With --replay: 0 the replay ends with the level won, 1 it does not, 2 the replay does not
+// fit the level (made on another level file, or by a newer Botfield) or the level file
+// cannot be read, 3 the replay file cannot be read (missing, damaged, not a replay).
+// --quiet leaves out the end-of-run report. --record writes the replay of the run: the
+// input of every frame of its last attempt.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -21,6 +28,8 @@
 #include "platform/image.h"
 #include "platform/paths.h"
 #include "platform/program.h"
+#include "app/replay.h"
+#include "app/replay_library.h"
 #include "sim_runner.h"
 #include "sim_script.h"
 
@@ -29,7 +38,9 @@ namespace {
 int Usage(const std::string& why) {
     std::fprintf(stderr,
                  "botfield-sim: %s\nusage: botfield-sim LEVEL.dat [SCRIPT] [--frames N] "
-                 "[--seed N] [--screenshot FILE.png] [--data DIR]\n",
+                 "[--seed N] [--screenshot FILE.png] [--data DIR] [--record FILE.rpl] [--quiet]\n"
+                 "       botfield-sim LEVEL.dat --replay FILE.rpl [--frames N] "
+                 "[--screenshot FILE.png] [--data DIR]\n",
                  why.c_str());
     return 3;
 }
@@ -46,23 +57,33 @@ int main(int argc, char** argv) {
     std::string levelPath;
     std::string scriptPath;
     std::string screenshotPath;
+    std::string recordPath;
+    std::string replayPath;
+    bool quiet = false;
     std::string dataFolder;
     long long frames = 0;
     long long seed = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--frames" || arg == "--seed" || arg == "--screenshot" || arg == "--data") {
+        if (arg == "--frames" || arg == "--seed" || arg == "--screenshot" || arg == "--data" ||
+            arg == "--record" || arg == "--replay") {
             if (i + 1 >= argc) {
                 return Usage(arg + " needs a value");
             }
             const char* value = argv[++i];
             if (arg == "--screenshot") {
                 screenshotPath = value;
+            } else if (arg == "--record") {
+                recordPath = value;
+            } else if (arg == "--replay") {
+                replayPath = value;
             } else if (arg == "--data") {
                 dataFolder = value;
             } else if (!ParseNumber(value, arg == "--frames" ? frames : seed)) {
                 return Usage(arg + " needs a whole number, not \"" + value + "\"");
             }
+        } else if (arg == "--quiet") {
+            quiet = true;
         } else if (levelPath.empty()) {
             levelPath = arg;
         } else if (scriptPath.empty()) {
@@ -73,6 +94,30 @@ int main(int argc, char** argv) {
     }
     if (levelPath.empty()) {
         return Usage("no level file given");
+    }
+    if (!replayPath.empty() && (!scriptPath.empty() || !recordPath.empty())) {
+        return Usage("--replay plays a replay: it takes no script and records nothing");
+    }
+    TReplay replay;
+    if (!replayPath.empty()) {
+        const TReplayReadResult read = replay_library::Load(replayPath);
+        if (!read.IsOk()) {
+            std::fprintf(stderr, "botfield-sim: %s\n", read.error.c_str());
+            return read.status == TReplayReadResult::NewerVersion ? 2 : 3;
+        }
+        replay = read.replay;
+        if (!platform::FileExists(levelPath)) {
+            std::fprintf(stderr, "botfield-sim: cannot read the level file %s\n",
+                         levelPath.c_str());
+            return 2;
+        }
+        if (replay_library::HashLevelFile(levelPath) != replay.levelHash) {
+            std::fprintf(stderr,
+                         "botfield-sim: %s was not made on the level file %s (its level "
+                         "hash differs)\n",
+                         replayPath.c_str(), levelPath.c_str());
+            return 2;
+        }
     }
 
     TSimScript script;
@@ -113,10 +158,20 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     {
         TSimRunner runner;
-        if (!runner.Begin(levelPath, static_cast<uint64_t>(seed))) {
+        const bool begun = replayPath.empty() ? runner.Begin(levelPath, static_cast<uint64_t>(seed))
+                                              : runner.BeginReplay(levelPath, replay);
+        if (!begun) {
             std::fprintf(stderr, "botfield-sim: cannot read the level file %s\n",
                          levelPath.c_str());
             return 2;
+        }
+        if (!replayPath.empty()) {
+            runner.RunReplay();
+            if (!runner.IsWon()) {
+                std::fprintf(stderr, "botfield-sim: %s: the replay ends without the level won\n",
+                             replayPath.c_str());
+                exitCode = 1;
+            }
         }
         for (const TSimStep& step : script.steps) {
             if (!runner.Run(step)) {
@@ -129,7 +184,16 @@ int main(int argc, char** argv) {
         if (exitCode == 0) {
             runner.RunFrames(static_cast<int>(frames));
         }
-        std::fputs(runner.Report().c_str(), stdout);
+        if (!quiet) {
+            std::fputs(runner.Report().c_str(), stdout);
+        }
+        if (!recordPath.empty() &&
+            !platform::WriteFileReplacing(recordPath, EncodeReplay(runner.GetRecording()))) {
+            std::fprintf(stderr, "botfield-sim: cannot write the replay %s\n", recordPath.c_str());
+            if (exitCode == 0) {
+                exitCode = 3;
+            }
+        }
         if (!screenshotPath.empty()) {
             std::string error;
             if (!runner.Screenshot(screenshotPath, error)) {

@@ -19,6 +19,7 @@
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/random.h"
+#include "app/replay_deck.h"
 #include "rules/bomb.h"
 #include "rules/bomb_manager.h"
 #include "rules/player.h"
@@ -83,6 +84,35 @@ bool TSimRunner::Begin(const std::string& levelPath, uint64_t seed) {
     return true;
 }
 
+bool TSimRunner::BeginReplay(const std::string& levelPath, const TReplay& replay) {
+    platform::SetManualClock(StartClock);
+    platform::SeedRandom(replay.seed);
+    platform::MakeDirectory("data");
+    app = std::make_unique<TGameApp>();
+    App = app.get();
+    if (!app->GetLevelSet().LoadSingle(levelPath, SimLevelNumberFromPath(levelPath))) {
+        return false;
+    }
+    app->SetSkipSavePoint(1);
+    app->WatchReplay(replay);
+    app->BeginLevel();
+    return true;
+}
+
+void TSimRunner::RunReplay() {
+    const TReplayDeck& deck = app->GetDeck();
+    // Every frame plays one frame of the replay or ends the playback; the bound is only
+    // there so that nothing can ever make this loop run on.
+    const size_t bound = deck.GetReplay().frames.size() + 1;
+    for (size_t i = 0; i < bound && deck.IsPlaying() && !deck.IsAtEnd(); ++i) {
+        Frame();
+    }
+}
+
+const TReplay& TSimRunner::GetRecording() const {
+    return app->GetDeck().GetReplay();
+}
+
 bool TSimRunner::Restart() {
     // The clock runs on, but a restart waits for a whole number of 100 ms (three frames), so
     // the frames after it have the same lengths as the frames after the first start.
@@ -112,7 +142,11 @@ bool TSimRunner::Switch(const std::string& levelPath) {
 }
 
 void TSimRunner::Frame() {
-    platform::SetManualClock(StartClock + static_cast<int64_t>(frame) * 1000 / 30);
+    // Frame k runs at StartClock + k * 1000 / 30. The clock moves on from wherever the last
+    // frame left it, since fast-forward moves it during a frame.
+    if (frame > 0) {
+        platform::AdvanceFrameClock();
+    }
     app->Update();
     ++frame;
 }
@@ -149,6 +183,14 @@ bool TSimRunner::Run(const TSimStep& step) {
     switch (step.kind) {
         case TSimStep::Wait:
             RunFrames(step.count);
+            return true;
+        case TSimStep::Rewind:
+            // As Backspace does in the game, to the frame: the game goes back, and the input
+            // recorded after that moment is forgotten.
+            if (!app->RewindFrames(step.count)) {
+                failure = where + "there is no attempt to rewind";
+                return false;
+            }
             return true;
         case TSimStep::Press:
             platform::PressKey(step.key);

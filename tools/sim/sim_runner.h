@@ -9,6 +9,7 @@
 #include "sim_script.h"
 
 class TGameApp;
+struct TReplay;
 
 class TSimRunner {
   public:
@@ -19,6 +20,13 @@ class TSimRunner {
 
     // Loads the level file and begins it; false when the file cannot be read.
     bool Begin(const std::string& levelPath, uint64_t seed);
+    // Loads the level file and starts watching the replay on it, the way the game's level
+    // selector does; false when the level file cannot be read.
+    bool BeginReplay(const std::string& levelPath, const TReplay& replay);
+    // Plays the replay begun by BeginReplay to its last frame.
+    void RunReplay();
+    // What the game recorded of the current attempt (the input of every frame so far).
+    const TReplay& GetRecording() const;
     // Reads the level file again and begins it afresh, as Begin did, in the same application:
     // every restart plays the same inputs to the same game states.
     bool Restart();

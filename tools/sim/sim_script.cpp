@@ -67,6 +67,9 @@ TSimScript ParseSimScript(const std::string& text) {
         if (word == "wait") {
             step.kind = TSimStep::Wait;
             ok = ReadCount(in, step.count, 0);
+        } else if (word == "rewind") {
+            step.kind = TSimStep::Rewind;
+            ok = ReadCount(in, step.count, 0);
         } else if (word == "press" || word == "hold") {
             step.kind = word == "press" ? TSimStep::Press : TSimStep::Hold;
             ok = (in >> arg) && SimKeyFromName(arg, step.key, step.character);

@@ -4,11 +4,11 @@
 #include <vector>
 
 struct TSimStep {
-    enum Kind { Wait, Press, Hold, Type, Click, Place, Until, Expect, Point };
+    enum Kind { Wait, Press, Hold, Type, Click, Place, Until, Expect, Point, Rewind };
     Kind kind = Wait;
     int key = 0;        // Press, Hold: the game's key code
     int character = 0;  // Press (the character the key types, 0 for none), Type
-    int count = 0;      // Wait, Hold, Until: frames
+    int count = 0;      // Wait, Hold, Until, Rewind: frames
     int x = 0;          // Click, Point: screen x; Place: column
     int y = 0;          // Click, Point: screen y; Place: row
     int command = 0;    // Place: command kind 1..11

@@ -1,0 +1,391 @@
+// Recording and watching in the running application: an attempt played with keys, the
+// command drawer and clicks is played back frame for frame whatever the devices do
+// meanwhile; taking over a replay records on from there; wins are kept as the best and the
+// last replay; watching never counts as the player's progress; F runs four frames a frame.
+#include "app/replay_deck.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/command_palette.h"
+#include "app/hotspot.h"
+#include "app/side_panel.h"
+#include "app_fixture.h"
+#include "app/progress_store.h"
+#include "rules/command_tile_manager.h"
+#include "platform/clock.h"
+#include "app/replay_library.h"
+#include "rules/player.h"
+#include "view/coordinates_converter.h"
+
+namespace {
+
+using app_fixture::LevelBytes;
+using platform::KeyDownArrow;
+using platform::KeyF;
+using platform::KeyLeftArrow;
+using platform::KeyRightArrow;
+using platform::KeySpace;
+using replay_library::TWhich;
+
+const std::vector<std::string> Room = {
+    "##########", "#........#", "#........#", "#........#", "#.@......#",
+    "#.....V..#", "#........#", "#.......X#", "#........#", "##########",
+};
+
+class ReplayAppTest : public app_fixture::TAppTest {
+  protected:
+    void SetUp() override {
+        TAppTest::SetUp();
+        std::vector<int> stock(11, 0);
+        stock[4] = 2;  // two stop commands
+        WriteLevels({LevelBytes("Room", Room, stock)});
+    }
+
+    // One frame, then what a player sees of it: where the player is, the tiles on the board.
+    void Step() {
+        Frame();
+        const auto& tiles = CurrentLevel->GetCommandTiles().GetTiles();
+        std::string seen =
+            std::to_string(Player().GetColumn()) + "," + std::to_string(Player().GetRow()) + " p" +
+            std::to_string(Player().GetPaused()) + " t" + std::to_string(tiles.size());
+        for (const auto& t : tiles) {
+            seen += " " + std::to_string(t.GetX()) + "/" + std::to_string(t.GetY());
+        }
+        trace.push_back(seen);
+        if (Player().GetWon() != 0 && wonAt == 0) {
+            wonAt = app->GetDeck().GetFrame();
+        }
+    }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) {
+            Step();
+        }
+    }
+    void TapKey(int code) {
+        platform::PressKey(code);
+        Step();
+        platform::ReleaseKey(code);
+    }
+    void ClickAt(int x, int y) {
+        platform::MoveMouse(x, y);
+        platform::PressMouse(1);
+        Step();
+        platform::ReleaseMouse(1);
+    }
+    static int CellCentre(int axis, int cell) {
+        return TCoordinatesConverter::Convert(2, 1, 2, 2, axis, cell * 48) + 24;
+    }
+
+    // A short attempt that uses every kind of input the game reacts to: taps, a held key,
+    // the pause, a palette click, a board click, and the mouse moved about meanwhile.
+    void PlayAnAttempt() {
+        TapKey(KeyRightArrow);
+        Steps(6);
+        platform::PressKey(KeyDownArrow);
+        Steps(12);
+        platform::ReleaseKey(KeyDownArrow);
+        TapKey(KeySpace);
+        Steps(40);
+        const THotspot& slot = app->GetPanel().GetPalette().GetSlot(5);
+        ClickAt(slot.GetX() + 24, slot.GetY() + 24);
+        platform::MoveMouse(500, 20);
+        Steps(3);
+        ClickAt(CellCentre(1, 6), CellCentre(2, 2));
+        TapKey(KeySpace);
+        Steps(40);
+        TapKey(KeyLeftArrow);
+        Steps(10);
+    }
+
+    // Watches `replay` from the start on the freshly read level.
+    void Watch(const TReplay& replay) {
+        app->ToSelector();
+        app->WatchReplay(replay);
+        app->BeginLevel();
+        trace.clear();
+    }
+
+    std::vector<std::string> trace;
+    // The deck's frame count when the player had first won (0 while not won).
+    int64_t wonAt = 0;
+};
+
+TEST_F(ReplayAppTest, AnAttemptPlaysBackFrameForFrameWhateverTheDevicesDoMeanwhile) {
+    Play();
+    PlayAnAttempt();
+    const std::vector<std::string> live = trace;
+    const TReplay recorded = app->GetDeck().GetReplay();
+    ASSERT_EQ(recorded.frames.size(), live.size());
+    ASSERT_EQ(CurrentLevel->GetCommandTiles().GetTiles().size(), 1u) << "the stop was laid";
+    ASSERT_NE(live.back().substr(0, 3), "2,4") << "the player walked";
+
+    // Through the file format, as the game keeps it.
+    const TReplayReadResult read = DecodeReplay(EncodeReplay(recorded), "a.rpl");
+    ASSERT_TRUE(read.IsOk()) << read.error;
+    Watch(read.replay);
+    EXPECT_TRUE(app->IsWatching());
+    for (size_t i = 0; i < live.size(); ++i) {
+        // Keys, clicks and typing of someone watching never reach the game.
+        if (i % 7 == 0) {
+            platform::PressKey(KeyLeftArrow);
+            platform::PressKey(platform::KeyR);
+            platform::TypeChar('q');
+            platform::MoveMouse(CellCentre(1, 3), CellCentre(2, 3));
+            platform::PressMouse(1);
+        }
+        Step();
+        platform::ReleaseKey(KeyLeftArrow);
+        platform::ReleaseKey(platform::KeyR);
+        platform::ReleaseMouse(1);
+    }
+    EXPECT_EQ(trace, live);
+    EXPECT_TRUE(app->GetDeck().IsAtEnd());
+    // At the end the board stands still.
+    Steps(5);
+    EXPECT_EQ(trace.back(), live.back());
+}
+
+TEST_F(ReplayAppTest, TakingOverRecordsOnFromThatFrameAndThatRecordingPlaysBackToo) {
+    Play();
+    PlayAnAttempt();
+    const TReplay first = app->GetDeck().GetReplay();
+
+    Watch(first);
+    const size_t half = 45;  // while paused with the drawer open
+    Steps(static_cast<int>(half));
+    app->TakeOver();
+    EXPECT_FALSE(app->IsWatching());
+    EXPECT_TRUE(app->GetDeck().IsRecording());
+    const THotspot& slot = app->GetPanel().GetPalette().GetSlot(5);
+    ClickAt(slot.GetX() + 24, slot.GetY() + 24);
+    ClickAt(CellCentre(1, 3), CellCentre(2, 6));
+    TapKey(KeySpace);
+    Steps(40);
+    TapKey(KeyDownArrow);
+    Steps(10);
+    const std::vector<std::string> live = trace;
+    const TReplay second = app->GetDeck().GetReplay();
+    ASSERT_EQ(second.frames.size(), live.size());
+    EXPECT_TRUE(
+        std::equal(second.frames.begin(), second.frames.begin() + half, first.frames.begin()));
+    ASSERT_EQ(CurrentLevel->GetCommandTiles().GetTiles().size(), 1u);
+
+    Watch(second);
+    Steps(static_cast<int>(live.size()));
+    EXPECT_EQ(trace, live);
+}
+
+TEST_F(ReplayAppTest, WinsAreKeptAsTheShortestAndTheLastAndWatchingCountsForNothing) {
+    auto winBy = [this](int pauseFrames) {
+        wonAt = 0;
+        for (int i = 0; i < 6; ++i) {
+            TapKey(KeyRightArrow);
+            Steps(4 + pauseFrames);
+        }
+        for (int i = 0; i < 3 && Player().GetWon() == 0; ++i) {
+            TapKey(KeyDownArrow);
+            Steps(4);
+        }
+        return wonAt;
+    };
+    Play();
+    const int64_t quick = winBy(0);
+    ASSERT_EQ(Player().GetWon(), 1);
+    app->RestartLevel();
+    const int64_t slow = winBy(10);
+    ASSERT_EQ(Player().GetWon(), 1);
+    ASSERT_GT(slow, quick);
+
+    const auto best = replay_library::Load(replay_library::PlayerReplayPath(1, TWhich::Best));
+    const auto last = replay_library::Load(replay_library::PlayerReplayPath(1, TWhich::Last));
+    ASSERT_TRUE(best.IsOk()) << best.error;
+    ASSERT_TRUE(last.IsOk()) << last.error;
+    // Kept at the winning frame: nothing after the win is in them.
+    EXPECT_EQ(static_cast<int64_t>(best.replay.frames.size()), quick);
+    EXPECT_EQ(static_cast<int64_t>(last.replay.frames.size()), slow);
+    EXPECT_EQ(best.replay.levelHash, replay_library::HashLevelFile("data/newlevels/ls1L1.dat"));
+
+    // A fresh player (no progress at all) watches the best win to its end.
+    std::filesystem::remove("data/c.dat");
+    std::filesystem::remove("data/s.dat");
+    std::filesystem::remove_all("data/replays");
+    App = nullptr;
+    app = std::make_unique<TGameApp>();
+    App = app.get();
+    WriteLevels({LevelBytes("Room", Room, [] {
+        std::vector<int> stock(11, 0);
+        stock[4] = 2;
+        return stock;
+    }())});
+    Watch(best.replay);
+    Steps(static_cast<int>(best.replay.frames.size()) + 3);
+    EXPECT_EQ(Player().GetWon(), 1) << "the replay wins";
+    EXPECT_FALSE(app->GetProgress().FindCompletion(1)) << "but the level is not the player's";
+    EXPECT_FALSE(app->GetProgress().FindSavePoint(1)) << "nor the save point it walked over";
+    EXPECT_FALSE(std::filesystem::exists(replay_library::PlayerReplayPath(1, TWhich::Last)));
+}
+
+TEST_F(ReplayAppTest, HoldingFRunsFourGameFramesAFrameAndTheRecordingHasEveryOne) {
+    Play();
+    platform::PressKey(KeyF);
+    platform::PressKey(KeyRightArrow);
+    const int64_t clockBefore = platform::Millis();
+    Steps(5);
+    EXPECT_EQ(app->GetDeck().GetFrame(), 5 * TGameApp::FastForwardSteps);
+    // The frame clock ran three extra frames per frame shown (the fixture adds its own 33).
+    EXPECT_GE(platform::Millis() - clockBefore, 5 * 33 + 15 * 33);
+    platform::ReleaseKey(KeyF);
+    platform::ReleaseKey(KeyRightArrow);
+    Steps(3);
+    EXPECT_EQ(app->GetDeck().GetFrame(), 5 * TGameApp::FastForwardSteps + 3);
+    // Five frames shown under F carried the held arrow as far as twenty would.
+    EXPECT_GE(Player().GetColumn(), 5);
+}
+
+}  // namespace
+
+// Rewinding: input that taps keys and clicks the panel on a fixed schedule, so that the
+// same frames can be fed again after going back.
+class RewindAppTest : public ReplayAppTest {
+  protected:
+    // Frames of 33 and 34 ms, as the game's loop and botfield-sim count them: going back
+    // between two saved states runs frames of those lengths again.
+    void SetUp() override {
+        ReplayAppTest::SetUp();
+        gameFrames = true;
+    }
+
+    // The input of frame `f` of the schedule, pressed before the frame and let go after it.
+    void ScheduledStep(int f) {
+        static const int Keys[4] = {KeyRightArrow, KeyDownArrow, KeyLeftArrow,
+                                    platform::KeyUpArrow};
+        int key = 0;
+        if (f % 7 == 3) {
+            key = Keys[(f / 7) % 4];
+        } else if (f == 50 || f == 95) {
+            key = KeySpace;
+        }
+        if (key != 0) {
+            platform::PressKey(key);
+        }
+        if (f == 75) {
+            const THotspot& slot = app->GetPanel().GetPalette().GetSlot(5);
+            platform::MoveMouse(slot.GetX() + 24, slot.GetY() + 24);
+            platform::PressMouse(1);
+        } else if (f == 80) {
+            platform::MoveMouse(CellCentre(1, 3), CellCentre(2, 6));
+            platform::PressMouse(1);
+        }
+        Frame();
+        if (key != 0) {
+            platform::ReleaseKey(key);
+        }
+        platform::ReleaseMouse(1);
+        hashes.push_back(CurrentLevel->Hash());
+    }
+
+    std::vector<uint64_t> hashes;
+};
+
+TEST_F(RewindAppTest, GoingBackAndFeedingTheSameInputAgainGivesTheSameStatesAsTheStraightRun) {
+    constexpr int Frames = 160;
+    Play();
+    const uint64_t start = CurrentLevel->Hash();
+    for (int f = 0; f < Frames; ++f) {
+        ScheduledStep(f);
+    }
+    const std::vector<uint64_t> straight = hashes;
+    ASSERT_EQ(CurrentLevel->GetCommandTiles().GetTiles().size(), 1u) << "the stop was laid";
+
+    // Back by amounts that land on saved states, between sparse ones, across the pause and
+    // the laying of the command, and to the very start.
+    for (int back : {1, 7, 45, 100, 160}) {
+        SCOPED_TRACE("rewind " + std::to_string(back));
+        ASSERT_TRUE(app->RewindFrames(back));
+        const int at = Frames - back;
+        ASSERT_EQ(app->GetAttemptFrame(), at);
+        EXPECT_EQ(app->GetDeck().GetReplay().frames.size(), static_cast<size_t>(at))
+            << "the recorded future is cut";
+        EXPECT_EQ(CurrentLevel->Hash(), at == 0 ? start : straight[at - 1]);
+        hashes.clear();
+        for (int f = at; f < Frames; ++f) {
+            ScheduledStep(f);
+        }
+        EXPECT_TRUE(std::equal(hashes.begin(), hashes.end(), straight.begin() + at));
+    }
+    // Going back further than the start stops at the start.
+    ASSERT_TRUE(app->RewindFrames(100000));
+    EXPECT_EQ(app->GetAttemptFrame(), 0);
+    EXPECT_EQ(CurrentLevel->Hash(), start);
+}
+
+TEST_F(RewindAppTest, AReplaySavedAfterARewindPlaysBackToTheSameEndAndTheCutFutureNeverReturns) {
+    Play();
+    for (int f = 0; f < 120; ++f) {
+        ScheduledStep(f);
+    }
+    const std::pair<int, int> abandoned{Player().GetColumn(), Player().GetRow()};
+    ASSERT_TRUE(app->RewindFrames(70));
+    // A different future: the player walks elsewhere.
+    TapKey(KeyDownArrow);
+    Steps(8);
+    TapKey(KeyRightArrow);
+    Steps(30);
+    const std::vector<std::string> live = trace;
+    ASSERT_NE(std::make_pair(Player().GetColumn(), Player().GetRow()), abandoned);
+    const TReplay recorded = app->GetDeck().GetReplay();
+    ASSERT_EQ(recorded.frames.size(), 50u + 40u);
+
+    const TReplayReadResult read = DecodeReplay(EncodeReplay(recorded), "a.rpl");
+    ASSERT_TRUE(read.IsOk()) << read.error;
+    Watch(read.replay);
+    Steps(static_cast<int>(recorded.frames.size()));
+    EXPECT_TRUE(app->GetDeck().IsAtEnd());
+    // (The watching began at another time of the clock, so the states are compared as the
+    // player sees them, not by their hashes, which hold the time.)
+    EXPECT_TRUE(std::equal(trace.end() - 40, trace.end(), live.end() - 40));
+}
+
+TEST_F(RewindAppTest, BackspaceHeldRunsBackFromAWinAtLeastTwiceAsFastAndLettingGoPlaysOn) {
+    Play();
+    for (int i = 0; i < 6; ++i) {
+        TapKey(KeyRightArrow);
+        Steps(5);
+    }
+    for (int i = 0; i < 3 && Player().GetWon() == 0; ++i) {
+        TapKey(KeyDownArrow);
+        Steps(5);
+    }
+    ASSERT_NE(Player().GetWon(), 0) << "the player reached the exit";
+    Steps(20);
+    const int64_t wonFrame = app->GetAttemptFrame();
+    // Backspace also types a character, which after a win would start the next level.
+    platform::PressKey(platform::KeyBackspace);
+    platform::TypeChar(8);
+    for (int i = 0; i < 20; ++i) {
+        Frame();
+    }
+    EXPECT_TRUE(app->IsRewinding());
+    EXPECT_LE(app->GetAttemptFrame(), wonFrame - 2 * 20);
+    EXPECT_EQ(Player().GetWon(), 0);
+    platform::ReleaseKey(platform::KeyBackspace);
+    const int64_t resumed = app->GetAttemptFrame();
+    Step();
+    EXPECT_FALSE(app->IsRewinding());
+    EXPECT_EQ(app->GetAttemptFrame(), resumed + 1);
+    EXPECT_EQ(app->GetDeck().GetReplay().frames.size(), static_cast<size_t>(resumed + 1));
+    EXPECT_EQ(app->GetState(), TGameApp::Playing);
+    // Held long enough, it reaches the start of the attempt and stays there.
+    platform::PressKey(platform::KeyBackspace);
+    Frames(200);
+    platform::ReleaseKey(platform::KeyBackspace);
+    Frame();
+    EXPECT_EQ(Player().GetColumn(), 2);
+    EXPECT_EQ(Player().GetRow(), 4);
+    EXPECT_EQ(app->GetDeck().GetReplay().frames.size(), 1u);
+}
