@@ -15,6 +15,8 @@
 
 #include "app/globals.h"
 #include "app/level_set.h"
+#include "app/replay.h"
+#include "app/solution_script.h"
 #include "platform/program.h"
 #include "scoped_data_dir.h"
 #include "rules/level.h"
@@ -252,6 +254,27 @@ TEST_P(LevelSetOne, ShipsItsSolutionAsAReplayThatWins) {
                                     Quoted(shipped),
                                 &out);
     EXPECT_EQ(code, 0) << out;
+}
+
+// What the editor keeps from a won play-test is a replay and the script written from it.
+// Every shipped solution, read back from its replay and written out as a script, must win
+// its level as the hand-written script does.
+TEST_P(LevelSetOne, ItsSolutionReplayWrittenAsAScriptWinsToo) {
+    const std::string number = std::to_string(GetParam().number);
+    const std::string shipped = BOTFIELD_GAME_DIR "/data/solutions/ls1L" + number + ".rpl";
+    std::ifstream in(shipped, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    const TReplayReadResult read = DecodeReplay(bytes, "ls1L" + number + ".rpl");
+    ASSERT_TRUE(read.IsOk()) << read.error;
+    const TSolutionScript script = ReplayToScript(read.replay, GetParam().stem);
+    ASSERT_TRUE(script.ok) << script.why;
+    TScopedDataDir dir;
+    fs::copy_file(Built(), "ls1L" + number + ".dat");
+    std::ofstream("written.sim") << script.text;
+    std::string out;
+    EXPECT_EQ(RunCommand(Quoted(kSim) + " ls1L" + number + ".dat written.sim", &out), 0)
+        << out << "\n" << script.text;
 }
 
 // Level 18 is about burning the dry scrub away; walking straight over it must not win.

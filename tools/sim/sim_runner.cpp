@@ -208,6 +208,15 @@ bool TSimRunner::Run(const TSimStep& step) {
             RunFrames(step.count);
             platform::ReleaseKey(step.key);
             return true;
+        case TSimStep::Down:
+            platform::PressKey(step.key);
+            if (step.character != 0) {
+                platform::TypeChar(step.character);
+            }
+            return true;
+        case TSimStep::Up:
+            platform::ReleaseKey(step.key);
+            return true;
         case TSimStep::Type:
             platform::TypeChar(step.character);
             Frame();

@@ -76,6 +76,11 @@ TSimScript ParseSimScript(const std::string& text) {
             if (ok && step.kind == TSimStep::Hold) {
                 ok = ReadCount(in, step.count, 1);
             }
+        } else if (word == "down" || word == "up") {
+            // A key pressed, or let go, before the next frame, without running one: for input
+            // that press and hold cannot say (a key the game let go of itself by flushing).
+            step.kind = word == "down" ? TSimStep::Down : TSimStep::Up;
+            ok = (in >> arg) && SimKeyFromName(arg, step.key, step.character);
         } else if (word == "type") {
             step.kind = TSimStep::Type;
             ok = (in >> arg) && arg.size() == 1;

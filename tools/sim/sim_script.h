@@ -4,10 +4,10 @@
 #include <vector>
 
 struct TSimStep {
-    enum Kind { Wait, Press, Hold, Type, Click, Place, Until, Expect, Point, Rewind };
+    enum Kind { Wait, Press, Hold, Down, Up, Type, Click, Place, Until, Expect, Point, Rewind };
     Kind kind = Wait;
-    int key = 0;        // Press, Hold: the game's key code
-    int character = 0;  // Press (the character the key types, 0 for none), Type
+    int key = 0;        // Press, Hold, Down, Up: the game's key code
+    int character = 0;  // Press, Hold, Down (the character the key types, 0 for none), Type
     int count = 0;      // Wait, Hold, Until, Rewind: frames
     int x = 0;          // Click, Point: screen x; Place: column
     int y = 0;          // Click, Point: screen y; Place: row
