@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "app_fixture.h"
 #include "app/level_set.h"
@@ -108,6 +110,43 @@ TEST_F(EditorScreenTest, AWonPlayTestLeavesTheProgressAloneAndAKeyReturns) {
     EXPECT_EQ(app->GetState(), TGameApp::Editor);
     EXPECT_NE(Editor().GetStatus().find("won"), std::string::npos);
     EXPECT_FALSE(app->GetProgress().FindCompletion(app->LevelNumber()).has_value());
+}
+
+// A won play-test, kept with K, becomes the level's solution: the source with a replay and
+// a script beside it, and the script wins the level in botfield-sim.
+TEST_F(EditorScreenTest, KKeepsAWonPlayTestAsTheSolution) {
+    OpenSmallLevel();
+    Tap('K');
+    EXPECT_NE(Editor().GetStatus().find("Win a play-test"), std::string::npos);
+    Tap(KeyF5);
+    ASSERT_TRUE(app->IsPlayTesting());
+    Frames(5);
+    for (int step = 0; step < 5; ++step) {
+        Tap(platform::KeyRightArrow);
+        Frames(4);
+    }
+    Tap(platform::KeyDownArrow);
+    Frames(4);
+    Tap(platform::KeyDownArrow);
+    ASSERT_EQ(Player().GetWon(), 1);
+    platform::TypeChar('x');
+    Frame();
+    ASSERT_EQ(app->GetState(), TGameApp::Editor);
+    Tap('K');
+    const std::string base = "mylevels/new-level";
+    ASSERT_TRUE(fs::exists(base + ".lvl")) << Editor().GetStatus();
+    ASSERT_TRUE(fs::exists(base + ".rpl")) << Editor().GetStatus();
+    ASSERT_TRUE(fs::exists(base + ".sim")) << Editor().GetStatus();
+    CtrlTap('D');
+    ASSERT_TRUE(fs::exists(base + ".dat")) << Editor().GetStatus();
+    const std::string command = std::string("'") + BOTFIELD_BINARY_DIR "/botfield-sim' " +
+                                base + ".dat " + base + ".sim > sim.out 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << std::ifstream("sim.out").rdbuf();
+    // Once the level changes, the run no longer proves it.
+    Doc().Paint(3, 2, 1, TLevelDocument::ObjectExit);
+    Frame();  // Ctrl counts until the frame after it is let go
+    Tap('K');
+    EXPECT_NE(Editor().GetStatus().find("changed since"), std::string::npos) << Editor().GetStatus();
 }
 
 TEST_F(EditorScreenTest, APlayTestNeedsAStart) {

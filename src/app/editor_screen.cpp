@@ -5,6 +5,7 @@
 
 #include "app/game_app.h"
 #include "app/globals.h"
+#include "app/solution_script.h"
 #include "assets/assets.h"
 #include "levelfile/legend.h"
 #include "view/tile_graphics.h"
@@ -227,6 +228,9 @@ void TEditorScreen::HandleKeys() {
     }
     if (KeyHit(KeyF8) > 0) {
         AddToLevelSet();
+    }
+    if (KeyHit('K') > 0 && !ctrl) {
+        KeepSolution();
     }
     if (KeyHit('Z') > 0) {
         if (ctrl) {
@@ -743,14 +747,57 @@ void TEditorScreen::StartPlayTest() {
         return;
     }
     if (App) {
-        App->StartPlayTest(doc.LevelBytes());
+        playTestBytes = doc.LevelBytes();
+        wonRun = TReplay();
+        App->StartPlayTest(playTestBytes);
     }
 }
 
-void TEditorScreen::PlayTestEnded(bool won) {
-    status = won ? "Play-test won. Ctrl+S saves the level." : "Back from the play-test.";
+void TEditorScreen::PlayTestEnded(bool won, const TReplay* run) {
+    wonRun = run ? *run : TReplay();
+    status = !won ? "Back from the play-test."
+             : run ? "Play-test won. K keeps the run as the level's solution; Ctrl+S saves."
+                   : "Play-test won. Ctrl+S saves the level.";
     platform::FlushKeys();
     platform::FlushMouse();
+}
+
+bool TEditorScreen::KeepSolution() {
+    if (wonRun.frames.empty()) {
+        status = "Win a play-test (F5) first: K keeps that run as the level's solution";
+        return false;
+    }
+    if (doc.LevelBytes() != playTestBytes) {
+        status = "The level changed since the play-test was won: win it again (F5)";
+        return false;
+    }
+    const size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos) {
+        platform::MakeDirectory(path.substr(0, slash));
+    }
+    std::string message;
+    if (!doc.Save(path, message)) {
+        status = message;
+        return false;
+    }
+    const std::string replayPath = WithExtension(path, ".rpl");
+    const std::string scriptPath = WithExtension(path, ".sim");
+    if (!platform::WriteFileReplacing(replayPath, EncodeReplay(wonRun))) {
+        status = replayPath + ": cannot write the solution's replay";
+        return false;
+    }
+    const TSolutionScript script = ReplayToScript(wonRun, doc.GetLevel().name.bytes);
+    if (!script.ok) {
+        status = "Kept " + replayPath + "; no script beside it (" + script.why + ")";
+        return true;
+    }
+    const std::vector<uint8_t> text(script.text.begin(), script.text.end());
+    if (!platform::WriteFileReplacing(scriptPath, text)) {
+        status = scriptPath + ": cannot write the solution's script";
+        return false;
+    }
+    status = "Solution kept: " + replayPath + " and " + scriptPath;
+    return true;
 }
 
 void TEditorScreen::AddToLevelSet() {

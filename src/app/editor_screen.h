@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/replay.h"
 #include "editor/level_document.h"
 #include "platform/image.h"
 
@@ -36,8 +37,13 @@ class TEditorScreen {
     const std::string& GetStatus() const { return status; }
     void SetStatus(const std::string& text) { status = text; }
     Tool GetTool() const { return tool; }
-    // The play-test just ended; won is whether the player reached the exit.
-    void PlayTestEnded(bool won);
+    // The play-test just ended; won is whether the player reached the exit, and run the
+    // recording of the attempt up to the win (when there is one to keep).
+    void PlayTestEnded(bool won, const TReplay* run);
+    // Keeps the won play-test as the level's solution: the source, and beside it the run as a
+    // replay (.rpl) and as a botfield-sim script (.sim). False, with the status saying why,
+    // when there is no won run of the level as it is now.
+    bool KeepSolution();
 
     // Screen geometry, shared with the tests that click the board.
     static constexpr int BoardX = 40, BoardY = 40, BoardSize = 688;
@@ -66,6 +72,9 @@ class TEditorScreen {
     void ClampView();
     void Save(bool levelFile);
     void StartPlayTest();
+    // The level bytes of the last play-test, and its won run (frames empty when not won).
+    std::vector<uint8_t> playTestBytes;
+    TReplay wonRun;
     void AddToLevelSet();
     void Leave();
 

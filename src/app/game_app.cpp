@@ -457,6 +457,8 @@ void TGameApp::GameFrame() {
         // player's: it stays in the deck's replay.
         if (KeepsProgress()) {
             replay_library::KeepWin(deck->GetReplay());
+        } else if (playTesting) {
+            playTestWin = std::make_unique<TReplay>(deck->GetReplay());
         }
     }
     // A frame that began a new attempt (a restart, the next level) saved that attempt's start.
@@ -1326,6 +1328,7 @@ void TGameApp::CloseEditor() {
 void TGameApp::StartPlayTest(std::vector<uint8_t> levelBytes) {
     playTestBytes = std::move(levelBytes);
     playTesting = true;
+    playTestWin.reset();
     effect->Finish();
     panel->TickerText().clear();
     auto level = std::make_shared<TLevel>();
@@ -1345,7 +1348,8 @@ void TGameApp::EndPlayTest() {
     panel->TickerText().clear();
     state = Editor;
     soundPlayer->PlayMusic(7);
-    editor->PlayTestEnded(won);
+    editor->PlayTestEnded(won, won ? playTestWin.get() : nullptr);
+    playTestWin.reset();
 }
 
 bool TGameApp::AddLevelToSet(const std::vector<uint8_t>& levelBytes, std::string& message) {

@@ -239,6 +239,8 @@ class TGameApp {
     int editorReturnState = Menu;
     bool playTesting = false;
     std::vector<uint8_t> playTestBytes;
+    // The play-test's winning run, up to the frame of the win, for the editor to keep.
+    std::unique_ptr<TReplay> playTestWin;
     platform::TDisplayOptions displayOptions;
     // Keyboard and gamepad use of each screen's buttons, and of the palette while paused.
     TButtonNavigator menuNavigator;
