@@ -33,6 +33,9 @@ class TBombManager {
     const TObjectList<TBomb>& GetList() const { return bombs; }
 
   private:
+    // Adds a bomb without asking whether the cell already has one.
+    void Append(int column, int row, int64_t fuse);
+
     int64_t lastPoll = 0;
     int64_t defaultFuse = 5000;
     int64_t interval = 100;

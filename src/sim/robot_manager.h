@@ -32,6 +32,9 @@ class TRobotManager {
     int64_t GetLastStepTime() const { return lastStepTime; }
 
   private:
+    // Makes the robot unless its kind or facing is out of range; no search for its cell.
+    bool Create(int column, int row, int kind, int facing, int speed, int state);
+
     TObjectList<TRobot> robots;
     int64_t lastStepTime = 0;
 };
