@@ -21,6 +21,10 @@ bool TSaveFile::Write(const std::string& path, const std::vector<uint8_t>& bytes
     return false;
 }
 
+int TSaveFile::RemoveStale(const std::string& folder) {
+    return platform::RemoveStaleTemporaries(folder);
+}
+
 bool TSaveFile::HasWarned() {
     return warned;
 }

@@ -11,6 +11,8 @@ class TSaveFile {
     // Replaces the file through a new file and a rename, so a crash or power cut during the
     // write leaves the old content intact. False when it could not be written.
     static bool Write(const std::string& path, const std::vector<uint8_t>& bytes);
+    // Removes what interrupted writes of earlier runs left in a folder of such files.
+    static int RemoveStale(const std::string& folder);
     // Whether the "cannot be saved" line has been printed in this run.
     static bool HasWarned();
     // Forgets that the line was printed (tests start every case afresh).

@@ -8,6 +8,7 @@
 #include "assets/sound_player.h"
 #include "levels/save_file.h"
 #include "platform/files.h"
+#include "platform/program.h"
 
 namespace {
 const char* const SettingsPath = "data/cf.dat";
@@ -36,8 +37,13 @@ void TSettings::SetSound(int flag) {
 
 void TSettings::Load() {
     platform::TBinaryReader in;
-    if (!in.Open(SettingsPath)) {
-        Save();
+    // The file is three bytes; whatever follows them was never read.
+    if (!in.Open(SettingsPath, 3, true)) {
+        if (in.GetError().empty()) {
+            Save();
+        } else {
+            platform::PrintError(in.GetError() + "; the default settings are used.");
+        }
         return;
     }
     // A short file reads as zeros past its end, like every other data file.
