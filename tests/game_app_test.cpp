@@ -81,8 +81,14 @@ TEST_F(GameAppTest, SpaceWhileTheDrawerMovesIsRefused) {
     EXPECT_EQ(app->GetPanel().GetDrawerY(), 485);
 }
 
+// OpenRoom with a save point cell at (5, 6).
+const std::vector<std::string> SaveRoom = {
+    "##########", "#........#", "#........#", "#........#", "#.@......#",
+    "#........#", "#....V...#", "#.......X#", "#........#", "##########",
+};
+
 TEST_F(GameAppTest, RWhileDeadRestartsFromTheSavePointWithMessageClearedAndDrawerClosed) {
-    WriteLevels({LevelBytes("Room", OpenRoom)});
+    WriteLevels({LevelBytes("Room", SaveRoom)});
     app->GetProgress().SetSavePoint(1, 5, 6);
     app->SetSkipSavePoint(0);
     app->BeginLevel();
@@ -98,6 +104,91 @@ TEST_F(GameAppTest, RWhileDeadRestartsFromTheSavePointWithMessageClearedAndDrawe
     EXPECT_TRUE(app->GetPanel().Message().empty());
     EXPECT_EQ(app->GetPanel().GetDrawerY(), 485);
     EXPECT_EQ(app->GetEffect().IsFinished(), 1);
+}
+
+// A stored save point is only resumed on a save point cell of the board: a damaged or
+// hand-made s.dat (01 C8 C8) once resumed the player off the board.
+TEST_F(GameAppTest, ASavePointOffTheBoardOrOffASavePointCellIsIgnored) {
+    WriteLevels({LevelBytes("Room", SaveRoom)});
+    const struct {
+        int x, y, column, row;
+    } cases[] = {{200, 200, 2, 4}, {10, 6, 2, 4}, {6, 6, 2, 4}, {5, 6, 5, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + " " + std::to_string(c.y));
+        app->GetLevelSet().Reload(1);
+        CurrentLevel = app->GetLevelSet().GetLevel(1);
+        app->GetProgress().SetSavePoint(1, c.x, c.y);
+        app->SetSkipSavePoint(0);
+        app->BeginLevel();
+        EXPECT_EQ(Player().GetColumn(), c.column);
+        EXPECT_EQ(Player().GetRow(), c.row);
+    }
+}
+
+// Every picture and track is checked before the first screen: a missing, empty, cut or
+// garbled file stops the start with its name instead of drawing holes or playing silence.
+TEST_F(GameAppTest, ABrokenPictureOrTrackStopsTheStartNamingTheFile) {
+    const std::string generated = BOTFIELD_GAME_DIR "/data/";
+    const struct {
+        const char* file;
+        std::string content;  // "" with missing set: the file is removed
+        bool missing;
+    } cases[] = {
+        {"graphics/layer1.png", "", true},
+        {"graphics/layer1.png", "", false},
+        {"graphics/layer2.png", "half", false},
+        {"graphics/animlayer0.png", "half", false},
+        {"sounds/gameplay1.ogg", "not a sound at all", false},
+        {"sounds/closing.ogg", "half", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.content);
+        const std::string path = std::string("data/") + c.file;
+        std::filesystem::remove(path);
+        if (!c.missing) {
+            std::vector<uint8_t> bytes(c.content.begin(), c.content.end());
+            if (c.content == "half") {
+                bytes = ReadFileBytes(generated + c.file);
+                bytes.resize(bytes.size() / 2);
+            }
+            WriteFileBytes(path, bytes);
+        }
+        App = nullptr;
+        app = std::make_unique<TGameApp>();
+        App = app.get();
+        try {
+            app->Init();
+            ADD_FAILURE() << "the game started";
+        } catch (const platform::TFatalError& e) {
+            EXPECT_NE(std::string(e.what()).find("the file \"" + path + "\" is missing or damaged"),
+                      std::string::npos)
+                << e.what();
+        }
+        std::filesystem::remove(path);
+        std::filesystem::create_symlink(generated + c.file, path);
+    }
+    // A description that asks for more frames than its strip holds is a strip cut short.
+    std::filesystem::remove("data/graphics/animlayer1.dat");
+    const std::vector<uint8_t> description = ReadFileBytes(generated + "graphics/animlayer1.dat");
+    std::string text(description.begin(), description.end());
+    text.replace(text.find('\n') + 1, text.find('\n', text.find('\n') + 1) - text.find('\n') - 1,
+                 "999");
+    WriteFileText("data/graphics/animlayer1.dat", text);
+    App = nullptr;
+    app = std::make_unique<TGameApp>();
+    App = app.get();
+    EXPECT_THROW(
+        {
+            try {
+                app->Init();
+            } catch (const platform::TFatalError& e) {
+                EXPECT_NE(std::string(e.what()).find("data/graphics/animlayer1.png"),
+                          std::string::npos)
+                    << e.what();
+                throw;
+            }
+        },
+        platform::TFatalError);
 }
 
 TEST_F(GameAppTest, WhileDeadOnlyRestartActs) {

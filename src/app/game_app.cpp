@@ -12,6 +12,7 @@
 #include "levels/level_selector.h"
 #include "levels/level_set.h"
 #include "levels/progress_store.h"
+#include "levels/save_file.h"
 #include "levels/settings.h"
 #include "objects/command_tile_manager.h"
 #include "objects/fire_manager.h"
@@ -43,6 +44,8 @@ TPlayer& ThePlayer() {
 }  // namespace
 
 TGameApp::TGameApp() {
+    // Init checks the pictures loaded from here on; earlier failures are none of its concern.
+    platform::TakeFailedImageLoads();
     CurrentLevel = std::make_shared<TLevel>();
     BoardView = std::make_shared<TBoardView>();
     Converter = std::make_shared<TCoordinatesConverter>();
@@ -54,6 +57,10 @@ TGameApp::TGameApp() {
     effect = std::make_unique<TScreenEffect>();
     flyovers = std::make_unique<TFlyovers>();
     levelSet = std::make_unique<TLevelSet>();
+    // Before anything is read or written: saves cut short by a crash leave their temporary
+    // files behind, in the progress folder and beside the level previews.
+    TSaveFile::RemoveStale("data");
+    TSaveFile::RemoveStale("data/graphics");
     progress = std::make_unique<TProgressStore>();
     state = Menu;
     previews = std::make_unique<TLevelPreviews>();
@@ -101,9 +108,15 @@ void TGameApp::RunEffectToEnd() {
 
 void TGameApp::Init() {
     // A game that starts with holes in its pictures or silent cues is worse than one that
-    // says plainly which file is missing.
-    if (!Assets->GetMissingFiles().empty()) {
-        platform::FatalError("Botfield cannot start: the file \"" + Assets->GetMissingFiles()[0] +
+    // says plainly which file is missing. Every picture the game draws is loaded by now
+    // (the tile pictures and the panel's too, which need no display), so all are checked
+    // before the first screen.
+    LoadGameGraphics();
+    std::vector<std::string> broken = Assets->GetMissingFiles();
+    const std::vector<std::string> pictures = platform::TakeFailedImageLoads();
+    broken.insert(broken.end(), pictures.begin(), pictures.end());
+    if (!broken.empty()) {
+        platform::FatalError("Botfield cannot start: the file \"" + broken[0] +
                              "\" is missing or damaged. Rebuild the game's data with ./play.sh.");
     }
     platform::TDisplayOptions options;
@@ -116,7 +129,6 @@ void TGameApp::Init() {
     RunEffectToEnd();
 
     levelSet->Load(1);
-    LoadGameGraphics();
     previews->LoadAll();
     if (settings->GetPreviewsDone() == 0) {
         if (auto image = Assets->GetUncompressingImage()) {
@@ -442,7 +454,11 @@ void TGameApp::TogglePause() {
 void TGameApp::BeginLevel() {
     platform::FlushKeys();
     if (skipSavePoint == 0) {
-        if (auto savePoint = progress->FindSavePoint(LevelNumber())) {
+        // Only a save point cell of this board can be resumed from: a damaged or hand-made
+        // record must not put the player off the board or inside a wall.
+        const auto savePoint = progress->FindSavePoint(LevelNumber());
+        if (savePoint && CurrentLevel->GetMap().InBounds(savePoint->x, savePoint->y) &&
+            CurrentLevel->GetMap().IsSavePoint(savePoint->x, savePoint->y)) {
             ThePlayer().SetColumn(savePoint->x);
             ThePlayer().SetRow(savePoint->y);
         }

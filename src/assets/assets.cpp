@@ -1,6 +1,7 @@
 #include "assets/assets.h"
 
 #include "app/globals.h"
+#include "platform/audio.h"
 #include "platform/files.h"
 #include "world/board_view.h"
 
@@ -69,10 +70,11 @@ TAssets::TAssets() {
             LoadImage("data/graphics/helpscreen" + std::to_string(i + 1) + ".png", ImageMasked);
     }
 
-    // The music is decoded on first request to keep start-up short, but a missing track
-    // is as much a broken install as a missing picture, so its presence is checked now.
+    // The music is decoded on first request to keep start-up short, but a missing or
+    // damaged track is as much a broken install as a missing picture, so each track's
+    // headers and first sound are checked now.
     for (const char* path : {GameMusicPath, OpeningMusicPath, ClosingMusicPath}) {
-        if (!platform::FileExists(path)) {
+        if (!platform::IsSoundReadable(path)) {
             missing.emplace_back(path);
         }
     }

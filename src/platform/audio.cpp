@@ -11,6 +11,7 @@
 
 #include "platform/audio_backend.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 
 namespace platform {
 
@@ -182,9 +183,88 @@ const int16_t* TSound::GetSamples() const {
     return data->samples.data();
 }
 
+namespace {
+// Ogg Vorbis read from bytes in memory: the file has been read (and checked to be a regular
+// file of sane size) by the platform's file reader.
+struct TMemoryOgg {
+    const std::vector<uint8_t>* bytes = nullptr;
+    size_t position = 0;
+};
+
+size_t MemoryRead(void* out, size_t size, size_t count, void* source) {
+    auto* m = static_cast<TMemoryOgg*>(source);
+    if (size == 0) {
+        return 0;
+    }
+    const size_t left = m->bytes->size() - m->position;
+    const size_t n = std::min(count, left / size);
+    if (n > 0) {
+        std::memcpy(out, m->bytes->data() + m->position, n * size);
+    }
+    m->position += n * size;
+    return n;
+}
+
+int MemorySeek(void* source, ogg_int64_t offset, int whence) {
+    auto* m = static_cast<TMemoryOgg*>(source);
+    const int64_t size = static_cast<int64_t>(m->bytes->size());
+    int64_t to = offset;
+    if (whence == SEEK_CUR) {
+        to += static_cast<int64_t>(m->position);
+    } else if (whence == SEEK_END) {
+        to += size;
+    }
+    if (to < 0 || to > size) {
+        return -1;
+    }
+    m->position = static_cast<size_t>(to);
+    return 0;
+}
+
+long MemoryTell(void* source) {
+    return static_cast<long>(static_cast<TMemoryOgg*>(source)->position);
+}
+}  // namespace
+
 TSoundPtr LoadSound(const std::string& path, bool loop) {
+    TBinaryReader reader;
+    if (!reader.Open(path)) {
+        return nullptr;
+    }
+    return DecodeSound(reader.ReadBlock(reader.GetSize()), loop);
+}
+
+bool IsSoundReadable(const std::string& path) {
+    TBinaryReader reader;
+    if (!reader.Open(path)) {
+        return false;
+    }
+    const std::vector<uint8_t> bytes = reader.ReadBlock(reader.GetSize());
+    TMemoryOgg source{&bytes, 0};
+    const ov_callbacks callbacks = {MemoryRead, MemorySeek, nullptr, MemoryTell};
     OggVorbis_File file;
-    if (ov_fopen(path.c_str(), &file) != 0) {
+    if (ov_open_callbacks(&source, &file, nullptr, 0, callbacks) != 0) {
+        return false;
+    }
+    const vorbis_info* info = ov_info(&file, -1);
+    bool ok = info && info->channels >= 1 && info->channels <= 8 && info->rate >= 1000 &&
+              info->rate <= 192000 && ov_pcm_total(&file, -1) > 0;
+    // The first sound must decode: headers followed by garbage would play as silence.
+    std::vector<char> buffer(4096);
+    long got = OV_HOLE;
+    for (int tries = 0; ok && got == OV_HOLE && tries < 64; ++tries) {
+        int section = 0;
+        got = ov_read(&file, buffer.data(), static_cast<int>(buffer.size()), 0, 2, 1, &section);
+    }
+    ov_clear(&file);
+    return ok && got > 0;
+}
+
+TSoundPtr DecodeSound(const std::vector<uint8_t>& bytes, bool loop) {
+    TMemoryOgg source{&bytes, 0};
+    const ov_callbacks callbacks = {MemoryRead, MemorySeek, nullptr, MemoryTell};
+    OggVorbis_File file;
+    if (ov_open_callbacks(&source, &file, nullptr, 0, callbacks) != 0) {
         return nullptr;
     }
     const vorbis_info* info = ov_info(&file, -1);
@@ -231,11 +311,12 @@ TSoundPtr LoadSound(const std::string& path, bool loop) {
         std::memcpy(&d.samples[at], buffer.data(), count * 2);
     }
     ov_clear(&file);
-    if (!ok) {
-        return nullptr;
-    }
     // A partial last frame is not a sample of every channel.
     d.samples.resize(d.samples.size() - d.samples.size() % d.channels);
+    // Headers with no sound after them would play as silence; that is a damaged file.
+    if (!ok || d.samples.empty()) {
+        return nullptr;
+    }
     return sound;
 }
 

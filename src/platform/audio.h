@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -37,8 +38,14 @@ using TSoundPtr = std::shared_ptr<TSound>;
 using TChannel = int;
 constexpr TChannel NoChannel = -1;
 
-// Decodes an Ogg Vorbis file in full. nullptr when missing or undecodable.
+// Decodes an Ogg Vorbis file in full. nullptr when missing, not a regular file, undecodable
+// or without a single sample.
 TSoundPtr LoadSound(const std::string& path, bool loop);
+// The same from the bytes of a file.
+TSoundPtr DecodeSound(const std::vector<uint8_t>& bytes, bool loop);
+// Whether the file is an Ogg Vorbis sound whose beginning decodes, without decoding the
+// rest: music is decoded when first played, but a broken track should be known at start-up.
+bool IsSoundReadable(const std::string& path);
 
 // True when a real audio device is open.
 bool IsAudioAvailable();
