@@ -18,7 +18,7 @@ const char* const Effects[] = {
     "speedUp",    "slowDown",   "error",    "projector",     "exit",        "pickupcommand",
     "opendoor",   "closedoor",  "switchon", "switchoff",     "laseron",     "fallintowater",
     "pushObject", "runOver",    "iceslide", "waterfreezing", "firecrackle", "winner",
-    "drill",      "doorunlock", "hint",     "footstep",      "savePoint",   "dropCommand",
+    "drill",      "doorunlock", "hint",     "footstep",      "savePoint",   "dropCommand", "bump",
     "robotdies",  "keyjingle",  "brake",    "morph",         "burnt",       "explosion"};
 
 // A picture whose width tells which file it came from.
@@ -125,7 +125,7 @@ TEST_F(AssetsTest, OnlyTheProjectorHumLoops) {
         assets.GetDropCommandSound(),   assets.GetRobotDiesSound(),
         assets.GetKeyJingleSound(),     assets.GetBrakeSound(),
         assets.GetMorphSound(),         assets.GetBurntSound(),
-        assets.GetExplosionSound()};
+        assets.GetExplosionSound(),     assets.GetBumpSound()};
     for (size_t i = 0; i < oneShots.size(); ++i) {
         ASSERT_TRUE(oneShots[i]) << i;
         EXPECT_FALSE(oneShots[i]->IsLooping()) << i;
@@ -181,8 +181,8 @@ TEST_F(AssetsTest, MissingOrBrokenFilesAreListedInLoadOrder) {
 TEST(AssetsEmptyFolder, EveryRequiredFileIsListed) {
     TScopedDataDir dir;
     TAssets assets;
-    // 23 pictures, 2 strips, 30 effects and 3 music tracks.
-    EXPECT_EQ(assets.GetMissingFiles().size(), 58u);
+    // 23 pictures, 2 strips, 31 effects and 3 music tracks.
+    EXPECT_EQ(assets.GetMissingFiles().size(), 59u);
     EXPECT_EQ(assets.GetMissingFiles().front(), "data/graphics/loading.jpg");
     EXPECT_EQ(assets.GetGameMusic(3), nullptr);
 }

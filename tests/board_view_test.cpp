@@ -49,27 +49,29 @@ TEST_F(BoardViewTest, ConverterCases) {
     }
 }
 
+// The window may go as far as showing the map's last column under the frame, so that the
+// last open column (width - 2) shows in the window's last open column.
 TEST_F(BoardViewTest, SettersKeepTheWindowOnTheMap) {
     view.SetFirstColumn(50);
     view.SetFirstRow(-4);
-    EXPECT_EQ(view.GetFirstColumn(), 13);
+    EXPECT_EQ(view.GetFirstColumn(), 14);
     EXPECT_EQ(view.GetFirstRow(), 0);
     view.SetFirstRow(9);
-    EXPECT_EQ(view.GetFirstRow(), 3);
+    EXPECT_EQ(view.GetFirstRow(), 4);
 }
 
 TEST_F(BoardViewTest, ScrollingStopsAtTheEdges) {
-    view.SetFirstColumn(13);
+    view.SetFirstColumn(14);
     view.ScrollRight(12);
-    EXPECT_EQ(view.GetFirstColumn(), 13);
+    EXPECT_EQ(view.GetFirstColumn(), 14);
     EXPECT_EQ(view.GetShiftX(), 0);
-    view.SetFirstColumn(12);
+    view.SetFirstColumn(13);
     for (int i = 0; i < 3; ++i) {
         view.ScrollRight(12);
     }
     EXPECT_EQ(view.GetShiftX(), 36);
     view.ScrollRight(12);
-    EXPECT_EQ(view.GetFirstColumn(), 13);
+    EXPECT_EQ(view.GetFirstColumn(), 14);
     EXPECT_EQ(view.GetShiftX(), 0);
     view.SetFirstColumn(5);
     view.ScrollLeft(12);
@@ -163,6 +165,30 @@ TEST_F(BoardDrawing, ATileLandsOnItsCellAfterScrolling) {
     // The board stops at the edge of its window.
     EXPECT_EQ(At(767, 300), flat_tiles::Still(0, 2));
     EXPECT_EQ(At(768, 300), 0u);
+}
+
+// A map smaller than the window sits in its middle, and positions on screen follow it.
+TEST_F(BoardDrawing, ASmallMapIsDrawnCentredAndTheConverterFollowsIt) {
+    fixture::TWorld small{std::vector<std::string>(4, std::string(7, '.'))};
+    small.Map().Set(2, 1, 1, 20);  // a wall
+    // 7 x 4 cells: (768 - 336) / 2 = 216 pixels to the left, (768 - 192) / 2 = 288 above.
+    ASSERT_EQ(BoardView->GetOffsetX(), 216);
+    ASSERT_EQ(BoardView->GetOffsetY(), 288);
+    BoardView->Draw();
+    EXPECT_EQ(At(216 + 96, 288 + 48), flat_tiles::Still(1, 20));
+    EXPECT_EQ(At(216 + 143, 288 + 95), flat_tiles::Still(1, 20));
+    EXPECT_EQ(At(216, 288), flat_tiles::Still(0, 2));
+    EXPECT_EQ(At(215, 300), 0u) << "nothing left of the map";
+    EXPECT_EQ(At(300, 287), 0u) << "nothing above it";
+    EXPECT_EQ(At(216 + 336, 300), 0u) << "nothing right of it";
+    EXPECT_EQ(At(216 + 335, 288 + 191), flat_tiles::Still(0, 2));
+    EXPECT_EQ(C::Convert(C::Screen, C::Map, C::Pixels, C::Cells, 1, 216 + 100), 2);
+    EXPECT_EQ(C::Convert(C::Screen, C::Map, C::Pixels, C::Cells, 2, 288 + 50), 1);
+    EXPECT_EQ(C::Convert(C::Map, C::Screen, C::Pixels, C::Pixels, 1, 96), 216 + 96);
+    // A wide but low map is centred only from top to bottom.
+    fixture::TWorld wide{std::vector<std::string>(4, std::string(30, '.'))};
+    EXPECT_EQ(BoardView->GetOffsetX(), 0);
+    EXPECT_EQ(BoardView->GetOffsetY(), 288);
 }
 
 TEST_F(BoardDrawing, EachLayerDrawsItsCodesAndSkipsWhatOthersDraw) {

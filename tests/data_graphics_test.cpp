@@ -116,6 +116,8 @@ const std::vector<TStill> kStills = {
     {"helpdown.png", 296, 71},
     {"exitup.png", 296, 71},
     {"exitdown.png", 296, 71},
+    {"backup.png", 296, 71},
+    {"backdown.png", 296, 71},
     {"musicOnUp.png", 356, 80},
     {"musicOnDown.png", 356, 80},
     {"musicOffUp.png", 356, 80},

@@ -38,6 +38,7 @@ const TSoundFile SoundFiles[] = {
     {"data/sounds/firecrackle.ogg", false, false}, {"data/sounds/winner.ogg", false, false},
     {"data/sounds/drill.ogg", false, false},       {"data/sounds/doorunlock.ogg", false, false},
     {"data/sounds/hint.ogg", false, false},        {"data/sounds/footstep.ogg", false, false},
+    {"data/sounds/bump.ogg", false, false},
     {"data/sounds/savePoint.ogg", false, false},   {"data/sounds/dropCommand.ogg", false, false},
     {"data/sounds/robotdies.ogg", false, false},   {"data/sounds/keyjingle.ogg", false, false},
     {"data/sounds/brake.ogg", false, false},       {"data/sounds/morph.ogg", false, false},

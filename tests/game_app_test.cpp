@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/command_palette.h"
 #include "app/help_screens.h"
 #include "app/screen_effect.h"
@@ -260,11 +262,116 @@ TEST_F(GameAppTest, ABoardClickDropsTheHeldCommandAndNeverReachesThePanel) {
     Click(slot.GetX() + 24, slot.GetY() + 24);
     ASSERT_TRUE(app->GetPanel().GetPalette().GetHeld());
     EXPECT_EQ(CurrentLevel->GetCommandStock(1), 0);
-    // Cell (4, 3) on an unscrolled 10x10 board.
-    Click(4 * 48 + 24, 3 * 48 + 24);
+    // The 10x10 board is drawn centred, 144 pixels from the window's left and top edges.
+    ASSERT_EQ(BoardView->GetOffsetX(), 144);
+    ASSERT_EQ(BoardView->GetOffsetY(), 144);
+    Click(140, 144 + 3 * 48 + 24);  // in the void left of the board: on no cell
+    EXPECT_TRUE(app->GetPanel().GetPalette().GetHeld());
+    Click(144 + 4 * 48 + 24, 144 + 3 * 48 + 24);  // cell (4, 3)
     EXPECT_FALSE(app->GetPanel().GetPalette().GetHeld());
     EXPECT_NE(CurrentLevel->GetCommandTiles().FindAt(4, 3), nullptr);
     EXPECT_EQ(CurrentLevel->GetCommandStock(1), 0);
+}
+
+TEST_F(GameAppTest, OnResumeACommandStillHeldGoesBackToItsStock) {
+    std::vector<int> stock(11, 0);
+    stock[0] = 2;
+    WriteLevels({LevelBytes("Room", OpenRoom, stock)});
+    Play();
+    Tap(KeySpace);
+    Frames(30);
+    const THotspot& slot = app->GetPanel().GetPalette().GetSlot(1);
+    Click(slot.GetX() + 24, slot.GetY() + 24);
+    ASSERT_EQ(CurrentLevel->GetCommandStock(1), 1);
+    Click(144 + 24, 144 + 4 * 48 + 24);  // the wall at (0, 4) refuses the drop
+    ASSERT_TRUE(app->GetPanel().GetPalette().GetHeld());
+    Tap(KeySpace);
+    ASSERT_EQ(Player().GetPaused(), 0);
+    EXPECT_FALSE(app->GetPanel().GetPalette().GetHeld());
+    EXPECT_EQ(CurrentLevel->GetCommandStock(1), 2);
+}
+
+// The Menu picture ends where the Restart picture begins (x 878); their rectangles used to
+// overlap on x 878..887, where one click went to the menu and then restarted the level.
+TEST_F(GameAppTest, APanelButtonClickDoesOneThing) {
+    struct TCase {
+        int x;
+        bool toMenu;
+    } cases[] = {{800, true}, {877, true}, {878, false}, {887, false}, {1000, false}};
+    WriteLevels({LevelBytes("Room", OpenRoom)});
+    for (const TCase& c : cases) {
+        Play();
+        const TLevel* before = CurrentLevel.get();
+        Click(c.x, 20);
+        if (c.toMenu) {
+            EXPECT_EQ(app->GetState(), TGameApp::Menu) << c.x;
+            EXPECT_EQ(app->GetSkipSavePoint(), 0) << c.x;
+        } else {
+            EXPECT_EQ(app->GetState(), TGameApp::Playing) << c.x;
+            EXPECT_NE(CurrentLevel.get(), before) << c.x << ": the level restarts";
+        }
+        platform::MoveMouse(0, 0);
+        // Lighting up is the same test as the click: one button at a time.
+        platform::MoveMouse(c.x, 20);
+        EXPECT_NE(app->GetPanel().IsOverMenu(), app->GetPanel().IsOverRestart()) << c.x;
+    }
+}
+
+TEST_F(GameAppTest, WhileDeadTheMenuButtonLeavesForTheMenu) {
+    WriteLevels({LevelBytes("Room", OpenRoom)});
+    Play();
+    Player().Die();
+    Click(830, 20);
+    EXPECT_EQ(app->GetState(), TGameApp::Menu);
+    EXPECT_EQ(app->GetEffect().IsFinished(), 1) << "the death static stops with the level";
+    EXPECT_EQ(Player().GetDead(), 0) << "the level is read afresh";
+}
+
+// The drawer is open exactly while the game is paused: every way out of a paused level
+// shuts it, so the next level starts running with the drawer closed.
+TEST_F(GameAppTest, EveryWayOutOfAPausedLevelClosesTheDrawer) {
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"menu button", [this] { Click(830, 20); }},
+        {"restart button", [this] { Click(950, 20); }},
+        {"R", [this] { Tap(KeyR); }},
+        {"next level",
+         [this] {
+             app->GetLevelSet().Next();
+             app->RestartLevel();
+         }},
+        {"selector after the last level", [this] { app->ToSelector(); }},
+    };
+    WriteLevels({LevelBytes("First", OpenRoom), LevelBytes("Second", OpenRoom)});
+    for (const auto& [name, leave] : ways) {
+        Play();
+        Tap(KeySpace);
+        Frames(3);  // half open
+        ASSERT_EQ(Player().GetPaused(), 1);
+        leave();
+        Play();
+        EXPECT_EQ(Player().GetPaused(), 0) << name;
+        EXPECT_EQ(app->GetPanel().GetDrawerY(), 485) << name;
+        EXPECT_EQ(app->GetPanel().GetDrawerDirection(), 0) << name;
+        Tap(KeySpace);
+        EXPECT_EQ(Player().GetPaused(), 1) << name;
+        EXPECT_EQ(app->GetPanel().GetDrawerDirection(), -1) << name << ": pausing opens it";
+        Frames(30);
+        Tap(KeySpace);
+        ASSERT_EQ(Player().GetPaused(), 0) << name;
+        Frames(30);
+    }
+}
+
+TEST_F(GameAppTest, PlayingTheLastLevelAgainStartsWithAnEmptyMessage) {
+    WriteLevels({LevelBytes("Only", OpenRoom)});
+    Play();
+    Player().Win();
+    ASSERT_FALSE(app->GetPanel().Message().empty());
+    platform::TypeChar('x');
+    Frame();
+    ASSERT_EQ(app->GetState(), TGameApp::LevelSelector);
+    Play();
+    EXPECT_TRUE(app->GetPanel().Message().empty());
 }
 
 TEST_F(GameAppTest, MainMenuButtonsReactOnlyInsideTheirRectangles) {

@@ -18,6 +18,9 @@
 #include "levels/level_set.h"
 #include "platform/program.h"
 #include "scoped_data_dir.h"
+#include "sim/player.h"
+#include "world/board_view.h"
+#include "world/coordinates_converter.h"
 #include "world/level.h"
 
 namespace fs = std::filesystem;
@@ -100,6 +103,7 @@ class LevelSetOne : public testing::TestWithParam<TLevelSource> {
     void SetUp() override { platform::ThrowOnFatalError(); }
     void TearDown() override {
         CurrentLevel.reset();
+        BoardView.reset();
         platform::SetFatalErrorHandler(nullptr);
     }
     std::string Source() const { return kLevelDir + "/" + GetParam().stem + ".lvl"; }
@@ -142,6 +146,47 @@ TEST_P(LevelSetOne, LoadsInTheGameAsAPlayableLevel) {
     }
     EXPECT_GE(exits, 1);
     EXPECT_GE(hints, 1) << "every level of the set teaches or nudges with at least one hint";
+}
+
+// The frame around the board window covers 40 pixels on each side; the player must be able
+// to see every cell it could stand on, the exit and its own start, by scrolling (the view's
+// own bounds) or by walking (the view centred on the player).
+TEST_P(LevelSetOne, EveryCellInsideTheRimCanBeBroughtIntoTheOpenWindow) {
+    constexpr int Border = 40;
+    constexpr int Window = 768;
+    auto level = std::make_shared<TLevel>();
+    ASSERT_TRUE(level->Load(Built()));
+    CurrentLevel = level;
+    BoardView = std::make_shared<TBoardView>();
+    const TTileMap& map = level->GetMap();
+    TPlayer& player = level->GetPlayer();
+    const int startX = player.GetColumn(), startY = player.GetRow();
+    using C = TCoordinatesConverter;
+    const auto seen = [&](int x, int y) {
+        // Centre the view on the cell as a level start does; the setters keep it in bounds.
+        player.SetColumn(x);
+        player.SetRow(y);
+        player.CenterView();
+        const int sx = C::Convert(C::Map, C::Screen, C::Pixels, C::Pixels, 1, x * 48);
+        const int sy = C::Convert(C::Map, C::Screen, C::Pixels, C::Pixels, 2, y * 48);
+        return sx >= Border && sx + 48 <= Window - Border && sy >= Border &&
+               sy + 48 <= Window - Border;
+    };
+    EXPECT_TRUE(seen(startX, startY)) << "the player's start " << startX << "," << startY;
+    int exits = 0;
+    for (int y = 0; y < map.GetHeight(); ++y) {
+        for (int x = 0; x < map.GetWidth(); ++x) {
+            const bool rim = x == 0 || y == 0 || x == map.GetWidth() - 1 || y == map.GetHeight() - 1;
+            if (map.IsExit(x, y)) {
+                ++exits;
+                EXPECT_TRUE(seen(x, y)) << "the exit " << x << "," << y;
+            } else if (!rim) {
+                EXPECT_TRUE(seen(x, y)) << "cell " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GE(exits, 1);
+    BoardView.reset();
 }
 
 // The proof that a level can be won: its script, run by the headless runner in a folder of

@@ -104,7 +104,7 @@ TEST(Player, CenterViewKeepsTheWindowOnTheMap) {
     w.Player().SetColumn(38);
     w.Player().SetRow(3);
     w.Player().CenterView();
-    EXPECT_EQ(BoardView->GetFirstColumn(), 23);
+    EXPECT_EQ(BoardView->GetFirstColumn(), 24);
     EXPECT_EQ(BoardView->GetFirstRow(), 0);
 }
 

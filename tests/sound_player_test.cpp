@@ -41,7 +41,7 @@ class SoundPlayerTest : public testing::Test {
               "pickupcommand", "opendoor",      "closedoor",  "switchon",    "switchoff",
               "laseron",       "fallintowater", "pushObject", "runOver",     "iceslide",
               "waterfreezing", "firecrackle",   "winner",     "drill",       "doorunlock",
-              "hint",          "footstep",      "savePoint",  "dropCommand", "robotdies",
+              "hint",          "footstep",      "savePoint",  "dropCommand", "robotdies", "bump",
               "keyjingle",     "brake",         "morph",      "burnt",       "explosion",
               "gameplay1",     "opening",       "closing"}) {
             std::filesystem::copy_file(SoundFixture, std::string("data/sounds/") + name + ".ogg");
@@ -92,6 +92,7 @@ TEST_F(SoundPlayerTest, EffectsWithoutAPlacePlayWhenSoundIsOn) {
         {&TSoundPlayer::PlayHint, &TAssets::GetHintSound},
         {&TSoundPlayer::PlaySavePoint, &TAssets::GetSavePointSound},
         {&TSoundPlayer::PlayFootstep, &TAssets::GetFootstepSound},
+        {&TSoundPlayer::PlayBump, &TAssets::GetBumpSound},
         {&TSoundPlayer::PlayDropCommand, &TAssets::GetDropCommandSound},
         {&TSoundPlayer::PlayKeyJingle, &TAssets::GetKeyJingleSound},
         {&TSoundPlayer::PlayBurnt, &TAssets::GetBurntSound},

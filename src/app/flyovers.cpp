@@ -1,5 +1,6 @@
 #include "app/flyovers.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/globals.h"
@@ -11,9 +12,12 @@
 #include "world/coordinates_converter.h"
 #include "world/level.h"
 #include "world/tile_map.h"
+#include "sim/player.h"
 
 namespace {
 constexpr double Pi = 3.14159265358979323846;
+// A sprite fades out, or back in, over this many milliseconds.
+constexpr double FadeMs = 300;
 }
 
 int TFlyovers::BoardWidth() {
@@ -32,7 +36,31 @@ void TFlyovers::Place(int i, const platform::TImagePtr& image, int heading, doub
     y[i] = py;
     speeds[i] = speed;
     alphas[i] = alpha;
+    fades[i] = 1;
     allGone = 0;
+}
+
+bool TFlyovers::CoversWhatMatters(int i) const {
+    if (!CurrentLevel || !images[i]) {
+        return false;
+    }
+    const TTileMap& map = CurrentLevel->GetMap();
+    const int c0 = std::max(0, static_cast<int>(std::floor(x[i] / 48)));
+    const int r0 = std::max(0, static_cast<int>(std::floor(y[i] / 48)));
+    const int c1 = std::min(map.GetWidth() - 1,
+                            static_cast<int>(std::floor((x[i] + images[i]->GetWidth() - 1) / 48)));
+    const int r1 = std::min(map.GetHeight() - 1,
+                            static_cast<int>(std::floor((y[i] + images[i]->GetHeight() - 1) / 48)));
+    const TPlayer& player = CurrentLevel->GetPlayer();
+    for (int r = r0; r <= r1; ++r) {
+        for (int c = c0; c <= c1; ++c) {
+            if ((player.GetColumn() == c && player.GetRow() == r) || map.IsExit(c, r) ||
+                map.IsHint(c, r)) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void TFlyovers::SpawnCloud(int i) {
@@ -126,6 +154,12 @@ void TFlyovers::Update() {
         const float radians = static_cast<float>(headings[i] * Pi / 180.0);
         x[i] += d * std::cos(radians);
         y[i] -= d * std::sin(radians);
+        // Clouds drift slowly: one over the player, the exit or a hint would hide it for
+        // many seconds, so it thins out while it is there.
+        const double target = CoversWhatMatters(i) ? FadedOver : 1.0;
+        const double step = static_cast<double>(dt) / FadeMs * (1.0 - FadedOver);
+        fades[i] = fades[i] < target ? std::min(target, fades[i] + step)
+                                     : std::max(target, fades[i] - step);
     }
     Cull();
 }
@@ -158,7 +192,7 @@ void TFlyovers::Draw() {
             continue;
         }
         platform::SetBlend(platform::TBlend::Alpha);
-        platform::SetAlpha(alphas[i]);
+        platform::SetAlpha(alphas[i] * fades[i]);
         const int sx = TCoordinatesConverter::Convert(2, 1, 2, 2, 1, static_cast<int>(x[i]));
         const int sy = TCoordinatesConverter::Convert(2, 1, 2, 2, 2, static_cast<int>(y[i]));
         if (images[i] == Assets->GetJetImage()) {

@@ -26,6 +26,10 @@ class TFlyovers {
     double GetY(int i) const { return y[i]; }
     int GetSpeed(int i) const { return speeds[i]; }
     double GetAlphaOf(int i) const { return alphas[i]; }
+    // How far a sprite is faded out because it lies over the player, the exit or a hint
+    // marker: 1 drawn as placed, down to FadedOver while it covers one of them.
+    double GetFadeOf(int i) const { return fades[i]; }
+    static constexpr double FadedOver = 0.2;
     // Puts a sprite into a slot (tests and the spawn operations).
     void Place(int i, const platform::TImagePtr& image, int heading, double px, double py,
                int speed, double alpha);
@@ -33,6 +37,8 @@ class TFlyovers {
   private:
     static int BoardWidth();
     static int BoardHeight();
+    // True when the sprite's picture lies over a cell the player must be able to see.
+    bool CoversWhatMatters(int i) const;
 
     int64_t lastStep = 0;
     int allGone = 1;
@@ -42,4 +48,5 @@ class TFlyovers {
     double y[Slots] = {};
     int speeds[Slots] = {};
     double alphas[Slots] = {};
+    double fades[Slots] = {1, 1, 1};
 };

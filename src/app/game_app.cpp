@@ -92,7 +92,8 @@ TGameApp::TGameApp() {
     soundOnButton.SetImages(334, 354, "data/graphics/soundOnUp.png",
                             "data/graphics/soundOnDown.png");
     backButton.SetRect(364, 454, 296, 71);
-    backButton.SetImages(364, 454, "data/graphics/exitup.png", "data/graphics/exitdown.png");
+    // Back has its own picture: the Exit door here read as quitting the game.
+    backButton.SetImages(364, 454, "data/graphics/backup.png", "data/graphics/backdown.png");
 }
 
 TGameApp::~TGameApp() = default;
@@ -165,9 +166,13 @@ void TGameApp::LoadGameGraphics() {
     selector->LoadFrameImage("data/graphics/levelselector.png");
 }
 
-void TGameApp::StartLevelZoom(const platform::TImagePtr& image) {
+void TGameApp::StartLevelZoom(const platform::TImagePtr& image, int fromX, int fromY,
+                              double fromScale) {
     state = LevelStart;
-    effect->Zoom(image, 0, 0, 768, 768, 1.0, 8.0);
+    // At eight times its size a picture of six pixels a cell shows the board at its own
+    // size, where the board view will draw it (centred, for a small map).
+    effect->Zoom(image, 0, 0, 768, 768, fromScale, 8.0);
+    effect->ZoomPath(fromX, fromY, BoardView->GetOffsetX(), BoardView->GetOffsetY());
     panel->StartSlide(1);
 }
 
@@ -298,10 +303,12 @@ void TGameApp::GameInput() {
         if (platform::KeyHit(platform::KeyR) > 0) {
             RestartLevel();
         }
-        // The click is taken even when it misses the button, so that it cannot act later.
+        // The click is taken even when it misses the buttons, so that it cannot act later.
         const bool clicked = platform::MouseHit(1) > 0;
         if (clicked && panel->IsOverRestart() == 1) {
             RestartLevel();
+        } else if (clicked && panel->IsOverMenu() == 1) {
+            panel->Click(platform::MouseX(), platform::MouseY());
         }
         return;
     }
@@ -429,6 +436,9 @@ void TGameApp::TogglePause() {
     const int64_t now = platform::Millis();
     TPlayer& player = ThePlayer();
     if (player.GetPaused() != 0) {
+        // A command still carried (say, after a refused drop) cannot be placed once the
+        // board runs: it goes back to its stock.
+        ReturnHeldCommand();
         player.SetPaused(0);
         soundPlayer->PlaySpeedUp();
         CurrentLevel->GetCommandTiles().LockAll();
@@ -451,8 +461,28 @@ void TGameApp::TogglePause() {
     }
 }
 
+void TGameApp::ReturnHeldCommand() {
+    TCommandPalette& palette = panel->GetPalette();
+    if (auto held = palette.GetHeld()) {
+        if (auto icon = palette.FindIcon(held->GetCommand())) {
+            icon->SetStock(icon->GetStock() + 1);
+        }
+        palette.SetHeld(nullptr);
+    }
+}
+
+void TGameApp::LeaveLevel() {
+    // A level always starts running with the drawer shut, whatever way the last one was
+    // left; the new level is fresh, so its command stock owes nothing to what was held.
+    panel->ResetDrawer();
+    panel->GetPalette().SetHeld(nullptr);
+    effect->Finish();
+}
+
 void TGameApp::BeginLevel() {
     platform::FlushKeys();
+    // Whatever the last level said (an exit message after its last level, say) is gone.
+    panel->Message().clear();
     if (skipSavePoint == 0) {
         // Only a save point cell of this board can be resumed from: a damaged or hand-made
         // record must not put the player off the board or inside a wall.
@@ -473,9 +503,8 @@ void TGameApp::RestartLevel() {
     effect->Finish();
     ThePlayer().SetDead(0);
     levelSet->Reload(LevelNumber());
-    panel->ResetDrawer();
     // A command carried under the pointer belongs to the old level's stock.
-    panel->GetPalette().SetHeld(nullptr);
+    LeaveLevel();
     if (auto level = levelSet->GetLevel(LevelNumber())) {
         CurrentLevel = level;
     }
@@ -486,7 +515,7 @@ void TGameApp::RestartLevel() {
 
 void TGameApp::BackToMenu() {
     levelSet->Reload(LevelNumber());
-    panel->GetPalette().SetHeld(nullptr);
+    LeaveLevel();
     if (auto level = levelSet->GetLevel(LevelNumber())) {
         CurrentLevel = level;
     }
@@ -499,6 +528,7 @@ void TGameApp::BackToMenu() {
 
 void TGameApp::ToSelector() {
     levelSet->Reload(LevelNumber());
+    LeaveLevel();
     // Back to browsing on the freshly read level, instead of zooming straight into the level
     // just finished.
     selector->SetMode(1);

@@ -50,7 +50,10 @@ class TGameApp {
 
     // Start-up: opens the display and runs the loading sequence.
     void Init();
-    void StartLevelZoom(const platform::TImagePtr& image);
+    // The zoom starts from the picture as the selector shows it: at (fromX, fromY), scaled by
+    // fromScale.
+    void StartLevelZoom(const platform::TImagePtr& image, int fromX = 0, int fromY = 0,
+                        double fromScale = 1.0);
     void LoadGameGraphics();
     void Update();
     void BeginLevel();
@@ -81,6 +84,10 @@ class TGameApp {
     void DrawOptions();
     void DrawCursor();
     void RunEffectToEnd();
+    // Puts a command carried under the pointer back into its stock.
+    void ReturnHeldCommand();
+    // What every way out of a level resets: the drawer, the carried command, the static.
+    void LeaveLevel();
 
     int64_t closingStart = 0;
     std::unique_ptr<TSidePanel> panel;

@@ -9,6 +9,7 @@
 
 void TScreenEffect::Start(int newMode) {
     mode = newMode;
+    zoomPath = false;
     lastStep = 0;
     finished = 0;
     width = 0;
@@ -28,20 +29,23 @@ void TScreenEffect::FadeOut(const platform::TImagePtr& newImage) {
 }
 
 void TScreenEffect::CrossFade(const platform::TImagePtr& first, const platform::TImagePtr& second,
-                              int newX, int newY) {
+                              int newX, int newY, double scale) {
     Start(CrossFadeMode);
     progress = 0;
     image = first;
     secondImage = second;
     x = newX;
     y = newY;
+    drawScale = scale;
 }
 
-void TScreenEffect::Flicker(const platform::TImagePtr& newImage, int newX, int newY) {
+void TScreenEffect::Flicker(const platform::TImagePtr& newImage, int newX, int newY,
+                            double scale) {
     Start(FlickerMode);
     image = newImage;
     x = newX;
     y = newY;
+    drawScale = scale;
 }
 
 void TScreenEffect::Zoom(const platform::TImagePtr& newImage, int newX, int newY, int newWidth,
@@ -55,6 +59,15 @@ void TScreenEffect::Zoom(const platform::TImagePtr& newImage, int newX, int newY
     height = newHeight;
     startScale = newStartScale;
     endScale = newEndScale;
+    zoomPath = false;
+}
+
+void TScreenEffect::ZoomPath(int fromX, int fromY, int toX, int toY) {
+    zoomPath = true;
+    zoomFromX = fromX;
+    zoomFromY = fromY;
+    zoomToX = toX;
+    zoomToY = toY;
 }
 
 void TScreenEffect::Static(int newX, int newY, int newWidth, int newHeight) {
@@ -123,7 +136,13 @@ void TScreenEffect::Draw() {
         return;
     }
     BoardView->SaveGraphicsState();
-    if (width != 0 && height != 0) {
+    if (mode == ZoomMode && zoomPath) {
+        // The clip opens from the whole screen (where the picture started) to the zoom's
+        // rectangle, so nothing of the picture is cut off at once.
+        const double t = progress / 100.0;
+        const auto lerp = [t](double a, double b) { return static_cast<int>(a + (b - a) * t); };
+        platform::SetViewport(lerp(0, x), lerp(0, y), lerp(1024, width), lerp(768, height));
+    } else if (width != 0 && height != 0) {
         platform::SetViewport(x, y, width, height);
     }
     switch (mode) {
@@ -139,6 +158,7 @@ void TScreenEffect::Draw() {
         case CrossFadeMode:
             platform::SetBlend(platform::TBlend::Solid);
             platform::SetColor(255, 255, 255);
+            platform::SetScale(drawScale, drawScale);
             if (image) {
                 platform::DrawImage(*image, x, y);
             }
@@ -151,7 +171,7 @@ void TScreenEffect::Draw() {
         case FlickerMode: {
             platform::SetColor(255, 255, 255);
             platform::SetBlend(platform::TBlend::Alpha);
-            platform::SetScale(1, 1);
+            platform::SetScale(drawScale, drawScale);
             platform::SetAlpha(platform::RandomReal(0.75, 0.95));
             const double r1 = platform::RandomReal(-1, 1);
             const double r2 = platform::RandomReal(-1, 1);
@@ -162,11 +182,12 @@ void TScreenEffect::Draw() {
                 // Now and then a scratch runs down the film.
                 platform::SetColor(128, 128, 128);
                 platform::SetBlend(platform::TBlend::Light);
-                const int lx = static_cast<int>(platform::RandomReal(0, image->GetWidth()));
+                const double shownWidth = image->GetWidth() * drawScale;
+                const double shownHeight = image->GetHeight() * drawScale;
+                const int lx = static_cast<int>(platform::RandomReal(0, shownWidth));
                 const double dx = platform::RandomReal(-5, 5);
-                const double endY =
-                    platform::RandomReal(image->GetHeight() - 80, image->GetHeight());
-                platform::DrawLine(x + lx, y, x + lx + dx, endY);
+                const double endY = platform::RandomReal(shownHeight - 80, shownHeight);
+                platform::DrawLine(x + lx, y, x + lx + dx, y + endY);
             }
             break;
         }
@@ -174,8 +195,16 @@ void TScreenEffect::Draw() {
             platform::ClearScreen();
             const double s = CurrentZoomScale();
             platform::SetScale(s, s);
+            double px = x;
+            double py = y;
+            if (zoomPath) {
+                // The position moves in step with the scale: a zoom about one fixed point.
+                const double t = progress / 100.0;
+                px = zoomFromX + (zoomToX - zoomFromX) * t;
+                py = zoomFromY + (zoomToY - zoomFromY) * t;
+            }
             if (image) {
-                platform::DrawImage(*image, x, y);
+                platform::DrawImage(*image, px, py);
             }
             break;
         }

@@ -20,11 +20,17 @@ class TScreenEffect {
     int IsFinished() const { return finished; }
     void FadeIn(const platform::TImagePtr& image);
     void FadeOut(const platform::TImagePtr& image);
+    // The cross-fade and the flicker draw their pictures at the given scale (the selector
+    // blows its small level pictures up to fill the film window).
     void CrossFade(const platform::TImagePtr& image, const platform::TImagePtr& second, int x,
-                   int y);
-    void Flicker(const platform::TImagePtr& image, int x, int y);
+                   int y, double scale = 1.0);
+    void Flicker(const platform::TImagePtr& image, int x, int y, double scale = 1.0);
     void Zoom(const platform::TImagePtr& image, int x, int y, int width, int height,
               double startScale, double endScale);
+    // After Zoom: the picture starts at (fromX, fromY) and travels to (toX, toY) as it grows,
+    // and the clip opens from the whole screen down to the zoom's rectangle, so that the
+    // zoom starts where the picture was shown.
+    void ZoomPath(int fromX, int fromY, int toX, int toY);
     void Static(int x, int y, int width, int height);
     void Update();
     void Finish();
@@ -53,4 +59,10 @@ class TScreenEffect {
     int height = 0;
     double startScale = 0;
     double endScale = 0;
+    double drawScale = 1;
+    bool zoomPath = false;
+    int zoomFromX = 0;
+    int zoomFromY = 0;
+    int zoomToX = 0;
+    int zoomToY = 0;
 };

@@ -31,7 +31,9 @@ TSidePanel::TSidePanel() : palette(std::make_unique<TCommandPalette>()) {
                                    platform::ImageMasked | platform::ImageFiltered);
     messageFont = TBitmapFont::Load("data/graphics/verdana.png",
                                     platform::ImageMasked | platform::ImageFiltered);
-    menuButton.SetRect(788, 5, 99, 36);
+    // The Menu picture ends at x 877, where the Restart picture begins: the Menu rectangle
+    // stops there too, so that no point lights or triggers both buttons.
+    menuButton.SetRect(788, 5, 89, 36);
     menuButton.SetImages(778, 5, "data/graphics/playmenuup.png", "data/graphics/playmenudown.png");
     restartButton.SetRect(878, 5, 140, 36);
     restartButton.SetImages(878, 5, "data/graphics/playrestartup.png",
@@ -42,9 +44,11 @@ TSidePanel::~TSidePanel() = default;
 
 void TSidePanel::LoadImages(const std::string& panelPath, const std::string& glassPath,
                             const std::string& glassFramePath) {
-    panelImage = platform::LoadImage(panelPath, platform::ImageDefault);
-    glassImage = platform::LoadImage(glassPath, platform::ImageDefault);
-    glassFrameImage = platform::LoadImage(glassFramePath, platform::ImageDefault);
+    // Masked, so that the glass frame's open middle shows the palette through it.
+    const int flags = platform::ImageMasked | platform::ImageFiltered;
+    panelImage = platform::LoadImage(panelPath, flags);
+    glassImage = platform::LoadImage(glassPath, flags);
+    glassFrameImage = platform::LoadImage(glassFramePath, flags);
 }
 
 void TSidePanel::StartSlide(int flag) {
@@ -135,9 +139,11 @@ void TSidePanel::ResetDrawer() {
 }
 
 void TSidePanel::Draw() {
+    // The whole panel, art, drawer, keys, ticker, message and buttons, slides in as one
+    // piece: nothing may wait at its final place while the art is still coming down.
     platform::SetOrigin(0, slideOffset);
     if (panelImage) {
-        platform::DrawImage(*panelImage, panelX, slideOffset);
+        platform::DrawImage(*panelImage, panelX, 0);
     }
     palette->Draw();
     if (glassFrameImage) {
@@ -150,7 +156,6 @@ void TSidePanel::Draw() {
         platform::DrawImage(*glassImage, drawerX, drawerY);
     }
     BoardView->RestoreGraphicsState();
-    platform::SetOrigin(0, 0);
     if (CurrentLevel) {
         CurrentLevel->GetKeyRing().DrawKeys();
     }
@@ -158,6 +163,7 @@ void TSidePanel::Draw() {
     DrawMessage();
     menuButton.Draw();
     restartButton.Draw();
+    platform::SetOrigin(0, 0);
 }
 
 void TSidePanel::DrawTicker() {
@@ -206,14 +212,17 @@ void TSidePanel::RotateTicker() {
 }
 
 void TSidePanel::Click(int x, int y) {
+    // One click does one thing: each branch leaves the level or acts, then stops.
     if (menuButton.IsMouseOver()) {
         slideTimer = 0;
         slideStepIndex = 0;
         App->GetSelector().SetMode(1);
         App->BackToMenu();
+        return;
     }
     if (restartButton.IsMouseOver()) {
         App->RestartLevel();
+        return;
     }
     if (paletteArea.IsMouseOver()) {
         palette->Click(x, y);

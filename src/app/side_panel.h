@@ -33,6 +33,9 @@ class TSidePanel {
     TCommandPalette& GetPalette() { return *palette; }
     void Click(int x, int y);
     int IsOverRestart() const { return restartButton.IsMouseOver(); }
+    int IsOverMenu() const { return menuButton.IsMouseOver(); }
+    const THotspot& GetMenuButton() const { return menuButton; }
+    const THotspot& GetRestartButton() const { return restartButton; }
     void SetMessage(const std::string& text);
     void ShowHintAt(int x, int y);
     void DrawMessage();

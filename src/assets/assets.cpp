@@ -54,6 +54,7 @@ TAssets::TAssets() {
     doorUnlockSound = LoadSound("data/sounds/doorunlock.ogg", false);
     hintSound = LoadSound("data/sounds/hint.ogg", false);
     footstepSound = LoadSound("data/sounds/footstep.ogg", false);
+    bumpSound = LoadSound("data/sounds/bump.ogg", false);
     savePointSound = LoadSound("data/sounds/savePoint.ogg", false);
     dropCommandSound = LoadSound("data/sounds/dropCommand.ogg", false);
     robotDiesSound = LoadSound("data/sounds/robotdies.ogg", false);

@@ -57,6 +57,7 @@ public:
     platform::TSoundPtr GetHintSound() const { return hintSound; }
     platform::TSoundPtr GetSavePointSound() const { return savePointSound; }
     platform::TSoundPtr GetFootstepSound() const { return footstepSound; }
+    platform::TSoundPtr GetBumpSound() const { return bumpSound; }
     platform::TSoundPtr GetDropCommandSound() const { return dropCommandSound; }
     platform::TSoundPtr GetRobotDiesSound() const { return robotDiesSound; }
     platform::TSoundPtr GetKeyJingleSound() const { return keyJingleSound; }
@@ -97,7 +98,7 @@ private:
         pickupCommandSound, openDoorSound, closeDoorSound, switchOnSound, switchOffSound,
         laserOnSound, fallIntoWaterSound, pushObjectSound, runOverSound, iceSlideSound,
         waterFreezingSound, fireCrackleSound, winnerSound, drillSound, doorUnlockSound,
-        hintSound, footstepSound, savePointSound, dropCommandSound, robotDiesSound,
+        hintSound, footstepSound, bumpSound, savePointSound, dropCommandSound, robotDiesSound,
         keyJingleSound, morphSound, brakeSound, burntSound, explosionSound;
     platform::TImagePtr uncompressingImage;
 };

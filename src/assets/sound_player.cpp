@@ -204,6 +204,9 @@ void TSoundPlayer::PlaySavePoint() {
 void TSoundPlayer::PlayFootstep() {
     PlayAnywhere(Effect(&TAssets::GetFootstepSound));
 }
+void TSoundPlayer::PlayBump() {
+    PlayAnywhere(Effect(&TAssets::GetBumpSound));
+}
 void TSoundPlayer::PlayDropCommand() {
     PlayAnywhere(Effect(&TAssets::GetDropCommandSound));
 }

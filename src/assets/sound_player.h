@@ -40,6 +40,8 @@ public:
     void PlayHint();
     void PlaySavePoint();
     void PlayFootstep();
+    // A step the player tried and the board refused.
+    void PlayBump();
     void PlayDropCommand();
     void PlayRobotDies(int x, int y);
     void PlayKeyJingle();

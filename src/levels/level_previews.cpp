@@ -12,6 +12,9 @@
 
 namespace {
 constexpr int PngLevel = 5;
+// The selector blows the pictures up several times over: smoothly, and with the empty
+// (black) cells showing the film behind them.
+constexpr int PreviewFlags = platform::ImageMasked | platform::ImageFiltered;
 }
 
 std::string TLevelPreviews::ColourPath(int level) {
@@ -34,10 +37,20 @@ void TLevelPreviews::EnsureArrays() {
 
 platform::TImagePtr TLevelPreviews::GrabMiniature(const TLevel& level) {
     const TTileMap& map = level.GetMap();
-    auto image =
-        platform::CreateImage(map.GetWidth() * PixelsPerCell, map.GetHeight() * PixelsPerCell);
+    auto image = platform::CreateImage(map.GetWidth() * PixelsPerCell,
+                                       map.GetHeight() * PixelsPerCell, 1, PreviewFlags);
     if (!image || !platform::GrabIntoImage(*image, 0, 0)) {
         return nullptr;
+    }
+    // The same picture as one loaded from its file with the masked flag.
+    if (uint32_t* pixels = image->LockFrame(0)) {
+        const int count = image->GetWidth() * image->GetHeight();
+        for (int i = 0; i < count; ++i) {
+            if ((pixels[i] & 0xFFFFFFu) == 0) {
+                pixels[i] = 0;
+            }
+        }
+        image->UnlockFrame(0);
     }
     return image;
 }
@@ -72,11 +85,11 @@ void TLevelPreviews::LoadAll() {
     for (int m = 1; m <= static_cast<int>(greyPreviews.size()); ++m) {
         // A file that is there but cannot be decoded counts as missing: it is made again
         // when the selector first shows that level.
-        if (auto grey = platform::LoadImage(GreyPath(m), platform::ImageDefault)) {
+        if (auto grey = platform::LoadImage(GreyPath(m), PreviewFlags)) {
             greyPreviews[m - 1] = grey;
         }
         if (m <= static_cast<int>(colourPreviews.size())) {
-            if (auto colour = platform::LoadImage(ColourPath(m), platform::ImageDefault)) {
+            if (auto colour = platform::LoadImage(ColourPath(m), PreviewFlags)) {
                 colourPreviews[m - 1] = colour;
             }
         }
@@ -127,7 +140,7 @@ void TLevelPreviews::EnsureCurrent() {
         colourPreviews[m - 1] = GrabMiniature(*CurrentLevel);
     }
     if (m >= 1 && m <= static_cast<int>(greyPreviews.size()) && !greyPreviews[m - 1]) {
-        if (auto stored = platform::LoadImage(GreyPath(m), platform::ImageDefault)) {
+        if (auto stored = platform::LoadImage(GreyPath(m), PreviewFlags)) {
             greyPreviews[m - 1] = stored;
         } else if (auto grey = GrabMiniature(*CurrentLevel)) {
             ToGrey(*grey);

@@ -1,5 +1,6 @@
 #include "levels/level_selector.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/game_app.h"
@@ -15,15 +16,47 @@
 #include "platform/graphics.h"
 #include "world/level.h"
 
+namespace {
+// The two arrows sit at one height, either side of the film window.
+constexpr int ArrowY = 573;
+// The film window of the frame picture, and the margin kept inside it so that the film's
+// jitter never touches the bezel.
+constexpr int FilmX = 214;
+constexpr int FilmY = 36;
+constexpr int FilmWidth = 596;
+constexpr int FilmHeight = 600;
+constexpr int FilmMargin = 8;
+
+TLevelSelector::TPreviewPlace PlaceOf(const platform::TImagePtr& image) {
+    return image ? TLevelSelector::PlacePreview(image->GetWidth(), image->GetHeight())
+                 : TLevelSelector::TPreviewPlace{FilmX, FilmY, 1.0};
+}
+}  // namespace
+
+TLevelSelector::TPreviewPlace TLevelSelector::PlacePreview(int width, int height) {
+    TPreviewPlace place;
+    if (width <= 0 || height <= 0) {
+        place.x = FilmX;
+        place.y = FilmY;
+        return place;
+    }
+    const double room = 2.0 * FilmMargin;
+    place.scale = std::min((FilmWidth - room) / width, (FilmHeight - room) / height);
+    place.x = FilmX + static_cast<int>((FilmWidth - width * place.scale) / 2);
+    place.y = FilmY + static_cast<int>((FilmHeight - height * place.scale) / 2);
+    return place;
+}
+
 void TLevelSelector::SetUpPreviousButton(THotspot& button) {
-    button.SetRect(38, 565, 85, 60);
-    button.SetImages(38, 565, "data/graphics/previouslevelup.png",
+    button.SetRect(38, ArrowY, 85, 60);
+    button.SetImages(38, ArrowY, "data/graphics/previouslevelup.png",
                      "data/graphics/previousleveldown.png");
 }
 
 void TLevelSelector::SetUpNextButton(THotspot& button) {
-    button.SetRect(902, 581, 85, 60);
-    button.SetImages(902, 581, "data/graphics/nextlevelup.png", "data/graphics/nextleveldown.png");
+    button.SetRect(902, ArrowY, 85, 60);
+    button.SetImages(902, ArrowY, "data/graphics/nextlevelup.png",
+                     "data/graphics/nextleveldown.png");
 }
 
 TLevelSelector::TLevelSelector() {
@@ -52,10 +85,14 @@ void TLevelSelector::LoadFrameImage(const std::string& path) {
 void TLevelSelector::Draw() {
     TScreenEffect& effect = App->GetEffect();
     TLevelPreviews& previews = App->GetPreviews();
+    const platform::TImagePtr grey = mode == Browsing ? previews.GetGreyPreview() : nullptr;
     if (mode == Browsing) {
-        effect.Flicker(previews.GetGreyPreview(), 220, 40);
+        const TPreviewPlace place = PlaceOf(grey);
+        effect.Flicker(grey, place.x, place.y, place.scale);
     } else if (effect.IsFinished() == 1) {
-        App->StartLevelZoom(previews.GetColourPreview());
+        const platform::TImagePtr colour = previews.GetColourPreview();
+        const TPreviewPlace place = PlaceOf(colour);
+        App->StartLevelZoom(colour, place.x, place.y, place.scale);
     }
     if (mode == Browsing && backgroundImage) {
         platform::DrawImage(*backgroundImage, 209, 31);
@@ -83,7 +120,13 @@ void TLevelSelector::Draw() {
     wavePhase += 5;
     if (App->GetProgress().FindCompletion(App->LevelNumber())) {
         if (auto completed = Assets->GetCompletedImage()) {
-            platform::DrawImage(*completed, 484, 332);
+            // Pinned like a stamp on the picture's top-right corner, inside the film window.
+            const TPreviewPlace place = PlaceOf(grey);
+            const int shownWidth = grey ? static_cast<int>(grey->GetWidth() * place.scale) : 0;
+            const int markX = std::min(place.x + shownWidth - completed->GetWidth() / 2,
+                                       FilmX + FilmWidth - completed->GetWidth());
+            const int markY = std::max(place.y - completed->GetHeight() / 2, FilmY);
+            platform::DrawImage(*completed, markX, markY);
         }
     }
 }
@@ -135,7 +178,9 @@ void TLevelSelector::Start(bool clearSavePoint, int skipSavePoint) {
     }
     App->SetSkipSavePoint(skipSavePoint);
     TLevelPreviews& previews = App->GetPreviews();
-    App->GetEffect().CrossFade(previews.GetGreyPreview(), previews.GetColourPreview(), 220, 40);
+    const platform::TImagePtr grey = previews.GetGreyPreview();
+    const TPreviewPlace place = PlaceOf(grey);
+    App->GetEffect().CrossFade(grey, previews.GetColourPreview(), place.x, place.y, place.scale);
 }
 
 void TLevelSelector::Click() {

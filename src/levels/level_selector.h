@@ -24,6 +24,15 @@ class TLevelSelector {
     int GetMode() const { return mode; }
     int GetWavePhase() const { return wavePhase; }
 
+    // Where a level picture of that size is shown: centred in the film window and scaled up
+    // to fill it as far as its shape allows.
+    struct TPreviewPlace {
+        int x = 0;
+        int y = 0;
+        double scale = 1;
+    };
+    static TPreviewPlace PlacePreview(int width, int height);
+
   private:
     // Steps to the next level in that direction whose file was found, if there is one.
     void StepToPresentLevel(int delta);

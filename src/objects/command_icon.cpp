@@ -36,8 +36,11 @@ void TCommandIcon::Draw(int held) const {
         // Unlike a board click, no pixel shift is added: the mark follows the pointer's
         // corner cell as the unshifted window sees it.
         using C = TCoordinatesConverter;
-        const int cx = C::Convert(C::Screen, C::Map, C::Pixels, C::Cells, C::Horizontal, x);
-        const int cy = C::Convert(C::Screen, C::Map, C::Pixels, C::Cells, C::Vertical, y);
+        const int px = C::Convert(C::Screen, C::Map, C::Pixels, C::Pixels, C::Horizontal, x);
+        const int py = C::Convert(C::Screen, C::Map, C::Pixels, C::Pixels, C::Vertical, y);
+        // Left of or above a centred small map the pointer is over no cell at all.
+        const int cx = px < 0 ? -1 : px / 48;
+        const int cy = py < 0 ? -1 : py / 48;
         if (CanDropAt(cx, cy) == 0) {
             platform::DrawImage(*image, x, y, 12);
         }

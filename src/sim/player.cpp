@@ -55,6 +55,15 @@ int TPlayer::Move(int direction, int byKey) {
     if (!map.InBounds(c, r)) {
         return 0;
     }
+    if (IsBarred(c, r, direction)) {
+        // Nothing moves and nothing else sounds, so the refusal gets a sound of its own.
+        if (byKey) {
+            if (TSoundPlayer* sounds = GameSounds()) {
+                sounds->PlayBump();
+            }
+        }
+        return 1;
+    }
     if (!CanEnter(c, r, direction)) {
         return 1;
     }
@@ -136,12 +145,18 @@ bool TPlayer::AtScrollRow() const {
     return r == 8 || r == 9;
 }
 
+bool TPlayer::IsBarred(int c, int r, int direction) const {
+    TLevel& level = *CurrentLevel;
+    const TTileMap& map = level.GetMap();
+    return level.GetLasers().IsInLitBeam(c, r) || map.IsDeepWater(c, r) || map.IsFire(c, r) ||
+           map.IsWall(c, r) || TSlideManager::BendBlocks(map, c, r, direction) ||
+           map.IsFlammable(c, r) || map.IsBurnableGround(c, r) || map.IsDoorClosed(c, r);
+}
+
 bool TPlayer::CanEnter(int c, int r, int direction) {
     TLevel& level = *CurrentLevel;
     TTileMap& map = level.GetMap();
-    if (level.GetLasers().IsInLitBeam(c, r) || map.IsDeepWater(c, r) || map.IsFire(c, r) ||
-        map.IsWall(c, r) || TSlideManager::BendBlocks(map, c, r, direction) ||
-        map.IsFlammable(c, r) || map.IsBurnableGround(c, r) || map.IsDoorClosed(c, r)) {
+    if (IsBarred(c, r, direction)) {
         return false;
     }
     if (level.GetKeyRing().TryUnlock(c, r)) {
@@ -178,7 +193,11 @@ void TPlayer::Win() {
 void TPlayer::Die() {
     dead = 1;
     if (App) {
-        App->GetEffect().Static(48, 48, 672, 672);
+        // The static covers the board inside its rim; a centred small map gets it only over
+        // itself, not over the void around it.
+        const int ox = BoardView ? BoardView->GetOffsetX() : 0;
+        const int oy = BoardView ? BoardView->GetOffsetY() : 0;
+        App->GetEffect().Static(48 + ox, 48 + oy, 672 - 2 * ox, 672 - 2 * oy);
     }
     if (auto* panel = GamePanel()) {
         panel->SetMessage(DeathMessage);

@@ -35,6 +35,9 @@ class TPlayer {
     bool AtScrollColumn() const;
     bool AtScrollRow() const;
     bool CanEnter(int c, int r, int direction);
+    // A cell the player cannot step into and that nothing there reacts to (no push, no
+    // unlock, no robot started): walls, deep water, fire, a lit beam and the like.
+    bool IsBarred(int c, int r, int direction) const;
     void Win();
     void Die();
 

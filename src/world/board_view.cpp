@@ -10,12 +10,25 @@
 #include "world/app_links.h"
 #include "world/level.h"
 
+// The frame covers the window's outer cell ring, so the window may go one column further
+// than "16 columns on the map": then the map's last open column shows in the window's last
+// open column, and only the map's rim sits under the frame, as column 0 does on the left.
 int TBoardView::LastFirstColumn() {
-    return CurrentLevel ? std::max(0, CurrentLevel->GetMap().GetWidth() - 17) : 0;
+    return CurrentLevel ? std::max(0, CurrentLevel->GetMap().GetWidth() - 16) : 0;
 }
 
 int TBoardView::LastFirstRow() {
-    return CurrentLevel ? std::max(0, CurrentLevel->GetMap().GetHeight() - 17) : 0;
+    return CurrentLevel ? std::max(0, CurrentLevel->GetMap().GetHeight() - 16) : 0;
+}
+
+int TBoardView::GetOffsetX() const {
+    const int width = CurrentLevel ? CurrentLevel->GetMap().GetWidth() : 0;
+    return std::max(0, (visibleWidth - width * cellSize) / 2);
+}
+
+int TBoardView::GetOffsetY() const {
+    const int height = CurrentLevel ? CurrentLevel->GetMap().GetHeight() : 0;
+    return std::max(0, (visibleHeight - height * cellSize) / 2);
 }
 
 void TBoardView::SetFirstColumn(int c) {
@@ -60,7 +73,7 @@ void TBoardView::UpdateAutoScroll() {
 
 void TBoardView::Draw() {
     platform::ClearScreen();
-    platform::SetOrigin(-shiftX, -shiftY);
+    platform::SetOrigin(GetOffsetX() - shiftX, GetOffsetY() - shiftY);
     platform::SetViewport(0, 0, visibleWidth, visibleHeight);
     for (int layer = 0; layer < layerCount; ++layer) {
         if (layer == 1 && CurrentLevel) {

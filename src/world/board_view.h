@@ -19,6 +19,10 @@ class TBoardView {
     void SetFirstColumn(int c);
     int GetFirstRow() const { return firstRow; }
     void SetFirstRow(int r);
+    // A map narrower or lower than the window is drawn centred in it: these are the pixels
+    // between the window's edge and the map's (0 for a map that fills the window).
+    int GetOffsetX() const;
+    int GetOffsetY() const;
 
     void UpdateAutoScroll();
     // The board scene is drawn with the presentation work.

@@ -14,6 +14,14 @@ int First(int axis) {
     return axis == 1 ? BoardView->GetFirstColumn() : BoardView->GetFirstRow();
 }
 
+// Where a small map is centred, the window starts that many pixels before the map.
+int Offset(int axis) {
+    if (!BoardView) {
+        return 0;
+    }
+    return axis == 1 ? BoardView->GetOffsetX() : BoardView->GetOffsetY();
+}
+
 int Shift(int axis) {
     if (!BoardView) {
         return 0;
@@ -33,10 +41,10 @@ int TCoordinatesConverter::MapToViewCells(int value, int axis) {
     return value - First(axis);
 }
 int TCoordinatesConverter::ScreenToMapPixels(int value, int axis) {
-    return value + First(axis) * kCell;
+    return value + First(axis) * kCell - Offset(axis);
 }
 int TCoordinatesConverter::MapToScreenPixels(int value, int axis) {
-    return value - First(axis) * kCell - Shift(axis);
+    return value - First(axis) * kCell - Shift(axis) + Offset(axis);
 }
 
 int TCoordinatesConverter::Convert(int fromSpace, int toSpace, int fromUnit, int toUnit, int axis,

@@ -172,6 +172,11 @@ void TLevel::Click(int x, int y) {
         mx += BoardView->GetShiftX();
         my += BoardView->GetShiftY();
     }
+    // Beside a centred small map the pointer lies left of or above column 0: a click there
+    // is on no cell (division alone would round it onto the rim).
+    if (mx < 0 || my < 0) {
+        return;
+    }
     const int cx = mx / 48;
     const int cy = my / 48;
     if (!App) {

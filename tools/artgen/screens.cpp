@@ -1172,6 +1172,10 @@ void WriteScreens(const std::string& dir) {
                   {"optionsup.png", "optionsdown.png", T("button.options"), TIcon::Gear, -1},
                   {"helpup.png", "helpdown.png", T("button.help"), TIcon::Help, -1},
                   {"exitup.png", "exitdown.png", T("button.exit"), TIcon::Door, -1}});
+    // The options screen's way out: back to the menu, not out of the game. A family of its
+    // own, so that its longer label does not shrink the main menu's.
+    ButtonFamily(dir, 296, 71,
+                 {{"backup.png", "backdown.png", T("button.back"), TIcon::Prev, -1}});
     ButtonFamily(dir, 356, 80,
                  {{"musicOnUp.png", "musicOnDown.png", T("button.music_on"), TIcon::Music, 1},
                   {"musicOffUp.png", "musicOffDown.png", T("button.music_off"), TIcon::Music, 0},
