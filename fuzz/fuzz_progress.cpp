@@ -46,8 +46,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (std::freopen("/dev/null", "w", stdout) == nullptr) {
         return 0;
     }
-    char folder[] = "/tmp/botfield_fuzz_progress_XXXXXX";
-    if (mkdtemp(folder) == nullptr || chdir(folder) != 0 || mkdir("data", 0755) != 0) {
+    // Every save syncs its file and folder; on a disk that holds the fuzzer to a few runs a
+    // second, so fuzz/run.sh points TMPDIR at a memory file system where one exists.
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
+                         "/botfield_fuzz_progress_XXXXXX";
+    if (mkdtemp(folder.data()) == nullptr || chdir(folder.c_str()) != 0 ||
+        mkdir("data", 0755) != 0) {
         std::abort();
     }
     return 0;

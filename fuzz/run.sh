@@ -39,6 +39,11 @@ cmake --build build-fuzz -j2 --target "${targets[@]/#/fuzz_}"
 out=$PWD/build-fuzz/fuzz
 corpus=$PWD/fuzz/corpus
 mkdir -p "$out/findings"
+# The progress target saves (and syncs) files on every run: a memory file system keeps it fast.
+fuzz_tmp=${TMPDIR:-/tmp}
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    fuzz_tmp=/dev/shm
+fi
 status=0
 for t in "${targets[@]}"; do
     mkdir -p "$out/work/$t"
@@ -54,7 +59,7 @@ for t in "${targets[@]}"; do
         limit+=(-runs="$RUNS")
     fi
     echo "== $t: up to $seconds s"
-    if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    if ! TMPDIR=$fuzz_tmp ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         "$out/fuzz_$t" "${limit[@]}" -max_len=$max_len -timeout=120 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$out/findings/$t-" \
         "$out/work/$t" "$corpus/$t" >"$out/$t.log" 2>&1; then
