@@ -18,13 +18,13 @@
 #include "app/globals.h"
 #include "app/side_panel.h"
 #include "assets/assets.h"
-#include "objects/tile_graphics.h"
+#include "view/tile_graphics.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
-#include "sim/player.h"
-#include "world/board_view.h"
-#include "world/level.h"
+#include "rules/player.h"
+#include "view/board_view.h"
+#include "rules/level.h"
 
 namespace {
 
@@ -99,12 +99,12 @@ std::shared_ptr<TLevel> BusyLevel() {
         level->GetCommandTiles().Add(4 + k * 4, 12, k % 11 + 1, 1);
     }
     for (int x = 10; x <= 16; ++x) {
-        level->GetFires().AddFire(x, 24);
+        level->GetFires().AddFire(*level, x, 24);
     }
     level->GetPlayer().SetColumn(20);
     level->GetPlayer().SetRow(20);
-    level->GetPlayer().CenterView();
-    level->GetLasers().RecomputeBeams();
+    level->GetPlayer().CenterView(*level);
+    level->GetLasers().RecomputeBeams(*level);
     for (int k = 0; k < 11; ++k) {
         level->SetCommandStock(k + 1, 3);
     }
@@ -137,7 +137,7 @@ class TGame {
     }
     void Restart() {
         BusyLevel();
-        CurrentLevel->GetPlayer().CenterView();
+        CurrentLevel->GetPlayer().CenterView(*CurrentLevel);
         // Halfway through a scroll, so every window cell is partly in view.
         BoardView->ScrollRight(12);
         BoardView->ScrollDown(24);

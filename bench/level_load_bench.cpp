@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "sim/robot_manager.h"
-#include "world/level.h"
+#include "rules/level.h"
+#include "rules/robot_manager.h"
 
 namespace {
 
@@ -69,6 +68,7 @@ void SearchPerRecordBaseline(benchmark::State& state) {
     const std::vector<uint8_t> r = Records(count);
     for (auto _ : state) {
         TRobotManager robots;
+        robots.SetBoardSize(kSize, kSize);
         for (int i = 0; i < count; ++i) {
             const uint8_t* p = &r[size_t(i) * 7];
             robots.AddRobot(p[0], p[1], p[2], p[3], p[4] | (p[5] << 8), p[6]);

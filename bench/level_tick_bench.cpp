@@ -13,8 +13,8 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "sim_runner.h"
-#include "world/board_view.h"
-#include "world/level.h"
+#include "view/board_view.h"
+#include "rules/level.h"
 
 namespace {
 
@@ -89,11 +89,10 @@ void ThirtySecondsOfPlay(benchmark::State& state) {
         auto level = std::make_shared<TLevel>();
         CurrentLevel = level;
         level->Load(path);
-        platform::SetManualClock(1000000);
-        level->Begin();
+        level->Begin(1000000);
         for (int k = 0; k < kFrames; ++k) {
-            platform::SetManualClock(1000000 + k * 1000 / 30);
-            level->Tick();
+            level->Advance(1000000 + k * 1000 / 30);
+            level->TakeEvents();
         }
         robotsLeft = level->GetRobots().GetList().Size();
     }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "objects/animated_tile_set.h"
+#include "view/animated_tile_set.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/program.h"

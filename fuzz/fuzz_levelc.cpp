@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "level_model.h"
 #include "level_source.h"
-#include "world/level.h"
+#include "rules/level.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ std::string Shown(const std::string& name) {
 }
 
 void CheckMeaning(const levelc::TLevelModel& source, const std::vector<uint8_t>& bytes) {
-    auto level = std::make_shared<TLevel>();
+    auto level = std::make_unique<TLevel>();
     if (!level->LoadBytes(bytes)) {
         Fail("a file the compiler accepted is refused by the game");
     }
@@ -131,7 +131,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (first.warnings.empty() && PlainSource(first.level)) {
         CheckMeaning(first.level, bytes);
-        CurrentLevel.reset();
     }
     return 0;
 }

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "levels/progress_store.h"
-#include "levels/settings.h"
+#include "app/progress_store.h"
+#include "app/settings.h"
 #include "platform/files.h"
 
 namespace {

@@ -1,21 +1,100 @@
-// Program entry: start the platform, build the application, and run the fixed 30 Hz loop
-// of update, draw and wait until the player leaves through the closing screen (or closes
-// the window).
+// Program entry: read the command line, find the data, start the platform, build the
+// application, and run the fixed 30 Hz loop of update, draw and wait until the player
+// leaves through the closing screen (or closes the window).
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/data_folder.h"
 #include "app/game_app.h"
 #include "app/globals.h"
+#include "app/level_set.h"
+#include "app/window_settings.h"
 #include "platform/display.h"
+#include "platform/paths.h"
 #include "platform/program.h"
 #include "platform/timer.h"
 
-int main() {
+#ifndef BOTFIELD_DATA_FROM_PROGRAM
+#define BOTFIELD_DATA_FROM_PROGRAM "../share/botfield"
+#endif
+
+namespace {
+
+// The data folder for this run, or "" (with the reason already printed) when there is none.
+std::string ChooseDataFolder(const std::string& given) {
+    if (!given.empty()) {
+        if (!platform::IsDirectory(given + "/newlevels")) {
+            std::fprintf(stderr, "botfield: %s is not a game data folder (it has no newlevels/)\n",
+                         given.c_str());
+            return "";
+        }
+        return given;
+    }
+    const std::string found = FindDataFolder(
+        DataFolderCandidates(platform::ExecutableFolder(), BOTFIELD_DATA_FROM_PROGRAM),
+        [](const std::string& path) { return platform::IsDirectory(path); });
+    if (found.empty()) {
+        std::fprintf(stderr,
+                     "botfield: the game's data folder was not found beside the program, in "
+                     "%s, or in the working folder; name it with --data DIR\n",
+                     BOTFIELD_DATA_FROM_PROGRAM);
+    }
+    return found;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const TCommandLine commandLine = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    switch (commandLine.action) {
+        case TCommandLine::ShowHelp:
+            std::fputs(UsageText().c_str(), stdout);
+            return 0;
+        case TCommandLine::ShowVersion:
+            std::fputs(VersionText().c_str(), stdout);
+            return 0;
+        case TCommandLine::Fail:
+            std::fprintf(stderr, "botfield: %s\n%s", commandLine.error.c_str(),
+                         ShortUsage().c_str());
+            return CommandLineExitCode;
+        case TCommandLine::Play:
+            break;
+    }
+    const std::string dataFolder = ChooseDataFolder(commandLine.dataFolder);
+    if (dataFolder.empty()) {
+        return CommandLineExitCode;
+    }
+    platform::SetDataFolder(dataFolder);
+
+    TWindowSettings window;
+    window.Load();
+    if (commandLine.fullscreen) {
+        window.SetFullscreen(*commandLine.fullscreen);
+    }
+
     if (!platform::InitPlatform()) {
         platform::FatalError("Botfield cannot start: the system's display could not be started.");
     }
+    int exitCode = 0;
     {
         TGameApp app;
         App = &app;
+        platform::TDisplayOptions options;
+        options.fullscreen = window.GetFullscreen();
+        options.windowWidth = window.GetWidth();
+        options.windowHeight = window.GetHeight();
+        app.SetDisplayOptions(options);
         platform::TFrameTimer timer(30);
         app.Init();
+        if (commandLine.level != 0 && !app.StartAtLevel(commandLine.level)) {
+            std::fprintf(stderr, "botfield: there is no level %d in this level set (it has %d)\n",
+                         commandLine.level, app.GetLevelSet().GetCount());
+            platform::RequestQuit();
+            exitCode = CommandLineExitCode;
+        }
         while (!platform::IsQuitRequested()) {
             platform::PumpEvents();
             if (platform::IsQuitRequested()) {
@@ -28,6 +107,15 @@ int main() {
             app.Draw();
             timer.Wait();
         }
+        // What the player last chose (Alt+Enter, a resized window) is what the next run opens.
+        if (exitCode == 0 && platform::IsDisplayOpen()) {
+            int width = 0;
+            int height = 0;
+            platform::GetWindowedSize(width, height);
+            window.SetFullscreen(platform::IsFullscreen());
+            window.SetSize(width, height);
+            window.Save();
+        }
         App = nullptr;
     }
     CurrentLevel.reset();
@@ -37,5 +125,5 @@ int main() {
     Assets.reset();
     platform::CloseDisplay();
     platform::ShutdownPlatform();
-    return 0;
+    return exitCode;
 }

@@ -11,13 +11,13 @@
 
 #include "app/game_app.h"
 #include "app/globals.h"
-#include "levels/level_set.h"
+#include "app/level_set.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/program.h"
 #include "scoped_data_dir.h"
-#include "world/board_view.h"
-#include "world/level.h"
+#include "view/board_view.h"
+#include "rules/level.h"
 #include "world_fixture.h"
 
 namespace app_fixture {

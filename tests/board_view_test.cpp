@@ -7,14 +7,14 @@
 #include "app_fixture.h"
 #include "assets/assets.h"
 #include "flat_tiles.h"
-#include "objects/cell_effect_manager.h"
-#include "objects/command_icon.h"
+#include "rules/cell_effect_manager.h"
+#include "app/command_icon.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "scoped_data_dir.h"
-#include "world/coordinates_converter.h"
-#include "world/key_ring.h"
+#include "view/coordinates_converter.h"
+#include "rules/key_ring.h"
 #include "world_fixture.h"
 
 namespace {
@@ -80,24 +80,26 @@ TEST_F(BoardViewTest, ScrollingStopsAtTheEdges) {
 }
 
 TEST_F(BoardViewTest, AutoScrollWaitsAFrameThenMovesOneCellInFourSteps) {
-    view.StartAutoScroll(48, 4);
+    TBoardWindow& window = w.Level().GetWindow();
+    const auto update = [&] { window.UpdateAutoScroll(platform::Millis(), w.Map(), w.Player()); };
+    window.StartAutoScroll(4, w.Player());
     EXPECT_EQ(w.Player().GetScrolling(), 1);
-    view.UpdateAutoScroll();  // only starts the clock
+    update();  // only starts the clock
     EXPECT_EQ(view.GetShiftX(), 0);
     const int expected[] = {12, 24, 36, 0};
     for (int shift : expected) {
         platform::AdvanceManualClock(33);
-        view.UpdateAutoScroll();
+        update();
         EXPECT_EQ(view.GetShiftX(), shift);
     }
     EXPECT_EQ(view.GetFirstColumn(), 1);
     EXPECT_EQ(view.GetScrollDirection(), -1);
     EXPECT_EQ(w.Player().GetScrolling(), 0);
     // A step comes only when more than 25 ms have passed.
-    view.StartAutoScroll(48, 1);
-    view.UpdateAutoScroll();
+    window.StartAutoScroll(1, w.Player());
+    update();
     platform::AdvanceManualClock(25);
-    view.UpdateAutoScroll();
+    update();
     EXPECT_EQ(view.GetShiftY(), 0);
 }
 
@@ -266,13 +268,16 @@ TEST_F(BoardDrawing, RunningShowsThePauseHintAndPausingHidesIt) {
 TEST_F(BoardDrawing, CellEffectsPlayTheirFramesAndStayInsideTheWindow) {
     TCellEffectManager& effects = w.Level().GetCellEffects();
     BoardView->ScrollRight(12);  // window column 16 now peeks in at x 756..767
-    effects.Add(15, 2, 131);     // window column 15: the last one drawn
-    effects.Add(16, 4, 131);     // window column 16: not drawn
+    effects.SetTimings(TileGraphics->EffectTimings());
+    w.Level().SetNow(platform::Millis());
+    effects.Add(w.Level(), 15, 2, 131);  // window column 15: the last one drawn
+    effects.Add(w.Level(), 16, 4, 131);  // window column 16: not drawn
     BoardView->Draw();
     EXPECT_EQ(At(720, 2 * 48 + 24), flat_tiles::Animated(2, 3));
     EXPECT_EQ(At(760, 4 * 48 + 24), flat_tiles::Still(0, 2));
     platform::AdvanceManualClock(101);
-    effects.Update();
+    w.Level().SetNow(platform::Millis());
+    effects.Update(w.Level());
     BoardView->Draw();
     EXPECT_EQ(At(720, 2 * 48 + 24), flat_tiles::Animated(2, 4));
     // One cell further on, the second effect is in column 15 and shows.
@@ -326,10 +331,12 @@ class SpriteDrawing : public app_fixture::TAppTest {
     void DrawObjects() {
         platform::ClearScreen();
         platform::SetOrigin(-BoardView->GetShiftX(), -BoardView->GetShiftY());
-        CurrentLevel->GetCommandTiles().DrawAll();
-        CurrentLevel->GetBombs().DrawBombs();
-        CurrentLevel->GetRobots().DrawRobots();
-        CurrentLevel->GetPlayer().Draw();
+        BoardView->DrawCommandTiles(*CurrentLevel);
+        BoardView->DrawBombs(*CurrentLevel);
+        for (const auto& robot : CurrentLevel->GetRobots().GetList()) {
+            BoardView->DrawRobot(*CurrentLevel, *robot);
+        }
+        BoardView->DrawPlayer(*CurrentLevel);
         platform::SetOrigin(0, 0);
     }
 };
@@ -392,10 +399,10 @@ TEST_F(SpriteDrawing, KeysHangInTheirSlotsOnThePanel) {
     TKeyRing& keys = CurrentLevel->GetKeyRing();
     for (int code : {18, 16}) {
         CurrentLevel->GetMap().Set(2, 2, 1, code);
-        keys.PickUp(2, 2);
+        keys.PickUp(*CurrentLevel, 2, 2);
     }
     platform::ClearScreen();
-    keys.DrawKeys();
+    app->GetPanel().DrawKeys(keys);
     const auto objects = TileGraphics->GetTileSet(1)->GetImage();
     EXPECT_TRUE(Shows(*objects, 18 - 1, 798, 705));
     EXPECT_TRUE(Shows(*objects, 16 - 1, 848, 705));

@@ -10,7 +10,7 @@ TEST(Bomb, ExplodesAtTheFirstPollAfterItsFuse) {
     TWorld w({".....", ".#O#.", "..B..", "....."});
     TBombManager& bombs = w.Level().GetBombs();
     w.Frame();
-    bombs.LightAt(2, 1);
+    bombs.LightAt(w.Level(), 2, 1);
     const int64_t lit = platform::Millis();
     while (platform::Millis() - lit <= 5000) {
         EXPECT_TRUE(w.Map().IsBomb(2, 1));
@@ -29,7 +29,7 @@ TEST(Bomb, ChainReactionWaitsAFullFuse) {
     TWorld w({"......", ".OO...", "......"});
     TBombManager& bombs = w.Level().GetBombs();
     w.Frame();
-    bombs.LightAt(1, 1);
+    bombs.LightAt(w.Level(), 1, 1);
     w.Frames(160);  // a little over five seconds
     ASSERT_EQ(bombs.GetList().Size(), 1u);
     EXPECT_EQ(bombs.GetList()[0]->GetState(), 2);
@@ -42,9 +42,9 @@ TEST(Bomb, BlastKillsRobotsAndThePlayerAndOpensDoors) {
     w.Map().Set(4, 1, 1, 131);
     w.Map().Set(3, 2, 1, 10);
     w.AddRobot(3, 0, 1, 2, 50, 2);
-    w.Level().Begin();
+    w.Level().Begin(platform::Millis());
     w.Frame();
-    w.Level().GetBombs().LightAt(2, 1);
+    w.Level().GetBombs().LightAt(w.Level(), 2, 1);
     w.Frames(170);
     EXPECT_EQ(w.Player().GetDead(), 1);
     EXPECT_TRUE(w.Level().GetRobots().GetList().Empty());
@@ -55,7 +55,7 @@ TEST(Bomb, BlastKillsRobotsAndThePlayerAndOpensDoors) {
 
 TEST(Bomb, ABombPushedOntoIceSlidesAndKeepsItsOrigin) {
     TWorld w({"........", ".@OII...", "........"});
-    w.Player().MoveRight(1);
+    w.Player().Move(w.Level(), 2, 1);
     w.Frames(30);
     auto bomb = w.Level().GetBombs().FindByOrigin(2, 1);
     ASSERT_TRUE(bomb);
@@ -67,7 +67,7 @@ TEST(Bomb, ABombPushedOntoIceSlidesAndKeepsItsOrigin) {
 TEST(Bomb, LaserBeamLightsAnIdleBomb) {
     TWorld w({"......", ".L..O.", "......"});
     w.AddLaser(1, 1, 2, 2);
-    w.Level().Begin();
+    w.Level().Begin(platform::Millis());
     w.Frames(5);
     EXPECT_EQ(w.Level().GetBombs().FindAt(4, 1)->GetState(), 2);
 }
@@ -76,7 +76,7 @@ TEST(Bomb, PausedTimeIsShiftedOutOfTheFuse) {
     TWorld w({"...", ".O.", "..."});
     TBombManager& bombs = w.Level().GetBombs();
     w.Frame();
-    bombs.LightAt(1, 1);
+    bombs.LightAt(w.Level(), 1, 1);
     bombs.ShiftLitTimes(10000);
     w.Frames(200);
     EXPECT_EQ(bombs.GetList().Size(), 1u);
@@ -84,7 +84,7 @@ TEST(Bomb, PausedTimeIsShiftedOutOfTheFuse) {
 
 TEST(Bomb, BlastAtTheEdgeStartsEffectsOutsideButChangesNothingThere) {
     TWorld w({"O.", ".."});
-    w.Level().GetBombs().Explode(*w.Level().GetBombs().FindAt(0, 0));
+    w.Level().GetBombs().Explode(w.Level(), *w.Level().GetBombs().FindAt(0, 0));
     EXPECT_EQ(w.Level().GetCellEffects().GetList().Size(), 9u);
 }
 

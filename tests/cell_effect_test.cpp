@@ -9,21 +9,20 @@ using fixture::TWorld;
 class CellEffects : public ::testing::Test {
   protected:
     void SetUp() override {
-        TCellEffectManager::SetTimingSource([](int code) {
-            return code == 132 ? TEffectTiming{5, 100} : TEffectTiming{3, 50};
-        });
+        std::vector<TEffectTiming> timings(133, TEffectTiming{3, 50});
+        timings[132] = TEffectTiming{5, 100};
+        effects.SetTimings(timings);
     }
-    void TearDown() override { TCellEffectManager::SetTimingSource(nullptr); }
     TWorld w{{"....", "...."}};
     TCellEffectManager& effects = w.Level().GetCellEffects();
 };
 
 TEST_F(CellEffects, FramesAdvanceAfterTheirDurationAndTheEffectEnds) {
-    effects.Add(1, 1, 132);
+    effects.Add(w.Level(), 1, 1, 132);
     std::vector<int> frames;
     for (int i = 0; i < 20 && !effects.GetList().Empty(); ++i) {
         platform::AdvanceManualClock(33);
-        effects.Update();
+        effects.Update(w.Level());
         frames.push_back(effects.GetList().Empty() ? -1 : effects.GetList()[0]->GetFrame());
     }
     // Each frame lasts until the first update more than 100 ms after it began (132 ms
@@ -33,9 +32,9 @@ TEST_F(CellEffects, FramesAdvanceAfterTheirDurationAndTheEffectEnds) {
 }
 
 TEST_F(CellEffects, OnlyCode129IsRefusedOnAnOccupiedCell) {
-    effects.Add(1, 1, 129);
-    effects.Add(1, 1, 129);
-    effects.Add(1, 1, 131);
+    effects.Add(w.Level(), 1, 1, 129);
+    effects.Add(w.Level(), 1, 1, 129);
+    effects.Add(w.Level(), 1, 1, 131);
     EXPECT_EQ(effects.GetList().Size(), 2u);
     effects.MoveEffect(3, 0, 2, 0);  // nothing there: nothing happens
     effects.MoveEffect(1, 1, 2, 0);
@@ -45,8 +44,8 @@ TEST_F(CellEffects, OnlyCode129IsRefusedOnAnOccupiedCell) {
 TEST_F(CellEffects, LitBombCarriesItsFuseEffect) {
     w.Map().PlaceBomb(1, 0);
     w.Level().GetBombs().ScanMap(w.Map());
-    w.Level().GetBombs().LightAt(1, 0);
-    w.Level().GetBombs().MoveBomb(1, 0, 2, false);
+    w.Level().GetBombs().LightAt(w.Level(), 1, 0);
+    w.Level().GetBombs().MoveBomb(w.Level(), 1, 0, 2, false);
     ASSERT_TRUE(effects.FindAt(2, 0));
     EXPECT_EQ(effects.FindAt(2, 0)->GetKind(), 131);
 }

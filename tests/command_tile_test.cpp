@@ -32,26 +32,18 @@ TEST(CommandTiles, WhereADropIsRefused) {
 
 TEST(CommandTiles, PickUpDropAndLock) {
     TWorld w({"......", "......"});
-    TCommandTileManager& tiles = w.Level().GetCommandTiles();
-    TCommandPalette palette;
+    TLevel& level = w.Level();
+    TCommandTileManager& tiles = level.GetCommandTiles();
     tiles.Add(1, 1, 5, 1);  // from the level file: fixed
-    tiles.PickUp(1, 1, palette);
-    EXPECT_FALSE(palette.GetHeld());
-    auto icon = std::make_shared<TCommandIcon>();
-    icon->SetCommand(3);
-    palette.SetHeld(icon);
-    tiles.Drop(1, 1, palette);  // occupied: refused, still held
-    EXPECT_TRUE(palette.GetHeld());
-    tiles.Drop(2, 1, palette);
-    EXPECT_FALSE(palette.GetHeld());
-    tiles.PickUp(2, 1, palette);
-    ASSERT_TRUE(palette.GetHeld());
-    EXPECT_EQ(palette.GetHeld()->GetCommand(), 3);
+    EXPECT_EQ(level.PickUpTile(1, 1), 0);
+    EXPECT_FALSE(level.DropTile(1, 1, 3));  // occupied: refused
+    EXPECT_TRUE(level.DropTile(2, 1, 3));
+    EXPECT_EQ(level.PickUpTile(2, 1), 3);
     EXPECT_EQ(tiles.FindAt(2, 1), nullptr);
-    tiles.Drop(3, 1, palette);
+    EXPECT_TRUE(level.DropTile(3, 1, 3));
     tiles.LockAll();
-    tiles.PickUp(3, 1, palette);
-    EXPECT_FALSE(palette.GetHeld());
+    EXPECT_EQ(level.PickUpTile(3, 1), 0);
+    EXPECT_NE(tiles.FindAt(3, 1), nullptr);
 }
 
 TEST(CommandPalette, TakingAndReturningCommandsMovesTheStock) {

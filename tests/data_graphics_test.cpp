@@ -16,11 +16,11 @@
 #include "app/globals.h"
 #include "assets/assets.h"
 #include "assets/bitmap_font.h"
-#include "objects/tile_graphics.h"
+#include "view/tile_graphics.h"
 #include "platform/image.h"
 #include "platform/program.h"
 #include "test_support.h"
-#include "world/board_view.h"
+#include "view/board_view.h"
 
 namespace {
 

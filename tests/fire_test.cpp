@@ -9,10 +9,10 @@ using fixture::TWorld;
 TEST(Fire, BurnsOutLeavingPlainFloorOrNoObject) {
     TWorld w({".g.F."});
     TFireManager& fires = w.Level().GetFires();
-    fires.Ignite(1, 0);
-    fires.Ignite(3, 0);
-    fires.Ignite(1, 0);  // already burning
-    fires.Ignite(2, 0);  // cannot burn
+    fires.Ignite(w.Level(), 1, 0);
+    fires.Ignite(w.Level(), 3, 0);
+    fires.Ignite(w.Level(), 1, 0);  // already burning
+    fires.Ignite(w.Level(), 2, 0);  // cannot burn
     EXPECT_EQ(fires.GetList().Size(), 2u);
     EXPECT_TRUE(w.Map().IsFire(1, 0));
     w.Frames(80);
@@ -27,7 +27,7 @@ TEST(Fire, SpreadsAlongBurnableGroundAndDiagonally) {
     TWorld w({"gggg.", "....g", "....."});
     TFireManager& fires = w.Level().GetFires();
     w.Frame();
-    fires.Ignite(0, 0);
+    fires.Ignite(w.Level(), 0, 0);
     int64_t start = platform::Millis();
     std::vector<int64_t> caught(5, -1);
     for (int i = 0; i < 200 && !(caught[4] >= 0); ++i) {
@@ -53,7 +53,7 @@ TEST(Fire, IgnitingACellLightsTheBombOnIt) {
     TWorld w({"g.."});
     w.Map().PlaceBomb(0, 0);
     w.Level().GetBombs().ScanMap(w.Map());
-    w.Level().GetFires().Ignite(0, 0);
+    w.Level().GetFires().Ignite(w.Level(), 0, 0);
     EXPECT_EQ(w.Level().GetBombs().FindAt(0, 0)->GetState(), 2);
 }
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "objects/tile_graphics.h"
+#include "view/tile_graphics.h"
 #include "platform/image.h"
 #include "scoped_data_dir.h"
 

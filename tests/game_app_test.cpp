@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <functional>
 
 #include "app/command_palette.h"
@@ -7,11 +9,14 @@
 #include "app/screen_effect.h"
 #include "app/side_panel.h"
 #include "app_fixture.h"
-#include "levels/level_selector.h"
-#include "levels/progress_store.h"
-#include "levels/settings.h"
-#include "objects/command_tile_manager.h"
-#include "sim/player.h"
+#include "app/level_selector.h"
+#include "app/progress_store.h"
+#include "app/settings.h"
+#include "assets/assets.h"
+#include "platform/display.h"
+#include "rules/command_tile_manager.h"
+#include "rules/player.h"
+#include "view/tile_graphics.h"
 
 namespace {
 
@@ -95,8 +100,9 @@ TEST_F(GameAppTest, RWhileDeadRestartsFromTheSavePointWithMessageClearedAndDrawe
     app->SetSkipSavePoint(0);
     app->BeginLevel();
     ASSERT_EQ(Player().GetColumn(), 5);
-    Player().MoveLeft(1);
-    Player().Die();
+    app->Walk(4);
+    Player().Die(*CurrentLevel);
+    app->HandleLevelEvents();
     ASSERT_EQ(Player().GetDead(), 1);
     ASSERT_FALSE(app->GetPanel().Message().empty());
     Tap(KeyR);
@@ -128,75 +134,81 @@ TEST_F(GameAppTest, ASavePointOffTheBoardOrOffASavePointCellIsIgnored) {
 }
 
 // Every picture and track is checked before the first screen: a missing, empty, cut or
-// garbled file stops the start with its name instead of drawing holes or playing silence.
+// garbled file is named instead of drawing holes or playing silence. The checks are run
+// directly on each damaged file (a whole start per case cost minutes under the sanitizers);
+// one start then shows that Init stops on what they find, naming the file.
 TEST_F(GameAppTest, ABrokenPictureOrTrackStopsTheStartNamingTheFile) {
     const std::string generated = BOTFIELD_GAME_DIR "/data/";
+    // A description that asks for more frames than its strip holds: a strip cut short.
+    const std::vector<uint8_t> description = ReadFileBytes(generated + "graphics/animlayer1.dat");
+    std::string tooManyFrames(description.begin(), description.end());
+    const size_t line = tooManyFrames.find('\n') + 1;
+    tooManyFrames.replace(line, tooManyFrames.find('\n', line) - line, "999");
     const struct {
-        const char* file;
-        std::string content;  // "" with missing set: the file is removed
-        bool missing;
+        const char* file;     // the file damaged
+        const char* content;  // nullptr: removed; "half": its first half
+        const char* named;    // the file the check must name
     } cases[] = {
-        {"graphics/layer1.png", "", true},
-        {"graphics/layer1.png", "", false},
-        {"graphics/layer2.png", "half", false},
-        {"graphics/animlayer0.png", "half", false},
-        {"sounds/gameplay1.ogg", "not a sound at all", false},
-        {"sounds/closing.ogg", "half", false},
+        {"graphics/layer1.png", nullptr, "graphics/layer1.png"},
+        {"graphics/layer1.png", "", "graphics/layer1.png"},
+        {"graphics/layer2.png", "half", "graphics/layer2.png"},
+        {"graphics/animlayer0.png", "half", "graphics/animlayer0.png"},
+        {"graphics/animlayer1.dat", tooManyFrames.c_str(), "graphics/animlayer1.png"},
+        {"sounds/gameplay1.ogg", "not a sound at all", "sounds/gameplay1.ogg"},
+        {"sounds/closing.ogg", "half", "sounds/closing.ogg"},
+    };
+    // What a start finds broken among the board's pictures and the tracks; the catalogue's
+    // own pictures and effects are checked by the assets' tests.
+    auto findBroken = [this]() {
+        TileGraphics = std::make_shared<TTileGraphics>();
+        std::vector<std::string> broken = TAssets::FindBrokenTracks();
+        const std::vector<std::string> pictures = app->FindBrokenFiles();
+        broken.insert(broken.end(), pictures.begin(), pictures.end());
+        return broken;
+    };
+    ASSERT_EQ(findBroken(), std::vector<std::string>{}) << "the generated data is whole";
+    auto damage = [&generated](const std::string& file, const char* content) {
+        const std::string path = "data/" + file;
+        std::filesystem::remove(path);
+        if (content == nullptr) {
+            return;
+        }
+        std::vector<uint8_t> bytes(content, content + std::strlen(content));
+        if (std::string(content) == "half") {
+            bytes = ReadFileBytes(generated + file);
+            bytes.resize(bytes.size() / 2);
+        }
+        WriteFileBytes(path, bytes);
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.file) + " " + c.content);
-        const std::string path = std::string("data/") + c.file;
-        std::filesystem::remove(path);
-        if (!c.missing) {
-            std::vector<uint8_t> bytes(c.content.begin(), c.content.end());
-            if (c.content == "half") {
-                bytes = ReadFileBytes(generated + c.file);
-                bytes.resize(bytes.size() / 2);
-            }
-            WriteFileBytes(path, bytes);
-        }
-        App = nullptr;
-        app = std::make_unique<TGameApp>();
-        App = app.get();
-        try {
-            app->Init();
-            ADD_FAILURE() << "the game started";
-        } catch (const platform::TFatalError& e) {
-            EXPECT_NE(std::string(e.what()).find("the file \"" + path + "\" is missing or damaged"),
-                      std::string::npos)
-                << e.what();
-        }
-        std::filesystem::remove(path);
-        std::filesystem::create_symlink(generated + c.file, path);
+        SCOPED_TRACE(std::string(c.file) + " " + (c.content ? c.content : "removed"));
+        damage(c.file, c.content);
+        EXPECT_EQ(findBroken(), std::vector<std::string>{std::string("data/") + c.named});
+        std::filesystem::remove(std::string("data/") + c.file);
+        std::filesystem::create_symlink(generated + c.file, std::string("data/") + c.file);
     }
-    // A description that asks for more frames than its strip holds is a strip cut short.
-    std::filesystem::remove("data/graphics/animlayer1.dat");
-    const std::vector<uint8_t> description = ReadFileBytes(generated + "graphics/animlayer1.dat");
-    std::string text(description.begin(), description.end());
-    text.replace(text.find('\n') + 1, text.find('\n', text.find('\n') + 1) - text.find('\n') - 1,
-                 "999");
-    WriteFileText("data/graphics/animlayer1.dat", text);
-    App = nullptr;
-    app = std::make_unique<TGameApp>();
-    App = app.get();
-    EXPECT_THROW(
-        {
-            try {
-                app->Init();
-            } catch (const platform::TFatalError& e) {
-                EXPECT_NE(std::string(e.what()).find("data/graphics/animlayer1.png"),
-                          std::string::npos)
-                    << e.what();
-                throw;
-            }
-        },
-        platform::TFatalError);
+
+    // The start itself: the tile picture is gone, and Init says which file before any screen.
+    damage("graphics/layer1.png", nullptr);
+    TileGraphics = std::make_shared<TTileGraphics>();
+    ASSERT_FALSE(platform::IsDisplayOpen());
+    try {
+        app->Init();
+        ADD_FAILURE() << "the game started";
+    } catch (const platform::TFatalError& e) {
+        EXPECT_NE(std::string(e.what()).find("the file \"data/graphics/layer1.png\" is missing or "
+                                             "damaged"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_FALSE(platform::IsDisplayOpen());
 }
 
 TEST_F(GameAppTest, WhileDeadOnlyRestartActs) {
     WriteLevels({LevelBytes("Room", OpenRoom)});
     Play();
-    Player().Die();
+    Player().Die(*CurrentLevel);
+    app->HandleLevelEvents();
     Tap(KeyRightArrow);
     Tap(KeySpace);
     EXPECT_EQ(Player().GetColumn(), 2);
@@ -207,7 +219,8 @@ TEST_F(GameAppTest, WhileDeadOnlyRestartActs) {
 TEST_F(GameAppTest, AfterTheExitATypedKeyStartsTheNextLevel) {
     WriteLevels({LevelBytes("First", OpenRoom), LevelBytes("Second", OpenRoom)});
     Play();
-    Player().Win();
+    Player().Win(*CurrentLevel);
+    app->HandleLevelEvents();
     ASSERT_EQ(Player().GetWon(), 1);
     Tap(KeyRightArrow);  // arrows type nothing
     EXPECT_EQ(app->LevelNumber(), 1);
@@ -224,7 +237,8 @@ TEST_F(GameAppTest, AfterTheLastLevelTheSelectorBrowsesTheReloadedLevel) {
     app->GetSelector().SetMode(2);
     Play();
     const TLevel* played = CurrentLevel.get();
-    Player().Win();
+    Player().Win(*CurrentLevel);
+    app->HandleLevelEvents();
     platform::TypeChar('x');
     Frame();
     EXPECT_EQ(app->GetState(), TGameApp::LevelSelector);
@@ -320,7 +334,8 @@ TEST_F(GameAppTest, APanelButtonClickDoesOneThing) {
 TEST_F(GameAppTest, WhileDeadTheMenuButtonLeavesForTheMenu) {
     WriteLevels({LevelBytes("Room", OpenRoom)});
     Play();
-    Player().Die();
+    Player().Die(*CurrentLevel);
+    app->HandleLevelEvents();
     Click(830, 20);
     EXPECT_EQ(app->GetState(), TGameApp::Menu);
     EXPECT_EQ(app->GetEffect().IsFinished(), 1) << "the death static stops with the level";
@@ -365,7 +380,8 @@ TEST_F(GameAppTest, EveryWayOutOfAPausedLevelClosesTheDrawer) {
 TEST_F(GameAppTest, PlayingTheLastLevelAgainStartsWithAnEmptyMessage) {
     WriteLevels({LevelBytes("Only", OpenRoom)});
     Play();
-    Player().Win();
+    Player().Win(*CurrentLevel);
+    app->HandleLevelEvents();
     ASSERT_FALSE(app->GetPanel().Message().empty());
     platform::TypeChar('x');
     Frame();

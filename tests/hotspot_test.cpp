@@ -37,7 +37,7 @@ TEST(Hotspot, ThePictureOutsideTheRectangleIsNotSensitive) {
 #include "app/globals.h"
 #include "platform/graphics.h"
 #include "test_support.h"
-#include "world/board_view.h"
+#include "view/board_view.h"
 
 namespace {
 

@@ -28,7 +28,7 @@ TEST(Laser, BeamEndsBeforeTheFirstStopper) {
             w.Map().Set(c.stopperX, 5, 1, 20);
         }
         w.AddLaser(3, 5, 2, 2);
-        w.Level().GetLasers().RecomputeBeams();
+        w.Level().GetLasers().RecomputeBeams(w.Level());
         const TLaser& laser = *w.Level().GetLasers().FindAt(3, 5);
         EXPECT_EQ(laser.GetBeamFirstX(), c.firstX);
         EXPECT_EQ(laser.GetBeamLastX(), c.lastX);
@@ -45,7 +45,7 @@ TEST(Laser, BeamsAlongColumnsAndLines) {
     w.AddLaser(2, 0, 1, 2);  // facing up from row 0: empty beam
     w.Map().SetTop(4, 0, 3);
     w.AddLaser(4, 0, 3, 2);  // facing down: rows 1..14
-    w.Level().GetLasers().RecomputeBeams();
+    w.Level().GetLasers().RecomputeBeams(w.Level());
     const TLaser& up = *w.Level().GetLasers().FindAt(2, 0);
     EXPECT_EQ(up.GetBeamFirstY(), -1);
     EXPECT_FALSE(w.Level().GetLasers().IsInLitBeam(2, 0));
@@ -60,23 +60,23 @@ TEST(Laser, ToggleAndBurningAlongTheBeam) {
     TWorld w({"........", ".L.gg.F.", "........"});
     w.AddLaser(1, 1, 2, 1);
     TLaserManager& lasers = w.Level().GetLasers();
-    lasers.RecomputeBeams();
+    lasers.RecomputeBeams(w.Level());
     EXPECT_FALSE(lasers.IsInLitBeam(2, 1));
-    lasers.FindAt(1, 1)->Toggle();
+    lasers.FindAt(1, 1)->Toggle(w.Level());
     EXPECT_TRUE(lasers.IsInLitBeam(2, 1));
     // The beam sets fire to the burnable ground and the flammable object it crosses.
     EXPECT_TRUE(w.Map().IsFire(3, 1));
     EXPECT_TRUE(w.Map().IsFire(4, 1));
     EXPECT_TRUE(w.Map().IsFire(6, 1));
     EXPECT_EQ(w.Level().GetFires().GetList().Size(), 3u);
-    lasers.FindAt(1, 1)->Toggle();
+    lasers.FindAt(1, 1)->Toggle(w.Level());
     EXPECT_FALSE(lasers.IsInLitBeam(2, 1));
 }
 
 TEST(Laser, LitBeamKillsThePlayerAtTheSecondTick) {
     TWorld w({"........", ".L..@...", "........"});
     w.AddLaser(1, 1, 2, 2);
-    w.Level().Begin();
+    w.Level().Begin(platform::Millis());
     w.Frame();  // the first tick only starts the lasers' clock
     EXPECT_EQ(w.Player().GetDead(), 0);
     w.Frame();
@@ -86,11 +86,11 @@ TEST(Laser, LitBeamKillsThePlayerAtTheSecondTick) {
 TEST(Laser, ShimmerWidthsRunUpAndDown) {
     TWorld w({"..."});
     TLaserManager& lasers = w.Level().GetLasers();
-    lasers.Tick();
+    lasers.Tick(w.Level());
     std::vector<int> widths;
     for (int i = 0; i < 8; ++i) {
         platform::AdvanceManualClock(126);
-        lasers.Tick();
+        lasers.Tick(w.Level());
         widths.push_back(lasers.GetGlowWidth());
     }
     EXPECT_EQ(widths, (std::vector<int>{1, 2, 3, 4, 3, 2, 1, 2}));
@@ -99,8 +99,8 @@ TEST(Laser, ShimmerWidthsRunUpAndDown) {
 TEST(Laser, PushedLaserMovesItsCodeAndIsStillFoundByItsStart) {
     TWorld w({"......", ".@L...", "......"});
     w.AddLaser(2, 1, 3, 2);
-    w.Level().Begin();
-    w.Player().MoveRight(1);
+    w.Level().Begin(platform::Millis());
+    w.Player().Move(w.Level(), 2, 1);
     EXPECT_EQ(w.Map().GetTop(3, 1), 2);
     EXPECT_EQ(w.Map().GetTop(2, 1), 0);
     auto laser = w.Level().GetLasers().FindByStart(2, 1);
@@ -112,7 +112,7 @@ TEST(Laser, PushedLaserMovesItsCodeAndIsStillFoundByItsStart) {
 TEST(Laser, InitialPushAlwaysLeavesTheStartCell) {
     TWorld w({"......", "..L#..", "......"});
     w.AddLaser(2, 1, 3, 1, 2);
-    w.Level().Begin();
+    w.Level().Begin(platform::Millis());
     EXPECT_EQ(w.Level().GetLasers().GetItems()[0]->GetX(), 3);
     EXPECT_EQ(w.Map().GetTop(3, 1), 2);
 }
@@ -125,7 +125,7 @@ TEST_F(LaserDrawing, TheBeamGlowsRedWithRingsAsWideAsTheShimmer) {
     w.Map().SetTop(3, 5, 2);
     w.Map().Set(7, 5, 1, 20);
     w.AddLaser(3, 5, 2, 2);
-    w.Level().GetLasers().RecomputeBeams();
+    w.Level().GetLasers().RecomputeBeams(w.Level());
     const TLaser& laser = *w.Level().GetLasers().GetItems()[0];
     auto at = [](int x, int y) { return platform::ReadPixel(x, y) & 0xFFFFFF; };
     auto rgb = [](double r, double g, double b) {
@@ -149,7 +149,7 @@ TEST_F(LaserDrawing, TheBeamGlowsRedWithRingsAsWideAsTheShimmer) {
     for (const TCase& c : {TCase{1, 0}, TCase{3, 2}, TCase{4, 3}}) {
         SCOPED_TRACE(c.width);
         platform::ClearScreen();
-        laser.DrawBeam(c.width);
+        BoardView->DrawBeam(w.Level(), laser, c.width);
         // The beam runs along y 264 from x 192 to 335: the cells (4, 5)..(6, 5).
         EXPECT_TRUE(near(at(250, 264), rgb(255 * 0.8, 128 * 0.8, 128 * 0.8)))
             << std::hex << at(250, 264);
@@ -174,12 +174,12 @@ TEST_F(LaserDrawing, TheBeamGlowsRedWithRingsAsWideAsTheShimmer) {
     // The beam scrolls with the board; an unlit laser draws nothing.
     platform::ClearScreen();
     BoardView->SetFirstRow(2);
-    laser.DrawBeam(1);
+    BoardView->DrawBeam(w.Level(), laser, 1);
     EXPECT_NE(at(250, 264 - 96), 0u);
     EXPECT_EQ(at(250, 264), 0u);
     w.Level().GetLasers().GetItems()[0]->SetLit(1);
     platform::ClearScreen();
-    laser.DrawBeam(4);
+    BoardView->DrawBeam(w.Level(), laser, 4);
     EXPECT_EQ(at(250, 264 - 96), 0u);
 }
 

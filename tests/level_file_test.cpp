@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "levels/level_set.h"
+#include "app/level_set.h"
 #include "platform/random.h"
 #include "scoped_data_dir.h"
 #include "test_support.h"
@@ -216,11 +216,12 @@ TEST_F(LevelFile, AFullBoardOfRobotsLoadsAndPlays) {
     ASSERT_EQ(robots.Size(), 254u * 254u);
     EXPECT_EQ(robots[3 * 254 + 3]->GetKind(), 1 + 6 % 7) << "the first robot of a cell wins";
     EXPECT_EQ(robots[robots.Size() - 1]->GetLoadX(), 253);
-    level->Begin();
+    int64_t now = 1000000;
+    level->Begin(now);
     for (int frame = 0; frame < 3; ++frame) {
-        platform::AdvanceManualClock(33);
-        level->Tick();
-        level->GetPlayer().Move(4, 1);
+        now += 33;
+        level->Advance(now);
+        level->Walk(4, now);
     }
     EXPECT_EQ(level->GetPlayer().GetDead(), 0);
     EXPECT_EQ(robots.Size(), 254u * 254u);
@@ -269,11 +270,11 @@ TEST(LevelFileRobustness, GarbageAndCutFilesPlayWithoutFaults) {
         CurrentLevel = level;
         platform::SetManualClock(1000000);
         level->LoadBytes(bytes);
-        level->Begin();
+        level->Begin(platform::Millis());
         for (int frame = 0; frame < 60; ++frame) {
             platform::AdvanceManualClock(33);
-            level->Tick();
-            level->GetPlayer().Move(1 + frame % 4, 1);
+            level->Tick(platform::Millis());
+            level->GetPlayer().Move(*level, 1 + frame % 4, 1);
         }
     }
     CurrentLevel.reset();

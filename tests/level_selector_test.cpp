@@ -1,4 +1,4 @@
-#include "levels/level_selector.h"
+#include "app/level_selector.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 
 #include "app/screen_effect.h"
 #include "app_fixture.h"
-#include "levels/level_previews.h"
-#include "levels/progress_store.h"
-#include "levels/settings.h"
+#include "app/level_previews.h"
+#include "app/progress_store.h"
+#include "app/settings.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "test_support.h"

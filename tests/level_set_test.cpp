@@ -1,4 +1,4 @@
-#include "levels/level_set.h"
+#include "app/level_set.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "app/globals.h"
 #include "platform/program.h"
 #include "scoped_data_dir.h"
-#include "world/level.h"
+#include "rules/level.h"
 
 namespace {
 

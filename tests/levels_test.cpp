@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "levels/level_set.h"
+#include "app/level_set.h"
 #include "platform/program.h"
 #include "scoped_data_dir.h"
-#include "sim/player.h"
-#include "world/board_view.h"
-#include "world/coordinates_converter.h"
-#include "world/level.h"
+#include "rules/level.h"
+#include "rules/player.h"
+#include "view/board_view.h"
+#include "view/coordinates_converter.h"
 
 namespace fs = std::filesystem;
 
@@ -30,11 +30,22 @@ namespace {
 const std::string kLevelDir = BOTFIELD_SOURCE_DIR "/content/levels";
 const std::string kCompiler = BOTFIELD_BINARY_DIR "/botfield-levelc";
 const std::string kSim = BOTFIELD_BINARY_DIR "/botfield-sim";
+const std::string kShortcuts = BOTFIELD_BINARY_DIR "/botfield-shortcuts";
+const std::string kCurve = BOTFIELD_BINARY_DIR "/botfield-curve";
+// The shortcut search looks this many player actions deep (a step, a push or a step's length
+// of standing still, about a sixth of a second each; a slide counts as one). Every line of
+// play is replayed from the level's start, so the cost grows with the square of the depth.
+constexpr int kShortcutDepth = 30;
+// Robots that never stop keep the number of distinct moments high on a few levels; the
+// suite bounds each search there so that it stays a few minutes in all.
+constexpr int kShortcutStates = 5000;
 const std::string kBuiltLevels = BOTFIELD_GAME_DIR "/data/newlevels";
+const std::string kGoldenDir = BOTFIELD_SOURCE_DIR "/tests/golden";
 
 struct TLevelSource {
     int number = 0;
     std::string stem;  // "07-robots"
+    bool givesCommands = false;  // the source gives the player a stock of commands to lay
 };
 
 // Names the level in test output instead of dumping the struct's bytes.
@@ -48,7 +59,11 @@ std::vector<TLevelSource> LevelSources() {
     for (const auto& entry : fs::directory_iterator(kLevelDir, ec)) {
         if (entry.path().extension() == ".lvl") {
             const std::string stem = entry.path().stem().string();
-            out.push_back({std::atoi(stem.c_str()), stem});
+            std::ifstream in(entry.path());
+            const std::string text((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+            const bool commands = std::regex_search(text, std::regex(R"((^|\n)stock\s)"));
+            out.push_back({std::atoi(stem.c_str()), stem, commands});
         }
     }
     std::sort(out.begin(), out.end(),
@@ -58,6 +73,13 @@ std::vector<TLevelSource> LevelSources() {
 
 std::string Quoted(const std::string& s) {
     return "'" + s + "'";
+}
+
+// The headless tools draw with the game's pictures and play its sounds, but write their
+// progress files in the current folder.
+void LinkGameData() {
+    fs::create_directory_symlink(BOTFIELD_GAME_DIR "/data/graphics", "data/graphics");
+    fs::create_directory_symlink(BOTFIELD_GAME_DIR "/data/sounds", "data/sounds");
 }
 
 // Runs a command line; gives its exit code and what it printed on both streams.
@@ -166,7 +188,7 @@ TEST_P(LevelSetOne, EveryCellInsideTheRimCanBeBroughtIntoTheOpenWindow) {
         // Centre the view on the cell as a level start does; the setters keep it in bounds.
         player.SetColumn(x);
         player.SetRow(y);
-        player.CenterView();
+        player.CenterView(*level);
         const int sx = C::Convert(C::Map, C::Screen, C::Pixels, C::Pixels, 1, x * 48);
         const int sy = C::Convert(C::Map, C::Screen, C::Pixels, C::Pixels, 2, y * 48);
         return sx >= Border && sx + 48 <= Window - Border && sy >= Border &&
@@ -200,23 +222,27 @@ TEST_P(LevelSetOne, IsWonByItsSolutionScript) {
     ASSERT_TRUE(std::regex_search(text, std::regex(R"((^|\n)\s*(until|expect) won\b)")))
         << "the script must itself require the win";
     TScopedDataDir dir;
-    // The runner draws with the game's pictures and plays its sounds, but writes its
-    // progress files here.
-    fs::create_directory_symlink(BOTFIELD_GAME_DIR "/data/graphics", "data/graphics");
-    fs::create_directory_symlink(BOTFIELD_GAME_DIR "/data/sounds", "data/sounds");
+    LinkGameData();
     fs::copy_file(Built(), "ls1L" + std::to_string(GetParam().number) + ".dat");
     std::string out;
     const int code = RunCommand(
         Quoted(kSim) + " ls1L" + std::to_string(GetParam().number) + ".dat " + Quoted(Script()),
         &out);
     EXPECT_EQ(code, 0) << out;
+    // Byte for byte what the rules gave when the golden reports were written
+    // (tools/sim/make-goldens.sh): any change in any level shows here first.
+    const std::string golden = kGoldenDir + "/" + GetParam().stem + ".report";
+    ASSERT_TRUE(fs::exists(golden)) << golden;
+    std::ifstream in(golden, std::ios::binary);
+    const std::string expected((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    EXPECT_TRUE(out == expected) << "the report differs from " << golden << ":\n" << out;
 }
 
 // Level 18 is about burning the dry scrub away; walking straight over it must not win.
 TEST(LevelSetOneShortcuts, Level18IsNotWonByWalkingOverTheScrub) {
     TScopedDataDir dir;
-    fs::create_directory_symlink(BOTFIELD_GAME_DIR "/data/graphics", "data/graphics");
-    fs::create_directory_symlink(BOTFIELD_GAME_DIR "/data/sounds", "data/sounds");
+    LinkGameData();
     fs::copy_file(kBuiltLevels + "/ls1L18.dat", "ls1L18.dat");
     std::ofstream("shortcut.sim") << "press down\nwait 5\npress down\nwait 5\npress down\n"
                                      "wait 5\npress right\nwait 5\nexpect alive\nwait 60\n"
@@ -224,6 +250,101 @@ TEST(LevelSetOneShortcuts, Level18IsNotWonByWalkingOverTheScrub) {
     std::string out;
     EXPECT_EQ(RunCommand(Quoted(kSim) + " ls1L18.dat shortcut.sim", &out), 1) << out;
     EXPECT_NE(out.find("not won within"), std::string::npos) << out;
+}
+
+// ---- the shortcut search ----
+
+// A level whose idea needs a command must not be won by walking and pushing alone. The
+// search plays the level through the game's own code, robots moving in real time.
+class LevelSetOneCommandLevels : public testing::TestWithParam<TLevelSource> {};
+
+TEST_P(LevelSetOneCommandLevels, AreNotWonByThePlayerAlone) {
+    TScopedDataDir dir;
+    LinkGameData();
+    const std::string file = "ls1L" + std::to_string(GetParam().number) + ".dat";
+    fs::copy_file(kBuiltLevels + "/" + file, file);
+    std::string out;
+    const int code = RunCommand(Quoted(kShortcuts) + " " + file + " --depth " +
+                                    std::to_string(kShortcutDepth) + " --states " +
+                                    std::to_string(kShortcutStates) + " --script shortcut.sim",
+                                &out);
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_NE(out.find(file + ": no player-only win"), std::string::npos) << out;
+    // The search's own summary goes to the test log, whence the README's table is taken.
+    std::printf("%s", out.c_str());
+}
+
+// The search itself, on small levels made for it: it must find the wins that exist, as
+// scripts that the headless runner replays to the same win, and say how far it looked.
+TEST(ShortcutSearch, FindsPlayerOnlyWinsAndSaysHowFarItLooked) {
+    TScopedDataDir dir;
+    LinkGameData();
+    const struct {
+        const char* what;
+        const char* source;
+        int depth;
+        int code;
+        const char* said;
+    } cases[] = {
+        {"a walk to the exit", "name \"Walk\"\nmap\n######\n#@..X#\n######\nend\n", 10, 1,
+         "WON by the player alone in 3 actions"},
+        {"a block pushed onto a hold switch opens the door",
+         "name \"Push\"\nmap\n#######\n#@o.s.#\n#.....#\n####D##\n#..X..#\n#######\nend\n"
+         "switch 4 1 hold door 4 3\n",
+         12, 1, "WON by the player alone in 9 actions"},
+        {"a robot walked into, which drowns and leaves a wreck to cross on",
+         "name \"Wreck\"\nmap\n#######\n#@..~X#\n#######\nend\n"
+         "robot 3 1 kind=plain facing=right speed=100 stopped\n",
+         12, 1, "WON by the player alone"},
+        {"a sealed room, searched to the end",
+         "name \"Sealed\"\nmap\n#######\n#@.#.X#\n#..#..#\n#######\nend\n", 30, 0,
+         "all 4 reachable states seen"},
+        {"an exit too far for the depth", "name \"Far\"\nmap\n#########\n#@.....X#\n#########\nend\n",
+         4, 0, "no player-only win within 4 actions"},
+    };
+    for (const auto& c : cases) {
+        WriteBytes("ls1L1.lvl", Bytes(c.source));
+        std::string out;
+        ASSERT_EQ(RunCommand(Quoted(kCompiler) + " ls1L1.lvl -o ls1L1.dat", &out), 0) << out;
+        fs::remove("found.sim");
+        EXPECT_EQ(RunCommand(Quoted(kShortcuts) + " ls1L1.dat --depth " +
+                                 std::to_string(c.depth) + " --script found.sim",
+                             &out),
+                  c.code)
+            << c.what << "\n" << out;
+        EXPECT_NE(out.find(c.said), std::string::npos) << c.what << "\n" << out;
+        if (c.code == 1) {
+            EXPECT_EQ(RunCommand(Quoted(kSim) + " ls1L1.dat found.sim", &out), 0)
+                << c.what << ": the line of play found does not replay to a win\n" << out;
+        }
+    }
+}
+
+// ---- the difficulty table ----
+
+TEST(DifficultyTable, MeasuresEachSolutionAndNamesTheLevelsItCannotMeasure) {
+    TScopedDataDir dir;
+    LinkGameData();
+    fs::create_directories("sources");
+    fs::create_directories("built");
+    // Level 8 as level 1, and level 9's solution given to level 8's board as level 2.
+    for (const char* ext : {".lvl", ".sim"}) {
+        fs::copy_file(kLevelDir + "/08-pause-and-place" + ext,
+                      std::string("sources/01-pause") + ext);
+    }
+    fs::copy_file(kLevelDir + "/08-pause-and-place.lvl", "sources/02-wrong.lvl");
+    fs::copy_file(kLevelDir + "/09-stop.sim", "sources/02-wrong.sim");
+    fs::copy_file(kBuiltLevels + "/ls1L8.dat", "built/ls1L1.dat");
+    fs::copy_file(kBuiltLevels + "/ls1L8.dat", "built/ls1L2.dat");
+    std::string out;
+    EXPECT_EQ(RunCommand(Quoted(kCurve) + " sources built", &out), 1) << out;
+    // One command laid (the turn), and water, the switch, the robot and the turn at work.
+    EXPECT_TRUE(std::regex_search(
+        out, std::regex(R"(\| 1 \| Pause and Place \| [1-9][0-9]*\.[0-9] \| 1 \| 4 \| 5 \| )"
+                        R"(water, switches, robots, turns \|)")))
+        << out;
+    EXPECT_NE(out.find("level 2: the solution does not win"), std::string::npos) << out;
+    EXPECT_EQ(out.find("| 2 |"), std::string::npos) << out;
 }
 
 std::string LevelName(const testing::TestParamInfo<TLevelSource>& info) {
@@ -235,6 +356,19 @@ std::string LevelName(const testing::TestParamInfo<TLevelSource>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelSetOne, testing::ValuesIn(LevelSources()), LevelName);
+
+std::vector<TLevelSource> LevelsThatGiveCommands() {
+    std::vector<TLevelSource> out;
+    for (const TLevelSource& source : LevelSources()) {
+        if (source.givesCommands) {
+            out.push_back(source);
+        }
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelSetOneCommandLevels, testing::ValuesIn(LevelsThatGiveCommands()),
+                         LevelName);
 
 TEST(LevelSetOneFiles, TheSetFileNamesEveryLevelAndTheGameLoadsThemAll) {
     const std::vector<TLevelSource> sources = LevelSources();

@@ -1,4 +1,4 @@
-#include "world/object_list.h"
+#include "rules/object_list.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 
 #include "app/side_panel.h"
 #include "app_fixture.h"
-#include "levels/progress_store.h"
+#include "app/progress_store.h"
 #include "platform/files.h"
-#include "sim/player.h"
+#include "rules/player.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ class PlayerOutcome : public app_fixture::TAppTest {};
 TEST_F(PlayerOutcome, SavePointIsRecordedAndWritten) {
     WriteLevels({LevelBytes("Save", {"######", "#@V..#", "#....#", "######"})});
     Play();
-    Player().MoveRight(1);
+    app->Walk(2);
     const auto save = app->GetProgress().FindSavePoint(1);
     ASSERT_TRUE(save);
     EXPECT_EQ(save->x, 2);
@@ -31,11 +31,12 @@ TEST_F(PlayerOutcome, SavePointIsRecordedAndWritten) {
 TEST_F(PlayerOutcome, ExitIsRecordedBeforeALaterDeath) {
     WriteLevels({LevelBytes("Exit", {"######", "#@X..#", "#....#", "######"})});
     Play();
-    Player().MoveRight(1);
+    app->Walk(2);
     EXPECT_EQ(Player().GetWon(), 1);
     EXPECT_EQ(app->GetPanel().Message(), TPlayer::ExitMessage);
     ASSERT_TRUE(TProgressStore().FindCompletion(1));
-    Player().Die();
+    Player().Die(*CurrentLevel);
+    app->HandleLevelEvents();
     EXPECT_EQ(app->GetPanel().Message(), TPlayer::DeathMessage);
     EXPECT_TRUE(TProgressStore().FindCompletion(1));
 }
@@ -59,7 +60,7 @@ TEST_F(PlayerOutcome, HintTextIsShownOnTheHintCell) {
     f.I32(0).Bytes({1, 1}).Fill(11, 0).I32(0);
     WriteLevels({f.bytes});
     Play();
-    EXPECT_EQ(Player().MoveRight(1), 1);
+    EXPECT_EQ(app->Walk(2), 1);
     EXPECT_EQ(app->GetPanel().Message(), "Push the block");
 }
 

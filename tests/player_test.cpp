@@ -28,7 +28,7 @@ TEST(Player, MovesAndTheirResults) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
         TWorld w(c.picture);
-        EXPECT_EQ(w.Player().Move(c.direction, 1), c.result);
+        EXPECT_EQ(w.Player().Move(w.Level(), c.direction, 1), c.result);
         EXPECT_EQ(w.Player().GetColumn(), c.column);
         EXPECT_EQ(w.Player().GetRow(), c.row);
         EXPECT_EQ(w.Player().GetFacing(), c.facing);
@@ -37,7 +37,7 @@ TEST(Player, MovesAndTheirResults) {
 
 TEST(Player, EnteringABendStartsASlideInTheBendsDirection) {
     TWorld w({".....", ".....", ".c...", ".@...", "....."});
-    EXPECT_EQ(w.Player().MoveUp(1), 3);
+    EXPECT_EQ(w.Player().Move(w.Level(), 1, 1), 3);
     EXPECT_EQ(w.Player().GetSliding(), 1);
     ASSERT_EQ(w.Level().GetSliders().GetList().Size(), 1u);
     EXPECT_EQ(w.Level().GetSliders().GetList()[0]->GetDirection(), 2);
@@ -46,31 +46,31 @@ TEST(Player, EnteringABendStartsASlideInTheBendsDirection) {
 TEST(Player, PushesNeverMoveThePlayer) {
     TWorld w({"......", ".@B...", ".@B#..", "......"});
     w.Player().SetRow(1);
-    EXPECT_EQ(w.Player().MoveRight(1), 1);
+    EXPECT_EQ(w.Player().Move(w.Level(), 2, 1), 1);
     EXPECT_EQ(w.Player().GetColumn(), 1);
     EXPECT_TRUE(w.Map().IsBlock(3, 1));
     w.Player().SetRow(2);
-    EXPECT_EQ(w.Player().MoveRight(1), 1);  // far side blocked: nothing moves
+    EXPECT_EQ(w.Player().Move(w.Level(), 2, 1), 1);  // far side blocked: nothing moves
     EXPECT_TRUE(w.Map().IsBlock(2, 2));
 }
 
 TEST(Player, LockedDoorOpensWithTheKeyAndIsEnteredOnTheNextStep) {
     TWorld w({"......", ".@kK..", "......"});
-    w.Player().MoveRight(1);
+    w.Player().Move(w.Level(), 2, 1);
     EXPECT_EQ(w.Level().GetKeyRing().GetKey(0), 16);
     EXPECT_EQ(w.Map().GetObject(2, 1), 0);
-    EXPECT_EQ(w.Player().MoveRight(1), 1);
+    EXPECT_EQ(w.Player().Move(w.Level(), 2, 1), 1);
     EXPECT_EQ(w.Player().GetColumn(), 2);  // stayed while unlocking
     EXPECT_EQ(w.Map().GetGround(3, 1), 4);
     EXPECT_EQ(w.Level().GetKeyRing().GetKey(0), 0);
-    w.Player().MoveRight(1);
+    w.Player().Move(w.Level(), 2, 1);
     EXPECT_EQ(w.Player().GetColumn(), 3);
 }
 
 TEST(Player, WalkingIntoAStoppedRobotStartsIt) {
     TWorld w({"......", ".@....", "......"});
     w.AddRobot(2, 1, 1, 1, 50, 2);
-    EXPECT_EQ(w.Player().MoveRight(1), 1);
+    EXPECT_EQ(w.Player().Move(w.Level(), 2, 1), 1);
     EXPECT_EQ(w.Player().GetColumn(), 1);
     const TRobot& robot = *w.Level().GetRobots().GetList()[0];
     EXPECT_EQ(robot.GetState(), 1);
@@ -79,7 +79,7 @@ TEST(Player, WalkingIntoAStoppedRobotStartsIt) {
 
 TEST(Player, ExitWinsAndEndsASlide) {
     TWorld w({"......", ".@IX..", "......"});
-    EXPECT_EQ(w.Player().MoveRight(1), 2);
+    EXPECT_EQ(w.Player().Move(w.Level(), 2, 1), 2);
     w.Frames(8);
     EXPECT_EQ(w.Player().GetColumn(), 3);
     EXPECT_EQ(w.Player().GetWon(), 1);
@@ -91,11 +91,11 @@ TEST(Player, WalkingNearTheMiddleOfTheWindowStartsAnAutoScroll) {
     TWorld w(std::vector<std::string>(30, std::string(30, '.')));
     w.Player().SetColumn(8);
     w.Player().SetRow(3);
-    w.Player().MoveRight(1);
+    w.Player().Move(w.Level(), 2, 1);
     EXPECT_EQ(w.Player().GetScrolling(), 1);
     EXPECT_EQ(BoardView->GetScrollDirection(), 4);
-    BoardView->StopAutoScroll();
-    w.Player().MoveDown(1);  // row 4 is not a scroll row
+    w.Level().GetWindow().StopAutoScroll(w.Player());
+    w.Player().Move(w.Level(), 3, 1);  // row 4 is not a scroll row
     EXPECT_EQ(w.Player().GetScrolling(), 0);
 }
 
@@ -103,7 +103,7 @@ TEST(Player, CenterViewKeepsTheWindowOnTheMap) {
     TWorld w(std::vector<std::string>(20, std::string(40, '.')));
     w.Player().SetColumn(38);
     w.Player().SetRow(3);
-    w.Player().CenterView();
+    w.Player().CenterView(w.Level());
     EXPECT_EQ(BoardView->GetFirstColumn(), 24);
     EXPECT_EQ(BoardView->GetFirstRow(), 0);
 }
@@ -111,7 +111,7 @@ TEST(Player, CenterViewKeepsTheWindowOnTheMap) {
 TEST(Player, ASlideRefusedAtTheRimEndsInsteadOfLockingWalking) {
     // The player slides right on ice towards the rim column, where every move is refused.
     TWorld w({"......", ".@III.", "......"});
-    w.Player().MoveRight(1);
+    w.Player().Move(w.Level(), 2, 1);
     w.Frames(30);
     EXPECT_EQ(w.Player().GetColumn(), 4);
     EXPECT_EQ(w.Player().GetSliding(), 0);
@@ -120,8 +120,8 @@ TEST(Player, ASlideRefusedAtTheRimEndsInsteadOfLockingWalking) {
 
 TEST(Player, AStartOnTheRimCannotWalkOffTheMap) {
     TWorld w({"@....", ".....", "....."});
-    EXPECT_EQ(w.Player().MoveLeft(1), 0);
-    EXPECT_EQ(w.Player().MoveUp(1), 0);
+    EXPECT_EQ(w.Player().Move(w.Level(), 4, 1), 0);
+    EXPECT_EQ(w.Player().Move(w.Level(), 1, 1), 0);
     EXPECT_EQ(w.Player().GetColumn(), 0);
 }
 
@@ -131,11 +131,11 @@ TEST(KeyRing, SlotsFillInOrderAndAFifthKeyStays) {
     w.Map().Set(3, 0, 1, 19);
     w.Map().Set(4, 0, 1, 18);
     TKeyRing& ring = w.Level().GetKeyRing();
-    ring.PickUp(1, 0);
-    ring.PickUp(0, 0);
-    ring.PickUp(2, 0);
-    ring.PickUp(3, 0);
-    ring.PickUp(4, 0);
+    ring.PickUp(w.Level(), 1, 0);
+    ring.PickUp(w.Level(), 0, 0);
+    ring.PickUp(w.Level(), 2, 0);
+    ring.PickUp(w.Level(), 3, 0);
+    ring.PickUp(w.Level(), 4, 0);
     EXPECT_EQ(ring.GetKey(0), 17);
     EXPECT_EQ(ring.GetKey(1), 16);
     EXPECT_EQ(ring.GetKey(2), 17);
@@ -143,17 +143,17 @@ TEST(KeyRing, SlotsFillInOrderAndAFifthKeyStays) {
     EXPECT_EQ(w.Map().GetObject(4, 0), 18);
     // Door 131 uses the first 17; the next key goes into that gap.
     w.Map().Set(0, 0, 1, 131);
-    EXPECT_TRUE(ring.TryUnlock(0, 0));
+    EXPECT_TRUE(ring.TryUnlock(w.Level(), 0, 0));
     EXPECT_EQ(ring.GetKey(0), 0);
     EXPECT_EQ(ring.GetKey(2), 17);
-    ring.PickUp(4, 0);
+    ring.PickUp(w.Level(), 4, 0);
     EXPECT_EQ(ring.GetKey(0), 18);
     // Without the key a locked door still stops the player; other cells do not.
     w.Map().Set(1, 0, 1, 132);
     ring.UseKey(18);
-    EXPECT_TRUE(ring.TryUnlock(1, 0));
+    EXPECT_TRUE(ring.TryUnlock(w.Level(), 1, 0));
     EXPECT_EQ(w.Map().GetObject(1, 0), 132);
-    EXPECT_FALSE(ring.TryUnlock(2, 0));
+    EXPECT_FALSE(ring.TryUnlock(w.Level(), 2, 0));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "levels/progress_store.h"
+#include "app/progress_store.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "levels/save_file.h"
+#include "app/save_file.h"
 #include "platform/files.h"
 #include "scoped_data_dir.h"
 
@@ -176,6 +176,8 @@ TEST_F(ProgressStoreTest, AnOversizedFileIsReadOnlyAsFarAsTheGameEverWritesIt) {
 
 TEST(ProgressStoreWithoutDataFolder, PlayGoesOnInMemoryWithOneWarning) {
     TScopedDataDir dir(false);
+    // Nor can the player's own folder be made.
+    dir.BlockPlayerFolder();
     TSaveFile::ResetWarning();
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();

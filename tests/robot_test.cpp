@@ -33,14 +33,14 @@ TEST(Robot, ManagerRunsFixedFiveMillisecondPasses) {
     TWorld w(Open(40, 5), 1000);
     w.AddRobot(0, 2, 1, 2, 50, 1);
     TRobotManager& robots = w.Level().GetRobots();
-    robots.Update();
+    robots.Update(w.Level());
     EXPECT_EQ(robots.GetLastStepTime(), 1000);
     platform::SetManualClock(1033);
-    robots.Update();
+    robots.Update(w.Level());
     EXPECT_EQ(robots.GetLastStepTime(), 1030);
     EXPECT_DOUBLE_EQ(robots.GetList()[0]->GetX(), 7 * 0.25);
     platform::SetManualClock(1067);
-    robots.Update();
+    robots.Update(w.Level());
     EXPECT_EQ(robots.GetLastStepTime(), 1065);
     EXPECT_DOUBLE_EQ(robots.GetList()[0]->GetX(), 15 * 0.25);
 }
@@ -210,7 +210,7 @@ TEST(RobotManager, QueriesAboutCells) {
     EXPECT_FALSE(m.MovingRobotOn(3, 3));  // stopped robots press nothing
     w.AddRobot(6, 6, 1, 2, 50, 1);
     EXPECT_TRUE(m.MovingRobotOn(6, 6));
-    m.KillRobotsNear(6, 6);
+    m.KillRobotsNear(w.Level(), 6, 6);
     EXPECT_EQ(m.GetList().Size(), 1u);
     EXPECT_EQ(w.Map().GetObject(7, 6), 11);  // its lead cell: it faces right
 }

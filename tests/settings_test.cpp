@@ -1,4 +1,4 @@
-#include "levels/settings.h"
+#include "app/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "levels/save_file.h"
+#include "app/save_file.h"
 #include "platform/files.h"
 #include "scoped_data_dir.h"
 
@@ -92,6 +92,8 @@ TEST_F(SettingsTest, FailedWriteLeavesTheOldFileWhole) {
 
 TEST(SettingsWithoutDataFolder, PlayGoesOnInMemoryWithOneWarning) {
     TScopedDataDir dir(false);
+    // Nor can the player's own folder be made.
+    dir.BlockPlayerFolder();
     App = nullptr;
     TSaveFile::ResetWarning();
     testing::internal::CaptureStderr();

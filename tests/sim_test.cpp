@@ -123,6 +123,20 @@ TEST_F(SimProgramTest, ExitCodesTellFailureFromUnreadableInput) {
     EXPECT_EQ(Run("ls1L3.dat bad.txt"), 3);
 }
 
+// Proving a level needs no pictures and no sounds: without data/ at all the report is the
+// same; only a screenshot asks for the pictures.
+TEST_F(SimProgramTest, NeedsTheGamesPicturesOnlyForAScreenshot) {
+    WriteFileText("walk.txt", "press right\npress right\npress right\nuntil won 5\n");
+    ASSERT_EQ(Run("ls1L3.dat walk.txt"), 0) << errors;
+    const std::string withData = output;
+    std::filesystem::remove_all("data");
+    ASSERT_EQ(Run("ls1L3.dat walk.txt"), 0) << errors;
+    EXPECT_EQ(output, withData);
+    EXPECT_EQ(Run("ls1L3.dat walk.txt --screenshot shot.png"), 3);
+    EXPECT_NE(errors.find("data/graphics"), std::string::npos) << errors;
+    EXPECT_FALSE(std::filesystem::exists("shot.png"));
+}
+
 TEST_F(SimProgramTest, PlacesACommandWhilePausedAndFramesRunAfterTheScript) {
     std::vector<int> stock(11, 0);
     stock[4] = 2;

@@ -8,7 +8,7 @@ using fixture::TWorld;
 
 TEST(Slide, BlockSlidesCellByCellAndRestsOnFloor) {
     TWorld w({"........", ".@BIII..", "........"});
-    w.Player().MoveRight(1);
+    w.Player().Move(w.Level(), 2, 1);
     std::vector<int> columns;
     for (int i = 0; i < 40; ++i) {
         w.Frame();
@@ -26,7 +26,7 @@ TEST(Slide, BendsTurnSlidersOrStopThem) {
     {
         SCOPED_TRACE("a bomb sliding up into bend 14 turns right, then rests on the floor");
         TWorld w({"......", "......", ".cII..", ".I....", ".O....", ".@...."});
-        w.Player().MoveUp(1);
+        w.Player().Move(w.Level(), 1, 1);
         w.Frames(60);
         EXPECT_TRUE(w.Map().IsBomb(4, 2));
         EXPECT_TRUE(w.Level().GetSliders().GetList().Empty());
@@ -34,7 +34,7 @@ TEST(Slide, BendsTurnSlidersOrStopThem) {
     {
         SCOPED_TRACE("up into bend 12 is refused: the slide ends on the ice");
         TWorld w({"......", "......", ".a....", ".I....", ".O....", ".@...."});
-        w.Player().MoveUp(1);
+        w.Player().Move(w.Level(), 1, 1);
         w.Frames(40);
         EXPECT_TRUE(w.Map().IsBomb(1, 3));
         EXPECT_TRUE(w.Level().GetSliders().GetList().Empty());
@@ -43,7 +43,7 @@ TEST(Slide, BendsTurnSlidersOrStopThem) {
 
 TEST(Slide, PlayerSlideLocksWalkingUntilItEnds) {
     TWorld w({".......", ".@II...", "......."});
-    EXPECT_EQ(w.Player().MoveRight(1), 2);
+    EXPECT_EQ(w.Player().Move(w.Level(), 2, 1), 2);
     EXPECT_EQ(w.Player().GetSliding(), 1);
     w.Frames(20);
     EXPECT_EQ(w.Player().GetColumn(), 4);
@@ -64,8 +64,8 @@ TEST(Slide, BendRules) {
         {3, 4, true, 0},  {4, 1, false, 0},
     };
     for (const TCase& c : cases) {
-        EXPECT_EQ(TSlideManager::BendBlocks(c.x, 0, c.dir), c.blocks) << c.x << " " << c.dir;
-        EXPECT_EQ(TSlideManager::BendTurn(c.x, 0, c.dir), c.turn) << c.x << " " << c.dir;
+        EXPECT_EQ(TSlideManager::BendBlocks(w.Map(), c.x, 0, c.dir), c.blocks) << c.x << " " << c.dir;
+        EXPECT_EQ(TSlideManager::BendTurn(w.Map(), c.x, 0, c.dir), c.turn) << c.x << " " << c.dir;
     }
 }
 

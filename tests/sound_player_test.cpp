@@ -1,4 +1,4 @@
-#include "assets/sound_player.h"
+#include "app/sound_player.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "scoped_data_dir.h"
-#include "world/board_view.h"
-#include "world/level.h"
+#include "view/board_view.h"
+#include "rules/level.h"
 
 namespace {
 

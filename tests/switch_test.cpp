@@ -28,14 +28,14 @@ TEST(Switch, HoldSwitchTogglesADoorOnArrivalAndAgainOnLeaving) {
     TWorld w({".......", ".@S.D..", "......."});
     AddSwitch(w, 2, 1, 1, {{4, 1, 1}});
     w.Map().CloseDoor(4, 1);
-    w.Level().Begin();
+    w.Level().Begin(platform::Millis());
     w.Frame();
     Poll(w);
-    w.Player().MoveRight(1);
+    w.Player().Move(w.Level(), 2, 1);
     Poll(w);
     EXPECT_EQ(w.Map().GetObject(4, 1), 9);
     EXPECT_EQ(w.Map().GetGround(2, 1), 10);  // a hold switch's cell never changes
-    w.Player().MoveLeft(1);
+    w.Player().Move(w.Level(), 4, 1);
     Poll(w);
     EXPECT_EQ(w.Map().GetObject(4, 1), 10);
 }
@@ -44,18 +44,18 @@ TEST(Switch, ToggleSwitchFiresOncePerArrival) {
     TWorld w({"........", ".@BS..L.", "........"});
     AddSwitch(w, 3, 1, 0, {{6, 1, 2}});
     w.AddLaser(6, 1, 3, 1);
-    w.Level().Begin();
+    w.Level().Begin(platform::Millis());
     w.Frame();
     Poll(w);                  // the first poll arms the free switch
-    w.Player().MoveRight(1);  // pushes the block onto the switch
+    w.Player().Move(w.Level(), 2, 1);  // pushes the block onto the switch
     Poll(w);
     Poll(w);
     EXPECT_EQ(w.Map().GetGround(3, 1), 9);
     EXPECT_EQ(w.Level().GetLasers().FindByStart(6, 1)->GetLit(), 2);
     EXPECT_EQ(w.Level().GetSwitches().GetList()[0].GetState(), 2);
-    w.Player().MoveRight(1);  // block off the switch
+    w.Player().Move(w.Level(), 2, 1);  // block off the switch
     Poll(w);
-    w.Player().MoveLeft(1);
+    w.Player().Move(w.Level(), 4, 1);
     EXPECT_EQ(w.Level().GetLasers().FindByStart(6, 1)->GetLit(), 2);
 }
 
@@ -63,10 +63,10 @@ TEST(Switch, TargetsThatAreGoneOrAlreadyActiveAreLeftAlone) {
     TWorld w({".........", ".@S......", "........."});
     AddSwitch(w, 2, 1, 1, {{7, 1, 3}, {6, 2, 4}, {5, 1, 4}, {3, 1, 9}});
     w.AddRobot(5, 1, 1, 3, 50, 2);  // stopped, facing down: it starts
-    w.Level().Begin();
+    w.Level().Begin(platform::Millis());
     w.Frame();
     Poll(w);
-    w.Player().MoveRight(1);
+    w.Player().Move(w.Level(), 2, 1);
     Poll(w);
     ASSERT_EQ(w.Level().GetRobots().GetList().Size(), 1u);
     EXPECT_EQ(w.Level().GetRobots().GetList()[0]->GetState(), 1);
@@ -77,7 +77,7 @@ TEST(Switch, InitialStateComesFromTheGround) {
     TWorld w({".sS."});
     AddSwitch(w, 1, 0, 0, {});
     AddSwitch(w, 2, 0, 0, {});
-    w.Level().Begin();
+    w.Level().Begin(platform::Millis());
     w.Frame();
     EXPECT_EQ(w.Level().GetSwitches().GetList()[0].GetState(), 2);
     EXPECT_EQ(w.Level().GetSwitches().GetList()[1].GetState(), 1);
@@ -86,12 +86,12 @@ TEST(Switch, InitialStateComesFromTheGround) {
 TEST(Switch, SwitchTargetLightsABombWhereverItWasPushed) {
     TWorld w({"........", ".@O..S..", "........"});
     AddSwitch(w, 5, 1, 1, {{2, 1, 3}});
-    w.Level().Begin();
+    w.Level().Begin(platform::Millis());
     w.Frame();
     Poll(w);
     // Push, walk, push, walk, push: the bomb goes from (2, 1) onto the switch at (5, 1).
     for (int i = 0; i < 5; ++i) {
-        w.Player().MoveRight(1);
+        w.Player().Move(w.Level(), 2, 1);
         Poll(w);
         if (i < 4) {
             EXPECT_EQ(w.Level().GetBombs().FindByOrigin(2, 1)->GetState(), 1);

@@ -1,4 +1,4 @@
-#include "objects/tile_graphics.h"
+#include "view/tile_graphics.h"
 
 #include <gtest/gtest.h>
 

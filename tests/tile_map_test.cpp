@@ -51,7 +51,7 @@ TEST(TileMap, WaterIsDeepUnlessFilled) {
 
 TEST(TileMap, PushingABlockIntoDeepWaterSinksIt) {
     TWorld w({"#####", "#.BW#", "#####"});
-    EXPECT_EQ(w.Map().PushBlock(2, 1, 2, false), 1);
+    EXPECT_EQ(w.Level().PushBlock(2, 1, 2, false), 1);
     EXPECT_EQ(w.Map().GetTop(2, 1), 0);
     EXPECT_EQ(w.Map().GetTop(3, 1), 0);
     EXPECT_EQ(w.Map().GetObject(3, 1), 12);
@@ -61,41 +61,41 @@ TEST(TileMap, PushingABlockIntoDeepWaterSinksIt) {
 TEST(TileMap, BombsAndLasersNeverEnterDeepWater) {
     TWorld w({"#####", "#.OW#", "#.LW#", "#####"});
     w.AddLaser(2, 2, 1, 1);
-    EXPECT_EQ(w.Map().PushBomb(2, 1, 2, false), 0);
-    EXPECT_EQ(w.Map().PushBomb(2, 1, 2, true), 1);
-    EXPECT_EQ(w.Map().PushLaser(2, 2, 2, false), 0);
+    EXPECT_EQ(w.Level().PushBomb(2, 1, 2, false), 0);
+    EXPECT_EQ(w.Level().PushBomb(2, 1, 2, true), 1);
+    EXPECT_EQ(w.Level().PushLaser(2, 2, 2, false), 0);
     EXPECT_TRUE(w.Map().IsBomb(2, 1));
     EXPECT_TRUE(w.Map().IsLaser(2, 2));
 }
 
 TEST(TileMap, PushOntoIceRegistersASlideOnlyForAFreshPush) {
     TWorld w({"#######", "#.BII.#", "#######"});
-    EXPECT_EQ(w.Map().PushBlock(2, 1, 2, false), 2);
+    EXPECT_EQ(w.Level().PushBlock(2, 1, 2, false), 2);
     EXPECT_EQ(w.Level().GetSliders().GetList().Size(), 1u);
-    EXPECT_EQ(w.Map().PushBlock(3, 1, 2, true), 2);
+    EXPECT_EQ(w.Level().PushBlock(3, 1, 2, true), 2);
     EXPECT_EQ(w.Level().GetSliders().GetList().Size(), 1u);
 }
 
 TEST(TileMap, EntryRuleAndBends) {
     TWorld w({"#####", "#.a.#", "#.c.#", "#@..#", "#####"});
     TTileMap& m = w.Map();
-    EXPECT_TRUE(m.BlockedAt(2, 1, 1));   // up into 12: closed
-    EXPECT_FALSE(m.BlockedAt(2, 1, 3));  // down into 12: open
-    EXPECT_FALSE(m.BlockedAt(2, 2, 1));  // up into 14: open
+    EXPECT_TRUE(w.Level().BlockedAt(2, 1, 1));   // up into 12: closed
+    EXPECT_FALSE(w.Level().BlockedAt(2, 1, 3));  // down into 12: open
+    EXPECT_FALSE(w.Level().BlockedAt(2, 2, 1));  // up into 14: open
     EXPECT_EQ(TSlideManager::BendTurn(m, 2, 2, 1), 2);
-    EXPECT_TRUE(m.BlockedAt(1, 3, 2));  // the player stands there
-    EXPECT_TRUE(m.BlockedAt(-1, 0, 2));
-    EXPECT_TRUE(m.BlockedAt(0, 0, 2));  // a wall
+    EXPECT_TRUE(w.Level().BlockedAt(1, 3, 2));  // the player stands there
+    EXPECT_TRUE(w.Level().BlockedAt(-1, 0, 2));
+    EXPECT_TRUE(w.Level().BlockedAt(0, 0, 2));  // a wall
     w.AddRobot(3, 2, 1, 1, 50, 2);
-    EXPECT_TRUE(m.BlockedAt(3, 2, 2));
+    EXPECT_TRUE(w.Level().BlockedAt(3, 2, 2));
 }
 
 TEST(TileMap, DoorsAndLockedDoors) {
     TWorld w({"d Ks"});
     TTileMap& m = w.Map();
-    m.ToggleDoor(0, 0);
+    w.Level().ToggleDoor(0, 0);
     EXPECT_EQ(m.GetObject(0, 0), 10);
-    m.ToggleDoor(0, 0);
+    w.Level().ToggleDoor(0, 0);
     EXPECT_EQ(m.GetObject(0, 0), 9);
     m.CloseDoor(1, 0);
     m.DestroyDoor(1, 0);  // over empty ground: plain floor

@@ -33,7 +33,7 @@ TEST(WallTrail, PiecesJoinTheVisitedCells) {
         fixture::TWorld w(std::vector<std::string>(10, std::string(10, '.')));
         TWallTrail trail;
         for (const TVisit& v : c.visits) {
-            trail.Visit(v.x, v.y);
+            trail.Visit(w.Map(), v.x, v.y);
         }
         for (const TExpect& e : c.cells) {
             EXPECT_EQ(w.Map().GetObject(e.x, e.y), e.code) << e.x << "," << e.y;
@@ -44,9 +44,9 @@ TEST(WallTrail, PiecesJoinTheVisitedCells) {
 TEST(WallTrail, RevisitingTheSameCellKeepsTheHistory) {
     fixture::TWorld w(std::vector<std::string>(10, std::string(10, '.')));
     TWallTrail trail;
-    trail.Visit(5, 5);
-    trail.Visit(6, 5);
-    trail.Visit(6, 5);
+    trail.Visit(w.Map(), 5, 5);
+    trail.Visit(w.Map(), 6, 5);
+    trail.Visit(w.Map(), 6, 5);
     EXPECT_EQ(trail.RememberedCount(), 2);
     EXPECT_EQ(w.Map().GetObject(6, 5), 2);
 }

@@ -9,8 +9,8 @@
 #include "app/globals.h"
 #include "platform/clock.h"
 #include "platform/program.h"
-#include "world/board_view.h"
-#include "world/level.h"
+#include "view/board_view.h"
+#include "rules/level.h"
 
 namespace fixture {
 
@@ -133,9 +133,14 @@ class TWorld {
         platform::SetFatalErrorHandler(nullptr);
     }
 
-    TLevel& Level() { return *level; }
-    TTileMap& Map() { return level->GetMap(); }
-    TPlayer& Player() { return level->GetPlayer(); }
+    // The rules take their time from the calls into the level; a test drives the clock by
+    // hand, so every way into the level brings the level's time up to the clock's.
+    TLevel& Level() {
+        level->SetNow(platform::Millis());
+        return *level;
+    }
+    TTileMap& Map() { return Level().GetMap(); }
+    TPlayer& Player() { return Level().GetPlayer(); }
 
     // A laser record as the level file gives it (lit 1 off, 2 on).
     void AddLaser(int x, int y, int facing, int lit, int push = 0) {
@@ -150,7 +155,7 @@ class TWorld {
     // One game frame: the clock moves on, then the level steps.
     void Frame(int64_t ms = 33) {
         platform::AdvanceManualClock(ms);
-        level->Tick();
+        level->Tick(platform::Millis());
     }
     void Frames(int n, int64_t ms = 33) {
         for (int i = 0; i < n; ++i) {

@@ -12,6 +12,7 @@ packages=(
     fluidsynth libfluidsynth-dev fluid-soundfont-gm
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev  # the libFuzzer targets of fuzz/ (fuzz/run.sh)
+    desktop-file-utils appstream man-db
 )
 
 missing=()

@@ -1,9 +1,10 @@
 #include "app/command_palette.h"
 
-#include "assets/sound_player.h"
+#include "app/game_app.h"
+#include "app/globals.h"
+#include "app/sound_player.h"
 #include "platform/input.h"
-#include "world/app_links.h"
-#include "world/level.h"
+#include "rules/level.h"
 
 TCommandPalette::TCommandPalette() {
     static const int places[11][2] = {{783, 496}, {843, 496}, {903, 496}, {962, 496},
@@ -37,16 +38,16 @@ void TCommandPalette::Draw() {
         icon->Draw(0);
     }
     if (held) {
-        held->SetX(platform::MouseX());
-        held->SetY(platform::MouseY());
+        held->SetX(heldAtMouse ? platform::MouseX() : heldX);
+        held->SetY(heldAtMouse ? platform::MouseY() : heldY);
         held->Draw(1);
     }
 }
 
 void TCommandPalette::Click(int, int) {
     if (held) {
-        if (auto* s = GameSounds()) {
-            s->PlayDropCommand();
+        if (App) {
+            App->GetSoundPlayer().PlayDropCommand();
         }
         if (auto icon = FindIcon(held->GetCommand())) {
             icon->SetStock(icon->GetStock() + 1);
@@ -65,8 +66,8 @@ void TCommandPalette::Click(int, int) {
             held->SetX(-1);
             held->SetY(-1);
             icon->SetStock(icon->GetStock() - 1);
-            if (auto* s = GameSounds()) {
-                s->PlayPickupCommand();
+            if (App) {
+                App->GetSoundPlayer().PlayPickupCommand();
             }
             return;
         }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/hotspot.h"
-#include "objects/command_icon.h"
+#include "app/command_icon.h"
 
 class TCommandPalette {
   public:
@@ -18,6 +18,14 @@ class TCommandPalette {
     std::shared_ptr<TCommandIcon> GetHeld() const { return held; }
     void SetHeld(std::shared_ptr<TCommandIcon> icon) { held = std::move(icon); }
     void Click(int x, int y);
+    // The carried command follows the mouse, or stays where the keyboard's cursor is
+    // (TCommandCursor).
+    void ShowHeldAtMouse() { heldAtMouse = true; }
+    void ShowHeldAt(int x, int y) {
+        heldAtMouse = false;
+        heldX = x;
+        heldY = y;
+    }
 
     const std::vector<std::shared_ptr<TCommandIcon>>& GetIcons() const { return icons; }
     const THotspot& GetSlot(int kind) const { return slots[kind - 1]; }
@@ -26,4 +34,7 @@ class TCommandPalette {
     std::vector<std::shared_ptr<TCommandIcon>> icons;
     std::array<THotspot, 11> slots;
     std::shared_ptr<TCommandIcon> held;
+    bool heldAtMouse = true;
+    int heldX = 0;
+    int heldY = 0;
 };

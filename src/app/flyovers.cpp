@@ -8,11 +8,11 @@
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
-#include "world/board_view.h"
-#include "world/coordinates_converter.h"
-#include "world/level.h"
-#include "world/tile_map.h"
-#include "sim/player.h"
+#include "view/board_view.h"
+#include "view/coordinates_converter.h"
+#include "rules/level.h"
+#include "rules/player.h"
+#include "rules/tile_map.h"
 
 namespace {
 constexpr double Pi = 3.14159265358979323846;

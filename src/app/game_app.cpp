@@ -1,36 +1,39 @@
 #include "app/game_app.h"
 
 #include "app/command_palette.h"
+#include "app/command_cursor.h"
 #include "app/flyovers.h"
 #include "app/globals.h"
 #include "app/help_screens.h"
 #include "app/screen_effect.h"
 #include "app/side_panel.h"
 #include "assets/assets.h"
-#include "assets/sound_player.h"
-#include "levels/level_previews.h"
-#include "levels/level_selector.h"
-#include "levels/level_set.h"
-#include "levels/progress_store.h"
-#include "levels/save_file.h"
-#include "levels/settings.h"
-#include "objects/command_tile_manager.h"
-#include "objects/fire_manager.h"
-#include "objects/tile_graphics.h"
+#include "app/sound_player.h"
+#include "app/level_previews.h"
+#include "app/level_selector.h"
+#include "app/level_set.h"
+#include "app/player_files.h"
+#include "app/progress_store.h"
+#include "app/save_file.h"
+#include "app/settings.h"
+#include "app/command_icon.h"
+#include "rules/command_tile_manager.h"
+#include "rules/fire_manager.h"
+#include "view/tile_graphics.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/program.h"
 #include "platform/random.h"
-#include "sim/bomb_manager.h"
-#include "sim/player.h"
-#include "sim/robot_manager.h"
-#include "sim/switch_manager.h"
-#include "world/board_view.h"
-#include "world/coordinates_converter.h"
-#include "world/laser_manager.h"
-#include "world/level.h"
+#include "rules/bomb_manager.h"
+#include "rules/player.h"
+#include "rules/robot_manager.h"
+#include "rules/switch_manager.h"
+#include "view/board_view.h"
+#include "view/coordinates_converter.h"
+#include "rules/laser_manager.h"
+#include "rules/level.h"
 
 namespace {
 constexpr int64_t ClosingLockMs = 10000;
@@ -58,9 +61,9 @@ TGameApp::TGameApp() {
     flyovers = std::make_unique<TFlyovers>();
     levelSet = std::make_unique<TLevelSet>();
     // Before anything is read or written: saves cut short by a crash leave their temporary
-    // files behind, in the progress folder and beside the level previews.
-    TSaveFile::RemoveStale("data");
-    TSaveFile::RemoveStale("data/graphics");
+    // files behind, in the player's folder and beside the level previews.
+    TSaveFile::RemoveStale(PlayerFolder());
+    TSaveFile::RemoveStale(PlayerFolder() + "/graphics");
     progress = std::make_unique<TProgressStore>();
     state = Menu;
     previews = std::make_unique<TLevelPreviews>();
@@ -109,19 +112,13 @@ void TGameApp::RunEffectToEnd() {
 
 void TGameApp::Init() {
     // A game that starts with holes in its pictures or silent cues is worse than one that
-    // says plainly which file is missing. Every picture the game draws is loaded by now
-    // (the tile pictures and the panel's too, which need no display), so all are checked
-    // before the first screen.
-    LoadGameGraphics();
-    std::vector<std::string> broken = Assets->GetMissingFiles();
-    const std::vector<std::string> pictures = platform::TakeFailedImageLoads();
-    broken.insert(broken.end(), pictures.begin(), pictures.end());
+    // says plainly which file is missing.
+    const std::vector<std::string> broken = FindBrokenFiles();
     if (!broken.empty()) {
         platform::FatalError("Botfield cannot start: the file \"" + broken[0] +
                              "\" is missing or damaged. Rebuild the game's data with ./play.sh.");
     }
-    platform::TDisplayOptions options;
-    if (!platform::OpenDisplay(options)) {
+    if (!platform::OpenDisplay(displayOptions)) {
         platform::FatalError("Botfield cannot start: the display could not be opened.");
     }
     platform::SeedRandom(static_cast<uint64_t>(platform::Millis()));
@@ -149,6 +146,33 @@ void TGameApp::Init() {
     soundPlayer->SetSoundOn(settings->GetSound());
     soundPlayer->PlayMusic(7);
     platform::ShowSystemPointer(false);
+}
+
+bool TGameApp::StartAtLevel(int number) {
+    if (number < 1 || number > levelSet->GetCount() || !levelSet->GetLevel(number)) {
+        return false;
+    }
+    const int step = number > levelSet->GetCurrent() ? +1 : -1;
+    for (int guard = 0; levelSet->GetCurrent() != number && guard <= levelSet->GetCount();
+         ++guard) {
+        levelSet->Step(step);
+    }
+    if (auto level = levelSet->GetLevel(number)) {
+        CurrentLevel = level;
+    }
+    skipSavePoint = 0;
+    StartLevelZoom(previews->GetColourPreview());
+    return true;
+}
+
+std::vector<std::string> TGameApp::FindBrokenFiles() {
+    // Every picture the game draws is loaded once this is done (the tile pictures and the
+    // panel's too, which need no display), so all of them are checked.
+    LoadGameGraphics();
+    std::vector<std::string> broken = Assets->GetMissingFiles();
+    const std::vector<std::string> pictures = platform::TakeFailedImageLoads();
+    broken.insert(broken.end(), pictures.begin(), pictures.end());
+    return broken;
 }
 
 void TGameApp::LoadGameGraphics() {
@@ -184,6 +208,7 @@ void TGameApp::EnterClosing() {
 }
 
 void TGameApp::Update() {
+    focusPause.Update();
     if (state == Closing) {
         // Input is read every frame so that nothing pressed early counts once the lock ends.
         const bool unlocked = platform::Millis() - closingStart >= ClosingLockMs;
@@ -211,6 +236,8 @@ void TGameApp::Update() {
                 state = Menu;
             } else if (platform::MouseHit(1) > 0) {
                 selector->Click();
+            } else if (THotspot* button = selectorNavigator.Update(selector->VisibleButtons())) {
+                THotspot::PressFromKeyboard(*button, [this] { selector->Click(); });
             }
             break;
         case Playing:
@@ -230,6 +257,8 @@ void TGameApp::Update() {
                 state = Menu;
             } else if (platform::MouseHit(1) > 0) {
                 help->Click();
+            } else if (THotspot* button = helpNavigator.Update(help->VisibleButtons())) {
+                THotspot::PressFromKeyboard(*button, [this] { help->Click(); });
             }
             break;
         default:
@@ -238,9 +267,15 @@ void TGameApp::Update() {
 }
 
 void TGameApp::UpdateMenu() {
-    if (platform::MouseHit(1) == 0) {
-        return;
+    if (platform::MouseHit(1) > 0) {
+        ClickMenu();
+    } else if (THotspot* button = menuNavigator.Update(
+                   {&playButton, &optionsButton, &helpButton, &exitButton})) {
+        THotspot::PressFromKeyboard(*button, [this] { ClickMenu(); });
     }
+}
+
+void TGameApp::ClickMenu() {
     if (playButton.IsMouseOver()) {
         soundPlayer->StartProjector();
         state = LevelSelector;
@@ -260,9 +295,21 @@ void TGameApp::UpdateOptions() {
     if (platform::KeyHit(platform::KeyEscape) > 0) {
         state = Menu;
     }
-    if (platform::MouseHit(1) == 0) {
+    if (platform::MouseHit(1) > 0) {
+        ClickOptions();
         return;
     }
+    if (state != Options) {
+        return;
+    }
+    THotspot& music = settings->GetMusic() == 1 ? musicOnButton : musicOffButton;
+    THotspot& sound = settings->GetSound() == 1 ? soundOnButton : soundOffButton;
+    if (THotspot* button = optionsNavigator.Update({&music, &sound, &backButton})) {
+        THotspot::PressFromKeyboard(*button, [this] { ClickOptions(); });
+    }
+}
+
+void TGameApp::ClickOptions() {
     if (settings->GetMusic() == 1) {
         if (musicOnButton.IsMouseOver()) {
             settings->SetMusic(0);
@@ -289,9 +336,9 @@ void TGameApp::UpdateGame() {
         panel->Update();
         return;
     }
-    CurrentLevel->Tick();
+    CurrentLevel->Advance(platform::Millis());
+    HandleLevelEvents();
     TileGraphics->Update();
-    BoardView->UpdateAutoScroll();
     flyovers->Update();
     GameInput();
     panel->Update();
@@ -309,6 +356,8 @@ void TGameApp::GameInput() {
             RestartLevel();
         } else if (clicked && panel->IsOverMenu() == 1) {
             panel->Click(platform::MouseX(), platform::MouseY());
+        } else if (platform::KeyHit(platform::KeyEscape) > 0) {
+            PressPanelMenu();
         }
         return;
     }
@@ -329,22 +378,22 @@ void TGameApp::GameInput() {
         ThePlayer().GetPaused() == 0) {
         // A fresh tap moves at once, in the order right, left, up, down.
         if (platform::KeyHit(platform::KeyRightArrow) > 0) {
-            ThePlayer().MoveRight(1);
+            Walk(2);
             moveTimer = 0;
             return;
         }
         if (platform::KeyHit(platform::KeyLeftArrow) > 0) {
-            ThePlayer().MoveLeft(1);
+            Walk(4);
             moveTimer = 0;
             return;
         }
         if (platform::KeyHit(platform::KeyUpArrow) > 0) {
-            ThePlayer().MoveUp(1);
+            Walk(1);
             moveTimer = 0;
             return;
         }
         if (platform::KeyHit(platform::KeyDownArrow) > 0) {
-            ThePlayer().MoveDown(1);
+            Walk(3);
             moveTimer = 0;
             return;
         }
@@ -362,16 +411,16 @@ void TGameApp::GameInput() {
             if (now - moveTimer > MoveRepeatMs) {
                 switch (key) {
                     case platform::KeyRightArrow:
-                        ThePlayer().MoveRight(1);
+                        Walk(2);
                         break;
                     case platform::KeyLeftArrow:
-                        ThePlayer().MoveLeft(1);
+                        Walk(4);
                         break;
                     case platform::KeyUpArrow:
-                        ThePlayer().MoveUp(1);
+                        Walk(1);
                         break;
                     default:
-                        ThePlayer().MoveDown(1);
+                        Walk(3);
                         break;
                 }
                 moveTimer = now;
@@ -389,6 +438,13 @@ void TGameApp::GameInput() {
     if (platform::KeyHit(platform::KeyR) > 0) {
         RestartLevel();
     }
+    // Escape stands for the panel's Menu button, unless the command cursor is out: then it
+    // puts a carried command back or puts the cursor away.
+    if (commandCursor.GetPlace() == TCommandCursor::Off &&
+        platform::KeyHit(platform::KeyEscape) > 0) {
+        PressPanelMenu();
+        return;
+    }
     if (platform::MouseHit(1) > 0) {
         const int mx = platform::MouseX();
         const int my = platform::MouseY();
@@ -396,11 +452,14 @@ void TGameApp::GameInput() {
         if (panelArea.IsMouseOver()) {
             panel->Click(mx, my);
         } else if (boardArea.IsMouseOver()) {
-            CurrentLevel->Click(mx, my);
+            ClickBoard(mx, my);
         }
         return;
     }
     if (ThePlayer().GetPaused() == 0) {
+        return;
+    }
+    if (commandCursor.Update(now)) {
         return;
     }
     if (scrollTimer == 0) {
@@ -409,23 +468,30 @@ void TGameApp::GameInput() {
     }
     if (now - scrollTimer > ScrollRepeatMs) {
         scrollTimer = now;
+        TLevel& level = *CurrentLevel;
         if (platform::KeyDown(platform::KeyUpArrow))
-            BoardView->ScrollUp(CellPixels);
+            level.ScrollWindow(1);
         if (platform::KeyDown(platform::KeyRightArrow))
-            BoardView->ScrollRight(CellPixels);
+            level.ScrollWindow(2);
         if (platform::KeyDown(platform::KeyDownArrow))
-            BoardView->ScrollDown(CellPixels);
+            level.ScrollWindow(3);
         if (platform::KeyDown(platform::KeyLeftArrow))
-            BoardView->ScrollLeft(CellPixels);
+            level.ScrollWindow(4);
         if (scrollUp.IsMouseOver())
-            BoardView->ScrollUp(CellPixels);
+            level.ScrollWindow(1);
         if (scrollRight.IsMouseOver())
-            BoardView->ScrollRight(CellPixels);
+            level.ScrollWindow(2);
         if (scrollDown.IsMouseOver())
-            BoardView->ScrollDown(CellPixels);
+            level.ScrollWindow(3);
         if (scrollLeft.IsMouseOver())
-            BoardView->ScrollLeft(CellPixels);
+            level.ScrollWindow(4);
     }
+}
+
+void TGameApp::PressPanelMenu() {
+    THotspot::PressFromKeyboard(panel->GetMenuButton(), [this] {
+        panel->Click(panel->GetMenuButton().GetX(), panel->GetMenuButton().GetY());
+    });
 }
 
 void TGameApp::TogglePause() {
@@ -434,31 +500,22 @@ void TGameApp::TogglePause() {
     }
     platform::FlushKeys();
     const int64_t now = platform::Millis();
-    TPlayer& player = ThePlayer();
-    if (player.GetPaused() != 0) {
+    if (ThePlayer().GetPaused() != 0) {
         // A command still carried (say, after a refused drop) cannot be placed once the
         // board runs: it goes back to its stock.
         ReturnHeldCommand();
-        player.SetPaused(0);
+        CurrentLevel->Resume(now);
+        commandCursor.Reset();
         soundPlayer->PlaySpeedUp();
-        CurrentLevel->GetCommandTiles().LockAll();
-        player.CenterView();
-        CurrentLevel->GetBombs().ShiftLitTimes(now - pauseStart);
     } else {
-        player.SetPaused(1);
-        CurrentLevel->GetLasers().ResetTimers();
-        CurrentLevel->GetRobots().ResetTimers();
-        CurrentLevel->GetSwitches().ResetTimers();
-        CurrentLevel->GetBombs().ResetTimers();
-        CurrentLevel->GetFires().ResetTimers();
-        BoardView->ResetAutoScrollTimer();
+        CurrentLevel->Pause(now);
         scrollTimer = 0;
         panel->ResetTickerTimer();
         effect->ResetTimer();
         flyovers->ResetTimer();
         soundPlayer->PlaySlowDown();
-        pauseStart = now;
     }
+    HandleLevelEvents();
 }
 
 void TGameApp::ReturnHeldCommand() {
@@ -481,6 +538,7 @@ void TGameApp::LeaveLevel() {
 
 void TGameApp::BeginLevel() {
     platform::FlushKeys();
+    commandCursor.Reset();
     // Whatever the last level said (an exit message after its last level, say) is gone.
     panel->Message().clear();
     if (skipSavePoint == 0) {
@@ -495,7 +553,86 @@ void TGameApp::BeginLevel() {
     }
     state = Playing;
     soundPlayer->PlayMusic(LevelNumber() % 6 + 1);
-    CurrentLevel->Begin();
+    CurrentLevel->GetCellEffects().SetTimings(TileGraphics->EffectTimings());
+    CurrentLevel->Begin(platform::Millis());
+    HandleLevelEvents();
+}
+
+int TGameApp::Walk(int direction) {
+    const int result = CurrentLevel->Walk(direction, platform::Millis());
+    HandleLevelEvents();
+    return result;
+}
+
+void TGameApp::ClickBoard(int x, int y) {
+    using C = TCoordinatesConverter;
+    TLevel& level = *CurrentLevel;
+    const int mx = C::Convert(C::Screen, C::Map, C::Pixels, C::Pixels, C::Horizontal, x) +
+                   level.GetWindow().GetShiftX();
+    const int my = C::Convert(C::Screen, C::Map, C::Pixels, C::Pixels, C::Vertical, y) +
+                   level.GetWindow().GetShiftY();
+    // Beside a centred small map the pointer lies left of or above column 0: a click there
+    // is on no cell (division alone would round it onto the rim).
+    if (mx < 0 || my < 0) {
+        return;
+    }
+    const int cx = mx / CellPixels;
+    const int cy = my / CellPixels;
+    TCommandPalette& palette = panel->GetPalette();
+    if (!palette.GetHeld()) {
+        const int command = level.PickUpTile(cx, cy);
+        if (command != 0) {
+            auto icon = std::make_shared<TCommandIcon>();
+            icon->SetCommand(command);
+            palette.SetHeld(icon);
+            soundPlayer->PlayPickupCommand();
+        }
+    } else if (level.DropTile(cx, cy, palette.GetHeld()->GetCommand())) {
+        palette.SetHeld(nullptr);
+        soundPlayer->PlayDropCommand();
+    } else if (Assets) {
+        // This cue bypasses the sound player on purpose: a refused drop is heard even
+        // with sound effects switched off.
+        platform::PlaySound(Assets->GetErrorSound());
+    }
+}
+
+void TGameApp::HandleLevelEvents() {
+    for (const TLevelEvent& e : CurrentLevel->TakeEvents()) {
+        switch (e.kind) {
+            case TLevelEvent::Sound:
+                soundPlayer->PlayCue(e.cue, e.inView);
+                break;
+            case TLevelEvent::HintShown:
+                panel->ShowHintAt(e.x, e.y);
+                break;
+            case TLevelEvent::SavePoint:
+                progress->SetSavePoint(LevelNumber(), e.x, e.y);
+                progress->WriteSavePoints();
+                break;
+            case TLevelEvent::Completed:
+                progress->SetCompletion(LevelNumber(), 1);
+                progress->WriteCompletions();
+                break;
+            case TLevelEvent::Won:
+                panel->SetMessage(TPlayer::ExitMessage);
+                break;
+            case TLevelEvent::Died: {
+                // The static covers the board inside its rim; a centred small map gets it
+                // only over itself, not over the void around it.
+                const int ox = BoardView ? BoardView->GetOffsetX() : 0;
+                const int oy = BoardView ? BoardView->GetOffsetY() : 0;
+                effect->Static(48 + ox, 48 + oy, 672 - 2 * ox, 672 - 2 * oy);
+                panel->SetMessage(TPlayer::DeathMessage);
+                break;
+            }
+            case TLevelEvent::PlayerSlideEnded:
+                platform::FlushKeys();
+                break;
+            case TLevelEvent::KeyTaken:
+                break;
+        }
+    }
 }
 
 void TGameApp::RestartLevel() {
@@ -602,8 +739,11 @@ void TGameApp::Draw() {
         case Playing:
             // The board view clears the screen first thing: a second full clear here would
             // cost a 3 MB fill every frame for nothing.
-            BoardView->Draw();
+            BoardView->DrawBoard(*CurrentLevel);
+            flyovers->Draw();
+            BoardView->DrawFrame(ThePlayer().GetPaused() != 0);
             panel->Draw();
+            commandCursor.Draw();
             effect->Draw();
             DrawCursor();
             break;

@@ -3,8 +3,14 @@
 // screen state machine one frame at a time.
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "app/button_navigator.h"
+#include "app/command_cursor.h"
+#include "app/focus_pause.h"
 #include "app/hotspot.h"
+#include "platform/display.h"
 #include "platform/image.h"
 
 class TSidePanel;
@@ -48,13 +54,23 @@ class TGameApp {
     void SetSkipSavePoint(int flag) { skipSavePoint = flag; }
     TLevelSet& GetLevelSet() { return *levelSet; }
 
+    // How Init opens the display (window or full screen, window size).
+    void SetDisplayOptions(const platform::TDisplayOptions& options) { displayOptions = options; }
     // Start-up: opens the display and runs the loading sequence.
     void Init();
+    // Starts level `number` of the loaded set as the selector's Resume does (from its save
+    // point, if one is stored), with the level-start zoom. False when the set has no such
+    // level.
+    bool StartAtLevel(int number);
     // The zoom starts from the picture as the selector shows it: at (fromX, fromY), scaled by
     // fromScale.
     void StartLevelZoom(const platform::TImagePtr& image, int fromX = 0, int fromY = 0,
                         double fromScale = 1.0);
     void LoadGameGraphics();
+    // Loads the board's and the panel's pictures, then lists every file the game needs that
+    // is missing or damaged: the catalogue's (checked when the application was made), then
+    // those pictures. Init stops on the first one, before any screen.
+    std::vector<std::string> FindBrokenFiles();
     void Update();
     void BeginLevel();
     void Draw();
@@ -72,14 +88,26 @@ class TGameApp {
 
     // The game update of the playing state (also what the headless runner steps).
     void UpdateGame();
+    // Turns what the current level reported into sounds, messages, effects and progress
+    // writes; called after every call into the level.
+    void HandleLevelEvents();
+    // A click on the board: picks up the command tile there, or drops the held command.
+    void ClickBoard(int x, int y);
+    // The player's step by key, as the arrow keys give it.
+    int Walk(int direction);
     void EnterClosing();
     int GetState() const { return state; }
     void SetState(int s) { state = s; }
     THelpScreens& GetHelp() { return *help; }
+    TCommandCursor& GetCommandCursor() { return commandCursor; }
+    TFocusPause& GetFocusPause() { return focusPause; }
 
   private:
     void UpdateMenu();
+    void ClickMenu();
     void UpdateOptions();
+    void ClickOptions();
+    void PressPanelMenu();
     void DrawMenu();
     void DrawOptions();
     void DrawCursor();
@@ -110,7 +138,14 @@ class TGameApp {
     std::unique_ptr<TSoundPlayer> soundPlayer;
     int skipSavePoint = 0;
     std::unique_ptr<TSettings> settings;
-    int64_t pauseStart = 0;
     int64_t moveTimer = 0;
     std::unique_ptr<THelpScreens> help;
+    platform::TDisplayOptions displayOptions;
+    // Keyboard and gamepad use of each screen's buttons, and of the palette while paused.
+    TButtonNavigator menuNavigator;
+    TButtonNavigator optionsNavigator;
+    TButtonNavigator helpNavigator;
+    TButtonNavigator selectorNavigator;
+    TCommandCursor commandCursor;
+    TFocusPause focusPause;
 };

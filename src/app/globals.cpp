@@ -1,8 +1,3 @@
 #include "app/globals.h"
 
-std::shared_ptr<TLevel> CurrentLevel;
-std::shared_ptr<TBoardView> BoardView;
-std::shared_ptr<TCoordinatesConverter> Converter;
-std::shared_ptr<TTileGraphics> TileGraphics;
-std::shared_ptr<TAssets> Assets;
 TGameApp* App = nullptr;

@@ -1,19 +1,9 @@
 #pragma once
-// The program-wide singletons. The application object creates them at the top of its
-// constructor, in this order: CurrentLevel, BoardView, Converter, TileGraphics, Assets; App
-// is set when its constructor returns. Tests create the ones they need themselves.
-#include <memory>
+// The application object of the running game, set when its constructor returns (null in
+// tests and tools that run without one), and the drawing side's shared objects.
+#include "assets/assets.h"
+#include "view/view_globals.h"
 
-class TLevel;
-class TBoardView;
-class TCoordinatesConverter;
-class TTileGraphics;
-class TAssets;
 class TGameApp;
 
-extern std::shared_ptr<TLevel> CurrentLevel;
-extern std::shared_ptr<TBoardView> BoardView;
-extern std::shared_ptr<TCoordinatesConverter> Converter;
-extern std::shared_ptr<TTileGraphics> TileGraphics;
-extern std::shared_ptr<TAssets> Assets;
 extern TGameApp* App;

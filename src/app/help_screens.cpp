@@ -3,7 +3,7 @@
 #include "app/game_app.h"
 #include "app/globals.h"
 #include "assets/assets.h"
-#include "levels/level_selector.h"
+#include "app/level_selector.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 
@@ -35,6 +35,18 @@ void THelpScreens::Draw() {
         nextButton.Draw();
         previousButton.Draw();
     }
+}
+
+std::vector<THotspot*> THelpScreens::VisibleButtons() {
+    std::vector<THotspot*> buttons;
+    if (page != 1) {
+        buttons.push_back(&previousButton);
+    }
+    buttons.push_back(&menuButton);
+    if (page != PageCount) {
+        buttons.push_back(&nextButton);
+    }
+    return buttons;
 }
 
 void THelpScreens::Click() {

@@ -1,5 +1,7 @@
 #pragma once
 // The six help pages, paged with the selector's arrow buttons.
+#include <vector>
+
 #include "app/hotspot.h"
 
 class THelpScreens {
@@ -7,6 +9,8 @@ class THelpScreens {
     THelpScreens();
     void Draw();
     void Click();
+    // The buttons shown on this page, left to right.
+    std::vector<THotspot*> VisibleButtons();
     int GetPage() const { return page; }
 
   private:

@@ -3,7 +3,7 @@
 #include "app/globals.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
-#include "world/board_view.h"
+#include "view/board_view.h"
 
 void THotspot::SetRect(int newX, int newY, int newWidth, int newHeight) {
     x = newX;
@@ -20,14 +20,31 @@ void THotspot::SetImages(int newImageX, int newImageY, const std::string& upPath
     hoverImage = platform::LoadImage(hoverPath, platform::ImageMasked);
 }
 
+namespace {
+// The button being pressed from the keyboard, for the length of its click handler.
+const THotspot* pressedFromKeyboard = nullptr;
+}  // namespace
+
+void THotspot::PressFromKeyboard(const THotspot& button, const std::function<void()>& click) {
+    struct TRestore {
+        const THotspot* outer;
+        ~TRestore() { pressedFromKeyboard = outer; }
+    } restore{pressedFromKeyboard};
+    pressedFromKeyboard = &button;
+    click();
+}
+
 int THotspot::IsMouseOver() const {
+    if (pressedFromKeyboard != nullptr) {
+        return pressedFromKeyboard == this ? 1 : 0;
+    }
     const int mx = platform::MouseX();
     const int my = platform::MouseY();
     return (mx >= x && mx <= x + width && my >= y && my <= y + height) ? 1 : 0;
 }
 
 void THotspot::Draw() const {
-    const platform::TImagePtr& image = IsMouseOver() ? hoverImage : upImage;
+    const platform::TImagePtr& image = (IsMouseOver() || focused) ? hoverImage : upImage;
     if (!image) {
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The one button type: a screen rectangle that knows whether the mouse is over it, with
 // optional pictures for the normal and the mouse-over look.
+#include <functional>
 #include <string>
 
 #include "platform/image.h"
@@ -14,8 +15,19 @@ class THotspot {
     // Loads both pictures masked; they are drawn with their top-left at (imageX, imageY).
     void SetImages(int imageX, int imageY, const std::string& upPath, const std::string& hoverPath);
     // Both edges are inclusive: the rectangle reacts one pixel beyond its width and height.
+    // While a button is pressed from the keyboard (PressFromKeyboard), only that button
+    // answers 1, wherever the mouse is.
     int IsMouseOver() const;
+    // Drawn with the mouse-over picture when the mouse is over it or it has the keyboard
+    // focus.
     void Draw() const;
+
+    // The keyboard (or gamepad) focus of a screen's buttons (see TButtonNavigator).
+    void SetFocused(bool flag) { focused = flag; }
+    bool IsFocused() const { return focused; }
+    // Runs a screen's click handler as if the mouse had clicked this button: the same code
+    // decides what the press does, so the keyboard can do whatever the mouse does.
+    static void PressFromKeyboard(const THotspot& button, const std::function<void()>& click);
 
     int GetX() const { return x; }
     int GetY() const { return y; }
@@ -33,4 +45,5 @@ class THotspot {
     platform::TImagePtr hoverImage;
     int imageX = 0;
     int imageY = 0;
+    bool focused = false;
 };

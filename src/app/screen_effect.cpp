@@ -5,7 +5,7 @@
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
-#include "world/board_view.h"
+#include "view/board_view.h"
 
 void TScreenEffect::Start(int newMode) {
     mode = newMode;

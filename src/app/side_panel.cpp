@@ -1,4 +1,5 @@
 #include "app/side_panel.h"
+#include "view/tile_graphics.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,14 +8,14 @@
 #include "app/game_app.h"
 #include "app/globals.h"
 #include "assets/bitmap_font.h"
-#include "levels/level_selector.h"
-#include "objects/hint_manager.h"
+#include "app/level_selector.h"
+#include "rules/hint_manager.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
-#include "world/board_view.h"
-#include "world/key_ring.h"
-#include "world/level.h"
+#include "view/board_view.h"
+#include "rules/key_ring.h"
+#include "rules/level.h"
 
 namespace {
 constexpr int DrawerOpenY = 285;
@@ -157,7 +158,7 @@ void TSidePanel::Draw() {
     }
     BoardView->RestoreGraphicsState();
     if (CurrentLevel) {
-        CurrentLevel->GetKeyRing().DrawKeys();
+        DrawKeys(CurrentLevel->GetKeyRing());
     }
     DrawTicker();
     DrawMessage();
@@ -283,4 +284,16 @@ void TSidePanel::DrawMessage() {
         }
     }
     BoardView->RestoreGraphicsState();
+}
+
+void TSidePanel::DrawKeys(const TKeyRing& keys) {
+    if (!TileGraphics) {
+        return;
+    }
+    for (int slot = 0; slot < 4; ++slot) {
+        const int code = keys.GetKey(slot);
+        if (code > 0) {
+            TileGraphics->DrawTile(798 + 50 * slot, 705, code, 1);
+        }
+    }
 }

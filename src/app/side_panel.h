@@ -10,6 +10,7 @@
 
 class TCommandPalette;
 class TBitmapFont;
+class TKeyRing;
 
 class TSidePanel {
   public:
@@ -34,11 +35,14 @@ class TSidePanel {
     void Click(int x, int y);
     int IsOverRestart() const { return restartButton.IsMouseOver(); }
     int IsOverMenu() const { return menuButton.IsMouseOver(); }
+    // Also for pressing the panel's buttons from the keyboard.
     const THotspot& GetMenuButton() const { return menuButton; }
     const THotspot& GetRestartButton() const { return restartButton; }
     void SetMessage(const std::string& text);
     void ShowHintAt(int x, int y);
     void DrawMessage();
+    // The keys on the level's key ring, in their four slots.
+    void DrawKeys(const TKeyRing& keys);
 
     // Fields other parts of the game read or write directly.
     std::string& Message() { return message; }

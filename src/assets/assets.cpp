@@ -1,9 +1,9 @@
 #include "assets/assets.h"
 
-#include "app/globals.h"
 #include "platform/audio.h"
 #include "platform/files.h"
-#include "world/board_view.h"
+
+std::shared_ptr<TAssets> Assets;
 
 namespace {
 const char* const GameMusicPath = "data/sounds/gameplay1.ogg";
@@ -72,13 +72,19 @@ TAssets::TAssets() {
     }
 
     // The music is decoded on first request to keep start-up short, but a missing or
-    // damaged track is as much a broken install as a missing picture, so each track's
-    // headers and first sound are checked now.
+    // damaged track is as much a broken install as a missing picture.
+    const std::vector<std::string> tracks = FindBrokenTracks();
+    missing.insert(missing.end(), tracks.begin(), tracks.end());
+}
+
+std::vector<std::string> TAssets::FindBrokenTracks() {
+    std::vector<std::string> broken;
     for (const char* path : {GameMusicPath, OpeningMusicPath, ClosingMusicPath}) {
         if (!platform::IsSoundReadable(path)) {
-            missing.emplace_back(path);
+            broken.emplace_back(path);
         }
     }
+    return broken;
 }
 
 platform::TImagePtr TAssets::LoadImage(const std::string& path, int flags) {
@@ -90,8 +96,8 @@ platform::TImagePtr TAssets::LoadImage(const std::string& path, int flags) {
 }
 
 platform::TImagePtr TAssets::LoadStrip(const std::string& path, int frames) {
-    // The strips are cut into board cells, so they follow the board view's cell size.
-    const int cell = BoardView ? BoardView->GetCellSize() : 48;
+    // The strips are cut into board cells of 48 pixels.
+    const int cell = 48;
     platform::TImagePtr image =
         platform::LoadAnimImage(path, cell, cell, 0, frames, platform::ImageMasked);
     if (!image) {

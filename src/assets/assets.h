@@ -1,6 +1,7 @@
 #pragma once
 // The catalogue of shared pictures and sounds. Everything but the music is loaded at once
 // in the constructor (before the display exists); the music tracks on first request.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ public:
     // The files that could not be loaded, in load order (empty when all is well). The
     // application stops at start-up with a message naming the first one.
     const std::vector<std::string>& GetMissingFiles() const { return missing; }
+    // The music tracks that are missing or damaged, in catalogue order. Music is decoded when
+    // first played, so only each track's headers and first sound are read here.
+    static std::vector<std::string> FindBrokenTracks();
 
     platform::TImagePtr GetPlayerImage(int direction) const;
     platform::TImagePtr GetRobotImage() const { return robotImage; }
@@ -102,3 +106,6 @@ private:
         keyJingleSound, morphSound, brakeSound, burntSound, explosionSound;
     platform::TImagePtr uncompressingImage;
 };
+
+// The one catalogue of the running game (created by the application; tests make their own).
+extern std::shared_ptr<TAssets> Assets;

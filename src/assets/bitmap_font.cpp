@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 #include "platform/graphics.h"
+#include "platform/image.h"
 #include "platform/program.h"
 
 namespace {
@@ -75,6 +76,10 @@ TPenFrame CurrentPenFrame() {
 }  // namespace
 
 std::unique_ptr<TBitmapFont> TBitmapFont::Load(const std::string& path, int flags) {
+    // A run that reads no pictures has no fonts either; its panel shows no text.
+    if (!platform::IsImageLoading()) {
+        return nullptr;
+    }
     platform::TImagePtr picture = platform::LoadImage(path, flags);
     if (!picture) {
         platform::FatalError("Could not load Image " + path);

@@ -224,9 +224,45 @@ int MemorySeek(void* source, ogg_int64_t offset, int whence) {
 long MemoryTell(void* source) {
     return static_cast<long>(static_cast<TMemoryOgg*>(source)->position);
 }
+
+bool soundLoading = true;
+
+// Whether the bytes end with the page that closes an Ogg stream. A file cut short ends
+// inside a page, or after one without the end-of-stream flag: it would play as far as the
+// cut and stop, and nothing else in the file tells how long it should have been.
+bool EndsWithLastPage(const std::vector<uint8_t>& bytes) {
+    // A page is at most 27 + 255 + 255 * 255 bytes long.
+    const size_t reach = std::min(bytes.size(), size_t{27 + 255 + 255 * 255});
+    for (size_t back = 27; back <= reach; ++back) {
+        const size_t at = bytes.size() - back;
+        if (std::memcmp(&bytes[at], "OggS", 4) != 0 || bytes[at + 4] != 0) {
+            continue;
+        }
+        const size_t segments = bytes[at + 26];
+        if (at + 27 + segments > bytes.size()) {
+            continue;
+        }
+        size_t length = 27 + segments;
+        for (size_t i = 0; i < segments; ++i) {
+            length += bytes[at + 27 + i];
+        }
+        // Packet data may hold "OggS" too; only a header whose page ends the file counts.
+        if (length == back) {
+            return (bytes[at + 5] & 0x04) != 0;
+        }
+    }
+    return false;
+}
 }  // namespace
 
+void SetSoundLoading(bool on) {
+    soundLoading = on;
+}
+
 TSoundPtr LoadSound(const std::string& path, bool loop) {
+    if (!soundLoading) {
+        return nullptr;
+    }
     TBinaryReader reader;
     if (!reader.Open(path)) {
         return nullptr;
@@ -235,11 +271,17 @@ TSoundPtr LoadSound(const std::string& path, bool loop) {
 }
 
 bool IsSoundReadable(const std::string& path) {
+    if (!soundLoading) {
+        return true;
+    }
     TBinaryReader reader;
     if (!reader.Open(path)) {
         return false;
     }
     const std::vector<uint8_t> bytes = reader.ReadBlock(reader.GetSize());
+    if (!EndsWithLastPage(bytes)) {
+        return false;
+    }
     TMemoryOgg source{&bytes, 0};
     const ov_callbacks callbacks = {MemoryRead, MemorySeek, nullptr, MemoryTell};
     OggVorbis_File file;

@@ -1,6 +1,7 @@
 #include "platform/display.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <chrono>
@@ -9,10 +10,17 @@
 #include <thread>
 
 #include "platform/audio_backend.h"
+#include "platform/gamepad_events.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/program.h"
 #include "platform/render_context.h"
+
+// Last: Xlib's macros (None, Status, ...) must not reach the headers above.
+#ifdef BOTFIELD_HAVE_X11
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
 
 namespace platform {
 namespace {
@@ -22,11 +30,16 @@ struct TDisplayState {
     bool open = false;
     bool headless = false;
     bool fullscreen = false;
+    // Full screen made by hand: a borderless window over the whole desktop, for an X server
+    // without a window manager, where nobody answers the request for full screen.
+    bool fullscreenByHand = false;
     bool videoStarted = false;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* backBuffer = nullptr;
     uint64_t generation = 1;
+    int windowedWidth = ScreenWidth;  // the window's size while it is not full screen
+    int windowedHeight = ScreenHeight;
     int outputWidth = 0;  // the window's pixels, as measured at the last Flip
     int outputHeight = 0;
     // Without vsync, Flip paces itself to the display's refresh rate instead.
@@ -212,9 +225,92 @@ void PaceFlip() {
     }
 }
 
+// Whether a window manager runs. Only X11 can be without one; elsewhere the desktop always
+// handles full screen.
+bool HasWindowManager(SDL_Window* window) {
+#ifdef BOTFIELD_HAVE_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return true;
+    }
+    Display* x = info.info.x11.display;
+    const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) {
+        return false;
+    }
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW,
+                                          &type, &format, &count, &after, &data);
+    const bool found = status == Success && data != nullptr && count == 1;
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return found;
+#else
+    (void)window;
+    return true;
+#endif
+}
+
+// Switches the open window to full screen or back to a window of the remembered size.
+bool SetFullscreen(bool want) {
+    if (want) {
+        if (HasWindowManager(display.window)) {
+            if (SDL_SetWindowFullscreen(display.window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+                return false;
+            }
+        } else {
+            SDL_Rect desktop{0, 0, 0, 0};
+            const int index = std::max(0, SDL_GetWindowDisplayIndex(display.window));
+            if (SDL_GetDisplayBounds(index, &desktop) != 0) {
+                return false;
+            }
+            SDL_SetWindowBordered(display.window, SDL_FALSE);
+            SDL_SetWindowPosition(display.window, desktop.x, desktop.y);
+            SDL_SetWindowSize(display.window, desktop.w, desktop.h);
+            SDL_RaiseWindow(display.window);
+            display.fullscreenByHand = true;
+        }
+        display.fullscreen = true;
+        return true;
+    }
+    if (display.fullscreenByHand) {
+        SDL_SetWindowBordered(display.window, SDL_TRUE);
+        display.fullscreenByHand = false;
+    } else if (SDL_SetWindowFullscreen(display.window, 0) != 0) {
+        return false;
+    }
+    display.fullscreen = false;
+    SDL_SetWindowResizable(display.window, SDL_TRUE);
+    // Without a window manager nobody else gives the window its old size back.
+    SDL_SetWindowSize(display.window, display.windowedWidth, display.windowedHeight);
+    SDL_SetWindowPosition(display.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    return true;
+}
+
 }  // namespace
 
 namespace detail {
+void FitWindowToDesktop(int wantWidth, int wantHeight, int desktopWidth, int desktopHeight,
+                        int& width, int& height) {
+    width = std::max(1, wantWidth);
+    height = std::max(1, wantHeight);
+    if (desktopWidth <= 0 || desktopHeight <= 0) {
+        return;
+    }
+    if (width > desktopWidth || height > desktopHeight) {
+        const double scale = std::min(static_cast<double>(desktopWidth) / width,
+                                      static_cast<double>(desktopHeight) / height);
+        width = std::clamp(static_cast<int>(width * scale), 1, desktopWidth);
+        height = std::clamp(static_cast<int>(height * scale), 1, desktopHeight);
+    }
+}
+
 void WindowToGame(int wx, int wy, int windowWidth, int windowHeight, int outputWidth,
                   int outputHeight, int& gx, int& gy) {
     // On high-density screens the output has more pixels than the window has points.
@@ -239,7 +335,7 @@ uint64_t RendererGeneration() {
 }
 }  // namespace detail
 
-bool InitPlatform() {
+bool InitPlatform(bool withAudio) {
     if (display.started) {
         return true;
     }
@@ -248,12 +344,16 @@ bool InitPlatform() {
         return false;
     }
     display.started = true;
-    detail::OpenAudio();
+    if (withAudio) {
+        detail::OpenAudio();
+    }
+    detail::StartGamepads();
     return true;
 }
 
 void ShutdownPlatform() {
     CloseDisplay();
+    detail::StopGamepads();
     detail::CloseAudio();
     if (display.started) {
         SDL_Quit();
@@ -282,13 +382,28 @@ bool OpenDisplay(const TDisplayOptions& options) {
         display.videoStarted = true;
     }
     Uint32 windowFlags = 0;
-    display.fullscreen = options.fullscreen && !options.headless;
+    // The window opens as a window; full screen follows once it is known whether a window
+    // manager is there to make it.
+    display.fullscreen = false;
+    display.fullscreenByHand = false;
     if (!options.headless) {
-        windowFlags |= display.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;
+        windowFlags |= SDL_WINDOW_RESIZABLE;
     }
+    int width = ScreenWidth;
+    int height = ScreenHeight;
+    if (!options.headless) {
+        SDL_Rect desktop{0, 0, 0, 0};
+        if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) {
+            desktop = SDL_Rect{0, 0, 0, 0};
+        }
+        detail::FitWindowToDesktop(options.windowWidth, options.windowHeight, desktop.w,
+                                   desktop.h, width, height);
+    }
+    display.windowedWidth = width;
+    display.windowedHeight = height;
     display.window =
         SDL_CreateWindow(options.title ? options.title : "Botfield", SDL_WINDOWPOS_CENTERED,
-                         SDL_WINDOWPOS_CENTERED, ScreenWidth, ScreenHeight, windowFlags);
+                         SDL_WINDOWPOS_CENTERED, width, height, windowFlags);
     if (!display.window) {
         PrintError(std::string("Could not open the game window: ") + SDL_GetError());
         return false;
@@ -324,6 +439,9 @@ bool OpenDisplay(const TDisplayOptions& options) {
     SDL_SetTextureBlendMode(display.backBuffer, SDL_BLENDMODE_NONE);
     // Only Flip draws the back buffer, scaled to the window: smooth rather than blocky.
     SDL_SetTextureScaleMode(display.backBuffer, SDL_ScaleModeLinear);
+    if (options.fullscreen && !options.headless) {
+        SetFullscreen(true);
+    }
     SDL_StartTextInput();
     display.open = true;
     detail::SelectBackBuffer();
@@ -385,6 +503,13 @@ void PumpEvents() {
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                     RequestQuit();
+                } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    LoseFocus();
+                } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+                           !display.fullscreen && display.window &&
+                           (SDL_GetWindowFlags(display.window) & SDL_WINDOW_FULLSCREEN) == 0) {
+                    display.windowedWidth = event.window.data1;
+                    display.windowedHeight = event.window.data2;
                 }
                 break;
             case SDL_KEYDOWN: {
@@ -402,6 +527,10 @@ void PumpEvents() {
                 if (!event.key.repeat) {
                     if (const int code = GameKeyCode(key)) {
                         PressKey(code);
+                    }
+                    if (key == SDLK_TAB && (event.key.keysym.mod & KMOD_SHIFT)) {
+                        PressKey(KeyBackTab);
+                        ReleaseKey(KeyBackTab);
                     }
                 }
                 break;
@@ -436,6 +565,7 @@ void PumpEvents() {
                 break;
             }
             default:
+                detail::HandleGamepadEvent(event);
                 break;
         }
     }
@@ -451,17 +581,16 @@ void ToggleFullscreen() {
     if (!display.window || display.headless) {
         return;
     }
-    const bool want = !display.fullscreen;
-    if (SDL_SetWindowFullscreen(display.window, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
-        display.fullscreen = want;
-        if (!want) {
-            SDL_SetWindowResizable(display.window, SDL_TRUE);
-        }
-    }
+    SetFullscreen(!display.fullscreen);
 }
 
 bool IsFullscreen() {
     return display.fullscreen;
+}
+
+void GetWindowedSize(int& width, int& height) {
+    width = display.windowedWidth;
+    height = display.windowedHeight;
 }
 
 }  // namespace platform

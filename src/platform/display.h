@@ -13,11 +13,15 @@ struct TDisplayOptions {
     bool headless = false;
     // Borderless desktop full screen; false gives a resizable window.
     bool fullscreen = true;
+    // The window's size when it is not full screen. A window never opens larger than the
+    // desktop: a bigger size is scaled down to fit, keeping its shape.
+    int windowWidth = ScreenWidth;
+    int windowHeight = ScreenHeight;
     const char* title = "Botfield";
 };
 
 // Starts SDL (video, events, and audio when a device exists). Safe to call twice.
-bool InitPlatform();
+bool InitPlatform(bool withAudio = true);
 void ShutdownPlatform();
 
 bool OpenDisplay(const TDisplayOptions& options);
@@ -29,12 +33,22 @@ bool IsHeadless();
 void Flip();
 // Reads window and input events into the input state (platform/input.h). The window's
 // close button and the desktop's quit request call RequestQuit (platform/program.h);
-// Alt+Enter toggles between full screen and a window. Mouse positions are converted to
-// 1024x768 game coordinates whatever the window size.
+// Alt+Enter toggles between full screen and a window; losing the keyboard focus is counted
+// (FocusLost); gamepad events press keys (platform/gamepad.h). Mouse positions are converted
+// to 1024x768 game coordinates whatever the window size.
 void PumpEvents();
 
 void ShowSystemPointer(bool show);
 void ToggleFullscreen();
 bool IsFullscreen();
+// The size the window has (or had, while full screen) as a window, for remembering it.
+void GetWindowedSize(int& width, int& height);
+
+namespace detail {
+// The window size to open for a wanted size on a desktop of the given size (see
+// TDisplayOptions). A desktop size of 0 means unknown: the wanted size is kept.
+void FitWindowToDesktop(int wantWidth, int wantHeight, int desktopWidth, int desktopHeight,
+                        int& width, int& height);
+}  // namespace detail
 
 }  // namespace platform

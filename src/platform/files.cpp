@@ -13,15 +13,22 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/paths.h"
+
 namespace platform {
 
-bool TBinaryReader::Open(const std::string& path, size_t maxBytes, bool keepPrefix) {
+bool TBinaryReader::Open(const std::string& name, size_t maxBytes, bool keepPrefix) {
     Close();
+    // Messages name the file where it really is, which is what a player can look for.
+    const std::string path = ResolvePath(name);
     // Non-blocking, so that opening a FIFO does not wait for a writer that never comes;
     // it is refused just below anyway.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        error = errno == ENOENT ? "" : path + " cannot be read: " + std::strerror(errno);
+        // A file under something that is not a folder cannot exist either.
+        error = errno == ENOENT || errno == ENOTDIR
+                    ? ""
+                    : path + " cannot be read: " + std::strerror(errno);
         return false;
     }
     struct stat st {};
@@ -182,7 +189,8 @@ std::string TemporaryNameFor(const std::string& path) {
            std::to_string(writesStarted + 1);
 }
 
-bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes) {
+bool WriteFileReplacing(const std::string& name, const std::vector<uint8_t>& bytes) {
+    const std::string path = ResolvePath(name);
     const std::string temp = TemporaryNameFor(path);
     ++writesStarted;
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -214,7 +222,8 @@ bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& byt
     return true;
 }
 
-int RemoveStaleTemporaries(const std::string& folder) {
+int RemoveStaleTemporaries(const std::string& name) {
+    const std::string folder = ResolvePath(name);
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) {
         return 0;
@@ -254,12 +263,13 @@ int RemoveStaleTemporaries(const std::string& folder) {
 
 bool FileExists(const std::string& path) {
     struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return stat(ResolvePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool RemoveFile(const std::string& path) { return std::remove(path.c_str()) == 0; }
+bool RemoveFile(const std::string& path) { return std::remove(ResolvePath(path).c_str()) == 0; }
 
-bool MakeDirectory(const std::string& path) {
+bool MakeDirectory(const std::string& name) {
+    const std::string path = ResolvePath(name);
     struct stat st;
     if (stat(path.c_str(), &st) == 0) {
         return S_ISDIR(st.st_mode);
@@ -269,7 +279,7 @@ bool MakeDirectory(const std::string& path) {
 
 bool TDirectoryListing::Open(const std::string& path) {
     Close();
-    DIR* dir = opendir(path.c_str());
+    DIR* dir = opendir(ResolvePath(path).c_str());
     if (dir == nullptr) {
         return false;
     }

@@ -149,6 +149,7 @@ uint32_t TImage::GetPixel(int frame, int x, int y) const {
 
 namespace {
 std::vector<std::string> failedLoads;
+bool imageLoading = true;
 
 TImagePtr Failed(const std::string& path) {
     // Bounded: a caller that never asks must not make this grow for ever.
@@ -165,7 +166,18 @@ std::vector<std::string> TakeFailedImageLoads() {
     return out;
 }
 
+void SetImageLoading(bool on) {
+    imageLoading = on;
+}
+
+bool IsImageLoading() {
+    return imageLoading;
+}
+
 TImagePtr LoadImage(const std::string& path, int flags) {
+    if (!imageLoading) {
+        return nullptr;
+    }
     detail::TDecodedImage decoded;
     if (!DecodeFile(path, flags, decoded)) {
         return Failed(path);
@@ -177,6 +189,9 @@ TImagePtr LoadImage(const std::string& path, int flags) {
 
 TImagePtr LoadAnimImage(const std::string& path, int cellWidth, int cellHeight, int first,
                         int count, int flags) {
+    if (!imageLoading) {
+        return nullptr;
+    }
     if (cellWidth <= 0 || cellHeight <= 0 || first < 0 || count <= 0) {
         return nullptr;
     }

@@ -58,6 +58,10 @@ using TImagePtr = std::shared_ptr<TImage>;
 
 // PNG (libpng), JPEG (libjpeg) or BMP (SDL), chosen by content. nullptr when the file is
 // missing or cannot be decoded.
+// Whether pictures are read at all: a run that shows nothing (the headless runner) switches
+// it off, and every load then gives nullptr without touching the disk.
+void SetImageLoading(bool on);
+bool IsImageLoading();
 TImagePtr LoadImage(const std::string& path, int flags);
 // Cuts a picture into cells of cellWidth x cellHeight, left to right then top to bottom
 // (whole cells only), and keeps count cells starting at first. nullptr when the picture

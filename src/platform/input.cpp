@@ -1,12 +1,14 @@
 #include "platform/input.h"
 
+#include <cstdint>
 #include <deque>
 
 namespace platform {
 namespace {
 struct TInputState {
     int hits[KeyCodeCount] = {};
-    bool down[KeyCodeCount] = {};
+    uint8_t down[KeyCodeCount] = {};  // one bit per source
+    int focusLost = 0;
     std::deque<int> chars;
     int mouseX = 0;
     int mouseY = 0;
@@ -17,6 +19,7 @@ TInputState state;
 
 bool ValidKey(int code) { return code >= 0 && code < KeyCodeCount; }
 bool ValidButton(int b) { return b >= 1 && b <= 3; }
+uint8_t SourceBit(TInputSource source) { return source == TInputSource::Keyboard ? 1 : 2; }
 }  // namespace
 
 int KeyHit(int code) {
@@ -28,7 +31,7 @@ int KeyHit(int code) {
     return n;
 }
 
-bool KeyDown(int code) { return ValidKey(code) && state.down[code]; }
+bool KeyDown(int code) { return ValidKey(code) && state.down[code] != 0; }
 
 int GetChar() {
     if (state.chars.empty()) {
@@ -44,7 +47,7 @@ bool CharWaiting() { return !state.chars.empty(); }
 void FlushKeys() {
     for (int i = 0; i < KeyCodeCount; ++i) {
         state.hits[i] = 0;
-        state.down[i] = false;
+        state.down[i] = 0;
     }
     state.chars.clear();
 }
@@ -69,17 +72,37 @@ void FlushMouse() {
     }
 }
 
-void PressKey(int code) {
+void PressKey(int code, TInputSource source) {
     if (ValidKey(code)) {
         ++state.hits[code];
-        state.down[code] = true;
+        state.down[code] |= SourceBit(source);
     }
 }
 
-void ReleaseKey(int code) {
+void ReleaseKey(int code, TInputSource source) {
     if (ValidKey(code)) {
-        state.down[code] = false;
+        state.down[code] &= static_cast<uint8_t>(~SourceBit(source));
     }
+}
+
+void ReleaseKeysFrom(TInputSource source) {
+    for (int i = 0; i < KeyCodeCount; ++i) {
+        state.down[i] &= static_cast<uint8_t>(~SourceBit(source));
+    }
+}
+
+void LoseFocus() {
+    ++state.focusLost;
+    ReleaseKeysFrom(TInputSource::Keyboard);
+    for (int b = 0; b < 4; ++b) {
+        state.mouseDown[b] = false;
+    }
+}
+
+int FocusLost() {
+    const int n = state.focusLost;
+    state.focusLost = 0;
+    return n;
 }
 
 void TypeChar(int ch) {

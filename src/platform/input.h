@@ -1,15 +1,19 @@
 #pragma once
 // Keyboard and mouse as the game sees them. Key codes are the game's virtual key codes:
-// 27 Escape, 32 Space, 37 Left, 38 Up, 39 Right, 40 Down, 13 Enter, 8 Backspace,
-// 48..57 digits and 65..90 letters (upper-case code for either case).
+// 27 Escape, 32 Space, 37 Left, 38 Up, 39 Right, 40 Down, 13 Enter, 8 Backspace, 9 Tab,
+// 16 Shift, 48..57 digits and 65..90 letters (upper-case code for either case).
 // The display's event pump feeds this state; tests and the headless runner feed it directly.
+// A gamepad feeds the same keys (platform/gamepad.h), so every screen that answers the
+// keyboard answers the gamepad too.
 #include <cstdint>
 
 namespace platform {
 
 enum TKeyCode : int {
     KeyBackspace = 8,
+    KeyTab = 9,
     KeyEnter = 13,
+    KeyShift = 16,
     KeyEscape = 27,
     KeySpace = 32,
     KeyLeftArrow = 37,
@@ -17,6 +21,9 @@ enum TKeyCode : int {
     KeyRightArrow = 39,
     KeyDownArrow = 40,
     KeyR = 82,
+    // Shift+Tab, told apart when it is pressed: by the time a frame reads the keys, a quick
+    // Shift+Tab has often let go of Shift already.
+    KeyBackTab = 254,
 };
 constexpr int KeyCodeCount = 256;
 
@@ -40,13 +47,25 @@ int MouseHit(int button);
 bool MouseDown(int button);
 void FlushMouse();
 
+// Who holds a key: a key held on the keyboard and on the gamepad at once stays down until
+// both let go.
+enum class TInputSource { Keyboard, Gamepad };
+
 // Feeding the state (event pump, tests, headless runner).
-void PressKey(int code);    // a hit, and the key is held
-void ReleaseKey(int code);  // no longer held
+void PressKey(int code, TInputSource source = TInputSource::Keyboard);  // a hit, and held
+void ReleaseKey(int code, TInputSource source = TInputSource::Keyboard);  // no longer held
+// Lets go of every key that source holds (a gamepad unplugged, the window left).
+void ReleaseKeysFrom(TInputSource source);
 void TypeChar(int ch);
 void MoveMouse(int x, int y);
 void PressMouse(int button);  // a click, and the button is held
 void ReleaseMouse(int button);
+// The game's window lost the keyboard focus: counted like a key hit, and every held key
+// is let go, since its release will go to another window.
+void LoseFocus();
+// Focus losses since the last query; the query resets the count.
+int FocusLost();
+
 // Everything back to the state at start-up.
 void ResetInput();
 

@@ -160,6 +160,8 @@ void WriteTiles(const std::string& dir);
 void WriteSprites(const std::string& dir);
 void WriteScreens(const std::string& dir);
 void WriteFonts(const std::string& dir);
+// The desktop icons, DIR/NxN/apps/NAME.png at 48, 64, 128 and 256 pixels.
+void WriteIcons(const std::string& dir, const std::string& name);
 void WriteContactSheet(const std::string& path);
 
 }  // namespace artgen

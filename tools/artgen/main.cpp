@@ -1,6 +1,7 @@
 // artgen: draws the game's whole data/graphics tree and a contact sheet for review.
 //
 //   artgen <content/art directory> <output graphics directory> <contact sheet .png>
+//          [<icon directory> <icon name>]
 //
 // The same sources always give the same bytes: nothing here reads the clock, every random
 // pattern has a fixed seed, and the PNG writer stores no time stamp.
@@ -134,10 +135,10 @@ void WriteContactSheet(const std::string& path) {
 }  // namespace artgen
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
+    if (argc != 4 && argc != 6) {
         std::fprintf(stderr,
                      "usage: artgen <content/art directory> <graphics directory> "
-                     "<contact sheet png>\n");
+                     "<contact sheet png> [<icon directory> <icon name>]\n");
         return 2;
     }
     try {
@@ -149,6 +150,9 @@ int main(int argc, char** argv) {
         artgen::WriteScreens(dir);
         artgen::WriteFonts(dir);
         artgen::WriteContactSheet(argv[3]);
+        if (argc == 6) {
+            artgen::WriteIcons(argv[4], argv[5]);
+        }
         artgen::ShutdownFonts();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "artgen: %s\n", e.what());

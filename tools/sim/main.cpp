@@ -1,9 +1,11 @@
-// botfield-sim LEVEL.dat [SCRIPT] [--frames N] [--seed N] [--screenshot FILE.png]
+// botfield-sim LEVEL.dat [SCRIPT] [--frames N] [--seed N] [--screenshot FILE.png] [--data DIR]
 //
 // Plays one level headless through the game's own code, so level designers can prove that
-// a level can be solved and tests can play whole games. Run it in a folder that holds the
-// game's data/graphics (the staged build/game, or a link to it): progress files are read
-// and written under data/ of the working directory, as in the game.
+// a level can be solved and tests can play whole games. It reads no pictures and decodes
+// no sounds or music; only a screenshot needs the game's data/graphics, in the working
+// folder (the staged build/game, or a link to it) or in the data folder named with --data.
+// Progress files are read and written where the game keeps them, beside the data or, when
+// that folder is read-only, in the player's folder.
 //
 // Exit code: 0 all well, 1 an `until` or `expect` failed, 2 the level file cannot be read,
 // 3 the command line, the script or the data folder is unusable.
@@ -15,6 +17,9 @@
 
 #include "platform/display.h"
 #include "platform/files.h"
+#include "platform/audio.h"
+#include "platform/image.h"
+#include "platform/paths.h"
 #include "platform/program.h"
 #include "sim_runner.h"
 #include "sim_script.h"
@@ -24,7 +29,7 @@ namespace {
 int Usage(const std::string& why) {
     std::fprintf(stderr,
                  "botfield-sim: %s\nusage: botfield-sim LEVEL.dat [SCRIPT] [--frames N] "
-                 "[--seed N] [--screenshot FILE.png]\n",
+                 "[--seed N] [--screenshot FILE.png] [--data DIR]\n",
                  why.c_str());
     return 3;
 }
@@ -41,17 +46,20 @@ int main(int argc, char** argv) {
     std::string levelPath;
     std::string scriptPath;
     std::string screenshotPath;
+    std::string dataFolder;
     long long frames = 0;
     long long seed = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--frames" || arg == "--seed" || arg == "--screenshot") {
+        if (arg == "--frames" || arg == "--seed" || arg == "--screenshot" || arg == "--data") {
             if (i + 1 >= argc) {
                 return Usage(arg + " needs a value");
             }
             const char* value = argv[++i];
             if (arg == "--screenshot") {
                 screenshotPath = value;
+            } else if (arg == "--data") {
+                dataFolder = value;
             } else if (!ParseNumber(value, arg == "--frames" ? frames : seed)) {
                 return Usage(arg + " needs a whole number, not \"" + value + "\"");
             }
@@ -86,11 +94,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "botfield-sim: cannot read the level file %s\n", levelPath.c_str());
         return 2;
     }
-    if (!platform::FileExists("data/graphics/spaceage.png")) {
-        return Usage("run it in a folder that holds the game's data/graphics (build/game, say)");
+    platform::SetDataFolder(dataFolder);
+    // Only a screenshot needs the game's pictures; a data folder named on the command line
+    // must still be one.
+    const bool pictures = !screenshotPath.empty();
+    if ((pictures || !dataFolder.empty()) &&
+        !platform::FileExists("data/graphics/spaceage.png")) {
+        return Usage(dataFolder.empty()
+                         ? "a screenshot needs the game's data/graphics: run it in a folder "
+                           "that holds them (build/game, say), or name the data folder with "
+                           "--data"
+                         : dataFolder + " holds no game data (graphics/spaceage.png)");
     }
 
-    platform::InitPlatform();
+    platform::SetImageLoading(pictures);
+    platform::SetSoundLoading(false);
+    platform::InitPlatform(false);
     int exitCode = 0;
     {
         TSimRunner runner;

@@ -7,11 +7,11 @@
 #include "app/game_app.h"
 #include "app/globals.h"
 #include "app/side_panel.h"
-#include "levels/level_set.h"
-#include "objects/command_tile.h"
-#include "objects/command_tile_manager.h"
-#include "objects/fire.h"
-#include "objects/fire_manager.h"
+#include "app/level_set.h"
+#include "rules/command_tile.h"
+#include "rules/command_tile_manager.h"
+#include "rules/fire.h"
+#include "rules/fire_manager.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/files.h"
@@ -19,20 +19,20 @@
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/random.h"
-#include "sim/bomb.h"
-#include "sim/bomb_manager.h"
-#include "sim/player.h"
-#include "sim/robot.h"
-#include "sim/robot_manager.h"
-#include "sim/switch.h"
-#include "sim/switch_manager.h"
-#include "world/board_view.h"
-#include "world/coordinates_converter.h"
-#include "world/key_ring.h"
-#include "world/laser.h"
-#include "world/laser_manager.h"
-#include "world/level.h"
-#include "world/tile_map.h"
+#include "rules/bomb.h"
+#include "rules/bomb_manager.h"
+#include "rules/player.h"
+#include "rules/robot.h"
+#include "rules/robot_manager.h"
+#include "rules/switch.h"
+#include "rules/switch_manager.h"
+#include "view/board_view.h"
+#include "view/coordinates_converter.h"
+#include "rules/key_ring.h"
+#include "rules/laser.h"
+#include "rules/laser_manager.h"
+#include "rules/level.h"
+#include "rules/tile_map.h"
 
 int SimLevelNumberFromPath(const std::string& path) {
     const size_t slash = path.find_last_of('/');
@@ -68,6 +68,8 @@ TSimRunner::~TSimRunner() {
 }
 
 bool TSimRunner::Begin(const std::string& levelPath, uint64_t seed) {
+    path = levelPath;
+    randomSeed = seed;
     platform::SetManualClock(StartClock);
     platform::SeedRandom(seed);
     platform::MakeDirectory("data");
@@ -79,6 +81,34 @@ bool TSimRunner::Begin(const std::string& levelPath, uint64_t seed) {
     app->SetSkipSavePoint(1);
     app->BeginLevel();
     return true;
+}
+
+bool TSimRunner::Restart() {
+    // The clock runs on, but a restart waits for a whole number of 100 ms (three frames), so
+    // the frames after it have the same lengths as the frames after the first start.
+    while (frame % 3 != 0) {
+        Frame();
+    }
+    // The level read afresh brings its own board window at rest, so an unfinished scroll of
+    // the old one cannot change where the player's moves scroll it.
+    // What a restart of the game clears: the drawer, a held command, the panel's message.
+    app->GetPanel().ResetDrawer();
+    app->GetPanel().GetPalette().SetHeld(nullptr);
+    app->GetPanel().Message().clear();
+    platform::SeedRandom(randomSeed);
+    if (!app->GetLevelSet().LoadSingle(path, SimLevelNumberFromPath(path))) {
+        return false;
+    }
+    app->SetSkipSavePoint(1);
+    app->BeginLevel();
+    startFrame = frame;
+    return true;
+}
+
+bool TSimRunner::Switch(const std::string& levelPath) {
+    path = levelPath;
+    failure.clear();
+    return Restart();
 }
 
 void TSimRunner::Frame() {
@@ -108,6 +138,10 @@ bool TSimRunner::IsDead() const {
 }
 bool TSimRunner::IsPaused() const {
     return CurrentLevel->GetPlayer().GetPaused() != 0;
+}
+bool TSimRunner::IsPlayerBusy() const {
+    const TPlayer& p = CurrentLevel->GetPlayer();
+    return p.GetSliding() != 0 || p.GetScrolling() != 0;
 }
 
 bool TSimRunner::Run(const TSimStep& step) {

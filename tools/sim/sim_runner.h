@@ -19,6 +19,11 @@ class TSimRunner {
 
     // Loads the level file and begins it; false when the file cannot be read.
     bool Begin(const std::string& levelPath, uint64_t seed);
+    // Reads the level file again and begins it afresh, as Begin did, in the same application:
+    // every restart plays the same inputs to the same game states.
+    bool Restart();
+    // Begins another level file in the same application, as Restart does.
+    bool Switch(const std::string& levelPath);
     // Runs one scripted step. False when an `until` or `expect` failed (see GetFailure).
     bool Run(const TSimStep& step);
     void RunFrames(int count);
@@ -28,17 +33,24 @@ class TSimRunner {
     bool Screenshot(const std::string& path, std::string& error);
 
     int GetFrame() const { return frame; }
+    // Frames since the level was last begun (by Begin or Restart).
+    int GetFramesSinceStart() const { return frame - startFrame; }
     const std::string& GetFailure() const { return failure; }
     bool IsWon() const;
     bool IsDead() const;
     bool IsPaused() const;
+    // True while the player cannot take a step: sliding on ice or waiting for the view.
+    bool IsPlayerBusy() const;
 
   private:
     void Frame();
     void ClickAt(int x, int y);
 
     std::unique_ptr<TGameApp> app;
+    std::string path;
+    uint64_t randomSeed = 1;
     int frame = 0;
+    int startFrame = 0;
     std::string failure;
 };
 

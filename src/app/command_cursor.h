@@ -1,0 +1,46 @@
+#pragma once
+// Laying command tiles without a mouse. While the game is paused, Tab or Enter brings up a
+// focus on the command palette; the arrows choose a command and Enter takes it, which
+// moves the focus to a cell cursor on the board; the arrows walk the cursor (the view
+// follows it) and Enter drops the command there, or picks up a tile lying there. Tab
+// switches between the palette and the board, Escape puts a carried command back or, with
+// nothing carried, puts the cursor away so that the arrows scroll the view again.
+// Every press goes through the same code as the mouse click it stands for.
+#include <cstdint>
+
+class TCommandCursor {
+  public:
+    enum Place { Off = 0, Palette = 1, Board = 2 };
+
+    // Reads this frame's keys while paused. True when the cursor took them: the arrows
+    // then belong to it and do not scroll the view.
+    bool Update(int64_t now);
+    // The palette focus or the cell cursor, over whatever is on screen.
+    void Draw() const;
+    // Away, and back to the player's cell next time (a level started, the game resumed).
+    void Reset();
+
+    int GetPlace() const { return place; }
+    int GetKind() const { return kind; }
+    int GetCellX() const { return cellX; }
+    int GetCellY() const { return cellY; }
+    // The screen position of the cursor cell's top-left corner.
+    int CellScreenX() const;
+    int CellScreenY() const;
+
+  private:
+    void Enter();
+    void MoveKind(int dx, int dy);
+    void MoveCell(int dx, int dy);
+    void PressPalette();
+    void PressBoard();
+    void PutBack();
+    void ShowHeldAtCursor() const;
+
+    int place = Off;
+    int kind = 1;
+    int cellX = -1;
+    int cellY = -1;
+    int heldKey = 0;
+    int64_t repeatTimer = 0;
+};

@@ -1,0 +1,109 @@
+#include "app/command_line.h"
+
+#ifndef BOTFIELD_VERSION
+#define BOTFIELD_VERSION "1.0"
+#endif
+
+namespace {
+
+bool ParseLevel(const std::string& text, int& level) {
+    if (text.empty() || text.size() > 4) {
+        return false;
+    }
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        value = value * 10 + (c - '0');
+    }
+    if (value < 1) {
+        return false;
+    }
+    level = value;
+    return true;
+}
+
+TCommandLine Refuse(const std::string& why) {
+    TCommandLine line;
+    line.action = TCommandLine::Fail;
+    line.error = why;
+    return line;
+}
+
+}  // namespace
+
+TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    TCommandLine line;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> value;
+        const size_t equals = name.find('=');
+        if (name.compare(0, 2, "--") == 0 && equals != std::string::npos) {
+            value = name.substr(equals + 1);
+            name = name.substr(0, equals);
+        }
+        const bool takesValue = name == "--data" || name == "--level";
+        if (value && !takesValue) {
+            return Refuse("option " + name + " takes no value");
+        }
+        if (takesValue && !value) {
+            if (i + 1 >= args.size()) {
+                return Refuse("option " + name + " needs a value");
+            }
+            value = args[++i];
+        }
+        if (name == "--help" || name == "-h") {
+            line.action = TCommandLine::ShowHelp;
+        } else if (name == "--version") {
+            if (line.action != TCommandLine::ShowHelp) {
+                line.action = TCommandLine::ShowVersion;
+            }
+        } else if (name == "--windowed") {
+            line.fullscreen = false;
+        } else if (name == "--fullscreen") {
+            line.fullscreen = true;
+        } else if (name == "--data") {
+            if (value->empty()) {
+                return Refuse("option --data needs a folder");
+            }
+            line.dataFolder = *value;
+        } else if (name == "--level") {
+            if (!ParseLevel(*value, line.level)) {
+                return Refuse("option --level needs a level number (1, 2, ...), not \"" +
+                              *value + "\"");
+            }
+        } else if (name.compare(0, 1, "-") == 0) {
+            return Refuse("unknown option " + name);
+        } else {
+            return Refuse("unexpected argument \"" + name + "\"");
+        }
+    }
+    return line;
+}
+
+std::string UsageText() {
+    return "Usage: botfield [OPTION]...\n"
+           "A tile puzzle game: steer robots with command tiles and reach the exit.\n"
+           "\n"
+           "  --windowed      play in a window\n"
+           "  --fullscreen    play on the full screen\n"
+           "  --data DIR      read the game's data from DIR (the folder holding graphics/,\n"
+           "                  sounds/ and newlevels/)\n"
+           "  --level N       start straight into level N (from its save point, if any)\n"
+           "  --help          show this help and exit\n"
+           "  --version       show the version and exit\n"
+           "\n"
+           "The choice of window or full screen, and the window's size, are remembered.\n"
+           "Progress is kept beside the data when that folder can be written, otherwise in\n"
+           "$XDG_DATA_HOME/botfield (~/.local/share/botfield).\n";
+}
+
+std::string ShortUsage() {
+    return "Usage: botfield [--windowed | --fullscreen] [--data DIR] [--level N]\n"
+           "Try 'botfield --help' for more.\n";
+}
+
+std::string VersionText() {
+    return std::string("Botfield ") + BOTFIELD_VERSION + "\n";
+}

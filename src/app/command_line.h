@@ -1,0 +1,29 @@
+#pragma once
+// The program's command line: what to do and how to start.
+#include <optional>
+#include <string>
+#include <vector>
+
+struct TCommandLine {
+    enum Action { Play, ShowHelp, ShowVersion, Fail };
+    Action action = Play;
+    // Set by --windowed or --fullscreen; otherwise the remembered choice holds.
+    std::optional<bool> fullscreen;
+    // --data DIR: the data folder to use instead of looking for one.
+    std::string dataFolder;
+    // --level N: the level of the set to start straight into; 0 for the main menu.
+    int level = 0;
+    // Why the command line was refused (action Fail).
+    std::string error;
+};
+
+// Reads the arguments after the program name. Options may be given as "--data DIR" or
+// "--data=DIR"; anything unknown, a missing value or a bad number gives action Fail.
+TCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The --help text, and the short hint printed after a refused command line.
+std::string UsageText();
+std::string ShortUsage();
+std::string VersionText();
+// Exit codes: 0 for --help and --version, 2 for a refused command line.
+constexpr int CommandLineExitCode = 2;

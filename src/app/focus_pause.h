@@ -1,0 +1,18 @@
+#pragma once
+// A game left running in a window the player has turned away from is a game lost: when the
+// window loses the keyboard focus during play, the game pauses and says why. Coming back
+// leaves it paused until the player resumes.
+class TFocusPause {
+  public:
+    static constexpr const char* Message = "Paused: the window lost focus. Space goes on.";
+
+    // Once per frame, before the state's update. Also takes its message away once the game
+    // runs again.
+    void Update();
+    // True while a focus loss waits for the command drawer to stop moving before pausing.
+    bool IsPending() const { return pending; }
+    void Reset() { pending = false; }
+
+  private:
+    bool pending = false;
+};

@@ -1,0 +1,35 @@
+#include "app/save_file.h"
+
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/program.h"
+
+namespace {
+bool warned = false;
+}  // namespace
+
+bool TSaveFile::Write(const std::string& path, const std::vector<uint8_t>& bytes) {
+    if (platform::WriteFileReplacing(path, bytes)) {
+        return true;
+    }
+    // One line is enough: repeating it at every save point would only bury the message.
+    if (!warned) {
+        warned = true;
+        platform::PrintError("Progress cannot be saved: " + platform::ResolvePath(path) +
+                             " cannot be written. Play goes on, but progress will be lost "
+                             "when the game ends.");
+    }
+    return false;
+}
+
+int TSaveFile::RemoveStale(const std::string& folder) {
+    return platform::RemoveStaleTemporaries(folder);
+}
+
+bool TSaveFile::HasWarned() {
+    return warned;
+}
+
+void TSaveFile::ResetWarning() {
+    warned = false;
+}

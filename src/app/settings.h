@@ -1,0 +1,23 @@
+#pragma once
+// The player's settings, kept in "cf.dat" of the player's folder (levels/player_files.h):
+// music on, sound on, previews generated.
+class TSettings {
+public:
+    // Defaults 1, 1, 0, then the file (written with the defaults when missing).
+    TSettings();
+
+    int GetMusic() const { return musicOn; }
+    // Stores, saves at once and passes the flag on to the sound player.
+    void SetMusic(int flag);
+    int GetSound() const { return soundOn; }
+    void SetSound(int flag);
+    int GetPreviewsDone() const { return previewsDone; }
+    void SetPreviewsDone(int flag) { previewsDone = flag; }
+    void Load();
+    void Save();
+
+private:
+    int musicOn = 1;
+    int soundOn = 1;
+    int previewsDone = 0;
+};

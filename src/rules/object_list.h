@@ -1,0 +1,106 @@
+#pragma once
+// The ordered lists of board objects (robots, fires, slides, cell effects, ...). Managers
+// remove elements while walking them and append new ones during the walk; ForEach keeps
+// walking correctly through both: appended elements are visited in the same walk, and an
+// element removed during the walk is never visited after its removal.
+#include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
+
+template <class T>
+class TObjectList {
+  public:
+    using Ptr = std::shared_ptr<T>;
+
+    TObjectList() = default;
+    // A list is owned by one manager; copying it would split the walk bookkeeping.
+    TObjectList(const TObjectList&) = delete;
+    TObjectList& operator=(const TObjectList&) = delete;
+    TObjectList(TObjectList&&) = default;
+    TObjectList& operator=(TObjectList&&) = default;
+
+    void Append(Ptr item) { items.push_back(std::move(item)); }
+
+    // A list of copies of the elements, in the same order, with no walk in progress: what a
+    // snapshot of the level holds.
+    TObjectList Clone() const {
+        TObjectList copy;
+        copy.items.reserve(items.size());
+        for (const Ptr& p : items) {
+            copy.items.push_back(std::make_shared<T>(*p));
+        }
+        return copy;
+    }
+
+    // Takes the element out of the list; walks in progress stay on course.
+    void Remove(const T* item) {
+        auto it = std::find_if(items.begin(), items.end(),
+                               [item](const Ptr& p) { return p.get() == item; });
+        if (it == items.end()) {
+            return;
+        }
+        const size_t index = static_cast<size_t>(it - items.begin());
+        items.erase(it);
+        for (TCursor* c : cursors) {
+            if (index < c->position) {
+                --c->position;
+            } else if (index == c->position) {
+                c->currentRemoved = true;
+            }
+        }
+    }
+
+    void Clear() {
+        items.clear();
+        for (TCursor* c : cursors) {
+            c->position = 0;
+            c->currentRemoved = true;
+        }
+    }
+
+    // Calls fn on every element in list order, tolerating removal and appending.
+    template <class F>
+    void ForEach(F&& fn) {
+        TCursor cursor;
+        cursors.push_back(&cursor);
+        struct TPop {
+            std::vector<TCursor*>& list;
+            ~TPop() { list.pop_back(); }
+        } pop{cursors};
+        while (cursor.position < items.size()) {
+            Ptr keep = items[cursor.position];  // alive even if removed inside fn
+            cursor.currentRemoved = false;
+            fn(keep);
+            if (!cursor.currentRemoved) {
+                ++cursor.position;
+            }
+        }
+    }
+
+    // The first element for which pred holds, or nullptr.
+    template <class P>
+    Ptr FindFirst(P&& pred) const {
+        for (const Ptr& p : items) {
+            if (pred(*p)) {
+                return p;
+            }
+        }
+        return nullptr;
+    }
+
+    size_t Size() const { return items.size(); }
+    bool Empty() const { return items.empty(); }
+    const Ptr& operator[](size_t i) const { return items[i]; }
+    typename std::vector<Ptr>::const_iterator begin() const { return items.begin(); }
+    typename std::vector<Ptr>::const_iterator end() const { return items.end(); }
+
+  private:
+    struct TCursor {
+        size_t position = 0;
+        bool currentRemoved = false;
+    };
+    std::vector<Ptr> items;
+    std::vector<TCursor*> cursors;
+};

@@ -1,0 +1,60 @@
+#pragma once
+// The character the user walks over the board, and the level's outcome (dead, won) with
+// the flags that lock walking (sliding, scrolling, paused).
+
+class TLevel;
+
+class TPlayer {
+  public:
+    int GetColumn() const { return column; }
+    void SetColumn(int v) { column = v; }
+    int GetRow() const { return row; }
+    void SetRow(int v) { row = v; }
+    int GetSliding() const { return sliding; }
+    void SetSliding(int v) { sliding = v; }
+    int GetScrolling() const { return scrolling; }
+    void SetScrolling(int v) { scrolling = v; }
+    int GetDead() const { return dead; }
+    void SetDead(int v) { dead = v; }
+    int GetWon() const { return won; }
+    void SetWon(int v) { won = v; }
+    int GetPaused() const { return paused; }
+    void SetPaused(int v) { paused = v; }
+    int GetFacing() const { return facing; }
+    void SetFacing(int v) { facing = v; }
+
+    // Puts the player near the middle of the level's board window.
+    void CenterView(TLevel& level) const;
+    // Results: 0 refused at the edge of the playable area, 1 stopped, 2 entered ice,
+    // 3 entered an ice bend.
+    int Move(TLevel& level, int direction, int byKey);
+    int Arrive(TLevel& level, int direction, int byKey);
+    bool AtScrollColumn(const TLevel& level) const;
+    bool AtScrollRow(const TLevel& level) const;
+    bool CanEnter(TLevel& level, int c, int r, int direction);
+    // A cell the player cannot step into and that nothing there reacts to (no push, no
+    // unlock, no robot started): walls, deep water, fire, a lit beam and the like.
+    bool IsBarred(const TLevel& level, int c, int r, int direction) const;
+    void Win(TLevel& level);
+    void Die(TLevel& level);
+
+    template <class W>
+    void WriteState(W& out) const {
+        out(column, row, sliding, scrolling, dead, paused, won, facing);
+    }
+
+    static constexpr const char* ExitMessage =
+        "You found the exit! Press any key to play the next level.";
+    static constexpr const char* DeathMessage =
+        "You died! Click the Restart button or press R to restart.";
+
+  private:
+    int column = 0;
+    int row = 0;
+    int sliding = 0;
+    int scrolling = 0;
+    int dead = 0;
+    int paused = 0;
+    int won = 0;
+    int facing = 3;
+};

@@ -1,0 +1,258 @@
+#include "rules/robot.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "rules/level.h"
+
+namespace {
+constexpr int kCell = 48;
+}
+
+void TRobot::SetSpeed(int s) {
+    if (s == 0) {
+        return;
+    }
+    speed = static_cast<uint16_t>(s);
+    msPerFrame = 7500 / speed;
+}
+
+void TRobot::SetKind(int k) {
+    kind = static_cast<uint8_t>(k);
+    if (k == 4) {
+        trail.emplace();
+    } else {
+        trail.reset();
+    }
+}
+
+void TRobot::SetLoadX(int cell) {
+    loadX = static_cast<uint8_t>(cell);
+    x = static_cast<double>(loadX) * kCell;
+}
+
+void TRobot::SetLoadY(int cell) {
+    loadY = static_cast<uint8_t>(cell);
+    y = static_cast<double>(loadY) * kCell;
+}
+
+int TRobot::LeadX(bool plain) const {
+    const int c = static_cast<int>(std::floor(static_cast<float>(x) / static_cast<float>(kCell)));
+    return c + (!plain && facing == 2 ? 1 : 0);
+}
+
+int TRobot::LeadY(bool plain) const {
+    const int c = static_cast<int>(std::floor(static_cast<float>(y) / static_cast<float>(kCell)));
+    return c + (!plain && facing == 3 ? 1 : 0);
+}
+
+void TRobot::Step(TLevel& level) {
+    prevLeadX = LeadX(false);
+    prevLeadY = LeadY(false);
+    const int dx = facing >= 1 && facing <= 4 ? TTileMap::DirX(facing) : 0;
+    const int dy = facing >= 1 && facing <= 4 ? TTileMap::DirY(facing) : 0;
+    x += dx * 5.0 * speed / 1000.0;
+    y += dy * 5.0 * speed / 1000.0;
+    const int newX = LeadX(false);
+    const int newY = LeadY(false);
+    if (newX != latchX && newY != latchY) {
+        latchX = latchY = -1;
+    }
+    TTileMap& map = level.GetMap();
+    if (newX < 0 || newY < 0 || newX >= map.GetWidth() || newY >= map.GetHeight()) {
+        return;
+    }
+    if (newX != prevLeadX || newY != prevLeadY) {
+        const int px = prevLeadX;
+        const int py = prevLeadY;
+        if (kind == 3 && map.IsDeepWater(px, py)) {
+            map.PlaceIce(px, py);
+            level.Sound(TSoundCue::WaterFreezing, px, py);
+        }
+        if (kind == 2) {
+            if (map.IsIce(px, py)) {
+                map.PlaceWater(px, py);
+            }
+            if (map.IsIceBend(px, py)) {
+                map.PlaceWater(px, py);
+            }
+        }
+        if (kind == 4 && trail) {
+            trail->Visit(map, px, py);
+        }
+        HandleCommand(level, px, py);
+    }
+    Animate(level.Now());
+}
+
+void TRobot::Animate(int64_t now) {
+    if (state == 2 || speed == 0) {
+        return;
+    }
+    if (now - lastFrameTime > msPerFrame) {
+        lastFrameTime = now;
+        animFrame = (animFrame + 1) % 6;
+    }
+}
+
+int TRobot::ProcessCell(TLevel& level) {
+    TTileMap& map = level.GetMap();
+    const int a = LeadX(false);
+    const int b = LeadY(false);
+    if (!map.InBounds(a, b)) {
+        return 0;
+    }
+    if (level.GetRobots().KillOverlapping(level, *this)) {
+        return 0;
+    }
+    if (level.GetLasers().IsInLitBeam(a, b) || DrownsAt(map, a, b) || BurnsAt(map, a, b)) {
+        return 0;
+    }
+    if (kind == 2) {
+        FireRobotAction(level, a, b);
+    } else if (kind == 7) {
+        DrillerAction(level, a, b);
+    }
+    if (map.IsSolidObject(a, b)) {
+        TurnRight();
+    }
+    bool bendTurned = false;
+    if (TSlideManager::BendBlocks(map, a, b, facing)) {
+        TurnRight();
+        bendTurned = true;
+    }
+    if (map.IsPushable(a, b)) {
+        if (kind == 6) {
+            if (map.IsBlock(a, b)) {
+                level.PushBlock(a, b, facing, false);
+            }
+            if (map.IsBomb(a, b)) {
+                level.PushBomb(a, b, facing, false);
+            }
+            if (map.IsLaser(a, b)) {
+                level.PushLaser(a, b, facing, false);
+            }
+        }
+        TurnRight();
+    }
+    if (IsBoxedIn(map)) {
+        state = 2;
+        if (kind == 5) {
+            const int p = LeadX(true);
+            const int q = LeadY(true);
+            map.PlaceBomb(p, q);
+            level.GetBombs().AddBomb(p, q, -1);
+            level.GetBombs().LightAt(level, p, q);
+            SnapToCell();
+            return 2;
+        }
+        SnapToCell();
+        return 1;
+    }
+    if (!bendTurned && map.IsIceBend(a, b)) {
+        facing = static_cast<uint8_t>(TSlideManager::BendTurn(map, a, b, facing));
+        PlaceAt(a, b);
+    }
+    TPlayer& player = level.GetPlayer();
+    if (level.GetRobots().RunsOverPlayer(player) && !player.GetDead()) {
+        level.Sound(TSoundCue::RunOver);
+        player.Die(level);
+    }
+    return 1;
+}
+
+void TRobot::FireRobotAction(TLevel& level, int a, int b) {
+    level.GetFires().Ignite(level, a, b);
+    level.GetBombs().LightAt(level, a, b);
+}
+
+void TRobot::DrillerAction(TLevel& level, int a, int b) {
+    TTileMap& map = level.GetMap();
+    if (map.IsWall(a, b)) {
+        map.RemoveWall(a, b);
+        level.Sound(TSoundCue::Drill, a, b);
+        level.SpawnCellEffect(a, b, 129);
+    }
+}
+
+int TRobot::FrameIndex() const {
+    return (kind - 1) * 24 + (facing - 1) * 6 + animFrame;
+}
+
+void TRobot::TurnRight() {
+    facing = static_cast<uint8_t>(facing % 4 + 1);
+    SnapToCell();
+}
+
+void TRobot::SnapToCell() {
+    const auto snap = [](double v) {
+        const double o = std::floor(v / kCell) * kCell;
+        return v - o >= kCell / 2 ? o + kCell : o;
+    };
+    x = snap(x);
+    y = snap(y);
+}
+
+void TRobot::PlaceAt(int cx, int cy) {
+    x = static_cast<double>(cx) * kCell;
+    y = static_cast<double>(cy) * kCell;
+}
+
+bool TRobot::Overlaps(const TRobot& other) const {
+    return std::fabs(other.x - x) <= kCell - 2 && std::fabs(other.y - y) <= kCell - 2;
+}
+
+bool TRobot::IsNear(int cx, int cy) const {
+    return std::fabs(x - cx * kCell) <= kCell - 10 && std::fabs(y - cy * kCell) <= kCell - 10;
+}
+
+bool TRobot::DrownsAt(const TTileMap& map, int cx, int cy) const {
+    return kind != 3 && map.IsDeepWater(cx, cy);
+}
+
+bool TRobot::BurnsAt(const TTileMap& map, int cx, int cy) const {
+    return kind != 2 && map.IsFire(cx, cy);
+}
+
+bool TRobot::IsBoxedIn(const TTileMap& map) const {
+    const int p = LeadX(true);
+    const int q = LeadY(true);
+    for (int d = 1; d <= 4; ++d) {
+        const int nx = p + TTileMap::DirX(d);
+        const int ny = q + TTileMap::DirY(d);
+        if (!map.IsSolidObject(nx, ny) && !map.IsPushable(nx, ny)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void TRobot::HandleCommand(TLevel& level, int cx, int cy) {
+    const TCommandTile* tile = level.GetCommandTiles().FindAt(cx, cy);
+    if (!tile) {
+        return;
+    }
+    if (cx == latchX && cy == latchY) {
+        return;
+    }
+    latchX = cx;
+    latchY = cy;
+    const int command = tile->GetCommand();
+    if (command >= 1 && command <= 4) {
+        facing = static_cast<uint8_t>(command);
+        PlaceAt(tile->GetX(), tile->GetY());
+    } else if (command == 5) {
+        state = 2;
+        PlaceAt(tile->GetX(), tile->GetY());
+        level.Sound(TSoundCue::Brake, cx, cy);
+    } else if (command >= 6 && command <= 11) {
+        const int newKind = command - 4;
+        if (newKind != kind) {
+            level.Sound(TSoundCue::Morph, cx, cy);
+        }
+        kind = static_cast<uint8_t>(newKind);
+        if (newKind == 4 && !trail) {
+            trail.emplace();
+        }
+    }
+}

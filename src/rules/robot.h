@@ -1,0 +1,92 @@
+#pragma once
+// One robot: a continuous position on the board, a kind that decides what it survives and
+// what it does to the cells it crosses, and the command latch.
+#include <cstdint>
+#include <optional>
+
+#include "rules/wall_trail.h"
+
+class TLevel;
+class TTileMap;
+
+class TRobot {
+  public:
+    double GetX() const { return x; }
+    void SetX(double v) { x = v; }
+    double GetY() const { return y; }
+    void SetY(double v) { y = v; }
+    int GetSpeed() const { return speed; }
+    void SetSpeed(int s);
+    int GetKind() const { return kind; }
+    void SetKind(int k);
+    int GetFacing() const { return facing; }
+    void SetFacing(int f) { facing = static_cast<uint8_t>(f); }
+    int GetState() const { return state; }
+    void SetState(int s) { state = static_cast<uint8_t>(s); }
+    int GetLoadX() const { return loadX; }
+    void SetLoadX(int cell);
+    int GetLoadY() const { return loadY; }
+    void SetLoadY(int cell);
+    int LeadX(bool plain) const;
+    int LeadY(bool plain) const;
+    int GetLatchX() const { return latchX; }
+    int GetLatchY() const { return latchY; }
+    int GetAnimFrame() const { return animFrame; }
+    int GetMsPerFrame() const { return msPerFrame; }
+    const TWallTrail* GetTrail() const { return trail ? &*trail : nullptr; }
+
+    void Step(TLevel& level);
+    void Animate(int64_t now);
+    // 0 the robot dies, 1 it lives on, 2 it leaves the board without dying.
+    int ProcessCell(TLevel& level);
+    // The picture in the robot strip: kind, facing and walking frame.
+    int FrameIndex() const;
+    void TurnRight();
+    void SnapToCell();
+    void PlaceAt(int cx, int cy);
+    bool Overlaps(const TRobot& other) const;
+    bool IsNear(int cx, int cy) const;
+    bool DrownsAt(const TTileMap& map, int cx, int cy) const;
+    bool BurnsAt(const TTileMap& map, int cx, int cy) const;
+    bool IsBoxedIn(const TTileMap& map) const;
+    void HandleCommand(TLevel& level, int cx, int cy);
+
+    // Bookkeeping of the robot manager: the robot's place in the list order and the bucket
+    // of cells it is filed under. Neither is part of the level's state.
+    uint64_t GetOrder() const { return order; }
+    void SetOrder(uint64_t v) { order = v; }
+    int GetBucket() const { return bucket; }
+    void SetBucket(int v) { bucket = v; }
+
+    template <class W>
+    void WriteState(W& out) const {
+        out(x, y, speed, kind, facing, state, loadX, loadY, lastFrameTime, msPerFrame, animFrame,
+            prevLeadX, prevLeadY, latchX, latchY, trail.has_value());
+        if (trail) {
+            trail->WriteState(out);
+        }
+    }
+
+  private:
+    void FireRobotAction(TLevel& level, int a, int b);
+    void DrillerAction(TLevel& level, int a, int b);
+
+    double x = 0.0;
+    double y = 0.0;
+    uint16_t speed = 0;
+    uint8_t kind = 0;
+    uint8_t facing = 0;
+    uint8_t state = 2;
+    uint8_t loadX = 255;
+    uint8_t loadY = 255;
+    int64_t lastFrameTime = 0;
+    int32_t msPerFrame = 150;
+    int32_t animFrame = 0;
+    int32_t prevLeadX = -1;
+    int32_t prevLeadY = -1;
+    std::optional<TWallTrail> trail;
+    int32_t latchX = -1;
+    int32_t latchY = -1;
+    uint64_t order = 0;
+    int bucket = -1;
+};

@@ -1,0 +1,262 @@
+#include "rules/robot_manager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "rules/level.h"
+
+namespace {
+constexpr double kCell = 48.0;
+}
+
+TRobotManager TRobotManager::Clone() const {
+    TRobotManager copy;
+    copy.robots = robots.Clone();
+    copy.lastStepTime = lastStepTime;
+    copy.nextOrder = nextOrder;
+    copy.gridWidth = gridWidth;
+    copy.gridHeight = gridHeight;
+    copy.Reindex();
+    return copy;
+}
+
+void TRobotManager::SetBoardSize(int width, int height) {
+    const int w = std::max(0, width) + 2;
+    const int h = std::max(0, height) + 2;
+    if (w == gridWidth && h == gridHeight) {
+        return;
+    }
+    gridWidth = w;
+    gridHeight = h;
+    Reindex();
+}
+
+int TRobotManager::BucketOf(const TRobot& robot) const {
+    const int cx = static_cast<int>(std::floor(robot.GetX() / kCell));
+    const int cy = static_cast<int>(std::floor(robot.GetY() / kCell));
+    const int gx = std::clamp(cx + 1, 0, gridWidth - 1);
+    const int gy = std::clamp(cy + 1, 0, gridHeight - 1);
+    return gx + gy * gridWidth;
+}
+
+void TRobotManager::Index(TRobot& robot) {
+    const int bucket = BucketOf(robot);
+    grid[static_cast<size_t>(bucket)].push_back(&robot);
+    robot.SetBucket(bucket);
+}
+
+void TRobotManager::Unindex(TRobot& robot) {
+    if (robot.GetBucket() < 0) {
+        return;
+    }
+    std::vector<TRobot*>& cell = grid[static_cast<size_t>(robot.GetBucket())];
+    auto it = std::find(cell.begin(), cell.end(), &robot);
+    if (it != cell.end()) {
+        *it = cell.back();
+        cell.pop_back();
+    }
+    robot.SetBucket(-1);
+}
+
+void TRobotManager::Reindex() {
+    grid.assign(static_cast<size_t>(gridWidth) * static_cast<size_t>(gridHeight), {});
+    for (const auto& robot : robots) {
+        Index(*robot);
+    }
+}
+
+template <class F>
+void TRobotManager::ForEachNear(int column, int row, F&& fn) const {
+    const int gx = std::clamp(column + 1, 0, gridWidth - 1);
+    const int gy = std::clamp(row + 1, 0, gridHeight - 1);
+    for (int y = std::max(0, gy - 1); y <= std::min(gridHeight - 1, gy + 1); ++y) {
+        for (int x = std::max(0, gx - 1); x <= std::min(gridWidth - 1, gx + 1); ++x) {
+            for (TRobot* robot : grid[static_cast<size_t>(x + y * gridWidth)]) {
+                if (robot != moving) {
+                    fn(*robot);
+                }
+            }
+        }
+    }
+    if (moving) {
+        fn(*moving);
+    }
+}
+
+template <class P>
+TRobot* TRobotManager::FirstNear(int column, int row, P&& pred) const {
+    TRobot* first = nullptr;
+    ForEachNear(column, row, [&](TRobot& robot) {
+        if ((!first || robot.GetOrder() < first->GetOrder()) && pred(robot)) {
+            first = &robot;
+        }
+    });
+    return first;
+}
+
+void TRobotManager::LoadRobots(int count, const uint8_t* records) {
+    // Load cells are bytes, so one flag per possible cell finds a repeated cell at once:
+    // searching the list for each record made a board full of robots load in minutes.
+    std::vector<bool> taken(256 * 256, false);
+    for (const auto& robot : robots) {
+        if (robot->GetLoadX() >= 0 && robot->GetLoadX() < 256 && robot->GetLoadY() >= 0 &&
+            robot->GetLoadY() < 256) {
+            taken[static_cast<size_t>(robot->GetLoadY() * 256 + robot->GetLoadX())] = true;
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        const uint8_t* r = records + 7 * i;
+        const size_t cell = static_cast<size_t>(r[1] * 256 + r[0]);
+        if (!taken[cell] && Create(r[0], r[1], r[2], r[3], r[4] | (r[5] << 8), r[6])) {
+            taken[cell] = true;
+        }
+    }
+}
+
+void TRobotManager::AddRobot(int column, int row, int kind, int facing, int speed, int state) {
+    if (FindByLoadCell(column, row)) {
+        return;
+    }
+    Create(column, row, kind, facing, speed, state);
+}
+
+bool TRobotManager::Create(int column, int row, int kind, int facing, int speed, int state) {
+    if (kind < 1 || kind > 7 || facing < 1 || facing > 4) {
+        return false;
+    }
+    auto robot = std::make_shared<TRobot>();
+    robot->SetKind(kind);
+    robot->SetFacing(facing);
+    robot->SetLoadX(column);
+    robot->SetLoadY(row);
+    robot->SetSpeed(speed);
+    robot->SetState(state);
+    robot->SetOrder(nextOrder++);
+    Index(*robot);
+    robots.Append(robot);
+    return true;
+}
+
+std::shared_ptr<TRobot> TRobotManager::FindByLoadCell(int column, int row) const {
+    return robots.FindFirst(
+        [column, row](const TRobot& r) { return r.GetLoadX() == column && r.GetLoadY() == row; });
+}
+
+bool TRobotManager::StartStoppedRobot(int column, int row, int facing) {
+    TRobot* robot = FirstNear(column, row, [column, row](const TRobot& r) {
+        return r.GetState() == 2 && r.LeadX(true) == column && r.LeadY(true) == row;
+    });
+    if (!robot) {
+        return false;
+    }
+    robot->SetState(1);
+    robot->SetFacing(facing);
+    return true;
+}
+
+void TRobotManager::RemoveRobot(const TRobot& robot) {
+    Unindex(const_cast<TRobot&>(robot));
+    if (moving == &robot) {
+        moving = nullptr;
+    }
+    robots.Remove(&robot);
+}
+
+void TRobotManager::Clear() {
+    robots.Clear();
+    moving = nullptr;
+    Reindex();
+}
+
+void TRobotManager::KillRobot(TLevel& level, TRobot& robot, bool silent) {
+    const int a = robot.LeadX(false);
+    const int b = robot.LeadY(false);
+    if (!silent && level.GetMap().InBounds(a, b)) {
+        level.Sound(TSoundCue::RobotDies, a, b);
+        level.SpawnCellEffect(a, b, 129);
+        level.GetMap().PlaceWreck(a, b);
+    }
+    RemoveRobot(robot);
+}
+
+void TRobotManager::Update(TLevel& level) {
+    const int64_t now = level.Now();
+    if (lastStepTime == 0) {
+        lastStepTime = now;
+        return;
+    }
+    int64_t t = lastStepTime;
+    while (t <= now) {
+        robots.ForEach([this, &level](const std::shared_ptr<TRobot>& robot) {
+            if (robot->GetState() != 1) {
+                return;
+            }
+            // While it steps and meets its cell, the robot is looked at where it is, not
+            // where its bucket says; after that it goes into the bucket of its new cell.
+            moving = robot.get();
+            robot->Step(level);
+            const int r = robot->ProcessCell(level);
+            moving = nullptr;
+            if (r == 0) {
+                KillRobot(level, *robot, false);
+            } else if (r == 2) {
+                KillRobot(level, *robot, true);
+            } else if (robot->GetBucket() != BucketOf(*robot)) {
+                Unindex(*robot);
+                Index(*robot);
+            }
+        });
+        t += 5;
+    }
+    lastStepTime = t - 5;
+}
+
+bool TRobotManager::KillOverlapping(TLevel& level, const TRobot& robot) {
+    const int cx = static_cast<int>(std::floor(robot.GetX() / kCell));
+    const int cy = static_cast<int>(std::floor(robot.GetY() / kCell));
+    TRobot* other = FirstNear(cx, cy, [&robot](const TRobot& r) {
+        return &r != &robot && r.Overlaps(robot);
+    });
+    if (!other) {
+        return false;
+    }
+    KillRobot(level, *other, false);
+    return true;
+}
+
+bool TRobotManager::AnyRobotNear(int column, int row) const {
+    bool near = false;
+    ForEachNear(column, row, [&](const TRobot& robot) { near = near || robot.IsNear(column, row); });
+    return near;
+}
+
+bool TRobotManager::MovingRobotOn(int column, int row) const {
+    const double cx = column * kCell;
+    const double cy = row * kCell;
+    bool on = false;
+    ForEachNear(column, row, [&](const TRobot& robot) {
+        on = on || (robot.GetState() == 1 && std::fabs(robot.GetX() - cx) < 46 &&
+                    std::fabs(robot.GetY() - cy) < 46);
+    });
+    return on;
+}
+
+bool TRobotManager::RunsOverPlayer(const TPlayer& player) const {
+    return MovingRobotOn(player.GetColumn(), player.GetRow());
+}
+
+void TRobotManager::KillRobotsNear(TLevel& level, int column, int row) {
+    std::vector<TRobot*> near;
+    ForEachNear(column, row, [&](TRobot& robot) {
+        if (robot.IsNear(column, row)) {
+            near.push_back(&robot);
+        }
+    });
+    // In list order, as a walk of the whole list would kill them.
+    std::sort(near.begin(), near.end(),
+              [](const TRobot* a, const TRobot* b) { return a->GetOrder() < b->GetOrder(); });
+    for (TRobot* robot : near) {
+        KillRobot(level, *robot, false);
+    }
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The level's robots: loading, the fixed 5 ms simulation passes, deaths, and the questions
+// other objects ask about robots near a cell.
+//
+// Robots are kept in list order (the order of every walk, and so of deaths and wrecks) and,
+// beside that, bucketed by the cell their top left corner is in. Two robots can only touch,
+// and a robot can only be near a cell, when their cells are neighbours, so every question
+// looks at the nine buckets around a cell and answers with the first robot in list order:
+// the same answers as walking the whole list, at a cost that does not grow with the robots.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "rules/object_list.h"
+#include "rules/robot.h"
+
+class TLevel;
+class TPlayer;
+
+class TRobotManager {
+  public:
+    TRobotManager() = default;
+    TRobotManager(TRobotManager&&) = default;
+    TRobotManager& operator=(TRobotManager&&) = default;
+    // A copy for a snapshot: the same robots in the same order, no walk in progress.
+    TRobotManager Clone() const;
+
+    // The board's size, for the buckets; robots outside it share the buckets of its rim.
+    void SetBoardSize(int width, int height);
+    void LoadRobots(int count, const uint8_t* records);
+    // Records with a kind outside 1..7 or a facing outside 1..4 are skipped: they would
+    // name robot pictures that do not exist.
+    void AddRobot(int column, int row, int kind, int facing, int speed, int state);
+    std::shared_ptr<TRobot> FindByLoadCell(int column, int row) const;
+    bool StartStoppedRobot(int column, int row, int facing);
+    void KillRobot(TLevel& level, TRobot& robot, bool silent);
+    void RemoveRobot(const TRobot& robot);
+    void Update(TLevel& level);
+    void Clear();
+    bool KillOverlapping(TLevel& level, const TRobot& robot);
+    bool AnyRobotNear(int column, int row) const;
+    bool RunsOverPlayer(const TPlayer& player) const;
+    bool MovingRobotOn(int column, int row) const;
+    void KillRobotsNear(TLevel& level, int column, int row);
+    // The pause sets the step clock back, so the paused time is never simulated.
+    void ResetTimers() { lastStepTime = 0; }
+
+    const TObjectList<TRobot>& GetList() const { return robots; }
+    int64_t GetLastStepTime() const { return lastStepTime; }
+
+    template <class W>
+    void WriteState(W& out) const {
+        out(lastStepTime, static_cast<int32_t>(robots.Size()));
+        for (const auto& robot : robots) {
+            robot->WriteState(out);
+        }
+    }
+
+  private:
+    // Makes the robot unless its kind or facing is out of range; no search for its cell.
+    bool Create(int column, int row, int kind, int facing, int speed, int state);
+    int BucketOf(const TRobot& robot) const;
+    void Index(TRobot& robot);
+    void Unindex(TRobot& robot);
+    void Reindex();
+    // Calls fn on every robot whose cell is next to (column, row) or on it, in no order.
+    // The robot being stepped may have moved since it was bucketed: it is looked at
+    // directly instead.
+    template <class F>
+    void ForEachNear(int column, int row, F&& fn) const;
+    // The first robot in list order near (column, row) for which pred holds.
+    template <class P>
+    TRobot* FirstNear(int column, int row, P&& pred) const;
+
+    TObjectList<TRobot> robots;
+    int64_t lastStepTime = 0;
+    uint64_t nextOrder = 0;
+    int gridWidth = 2;
+    int gridHeight = 2;
+    std::vector<std::vector<TRobot*>> grid = std::vector<std::vector<TRobot*>>(4);
+    TRobot* moving = nullptr;
+};

@@ -1,0 +1,82 @@
+#pragma once
+// The board of one level: three byte layers per cell (0 ground, 1 object, 2 top), the
+// names of every cell code. What needs more than the map (pushing, the entry rule) is the
+// level's.
+#include <cstdint>
+#include <vector>
+
+class TTileMap {
+  public:
+    enum Layer { Ground = 0, Object = 1, Top = 2 };
+
+    static int DirX(int dir);
+    static int DirY(int dir);
+
+    int GetWidth() const { return width; }
+    void SetWidth(int n);
+    int GetHeight() const { return height; }
+    void SetHeight(int n);
+    int GetLayers() const { return layers; }
+    void SetLayers(int n);
+    void ResizeStore();
+    std::vector<uint8_t>& GetStore() { return store; }
+    const std::vector<uint8_t>& GetStore() const { return store; }
+
+    // Outside the store a read gives 0 and a write is ignored, whatever the sizes say.
+    int Get(int x, int y, int layer) const;
+    void Set(int x, int y, int layer, int code);
+    void Clear(int x, int y, int layer) { Set(x, y, layer, 0); }
+
+    bool IsLaser(int x, int y) const;
+    bool IsFire(int x, int y) const { return GetTop(x, y) == 130; }
+    bool IsKey(int x, int y) const;
+    bool IsDeepWater(int x, int y) const;
+    bool IsHint(int x, int y) const { return GetObject(x, y) == 129; }
+    bool IsIce(int x, int y) const { return GetGround(x, y) == 8; }
+    bool IsWall(int x, int y) const;
+    bool IsBlock(int x, int y) const { return GetTop(x, y) == 5; }
+    bool IsIceBend(int x, int y) const;
+    bool IsFlammable(int x, int y) const;
+    bool IsExit(int x, int y) const { return GetObject(x, y) == 134; }
+    bool IsBurnableGround(int x, int y) const { return GetGround(x, y) == 1; }
+    bool IsBomb(int x, int y) const { return GetTop(x, y) == 6; }
+    bool IsSwitchOn(int x, int y) const { return GetGround(x, y) == 9; }
+    bool IsWaterFilled(int x, int y) const;
+    bool IsDoor(int x, int y) const;
+    bool IsDoorClosed(int x, int y) const { return GetObject(x, y) == 10; }
+    bool IsLockedDoor(int x, int y) const;
+    bool IsSavePoint(int x, int y) const { return GetObject(x, y) == 24; }
+    int GetTop(int x, int y) const { return Get(x, y, Top); }
+    int GetGround(int x, int y) const { return Get(x, y, Ground); }
+    int GetObject(int x, int y) const { return Get(x, y, Object); }
+    bool IsSolidObject(int x, int y) const;
+    bool IsPushable(int x, int y) const;
+    bool StopsBeam(int x, int y) const;
+    bool InBounds(int x, int y) const { return x >= 0 && x < width && y >= 0 && y < height; }
+
+    void PlaceFire(int x, int y) { Set(x, y, Top, 130); }
+    void PlaceWater(int x, int y) { Set(x, y, Ground, 129); }
+    void PlaceIce(int x, int y) { Set(x, y, Ground, 8); }
+    void PlaceWreck(int x, int y) { Set(x, y, Object, 11); }
+    void PlacePlainFloor(int x, int y) { Set(x, y, Ground, 2); }
+    void PlaceBlock(int x, int y) { Set(x, y, Top, 5); }
+    void PlaceBomb(int x, int y) { Set(x, y, Top, 6); }
+    void SetTop(int x, int y, int code) { Set(x, y, Top, code); }
+    void OpenDoor(int x, int y) { Set(x, y, Object, 9); }
+    void CloseDoor(int x, int y) { Set(x, y, Object, 10); }
+    void RemoveLaserCode(int x, int y) { Clear(x, y, Top); }
+    void RemoveFireCode(int x, int y) { Clear(x, y, Top); }
+    void RemoveBlockCode(int x, int y) { Clear(x, y, Top); }
+    void RemoveBombCode(int x, int y) { Clear(x, y, Top); }
+    void RemoveWall(int x, int y) { Clear(x, y, Object); }
+    void RemoveKey(int x, int y) { Clear(x, y, Object); }
+    void RemoveFlammable(int x, int y) { Clear(x, y, Object); }
+    void DestroyDoor(int x, int y);
+    void OpenLockedDoor(int x, int y);
+
+  private:
+    int width = 0;
+    int height = 0;
+    int layers = 0;
+    std::vector<uint8_t> store;
+};

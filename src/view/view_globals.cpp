@@ -1,0 +1,6 @@
+#include "view/view_globals.h"
+
+std::shared_ptr<TLevel> CurrentLevel;
+std::shared_ptr<TBoardView> BoardView;
+std::shared_ptr<TCoordinatesConverter> Converter;
+std::shared_ptr<TTileGraphics> TileGraphics;

@@ -1,0 +1,262 @@
+// Everything the mouse does, done from the keyboard: the screens' buttons, and laying
+// command tiles while paused. Also the pause that a lost window focus brings.
+#include <gtest/gtest.h>
+
+#include "app/command_palette.h"
+#include "app/help_screens.h"
+#include "app/side_panel.h"
+#include "app_fixture.h"
+#include "app/level_selector.h"
+#include "app/progress_store.h"
+#include "app/settings.h"
+#include "rules/command_tile.h"
+#include "rules/command_tile_manager.h"
+#include "rules/player.h"
+#include "view/board_view.h"
+
+namespace {
+
+using app_fixture::LevelBytes;
+using namespace platform;
+
+const std::vector<std::string> Room = {
+    "##########", "#........#", "#.@......#", "#........#", "#........#",
+    "#........#", "#.......X#", "##########",
+};
+
+std::vector<int> RightStock(int count) {
+    std::vector<int> stock(11, 0);
+    stock[1] = count;  // kind 2: go right
+    return stock;
+}
+
+class KeyboardPlay : public app_fixture::TAppTest {
+  protected:
+    void Key(int code) {
+        Tap(code);
+        Frame();
+    }
+    // Pauses and waits for the drawer to be open.
+    void Pause() {
+        Tap(KeySpace);
+        Frames(20);
+        ASSERT_EQ(Player().GetPaused(), 1);
+    }
+    TCommandPalette& Palette() { return app->GetPanel().GetPalette(); }
+};
+
+TEST_F(KeyboardPlay, TheMenuOptionsAndHelpAreWorkedWithArrowsEnterAndEscape) {
+    WriteLevels({LevelBytes("One", Room)});
+    ASSERT_EQ(app->GetState(), TGameApp::Menu);
+    Key(KeyEnter);  // the first key only shows the focus, on Play
+    EXPECT_EQ(app->GetState(), TGameApp::Menu);
+    Key(KeyDownArrow);  // Options
+    Key(KeyEnter);
+    ASSERT_EQ(app->GetState(), TGameApp::Options);
+
+    // Options: music, sound, back. Pressing music switches it off and saves at once.
+    Key(KeyTab);
+    Key(KeyEnter);
+    EXPECT_EQ(app->GetSettings().GetMusic(), 0);
+    EXPECT_EQ(ReadFileBytes("data/cf.dat")[0], 0);
+    // The focus stays on the music button, now showing "off": pressing again turns it on.
+    Key(KeyEnter);
+    EXPECT_EQ(app->GetSettings().GetMusic(), 1);
+    Key(KeyEscape);
+    ASSERT_EQ(app->GetState(), TGameApp::Menu);
+
+    // Help: Down twice from Options is Help; Next pages on, Escape goes back.
+    Key(KeyDownArrow);
+    Key(KeyEnter);
+    ASSERT_EQ(app->GetState(), TGameApp::Help);
+    Key(KeyRightArrow);  // focus appears on Menu (page 1 has Menu and Next)
+    Key(KeyRightArrow);  // Next
+    Key(KeyEnter);
+    Key(KeyEnter);
+    EXPECT_EQ(app->GetHelp().GetPage(), 3);
+    Key(KeyEscape);
+    EXPECT_EQ(app->GetState(), TGameApp::Menu);
+
+    // Up from Help goes round to Options, Play, then Exit.
+    Key(KeyUpArrow);
+    Key(KeyUpArrow);
+    Key(KeyUpArrow);
+    Key(KeyEnter);
+    EXPECT_EQ(app->GetState(), TGameApp::Closing);
+}
+
+TEST_F(KeyboardPlay, TheSelectorStepsThroughLevelsAndStartsOne) {
+    WriteLevels({LevelBytes("One", Room), LevelBytes("Two", Room), LevelBytes("Three", Room)});
+    app->SetState(TGameApp::LevelSelector);
+    Key(KeyTab);  // Menu
+    Key(KeyTab);  // Play
+    Key(KeyTab);  // Next
+    Key(KeyEnter);
+    Key(KeyEnter);
+    EXPECT_EQ(app->LevelNumber(), 3);
+    // On the last level Next is gone: the focus falls back on the button in its place,
+    // Play. Shift+Tab goes back to Menu, Tab forward to Play again.
+    PressKey(KeyTab);
+    PressKey(KeyBackTab);
+    Frame();
+    ReleaseKey(KeyTab);
+    Frame();
+    EXPECT_TRUE(app->GetSelector().VisibleButtons()[1]->IsFocused());
+    Key(KeyTab);
+    Key(KeyEnter);
+    EXPECT_EQ(app->GetSelector().GetMode(), TLevelSelector::Starting);
+    EXPECT_EQ(app->LevelNumber(), 3);
+}
+
+TEST_F(KeyboardPlay, APausedPlayerLaysACommandWithThePaletteAndTheCellCursor) {
+    WriteLevels({LevelBytes("One", Room, RightStock(2))});
+    Play();
+    Pause();
+    EXPECT_EQ(app->GetCommandCursor().GetPlace(), TCommandCursor::Off);
+
+    Key(KeyTab);  // the palette focus, on the first command the level has
+    ASSERT_EQ(app->GetCommandCursor().GetPlace(), TCommandCursor::Palette);
+    EXPECT_EQ(app->GetCommandCursor().GetKind(), 2);
+    Key(KeyEnter);  // take it
+    ASSERT_NE(Palette().GetHeld(), nullptr);
+    EXPECT_EQ(CurrentLevel->GetCommandStock(2), 1);
+    ASSERT_EQ(app->GetCommandCursor().GetPlace(), TCommandCursor::Board);
+    // The cursor starts on the player's cell, (2, 2).
+    EXPECT_EQ(app->GetCommandCursor().GetCellX(), 2);
+    Key(KeyRightArrow);
+    Key(KeyRightArrow);
+    Key(KeyDownArrow);
+    Key(KeyEnter);  // drop it on (4, 3)
+    EXPECT_EQ(Palette().GetHeld(), nullptr);
+    const TCommandTile* tile = CurrentLevel->GetCommandTiles().FindAt(4, 3);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->GetCommand(), 2);
+    EXPECT_EQ(app->GetCommandCursor().GetPlace(), TCommandCursor::Palette);
+
+    // Taken again and put back with Escape: the stock is whole again.
+    Key(KeyEnter);
+    EXPECT_EQ(CurrentLevel->GetCommandStock(2), 0);
+    Key(KeyEscape);
+    EXPECT_EQ(Palette().GetHeld(), nullptr);
+    EXPECT_EQ(CurrentLevel->GetCommandStock(2), 1);
+    EXPECT_EQ(app->GetState(), TGameApp::Playing);
+
+    // Escape with nothing carried puts the cursor away: the arrows scroll the view again,
+    // and the next Escape is the panel's Menu button.
+    Key(KeyEscape);
+    EXPECT_EQ(app->GetCommandCursor().GetPlace(), TCommandCursor::Off);
+    Key(KeyEscape);
+    EXPECT_EQ(app->GetState(), TGameApp::Menu);
+}
+
+TEST_F(KeyboardPlay, TheCellCursorStaysOnTheBoardAndTheViewFollowsIt) {
+    std::vector<std::string> wide(8, std::string(40, '.'));
+    wide[2][2] = '@';
+    wide[6][38] = 'X';
+    WriteLevels({LevelBytes("Wide", wide, RightStock(1))});
+    Play();
+    Pause();
+    Key(KeyTab);
+    Key(KeyTab);  // to the board
+    ASSERT_EQ(app->GetCommandCursor().GetPlace(), TCommandCursor::Board);
+    for (int i = 0; i < 5; ++i) {
+        Key(KeyLeftArrow);
+        Key(KeyUpArrow);
+    }
+    EXPECT_EQ(app->GetCommandCursor().GetCellX(), 0);
+    EXPECT_EQ(app->GetCommandCursor().GetCellY(), 0);
+    // Held: one cell at once, then one every time more than 100 ms have passed.
+    PressKey(KeyRightArrow);
+    for (int i = 0; i < 200; ++i) {
+        Frame();
+        EXPECT_GE(app->GetCommandCursor().CellScreenX(), 0);
+        EXPECT_LE(app->GetCommandCursor().CellScreenX() + 48, 768);
+    }
+    ReleaseKey(KeyRightArrow);
+    // The last column, with the view scrolled as far as it goes.
+    EXPECT_EQ(app->GetCommandCursor().GetCellX(), 39);
+    EXPECT_EQ(BoardView->GetFirstColumn(), 24);
+}
+
+TEST_F(KeyboardPlay, EscapeWhilePlayingIsThePanelsMenuButton) {
+    WriteLevels({LevelBytes("One", Room)});
+    Play();
+    Key(KeyEscape);
+    EXPECT_EQ(app->GetState(), TGameApp::Menu);
+}
+
+TEST_F(KeyboardPlay, StartingAtALevelFromTheCommandLine) {
+    WriteLevels({LevelBytes("One", Room), LevelBytes("Two", Room)});
+    app->GetProgress().SetSavePoint(2, 5, 4);
+    EXPECT_FALSE(app->StartAtLevel(3));
+    EXPECT_FALSE(app->StartAtLevel(0));
+    EXPECT_EQ(app->GetState(), TGameApp::Menu);
+    ASSERT_TRUE(app->StartAtLevel(2));
+    EXPECT_EQ(app->GetState(), TGameApp::LevelStart);
+    Frames(200);  // the zoom
+    ASSERT_EQ(app->GetState(), TGameApp::Playing);
+    EXPECT_EQ(app->LevelNumber(), 2);
+    // Like Resume: from the stored save point, which is kept.
+    EXPECT_EQ(Player().GetColumn(), 5);
+    EXPECT_TRUE(app->GetProgress().FindSavePoint(2).has_value());
+}
+
+class FocusLoss : public app_fixture::TAppTest {};
+
+TEST_F(FocusLoss, ThePlayingGamePausesSaysSoAndStaysPausedUntilResumed) {
+    WriteLevels({LevelBytes("One", Room)});
+    Play();
+    PressKey(KeyRightArrow);  // held when the focus goes: it must not keep walking
+    Frame();
+    LoseFocus();
+    Frame();
+    EXPECT_EQ(Player().GetPaused(), 1);
+    EXPECT_FALSE(KeyDown(KeyRightArrow));
+    EXPECT_EQ(app->GetPanel().Message(), TFocusPause::Message);
+    const int column = Player().GetColumn();
+    Frames(90);  // focus back, three seconds later: still paused
+    EXPECT_EQ(Player().GetPaused(), 1);
+    EXPECT_EQ(Player().GetColumn(), column);
+    Tap(KeySpace);
+    Frame();
+    EXPECT_EQ(Player().GetPaused(), 0);
+    EXPECT_TRUE(app->GetPanel().Message().empty());
+}
+
+TEST_F(FocusLoss, WhileTheDrawerMovesThePauseComesAsSoonAsItStops) {
+    WriteLevels({LevelBytes("One", Room)});
+    Play();
+    Tap(KeySpace);
+    Frames(20);
+    Tap(KeySpace);  // resume: the drawer starts closing
+    Frame();
+    ASSERT_EQ(Player().GetPaused(), 0);
+    LoseFocus();
+    Frame();
+    EXPECT_EQ(Player().GetPaused(), 0);  // the drawer is still closing
+    EXPECT_TRUE(app->GetFocusPause().IsPending());
+    while (app->GetPanel().GetDrawerDirection() != 0 && Player().GetPaused() == 0) {
+        ASSERT_LT(app->GetPanel().GetDrawerY(), 486);
+        Frame();
+    }
+    EXPECT_EQ(Player().GetPaused(), 1);
+    EXPECT_FALSE(app->GetFocusPause().IsPending());
+}
+
+TEST_F(FocusLoss, OutsideARunningGameNothingChanges) {
+    WriteLevels({LevelBytes("One", Room)});
+    LoseFocus();
+    Frame();
+    EXPECT_EQ(app->GetState(), TGameApp::Menu);
+    Play();
+    Tap(KeySpace);
+    Frames(20);
+    ASSERT_EQ(Player().GetPaused(), 1);
+    LoseFocus();
+    Frame();
+    // Already paused: it stays paused, with no message over the hint the player reads.
+    EXPECT_EQ(Player().GetPaused(), 1);
+    EXPECT_NE(app->GetPanel().Message(), TFocusPause::Message);
+}
+
+}  // namespace
