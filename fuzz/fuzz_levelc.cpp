@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "level_model.h"
-#include "level_source.h"
+#include "levelfile/level_model.h"
+#include "levelfile/level_source.h"
 #include "rules/level.h"
 
 namespace {
@@ -33,7 +33,7 @@ std::string Shown(const std::string& name) {
     return name.substr(begin, end - begin);
 }
 
-void CheckMeaning(const levelc::TLevelModel& source, const std::vector<uint8_t>& bytes) {
+void CheckMeaning(const levelfile::TLevelModel& source, const std::vector<uint8_t>& bytes) {
     auto level = std::make_unique<TLevel>();
     if (!level->LoadBytes(bytes)) {
         Fail("a file the compiler accepted is refused by the game");
@@ -57,7 +57,7 @@ void CheckMeaning(const levelc::TLevelModel& source, const std::vector<uint8_t>&
     }
     for (size_t i = 0; i < switches.size(); ++i) {
         const TSwitch& s = switches[i];
-        const levelc::TSwitchRecord& r = source.switches[i];
+        const levelfile::TSwitchRecord& r = source.switches[i];
         if (s.GetColumn() != r.x || s.GetRow() != r.y || s.GetHold() != r.hold ||
             s.GetTargets().size() != r.targets.size()) {
             Fail("a switch differs");
@@ -76,7 +76,7 @@ void CheckMeaning(const levelc::TLevelModel& source, const std::vector<uint8_t>&
     }
     for (size_t i = 0; i < robots.Size(); ++i) {
         const TRobot& robot = *robots[i];
-        const levelc::TRobotRecord& r = source.robots[i];
+        const levelfile::TRobotRecord& r = source.robots[i];
         if (robot.GetLoadX() != r.x || robot.GetLoadY() != r.y || robot.GetKind() != r.kind ||
             robot.GetFacing() != r.facing || robot.GetSpeed() != r.speed ||
             robot.GetState() != r.state) {
@@ -97,12 +97,12 @@ void CheckMeaning(const levelc::TLevelModel& source, const std::vector<uint8_t>&
 // Only sources without the decompiler's own forms (counts that differ from the records, a
 // cut, other than three layers) say what the game will find; those forms exist to write odd
 // files back exactly, and the compiler does not check their records.
-bool PlainSource(const levelc::TLevelModel& level) {
+bool PlainSource(const levelfile::TLevelModel& level) {
     if (level.cut || level.layers != 3 || level.robotCount.set || level.laserCount.set ||
         level.hintCount.set || level.switchCount.set || level.tileCount.set) {
         return false;
     }
-    for (const levelc::TSwitchRecord& s : level.switches) {
+    for (const levelfile::TSwitchRecord& s : level.switches) {
         if (s.targetCount >= 0) {
             return false;
         }
@@ -114,18 +114,18 @@ bool PlainSource(const levelc::TLevelModel& level) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const levelc::TCompileResult first = levelc::CompileSource(text);
+    const levelfile::TCompileResult first = levelfile::CompileSource(text);
     if (!first.errors.empty()) {
         return 0;
     }
-    const std::vector<uint8_t> bytes = levelc::WriteLevel(first.level);
-    if (levelc::CheckMapFits(bytes).empty()) {
-        const std::string source = levelc::DecompileToSource(levelc::ReadLevel(bytes));
-        const levelc::TCompileResult second = levelc::CompileSource(source);
+    const std::vector<uint8_t> bytes = levelfile::WriteLevel(first.level);
+    if (levelfile::CheckMapFits(bytes).empty()) {
+        const std::string source = levelfile::DecompileToSource(levelfile::ReadLevel(bytes));
+        const levelfile::TCompileResult second = levelfile::CompileSource(source);
         if (!second.errors.empty()) {
             Fail("the decompiled source does not compile");
         }
-        if (levelc::WriteLevel(second.level) != bytes) {
+        if (levelfile::WriteLevel(second.level) != bytes) {
             Fail("compile, decompile, compile gives other bytes");
         }
     }

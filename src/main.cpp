@@ -1,6 +1,7 @@
 // Program entry: read the command line, find the data, start the platform, build the
 // application, and run the fixed 30 Hz loop of update, draw and wait until the player
-// leaves through the closing screen (or closes the window).
+// leaves through the closing screen (or closes the window). `botfield --edit [FILE]` starts
+// in the level editor.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -89,7 +90,9 @@ int main(int argc, char** argv) {
         app.SetDisplayOptions(options);
         platform::TFrameTimer timer(30);
         app.Init();
-        if (commandLine.level != 0 && !app.StartAtLevel(commandLine.level)) {
+        if (commandLine.edit) {
+            app.OpenEditor(commandLine.editFile);
+        } else if (commandLine.level != 0 && !app.StartAtLevel(commandLine.level)) {
             std::fprintf(stderr, "botfield: there is no level %d in this level set (it has %d)\n",
                          commandLine.level, app.GetLevelSet().GetCount());
             platform::RequestQuit();

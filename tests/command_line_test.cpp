@@ -44,6 +44,27 @@ TEST(CommandLine, AcceptedLines) {
     }
 }
 
+// --edit takes a file when one follows it, and none when an option or nothing follows.
+TEST(CommandLine, EditOpensTheEditorOnAFileOrANewLevel) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--edit"}, ""},
+        {{"--edit", "my level.lvl"}, "my level.lvl"},
+        {{"--edit=levels/ls1L3.dat"}, "levels/ls1L3.dat"},
+        {{"--edit", "--windowed"}, ""},
+        {{"--data", "d", "--edit", "x.lvl"}, "x.lvl"},
+    };
+    for (const auto& [args, file] : cases) {
+        const TCommandLine line = ParseCommandLine(args);
+        SCOPED_TRACE(args.size() > 1 ? args[1] : args[0]);
+        EXPECT_EQ(line.action, TCommandLine::Play);
+        EXPECT_TRUE(line.edit);
+        EXPECT_EQ(line.editFile, file);
+    }
+    EXPECT_FALSE(ParseCommandLine({"--level", "3"}).edit);
+    EXPECT_EQ(ParseCommandLine({"--edit="}).action, TCommandLine::Fail);
+    EXPECT_EQ(ParseCommandLine({"--edit", "a.lvl", "b.lvl"}).action, TCommandLine::Fail);
+}
+
 TEST(CommandLine, RefusedLinesSayWhatIsWrong) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"--bogus"}, "unknown option --bogus"},

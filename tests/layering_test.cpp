@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::map<std::string, int> kLayers = {
-    {"platform", 0}, {"rules", 1}, {"assets", 1}, {"view", 2}, {"app", 3},
+    {"platform", 0}, {"rules", 1}, {"assets", 1}, {"levelfile", 1},
+    {"view", 2},     {"editor", 2}, {"app", 3},
 };
 // What a rule file may take from the platform.
 const std::set<std::string> kRulesPlatform = {"platform/files.h", "platform/program.h"};

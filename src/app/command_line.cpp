@@ -44,6 +44,18 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             name = name.substr(0, equals);
         }
         const bool takesValue = name == "--data" || name == "--level";
+        // --edit takes a file if one follows: "--edit" alone opens a new level.
+        if (name == "--edit") {
+            if (!value && i + 1 < args.size() && args[i + 1].compare(0, 1, "-") != 0) {
+                value = args[++i];
+            }
+            if (value && value->empty()) {
+                return Refuse("option --edit needs a level file after the = sign");
+            }
+            line.edit = true;
+            line.editFile = value.value_or("");
+            continue;
+        }
         if (value && !takesValue) {
             return Refuse("option " + name + " takes no value");
         }
@@ -91,6 +103,8 @@ std::string UsageText() {
            "  --data DIR      read the game's data from DIR (the folder holding graphics/,\n"
            "                  sounds/ and newlevels/)\n"
            "  --level N       start straight into level N (from its save point, if any)\n"
+           "  --edit [FILE]   open the level editor on FILE (.lvl source or .dat level\n"
+           "                  file), or on a new level\n"
            "  --help          show this help and exit\n"
            "  --version       show the version and exit\n"
            "\n"
@@ -100,7 +114,8 @@ std::string UsageText() {
 }
 
 std::string ShortUsage() {
-    return "Usage: botfield [--windowed | --fullscreen] [--data DIR] [--level N]\n"
+    return "Usage: botfield [--windowed | --fullscreen] [--data DIR]\n"
+           "                [--level N | --edit [FILE]]\n"
            "Try 'botfield --help' for more.\n";
 }
 

@@ -13,6 +13,9 @@ struct TCommandLine {
     std::string dataFolder;
     // --level N: the level of the set to start straight into; 0 for the main menu.
     int level = 0;
+    // --edit [FILE]: start in the level editor, on FILE or on a new level when FILE is "".
+    bool edit = false;
+    std::string editFile;
     // Why the command line was refused (action Fail).
     std::string error;
 };

@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include "app/command_palette.h"
+#include "app/editor_screen.h"
 #include "app/command_cursor.h"
 #include "app/flyovers.h"
 #include "app/globals.h"
@@ -20,8 +21,10 @@
 #include "rules/command_tile_manager.h"
 #include "rules/fire_manager.h"
 #include "view/tile_graphics.h"
+#include "levelfile/level_model.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/program.h"
@@ -70,6 +73,7 @@ TGameApp::TGameApp() {
     soundPlayer = std::make_unique<TSoundPlayer>();
     settings = std::make_unique<TSettings>();
     help = std::make_unique<THelpScreens>();
+    editor = std::make_unique<TEditorScreen>();
 
     playButton.SetRect(364, 150, 296, 71);
     playButton.SetImages(364, 150, "data/graphics/playup.png", "data/graphics/playdown.png");
@@ -188,6 +192,7 @@ void TGameApp::LoadGameGraphics() {
     panel->LoadImages("data/graphics/gameinterface.png", "data/graphics/commandglass.png",
                       "data/graphics/commandglassframe.png");
     selector->LoadFrameImage("data/graphics/levelselector.png");
+    editor->LoadImages();
 }
 
 void TGameApp::StartLevelZoom(const platform::TImagePtr& image, int fromX, int fromY,
@@ -234,6 +239,8 @@ void TGameApp::Update() {
             if (platform::KeyHit(platform::KeyEscape) > 0) {
                 soundPlayer->StopProjector();
                 state = Menu;
+            } else if (platform::KeyHit('E') > 0 && selector->GetMode() == TLevelSelector::Browsing) {
+                EditCopyOfCurrentLevel();
             } else if (platform::MouseHit(1) > 0) {
                 selector->Click();
             } else if (THotspot* button = selectorNavigator.Update(selector->VisibleButtons())) {
@@ -260,6 +267,9 @@ void TGameApp::Update() {
             } else if (THotspot* button = helpNavigator.Update(help->VisibleButtons())) {
                 THotspot::PressFromKeyboard(*button, [this] { help->Click(); });
             }
+            break;
+        case Editor:
+            editor->Update();
             break;
         default:
             break;
@@ -346,6 +356,10 @@ void TGameApp::UpdateGame() {
 
 void TGameApp::GameInput() {
     const int64_t now = platform::Millis();
+    if (playTesting && platform::KeyHit(platform::KeyEscape) > 0) {
+        EndPlayTest();
+        return;
+    }
     if (ThePlayer().GetDead() != 0) {
         if (platform::KeyHit(platform::KeyR) > 0) {
             RestartLevel();
@@ -362,6 +376,10 @@ void TGameApp::GameInput() {
         return;
     }
     if (ThePlayer().GetWon() != 0 && platform::CharWaiting()) {
+        if (playTesting) {
+            EndPlayTest();
+            return;
+        }
         platform::GetChar();
         platform::FlushKeys();
         ThePlayer().SetWon(0);
@@ -541,7 +559,8 @@ void TGameApp::BeginLevel() {
     commandCursor.Reset();
     // Whatever the last level said (an exit message after its last level, say) is gone.
     panel->Message().clear();
-    if (skipSavePoint == 0) {
+    // A play-test has no save points of its own in the player's progress.
+    if (skipSavePoint == 0 && !playTesting) {
         // Only a save point cell of this board can be resumed from: a damaged or hand-made
         // record must not put the player off the board or inside a wall.
         const auto savePoint = progress->FindSavePoint(LevelNumber());
@@ -606,13 +625,18 @@ void TGameApp::HandleLevelEvents() {
             case TLevelEvent::HintShown:
                 panel->ShowHintAt(e.x, e.y);
                 break;
+            // A play-test from the editor leaves the player's progress alone.
             case TLevelEvent::SavePoint:
-                progress->SetSavePoint(LevelNumber(), e.x, e.y);
-                progress->WriteSavePoints();
+                if (!playTesting) {
+                    progress->SetSavePoint(LevelNumber(), e.x, e.y);
+                    progress->WriteSavePoints();
+                }
                 break;
             case TLevelEvent::Completed:
-                progress->SetCompletion(LevelNumber(), 1);
-                progress->WriteCompletions();
+                if (!playTesting) {
+                    progress->SetCompletion(LevelNumber(), 1);
+                    progress->WriteCompletions();
+                }
                 break;
             case TLevelEvent::Won:
                 panel->SetMessage(TPlayer::ExitMessage);
@@ -639,9 +663,16 @@ void TGameApp::RestartLevel() {
     platform::FlushKeys();
     effect->Finish();
     ThePlayer().SetDead(0);
-    levelSet->Reload(LevelNumber());
     // A command carried under the pointer belongs to the old level's stock.
     LeaveLevel();
+    if (playTesting) {
+        auto level = std::make_shared<TLevel>();
+        level->LoadBytes(playTestBytes);
+        CurrentLevel = level;
+        BeginLevel();
+        return;
+    }
+    levelSet->Reload(LevelNumber());
     if (auto level = levelSet->GetLevel(LevelNumber())) {
         CurrentLevel = level;
     }
@@ -651,6 +682,10 @@ void TGameApp::RestartLevel() {
 }
 
 void TGameApp::BackToMenu() {
+    if (playTesting) {
+        EndPlayTest();
+        return;
+    }
     levelSet->Reload(LevelNumber());
     LeaveLevel();
     if (auto level = levelSet->GetLevel(LevelNumber())) {
@@ -765,8 +800,109 @@ void TGameApp::Draw() {
             help->Draw();
             DrawCursor();
             break;
+        case Editor:
+            editor->Draw();
+            DrawCursor();
+            break;
         default:
             break;
     }
     platform::Flip();
+}
+
+void TGameApp::OpenEditor(const std::string& path) {
+    if (state != Editor) {
+        editorReturnState = state == LevelSelector ? LevelSelector : Menu;
+    }
+    soundPlayer->StopProjector();
+    editor->Open(path);
+    state = Editor;
+    platform::FlushKeys();
+    platform::FlushMouse();
+}
+
+void TGameApp::EditCopyOfCurrentLevel() {
+    const int number = LevelNumber();
+    platform::TBinaryReader in;
+    if (!levelSet->GetLevel(number) || !in.Open(levelSet->GetLevelPath(number))) {
+        return;
+    }
+    const std::vector<uint8_t> bytes = in.ReadBlock(in.GetSize());
+    // The copy never overwrites an earlier copy.
+    const std::string stem = "mylevels/" + std::string(number < 10 ? "0" : "") +
+                             std::to_string(number) + "-copy";
+    std::string path = stem + ".lvl";
+    for (int n = 2; platform::FileExists(path) && n < 1000; ++n) {
+        path = stem + "-" + std::to_string(n) + ".lvl";
+    }
+    editorReturnState = LevelSelector;
+    soundPlayer->StopProjector();
+    editor->OpenCopy(bytes, path);
+    state = Editor;
+    platform::FlushKeys();
+    platform::FlushMouse();
+}
+
+void TGameApp::CloseEditor() {
+    state = editorReturnState;
+    if (state == LevelSelector) {
+        selector->SetMode(TLevelSelector::Browsing);
+        soundPlayer->StartProjector();
+    }
+    soundPlayer->PlayMusic(7);
+    platform::FlushKeys();
+    platform::FlushMouse();
+}
+
+void TGameApp::StartPlayTest(std::vector<uint8_t> levelBytes) {
+    playTestBytes = std::move(levelBytes);
+    playTesting = true;
+    effect->Finish();
+    panel->TickerText().clear();
+    auto level = std::make_shared<TLevel>();
+    level->LoadBytes(playTestBytes);
+    CurrentLevel = level;
+    RestartLevel();
+}
+
+void TGameApp::EndPlayTest() {
+    const bool won = ThePlayer().GetWon() != 0;
+    playTesting = false;
+    // Back to the level the set shows, untouched: the play-test ran on a level of its own.
+    std::shared_ptr<TLevel> level = levelSet->GetLevel(LevelNumber());
+    CurrentLevel = level ? level : std::make_shared<TLevel>();
+    LeaveLevel();
+    panel->Message().clear();
+    panel->TickerText().clear();
+    state = Editor;
+    soundPlayer->PlayMusic(7);
+    editor->PlayTestEnded(won);
+}
+
+bool TGameApp::AddLevelToSet(const std::vector<uint8_t>& levelBytes, std::string& message) {
+    const int number = levelSet->GetCount() + 1;
+    if (number > 255) {
+        message = "The level set is full: it has 255 levels";
+        return false;
+    }
+    const std::string directory = "data/newlevels/";
+    const std::string levelPath = directory + "ls1L" + std::to_string(number) + ".dat";
+    const std::string setPath = directory + "ls1.dat";
+    // The level goes in before the set file counts it, so a failure leaves the set as it was.
+    if (!platform::WriteFileReplacing(levelPath, levelBytes)) {
+        message = levelPath + ": cannot write the level";
+        return false;
+    }
+    if (!platform::WriteFileReplacing(setPath,
+                                      levelfile::WriteSetFile(levelSet->GetName(), uint8_t(number)))) {
+        platform::RemoveFile(levelPath);
+        message = setPath + ": cannot write the set file";
+        return false;
+    }
+    // Pictures of an earlier level of that number would show the wrong board.
+    platform::RemoveFile(TLevelPreviews::ColourPath(number));
+    platform::RemoveFile(TLevelPreviews::GreyPath(number));
+    levelSet->Load(1);
+    message = "Added to the level set as level " + std::to_string(number);
+    return true;
 }

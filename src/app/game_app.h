@@ -23,6 +23,7 @@ class TProgressStore;
 class TSoundPlayer;
 class TSettings;
 class THelpScreens;
+class TEditorScreen;
 
 class TGameApp {
   public:
@@ -33,7 +34,8 @@ class TGameApp {
         LevelStart = 4,
         Closing = 5,
         Options = 6,
-        Help = 8
+        Help = 8,
+        Editor = 9
     };
 
     // Creates the singletons (CurrentLevel, BoardView, Converter, TileGraphics, Assets),
@@ -102,6 +104,21 @@ class TGameApp {
     TCommandCursor& GetCommandCursor() { return commandCursor; }
     TFocusPause& GetFocusPause() { return focusPause; }
 
+    // The level editor: opened on a file (empty: a new level), or on a copy of the level
+    // the selector shows. Leaving it goes back where it was opened from.
+    TEditorScreen& GetEditor() { return *editor; }
+    void OpenEditor(const std::string& path);
+    void EditCopyOfCurrentLevel();
+    void CloseEditor();
+    // A play-test runs the editor's level through the normal play path, from bytes held in
+    // memory; nothing of it reaches the player's progress. Esc, the Menu button or a key
+    // after winning goes back to the editor.
+    void StartPlayTest(std::vector<uint8_t> levelBytes);
+    void EndPlayTest();
+    bool IsPlayTesting() const { return playTesting; }
+    // Appends a level to the level set the game plays. False, with why, when it cannot.
+    bool AddLevelToSet(const std::vector<uint8_t>& levelBytes, std::string& message);
+
   private:
     void UpdateMenu();
     void ClickMenu();
@@ -140,6 +157,10 @@ class TGameApp {
     std::unique_ptr<TSettings> settings;
     int64_t moveTimer = 0;
     std::unique_ptr<THelpScreens> help;
+    std::unique_ptr<TEditorScreen> editor;
+    int editorReturnState = Menu;
+    bool playTesting = false;
+    std::vector<uint8_t> playTestBytes;
     platform::TDisplayOptions displayOptions;
     // Keyboard and gamepad use of each screen's buttons, and of the palette while paused.
     TButtonNavigator menuNavigator;

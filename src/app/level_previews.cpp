@@ -27,11 +27,12 @@ std::string TLevelPreviews::GreyPath(int level) {
 }
 
 void TLevelPreviews::EnsureArrays() {
+    // The set can grow while the game runs (a level added from the editor).
     const size_t count = static_cast<size_t>(std::max(0, App->SelectableLevels()));
-    if (colourPreviews.empty()) {
+    if (colourPreviews.size() < count) {
         colourPreviews.resize(count);
     }
-    if (greyPreviews.empty()) {
+    if (greyPreviews.size() < count) {
         greyPreviews.resize(count);
     }
 }

@@ -60,11 +60,15 @@ void TLevelSet::Reload(int number) {
     if (number < 1 || number > levelCount) {
         return;
     }
-    const bool ownPath = number <= static_cast<int>(paths.size()) && !paths[number - 1].empty();
-    levels[number - 1] =
-        ReadLevel(ownPath ? paths[number - 1]
-                          : LevelDirectory + std::string("ls") + std::to_string(setNumber) + "L" +
-                                std::to_string(number) + ".dat");
+    levels[number - 1] = ReadLevel(GetLevelPath(number));
+}
+
+std::string TLevelSet::GetLevelPath(int number) const {
+    const bool ownPath =
+        number >= 1 && number <= static_cast<int>(paths.size()) && !paths[number - 1].empty();
+    return ownPath ? paths[number - 1]
+                   : LevelDirectory + std::string("ls") + std::to_string(setNumber) + "L" +
+                         std::to_string(number) + ".dat";
 }
 
 bool TLevelSet::LoadSingle(const std::string& path, int number) {

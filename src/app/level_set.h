@@ -20,6 +20,8 @@ class TLevelSet {
     const std::string& GetName() const { return name; }
     // Level M (1-based), or nullptr when no file provided it.
     std::shared_ptr<TLevel> GetLevel(int number) const;
+    // The file level M is read from.
+    std::string GetLevelPath(int number) const;
     // A set of its own made of one level file, played as level `number` of set 1 (the
     // headless runner uses it). Reload reads the same file again. False when the file
     // cannot be read.

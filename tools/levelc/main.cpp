@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "level_model.h"
-#include "level_source.h"
+#include "levelfile/level_model.h"
+#include "levelfile/level_source.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
     return true;
 }
 
-void Report(const std::string& file, const levelc::TDiagnostic& d, const char* what) {
+void Report(const std::string& file, const levelfile::TDiagnostic& d, const char* what) {
     std::cerr << file;
     if (d.line > 0) {
         std::cerr << ":" << d.line << ":" << d.column;
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
             std::cerr << "botfield-levelc: a set has 1 to 255 levels and a one-line name\n";
             return 1;
         }
-        const std::vector<uint8_t> bytes = levelc::WriteSetFile(inputs[0], uint8_t(count));
+        const std::vector<uint8_t> bytes = levelfile::WriteSetFile(inputs[0], uint8_t(count));
         if (!WriteFile(output, std::string(bytes.begin(), bytes.end()))) {
             std::cerr << output << ": cannot write the set file\n";
             return 1;
@@ -138,25 +138,25 @@ int main(int argc, char** argv) {
         const std::vector<uint8_t> bytes(text.begin(), text.end());
         // A handful of bytes can declare a board of 255 x 255 x 255 cells; written out, the
         // zeros the game would read past the end come to megabytes of source.
-        const std::string unfit = levelc::CheckMapFits(bytes);
+        const std::string unfit = levelfile::CheckMapFits(bytes);
         if (!unfit.empty()) {
             std::cerr << input << ": " << unfit << "; not decompiled\n";
             return 1;
         }
-        const levelc::TLevelModel level = levelc::ReadLevel(bytes);
+        const levelfile::TLevelModel level = levelfile::ReadLevel(bytes);
         if (level.cut) {
             std::cerr << input
                       << ": warning: the file ends early; the game reads the rest as "
                          "zeros\n";
         }
-        if (!WriteFile(output, levelc::DecompileToSource(level))) {
+        if (!WriteFile(output, levelfile::DecompileToSource(level))) {
             std::cerr << output << ": cannot write the source\n";
             return 1;
         }
         return 0;
     }
 
-    const levelc::TCompileResult result = levelc::CompileSource(text);
+    const levelfile::TCompileResult result = levelfile::CompileSource(text);
     for (const auto& e : result.errors) {
         Report(input, e, "error");
     }
@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
     if (!result.errors.empty() || (strict && !result.warnings.empty())) {
         return 1;
     }
-    const std::vector<uint8_t> bytes = levelc::WriteLevel(result.level);
+    const std::vector<uint8_t> bytes = levelfile::WriteLevel(result.level);
     if (!WriteFile(output, std::string(bytes.begin(), bytes.end()))) {
         std::cerr << output << ": cannot write the level file\n";
         return 1;

@@ -1,6 +1,6 @@
-#include "level_model.h"
+#include "levelfile/level_model.h"
 
-namespace levelc {
+namespace levelfile {
 namespace {
 
 class TOut {
@@ -252,4 +252,4 @@ std::vector<uint8_t> WriteSetFile(const std::string& name, uint8_t count) {
     return out.bytes;
 }
 
-}  // namespace levelc
+}  // namespace levelfile

@@ -1,4 +1,4 @@
-#include "level_source.h"
+#include "levelfile/level_source.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,9 +8,9 @@
 #include <set>
 #include <sstream>
 
-#include "legend.h"
+#include "levelfile/legend.h"
 
-namespace levelc {
+namespace levelfile {
 namespace {
 
 struct TToken {
@@ -817,6 +817,7 @@ void TParser::BuildMap() {
         }
     }
     if (start) {
+        result.hasStart = true;
         level.startX = uint8_t(start->first);
         level.startY = uint8_t(start->second);
     }
@@ -1099,6 +1100,26 @@ std::optional<std::pair<std::vector<std::u32string>, std::vector<std::string>>> 
     return std::make_pair(rows, legendLines);
 }
 
+std::string HintLine(const THintRecord& hint) {
+    return "hint " + std::to_string(hint.x) + " " + std::to_string(hint.y) + " " +
+           Quote(hint.text) + "\n";
+}
+
+std::string SwitchLine(const TSwitchRecord& s) {
+    std::string out = "switch " + std::to_string(s.x) + " " + std::to_string(s.y) + " " +
+                      (s.hold == 0   ? std::string("toggle")
+                       : s.hold == 1 ? std::string("hold")
+                                     : "hold=" + std::to_string(s.hold));
+    for (const TTargetRecord& t : s.targets) {
+        out += " " + TargetKindName(t.kind) + " " + std::to_string(t.x) + " " +
+               std::to_string(t.y);
+    }
+    if (s.targetCount >= 0) {
+        out += " targets=" + std::to_string(s.targetCount);
+    }
+    return out + "\n";
+}
+
 }  // namespace
 
 TCompileResult CompileSource(const std::string& text) {
@@ -1160,20 +1181,10 @@ std::string DecompileToSource(const TLevelModel& level) {
         out << " push=" << (l.push == 0 ? std::string("none") : DirectionName(l.push)) << "\n";
     }
     for (const THintRecord& hnt : level.hints) {
-        out << "hint " << int(hnt.x) << " " << int(hnt.y) << " " << Quote(hnt.text) << "\n";
+        out << HintLine(hnt);
     }
     for (const TSwitchRecord& s : level.switches) {
-        out << "switch " << int(s.x) << " " << int(s.y) << " "
-            << (s.hold == 0   ? std::string("toggle")
-                : s.hold == 1 ? std::string("hold")
-                              : "hold=" + std::to_string(s.hold));
-        for (const TTargetRecord& t : s.targets) {
-            out << " " << TargetKindName(t.kind) << " " << int(t.x) << " " << int(t.y);
-        }
-        if (s.targetCount >= 0) {
-            out << " targets=" << s.targetCount;
-        }
-        out << "\n";
+        out << SwitchLine(s);
     }
     out << "stock";
     for (int k = 1; k <= 11; ++k) {
@@ -1208,4 +1219,95 @@ std::string DecompileToSource(const TLevelModel& level) {
     return out.str();
 }
 
-}  // namespace levelc
+std::string WriteSource(const TLevelModel& level, bool hasStart) {
+    const bool odd = level.layers != 3 || level.cut || !level.trailing.empty() ||
+                     level.robotCount.set || level.laserCount.set || level.hintCount.set ||
+                     level.switchCount.set || level.tileCount.set ||
+                     std::any_of(level.switches.begin(), level.switches.end(),
+                                 [](const TSwitchRecord& s) { return s.targetCount >= 0; });
+    auto map = odd ? std::nullopt : CharacterMap(level);
+    if (!map) {
+        return DecompileToSource(level);
+    }
+    std::vector<std::u32string>& rows = map->first;
+    // A start other than 0 0 is a start whatever the caller says: it is in the level's bytes.
+    hasStart = hasStart || level.startX != 0 || level.startY != 0;
+    // '@' stands on plain floor only; anywhere else the start gets a line of its own.
+    const int sx = level.startX, sy = level.startY;
+    const bool startInMap = hasStart && sx < level.width && sy < level.height &&
+                            rows[size_t(sy)].size() > size_t(sx) &&
+                            rows[size_t(sy)][size_t(sx)] == U'.';
+    if (startInMap) {
+        rows[size_t(sy)][size_t(sx)] = U'@';
+    }
+    size_t longest = 0;
+    for (const std::u32string& row : rows) {
+        longest = std::max(longest, row.size());
+    }
+
+    std::ostringstream out;
+    out << "name " << Quote(level.name) << "\n";
+    if (longest != level.width) {
+        out << "size " << int(level.width) << " " << int(level.height) << "\n";
+    }
+    for (const std::string& l : map->second) {
+        out << l << "\n";
+    }
+    out << "map\n";
+    for (const std::u32string& row : rows) {
+        for (char32_t c : row) {
+            out << EncodeUtf8(c);
+        }
+        out << "\n";
+    }
+    out << "end\n";
+    if (hasStart && !startInMap) {
+        out << "start " << sx << " " << sy << "\n";
+    }
+    for (const TRobotRecord& r : level.robots) {
+        out << "robot " << int(r.x) << " " << int(r.y) << " kind=" << KindName(r.kind)
+            << " facing=" << DirectionName(r.facing);
+        if (r.speed != 50) {
+            out << " speed=" << r.speed;
+        }
+        if (r.state == 2) {
+            out << " stopped";
+        } else if (r.state != 1) {
+            out << " state=" << int(r.state);
+        }
+        out << "\n";
+    }
+    for (const TLaserRecord& l : level.lasers) {
+        out << "laser " << int(l.x) << " " << int(l.y) << " facing=" << DirectionName(l.facing);
+        if (l.lit == 1 || l.lit == 2) {
+            out << (l.lit == 2 ? " on" : " off");
+        } else {
+            out << " lit=" << int(l.lit);
+        }
+        if (l.push != 0) {
+            out << " push=" << DirectionName(l.push);
+        }
+        out << "\n";
+    }
+    for (const THintRecord& h : level.hints) {
+        out << HintLine(h);
+    }
+    for (const TSwitchRecord& s : level.switches) {
+        out << SwitchLine(s);
+    }
+    for (const TTileRecord& t : level.tiles) {
+        out << "tile " << int(t.x) << " " << int(t.y) << " " << CommandName(t.command) << "\n";
+    }
+    std::string stock;
+    for (int k = 1; k <= 11; ++k) {
+        if (level.stock[size_t(k) - 1] != 0) {
+            stock += " " + CommandName(k) + "=" + std::to_string(level.stock[size_t(k) - 1]);
+        }
+    }
+    if (!stock.empty()) {
+        out << "stock" << stock << "\n";
+    }
+    return out.str();
+}
+
+}  // namespace levelfile

@@ -1,8 +1,8 @@
-#include "legend.h"
+#include "levelfile/legend.h"
 
 #include <cstdlib>
 
-namespace levelc {
+namespace levelfile {
 namespace {
 
 TCell Ground(int g) {
@@ -239,4 +239,4 @@ std::string EncodeUtf8(char32_t c) {
     return s;
 }
 
-}  // namespace levelc
+}  // namespace levelfile

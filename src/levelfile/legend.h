@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace levelc {
+namespace levelfile {
 
 // The codes one map character stands for. A steel wall is joined to its steel neighbours
 // when the map is built, so its object code is only known then.
@@ -45,4 +45,4 @@ std::string TargetKindName(int kind);
 std::vector<char32_t> DecodeUtf8(const std::string& text, bool* ok);
 std::string EncodeUtf8(char32_t c);
 
-}  // namespace levelc
+}  // namespace levelfile

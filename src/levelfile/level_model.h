@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace levelc {
+namespace levelfile {
 
 // A text line of the file without its terminator. endsWithNul: the line was ended by a zero
 // byte instead of a line feed.
@@ -90,4 +90,4 @@ std::string CheckMapFits(const std::vector<uint8_t>& bytes);
 // The level-set file: its name line, then the level count.
 std::vector<uint8_t> WriteSetFile(const std::string& name, uint8_t count);
 
-}  // namespace levelc
+}  // namespace levelfile

@@ -1,0 +1,1193 @@
+#include "app/editor_screen.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/game_app.h"
+#include "app/globals.h"
+#include "assets/assets.h"
+#include "levelfile/legend.h"
+#include "view/tile_graphics.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+
+namespace {
+
+constexpr int ZoomSteps[] = {48, 32, 24, 16, 12, 8};
+constexpr int ZoomCount = sizeof ZoomSteps / sizeof ZoomSteps[0];
+constexpr int64_t ScrollRepeatMs = 90;
+constexpr int TilePixels = 48;
+
+constexpr int KeyCtrl = 17, KeyDelete = 46;
+constexpr int KeyF1 = 112, KeyF5 = 116, KeyF8 = 119;
+
+// The palette sits in the panel's message window, the stock in its command slots.
+constexpr int PaletteX = 794, PaletteY = 292, PaletteStep = 34, PaletteTile = 30;
+constexpr int PaletteColumns = 6, PaletteRows = 5;
+constexpr int TabY = 268;
+const char* const PageNames[] = {"Floor", "Walls", "Decor", "Top", "Things"};
+constexpr int PageCount = 5;
+constexpr int StockPlaces[11][2] = {{783, 496}, {843, 496}, {903, 496}, {962, 496},
+                                    {783, 556}, {843, 556}, {903, 556}, {962, 556},
+                                    {807, 617}, {872, 617}, {937, 617}};
+constexpr int NameBoxX = 798, NameBoxY = 150, NameBoxW = 200, NameBoxH = 50;
+
+const char* const KindNames[] = {"plain",  "fire",   "freezer", "waller",
+                                 "bomber", "pusher", "driller"};
+const char* const Directions[] = {"none", "up", "right", "down", "left"};
+const char* const ToolNames[] = {"Brush", "Rectangle", "Pick", "Link", "Properties"};
+
+// The keys, as the help window lists them.
+const char* const HelpLines[] = {
+    "B  brush: paint with the palette entry",
+    "R  rectangle: drag to fill an area",
+    "P  pick a tile from the board (or right-click)",
+    "L  link: click a switch, then what it works",
+    "E  properties of a robot, laser, switch or hint",
+    "Del  erase the cell under the pointer",
+    "N  rename the level",
+    "Tab  next palette page",
+    "Arrows  scroll     Z / X  zoom out / in",
+    "Shift+Arrow  grow the board at that edge",
+    "Ctrl+Arrow  shrink the board at that edge",
+    "Ctrl+Z / Ctrl+Y  undo / redo",
+    "Ctrl+S  save the source    Ctrl+D  save a .dat",
+    "C  list the checks",
+    "F5  play-test (Esc returns here)",
+    "F8  add the level to the level set",
+    "Stock: click a command to add one,",
+    "       right-click to take one away",
+    "Esc  leave the editor",
+};
+
+void FillBox(int x, int y, int w, int h, int r, int g, int b, double alpha) {
+    const platform::TBlend blend = platform::GetBlend();
+    const double oldAlpha = platform::GetAlpha();
+    platform::SetBlend(platform::TBlend::Alpha);
+    platform::SetAlpha(alpha);
+    platform::SetColor(r, g, b);
+    for (int row = 0; row < h; ++row) {
+        platform::DrawLine(x, y + row, x + w - 1, y + row);
+    }
+    platform::SetColor(255, 255, 255);
+    platform::SetAlpha(oldAlpha);
+    platform::SetBlend(blend);
+}
+
+void Outline(int x, int y, int w, int h, int r, int g, int b) {
+    platform::SetColor(r, g, b);
+    platform::DrawLine(x, y, x + w - 1, y);
+    platform::DrawLine(x, y + h - 1, x + w - 1, y + h - 1);
+    platform::DrawLine(x, y, x, y + h - 1);
+    platform::DrawLine(x + w - 1, y, x + w - 1, y + h - 1);
+    platform::SetColor(255, 255, 255);
+}
+
+void Text(int x, int y, const std::string& text, int r = 255, int g = 255, int b = 255) {
+    platform::SetColor(r, g, b);
+    platform::DrawText(x, y, text);
+    platform::SetColor(255, 255, 255);
+}
+
+bool Inside(int px, int py, int x, int y, int w, int h) {
+    return px >= x && py >= y && px < x + w && py < y + h;
+}
+
+std::string FileName(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string WithExtension(const std::string& path, const std::string& extension) {
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    const std::string stem =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(0, dot)
+                                                                                 : path;
+    return stem + extension;
+}
+
+}  // namespace
+
+TEditorScreen::TEditorScreen() {
+    robotDefaults.kind = 1;
+    robotDefaults.facing = 2;
+    robotDefaults.speed = 50;
+    robotDefaults.state = 1;
+}
+
+void TEditorScreen::LoadImages() {
+    panelImage = platform::LoadImage("data/graphics/gameinterface.png", platform::ImageDefault);
+}
+
+void TEditorScreen::Open(const std::string& file) {
+    std::string message;
+    if (file.empty()) {
+        doc.New(16, 12);
+        path = "mylevels/new-level.lvl";
+        status = "A new level. F1 lists the keys.";
+    } else if (doc.Load(file, message)) {
+        path = file;
+        // A level file is opened to be saved as source beside it.
+        if (path.size() > 4 && path.compare(path.size() - 4, 4, ".dat") == 0) {
+            path = WithExtension(path, ".lvl");
+        }
+        status = message.empty() ? "Opened " + file + ". F1 lists the keys." : message;
+    } else {
+        status = message;
+    }
+    firstColumn = firstRow = 0;
+    linkX = linkY = -1;
+    dialog = TDialog::None;
+    problemsStale = true;
+}
+
+void TEditorScreen::OpenCopy(const std::vector<uint8_t>& levelBytes, const std::string& file) {
+    std::string message;
+    if (doc.LoadLevelBytes(levelBytes, message)) {
+        path = file;
+        status = "A copy, to be saved as " + file;
+    } else {
+        status = "The level cannot be opened: " + message;
+    }
+    firstColumn = firstRow = 0;
+    linkX = linkY = -1;
+    dialog = TDialog::None;
+    problemsStale = true;
+}
+
+int TEditorScreen::GetCellSize() const {
+    return ZoomSteps[zoom];
+}
+
+bool TEditorScreen::CellAt(int sx, int sy, int& x, int& y) const {
+    if (!Inside(sx, sy, BoardX, BoardY, BoardSize, BoardSize)) {
+        return false;
+    }
+    x = firstColumn + (sx - BoardX) / GetCellSize();
+    y = firstRow + (sy - BoardY) / GetCellSize();
+    return doc.IsInside(x, y);
+}
+
+void TEditorScreen::ClampView() {
+    const int visible = BoardSize / GetCellSize();
+    firstColumn = std::clamp(firstColumn, 0, std::max(0, doc.GetWidth() - visible));
+    firstRow = std::clamp(firstRow, 0, std::max(0, doc.GetHeight() - visible));
+}
+
+void TEditorScreen::Scroll(int dx, int dy) {
+    firstColumn += dx;
+    firstRow += dy;
+    ClampView();
+}
+
+// ---- input ----
+
+void TEditorScreen::Update() {
+    if (TileGraphics) {
+        TileGraphics->Update();
+    }
+    if (dialog != TDialog::None) {
+        HandleDialog();
+        return;
+    }
+    HandleKeys();
+    if (dialog == TDialog::None && (!App || App->GetState() == TGameApp::Editor)) {
+        HandleBoardMouse();
+    }
+    if (problemsStale) {
+        problems = doc.Check();
+        problemsStale = false;
+    }
+}
+
+void TEditorScreen::HandleKeys() {
+    using namespace platform;
+    // A modifier counts from its press until the frame after it is let go, so a quick Ctrl+Z
+    // whose keys fall into one or two frames is still Ctrl+Z.
+    const bool ctrlHit = KeyHit(KeyCtrl) > 0, shiftHit = KeyHit(KeyShift) > 0;
+    const bool ctrl = ctrlHit || KeyDown(KeyCtrl) || ctrlHeld;
+    const bool shift = shiftHit || KeyDown(KeyShift) || shiftHeld;
+    ctrlHeld = ctrlHit || KeyDown(KeyCtrl);
+    shiftHeld = shiftHit || KeyDown(KeyShift);
+    const size_t steps = doc.UndoCount();
+    const std::string before = doc.UndoLabel();
+    if (KeyHit(KeyEscape) > 0) {
+        Leave();
+        return;
+    }
+    if (KeyHit(KeyF5) > 0) {
+        StartPlayTest();
+        return;
+    }
+    if (KeyHit(KeyF1) > 0) {
+        dialog = TDialog::Help;
+    }
+    if (KeyHit(KeyF8) > 0) {
+        AddToLevelSet();
+    }
+    if (KeyHit('Z') > 0) {
+        if (ctrl) {
+            status = doc.Undo() ? "Undone: " + before : "Nothing to undo";
+        } else {
+            // Keep the middle of the view where it is while the cells change size.
+            const int centreX = firstColumn + BoardSize / GetCellSize() / 2;
+            const int centreY = firstRow + BoardSize / GetCellSize() / 2;
+            zoom = std::min(zoom + 1, ZoomCount - 1);
+            firstColumn = centreX - BoardSize / GetCellSize() / 2;
+            firstRow = centreY - BoardSize / GetCellSize() / 2;
+            ClampView();
+        }
+    }
+    if (KeyHit('X') > 0) {
+        const int centreX = firstColumn + BoardSize / GetCellSize() / 2;
+        const int centreY = firstRow + BoardSize / GetCellSize() / 2;
+        zoom = std::max(zoom - 1, 0);
+        firstColumn = centreX - BoardSize / GetCellSize() / 2;
+        firstRow = centreY - BoardSize / GetCellSize() / 2;
+        ClampView();
+    }
+    if (KeyHit('Y') > 0 && ctrl) {
+        status = doc.Redo() ? "Redone: " + doc.UndoLabel() : "Nothing to redo";
+    }
+    if (KeyHit('S') > 0 && ctrl) {
+        Save(false);
+    }
+    if (KeyHit('D') > 0 && ctrl) {
+        Save(true);
+    }
+    if (KeyHit('B') > 0) {
+        tool = Brush;
+    }
+    if (KeyHit('R') > 0) {
+        tool = Rectangle;
+    }
+    if (KeyHit('P') > 0) {
+        tool = Pick;
+    }
+    if (KeyHit('L') > 0) {
+        tool = Link;
+        status = "Link: click a switch, then a door, laser, bomb or robot";
+    }
+    if (KeyHit('E') > 0) {
+        tool = Properties;
+    }
+    if (KeyHit('C') > 0) {
+        dialog = TDialog::Checks;
+    }
+    if (KeyHit('N') > 0) {
+        OpenTextDialog(TTextTarget::Name, 0, 0, "Name of the level", doc.GetName());
+    }
+    if (KeyHit(KeyTab) > 0) {
+        page = (page + 1) % PageCount;
+    }
+    if (KeyHit(KeyDelete) > 0) {
+        int x, y;
+        if (CellAt(MouseX(), MouseY(), x, y)) {
+            doc.Erase(x, y);
+        }
+    }
+    // Arrows: with Shift the board grows at that edge, with Ctrl it shrinks, else it scrolls.
+    const struct {
+        int key;
+        TEdge edge;
+        int dx, dy;
+    } arrows[] = {{KeyUpArrow, TEdge::Top, 0, -1},
+                  {KeyRightArrow, TEdge::Right, 1, 0},
+                  {KeyDownArrow, TEdge::Bottom, 0, 1},
+                  {KeyLeftArrow, TEdge::Left, -1, 0}};
+    const int64_t now = Millis();
+    for (const auto& a : arrows) {
+        // Every press counts, even two within one frame.
+        const int hits = KeyHit(a.key);
+        const bool hit = hits > 0;
+        if (shift || ctrl) {
+            if (hit) {
+                const bool done = shift ? doc.Grow(a.edge, hits) : doc.Shrink(a.edge, hits);
+                status = done ? "The board is " + std::to_string(doc.GetWidth()) + " by " +
+                                    std::to_string(doc.GetHeight())
+                              : "The board is 1 to 255 cells each way";
+                ClampView();
+            }
+        } else if (hit) {
+            Scroll(a.dx, a.dy);
+            scrollTimer = now;
+        } else if (KeyDown(a.key) && now - scrollTimer > ScrollRepeatMs) {
+            Scroll(a.dx, a.dy);
+            scrollTimer = now;
+        }
+    }
+    if (doc.UndoCount() != steps || doc.UndoLabel() != before) {
+        problemsStale = true;
+    }
+    // Letters typed as shortcuts must not pile up for the next text dialog.
+    while (CharWaiting()) {
+        GetChar();
+    }
+}
+
+void TEditorScreen::HandleBoardMouse() {
+    using namespace platform;
+    const int left = MouseHit(1);
+    const int right = MouseHit(2);
+    const int mx = MouseX(), my = MouseY();
+    const size_t steps = doc.UndoCount();
+    int x = 0, y = 0;
+    const bool onCell = CellAt(mx, my, x, y);
+
+    if (left > 0 && mx >= 768) {
+        HandlePanelClick(1);
+    } else if (right > 0 && mx >= 768) {
+        HandlePanelClick(2);
+    }
+    // The frame's arrows scroll while held, as they do in the game.
+    const struct {
+        int x, y, w, h, dx, dy;
+    } scrollers[] = {{350, 0, 70, 40, 0, -1},
+                     {728, 350, 40, 70, 1, 0},
+                     {350, 728, 70, 40, 0, 1},
+                     {0, 350, 40, 70, -1, 0}};
+    const int64_t now = Millis();
+    for (const auto& s : scrollers) {
+        if (MouseDown(1) && Inside(mx, my, s.x, s.y, s.w, s.h) && now - scrollTimer > ScrollRepeatMs) {
+            Scroll(s.dx, s.dy);
+            scrollTimer = now;
+        }
+    }
+
+    if (right > 0 && onCell) {
+        PickAt(x, y);
+    }
+    if (left > 0 && onCell) {
+        switch (tool) {
+            case Brush:
+                if (current.thing == TThing::Tile || current.thing == TThing::Eraser) {
+                    doc.BeginGroup(current.thing == TThing::Eraser ? "erase" : "paint");
+                    stroking = true;
+                }
+                ApplyAt(x, y, true);
+                break;
+            case Rectangle:
+                rectActive = true;
+                rectX = x;
+                rectY = y;
+                break;
+            case Pick:
+                PickAt(x, y);
+                tool = Brush;
+                break;
+            case Link:
+                if (doc.SwitchAt(x, y) >= 0) {
+                    linkX = x;
+                    linkY = y;
+                    status = "Switch " + std::to_string(x) + " " + std::to_string(y) +
+                             " picked: click what it works";
+                } else if (linkX < 0) {
+                    status = "Pick a switch first";
+                } else if (doc.ToggleTarget(linkX, linkY, x, y)) {
+                    status = "Link changed";
+                } else {
+                    status = "Nothing there a switch can work";
+                }
+                break;
+            case Properties:
+                OpenProperties(x, y);
+                break;
+        }
+    }
+    if (stroking) {
+        if (MouseDown(1)) {
+            if (onCell) {
+                ApplyAt(x, y, false);
+            }
+        } else {
+            doc.EndGroup();
+            stroking = false;
+        }
+    }
+    if (rectActive && !MouseDown(1)) {
+        rectActive = false;
+        int ex = rectX, ey = rectY;
+        if (!onCell) {
+            // Released off the board: the rectangle ends at the nearest cell.
+            ex = std::clamp(firstColumn + (mx - BoardX) / GetCellSize(), 0, doc.GetWidth() - 1);
+            ey = std::clamp(firstRow + (my - BoardY) / GetCellSize(), 0, doc.GetHeight() - 1);
+        } else {
+            ex = x;
+            ey = y;
+        }
+        if (current.thing == TThing::Tile) {
+            doc.FillRect(rectX, rectY, ex, ey, current.layer, current.code);
+        } else if (current.thing == TThing::Eraser) {
+            doc.BeginGroup("erase");
+            for (int cy = std::min(rectY, ey); cy <= std::max(rectY, ey); ++cy) {
+                for (int cx = std::min(rectX, ex); cx <= std::max(rectX, ex); ++cx) {
+                    doc.Erase(cx, cy);
+                }
+            }
+            doc.EndGroup();
+        } else {
+            status = "A rectangle fills with tiles; pick a tile from the palette";
+        }
+    }
+    if (doc.UndoCount() != steps || stroking) {
+        problemsStale = true;
+    }
+}
+
+void TEditorScreen::ApplyAt(int x, int y, bool first) {
+    switch (current.thing) {
+        case TThing::Tile:
+            doc.Paint(x, y, current.layer, current.code);
+            if (first && current.layer == 1 && current.code == TLevelDocument::ObjectHint) {
+                doc.EndGroup();
+                stroking = false;
+                const int i = doc.HintAt(x, y);
+                OpenTextDialog(TTextTarget::Hint, x, y, "Hint text",
+                               i >= 0 ? doc.GetLevel().hints[size_t(i)].text.bytes : "");
+            } else if (first && current.layer == 0 &&
+                       (current.code == TLevelDocument::GroundSwitchOff ||
+                        current.code == TLevelDocument::GroundSwitchOn)) {
+                linkX = x;
+                linkY = y;
+                status = "Switch placed: press L and click what it works";
+            }
+            break;
+        case TThing::Eraser:
+            doc.Erase(x, y);
+            break;
+        case TThing::Robot:
+            if (!first) {
+                break;
+            }
+            if (doc.RobotAt(x, y) >= 0) {
+                OpenProperties(x, y);
+            } else {
+                levelfile::TRobotRecord r = robotDefaults;
+                r.kind = uint8_t(current.code);
+                r.x = uint8_t(x);
+                r.y = uint8_t(y);
+                doc.PlaceRobot(r);
+            }
+            break;
+        case TThing::Command:
+            if (first) {
+                doc.PlaceTile(x, y, current.code);
+            }
+            break;
+        case TThing::Start:
+            if (first) {
+                doc.SetStart(x, y);
+            }
+            break;
+    }
+}
+
+void TEditorScreen::PickAt(int x, int y) {
+    // The topmost thing on the cell is what the brush takes.
+    if (doc.RobotAt(x, y) >= 0) {
+        current = {TThing::Robot, 0, doc.GetLevel().robots[size_t(doc.RobotAt(x, y))].kind};
+        robotDefaults = doc.GetLevel().robots[size_t(doc.RobotAt(x, y))];
+        page = 4;
+    } else if (doc.Get(x, y, 2) != 0) {
+        int code = doc.Get(x, y, 2);
+        code = code >= 11 && code <= 14 ? code - 10 : code;
+        current = {TThing::Tile, 2, code};
+        page = 3;
+    } else if (doc.TileAt(x, y) >= 0) {
+        current = {TThing::Command, 0, doc.GetLevel().tiles[size_t(doc.TileAt(x, y))].command};
+        page = 4;
+    } else if (doc.Get(x, y, 1) != 0) {
+        const int code = doc.Get(x, y, 1);
+        current = {TThing::Tile, 1,
+                   code >= levelfile::kSteelFirst && code <= levelfile::kSteelLast
+                       ? TLevelDocument::ObjectSteel
+                       : code};
+        page = (code == 25 || code == 26 || (code >= 43 && code <= 60)) ? 2 : 1;
+    } else {
+        current = {TThing::Tile, 0, doc.Get(x, y, 0)};
+        page = 0;
+    }
+    status = "Picked from " + std::to_string(x) + " " + std::to_string(y);
+}
+
+void TEditorScreen::HandlePanelClick(int button) {
+    const int mx = platform::MouseX(), my = platform::MouseY();
+    if (Inside(mx, my, NameBoxX, NameBoxY, NameBoxW, NameBoxH) && button == 1) {
+        OpenTextDialog(TTextTarget::Name, 0, 0, "Name of the level", doc.GetName());
+        return;
+    }
+    for (int p = 0; p < PageCount; ++p) {
+        if (Inside(mx, my, 790 + p * 43, TabY - 4, 43, 18)) {
+            page = p;
+            return;
+        }
+    }
+    const std::vector<TEntry> entries = PageEntries(page);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const int sx = PaletteX + int(i) % PaletteColumns * PaletteStep;
+        const int sy = PaletteY + int(i) / PaletteColumns * PaletteStep;
+        if (Inside(mx, my, sx, sy, PaletteTile, PaletteTile)) {
+            current = entries[i];
+            if (tool != Rectangle) {
+                tool = Brush;
+            }
+            return;
+        }
+    }
+    for (int k = 0; k < 11; ++k) {
+        if (Inside(mx, my, StockPlaces[k][0], StockPlaces[k][1], 48, 48)) {
+            const int count = doc.GetLevel().stock[size_t(k)];
+            doc.SetStock(k + 1, count + (button == 1 ? 1 : -1));
+            problemsStale = true;
+            return;
+        }
+    }
+}
+
+std::vector<TEditorScreen::TEntry> TEditorScreen::PageEntries(int p) const {
+    std::vector<TEntry> out;
+    auto tiles = [&](int layer, std::initializer_list<int> codes) {
+        for (int c : codes) {
+            out.push_back({TThing::Tile, layer, c});
+        }
+    };
+    switch (p) {
+        case 0:
+            tiles(0, {2, 0, 1, 3, 4, 5, 6, 7, 11, 16, 17, 18, 19, 129, 8, 12, 13, 14, 15, 10, 9});
+            break;
+        case 1:
+            tiles(1, {0,  27, 7,   20,  21,  8,   10,  9,  130, 131, 132, 133, 16,
+                      17, 18, 19,  134, 129, 24,  11,  12, 13,  22,  23,  14,  15});
+            break;
+        case 2:
+            tiles(1, {25, 26, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59,
+                      60});
+            break;
+        case 3:
+            tiles(2, {0, 1, 2, 3, 4, 5, 6});
+            break;
+        default:
+            out.push_back({TThing::Start, 0, 0});
+            out.push_back({TThing::Eraser, 0, 0});
+            for (int k = 1; k <= 7; ++k) {
+                out.push_back({TThing::Robot, 0, k});
+            }
+            for (int c = 1; c <= 11; ++c) {
+                out.push_back({TThing::Command, 0, c});
+            }
+            break;
+    }
+    return out;
+}
+
+void TEditorScreen::OpenProperties(int x, int y) {
+    dialogX = x;
+    dialogY = y;
+    if (doc.RobotAt(x, y) >= 0) {
+        dialogRobot = doc.GetLevel().robots[size_t(doc.RobotAt(x, y))];
+        dialog = TDialog::Robot;
+    } else if (doc.LaserAt(x, y) >= 0) {
+        dialogLaser = doc.GetLevel().lasers[size_t(doc.LaserAt(x, y))];
+        dialog = TDialog::Laser;
+    } else if (doc.SwitchAt(x, y) >= 0) {
+        dialogHold = doc.GetLevel().switches[size_t(doc.SwitchAt(x, y))].hold != 0;
+        dialog = TDialog::Switch;
+    } else if (doc.Get(x, y, 1) == TLevelDocument::ObjectHint) {
+        const int i = doc.HintAt(x, y);
+        OpenTextDialog(TTextTarget::Hint, x, y, "Hint text",
+                       i >= 0 ? doc.GetLevel().hints[size_t(i)].text.bytes : "");
+    } else {
+        status = "Nothing there has properties (robots, lasers, switches and hints do)";
+    }
+    platform::FlushKeys();
+}
+
+void TEditorScreen::OpenTextDialog(TTextTarget target, int x, int y, const std::string& title,
+                                   const std::string& text) {
+    dialog = TDialog::Text;
+    textTarget = target;
+    dialogX = x;
+    dialogY = y;
+    dialogTitle = title;
+    dialogText = text;
+    platform::FlushKeys();
+}
+
+// Dialog rows: the first row of a property dialog is at this height, one row per 24 pixels.
+namespace {
+constexpr int DialogX = 184, DialogY = 250, DialogW = 400, RowY = 290, RowH = 24;
+}
+
+void TEditorScreen::HandleDialog() {
+    using namespace platform;
+    if (dialog == TDialog::Text) {
+        while (CharWaiting()) {
+            const int c = GetChar();
+            if (c == 13) {
+                if (textTarget == TTextTarget::Name) {
+                    doc.SetName(dialogText);
+                } else {
+                    doc.SetHintText(dialogX, dialogY, dialogText);
+                }
+                dialog = TDialog::None;
+                problemsStale = true;
+            } else if (c == 27) {
+                dialog = TDialog::None;
+            } else if (c == 8) {
+                if (!dialogText.empty()) {
+                    dialogText.pop_back();
+                }
+            } else if (c >= 32 && dialogText.size() < 250) {
+                dialogText += char(c);
+            }
+        }
+        FlushKeys();
+        MouseHit(1);
+        MouseHit(2);
+        return;
+    }
+    if (dialog == TDialog::Help || dialog == TDialog::Checks) {
+        if (KeyHit(KeyEscape) > 0 || KeyHit(KeyEnter) > 0 || KeyHit(KeyF1) > 0 ||
+            KeyHit('C') > 0 || MouseHit(1) > 0) {
+            dialog = TDialog::None;
+        }
+        FlushKeys();
+        return;
+    }
+    if (dialog == TDialog::Leave) {
+        while (CharWaiting()) {
+            const int c = GetChar();
+            if (c == 27) {
+                dialog = TDialog::None;
+                if (App) {
+                    App->CloseEditor();
+                }
+                return;
+            }
+            dialog = TDialog::None;
+        }
+        FlushKeys();
+        return;
+    }
+    const int left = MouseHit(1), right = MouseHit(2);
+    const int step = left > 0 ? 1 : right > 0 ? -1 : 0;
+    const int row = (MouseY() - RowY) / RowH;
+    const bool onRow = step != 0 && Inside(MouseX(), MouseY(), DialogX, RowY, DialogW, RowH * 5);
+    auto cycle = [&](int value, int lo, int hi) {
+        const int span = hi - lo + 1;
+        return lo + ((value - lo + step) % span + span) % span;
+    };
+    if (onRow && dialog == TDialog::Robot) {
+        levelfile::TRobotRecord& r = dialogRobot;
+        if (row == 0) {
+            r.kind = uint8_t(cycle(r.kind, 1, 7));
+        } else if (row == 1) {
+            r.facing = uint8_t(cycle(r.facing, 1, 4));
+        } else if (row == 2) {
+            r.speed = uint16_t(std::clamp(int(r.speed) + 10 * step, 0, 990));
+        } else if (row == 3) {
+            r.state = r.state == 2 ? 1 : 2;
+        } else if (row == 4 && left > 0) {
+            doc.RemoveRobot(dialogX, dialogY);
+            dialog = TDialog::None;
+            problemsStale = true;
+        }
+    } else if (onRow && dialog == TDialog::Laser) {
+        if (row == 0) {
+            dialogLaser.lit = dialogLaser.lit == 2 ? 1 : 2;
+        } else if (row == 1) {
+            dialogLaser.push = uint8_t(cycle(dialogLaser.push, 0, 4));
+        }
+    } else if (onRow && dialog == TDialog::Switch && row == 0) {
+        dialogHold = !dialogHold;
+    }
+    if (KeyHit(KeyEnter) > 0) {
+        if (dialog == TDialog::Robot) {
+            doc.PlaceRobot(dialogRobot);
+            robotDefaults = dialogRobot;
+        } else if (dialog == TDialog::Laser) {
+            doc.SetLaser(dialogLaser);
+        } else if (dialog == TDialog::Switch) {
+            doc.SetSwitchHold(dialogX, dialogY, dialogHold);
+        }
+        dialog = TDialog::None;
+        problemsStale = true;
+    } else if (KeyHit(KeyEscape) > 0) {
+        dialog = TDialog::None;
+    }
+    FlushKeys();
+}
+
+// ---- commands ----
+
+void TEditorScreen::Save(bool levelFile) {
+    const std::string target = levelFile ? WithExtension(path, ".dat") : path;
+    const size_t slash = target.find_last_of('/');
+    if (slash != std::string::npos) {
+        platform::MakeDirectory(target.substr(0, slash));
+    }
+    std::string message;
+    doc.Save(target, message);
+    status = message;
+}
+
+void TEditorScreen::StartPlayTest() {
+    problems = doc.Check();
+    problemsStale = false;
+    // A level still without its exit can be tried out; one without a start cannot.
+    if (!doc.HasStart() || !doc.IsInside(doc.GetLevel().startX, doc.GetLevel().startY)) {
+        status = "Cannot play: the player has no start (Things page)";
+        return;
+    }
+    if (App) {
+        App->StartPlayTest(doc.LevelBytes());
+    }
+}
+
+void TEditorScreen::PlayTestEnded(bool won) {
+    status = won ? "Play-test won. Ctrl+S saves the level." : "Back from the play-test.";
+    platform::FlushKeys();
+    platform::FlushMouse();
+}
+
+void TEditorScreen::AddToLevelSet() {
+    if (TLevelDocument::HasErrors(doc.Check())) {
+        status = "Only a level without errors joins the level set (C lists them)";
+        return;
+    }
+    if (App) {
+        std::string message;
+        App->AddLevelToSet(doc.LevelBytes(), message);
+        status = message;
+    }
+}
+
+void TEditorScreen::Leave() {
+    if (doc.IsModified()) {
+        dialog = TDialog::Leave;
+        platform::FlushKeys();
+        return;
+    }
+    if (App) {
+        App->CloseEditor();
+    }
+}
+
+// ---- drawing ----
+
+void TEditorScreen::Draw() {
+    platform::ClearScreen();
+    DrawBoard();
+    DrawOverlays();
+    if (!frameImage && Assets) {
+        frameImage = Assets->GetGameFrame();
+    }
+    if (frameImage) {
+        platform::DrawImage(*frameImage, 0, 0);
+    }
+    if (auto button = Assets ? Assets->GetScrollButton() : nullptr) {
+        platform::DrawImage(*button, 353, 0);
+        platform::SetRotation(90);
+        platform::DrawImage(*button, 768, 351);
+        platform::SetRotation(180);
+        platform::DrawImage(*button, 419, 768);
+        platform::SetRotation(270);
+        platform::DrawImage(*button, 0, 417);
+        platform::SetRotation(0);
+    }
+    DrawPanel();
+    DrawStatus();
+    DrawDialog();
+}
+
+void TEditorScreen::DrawBoard() {
+    const int cell = GetCellSize();
+    const double scale = double(cell) / TilePixels;
+    platform::SetViewport(BoardX, BoardY, BoardSize, BoardSize);
+    const int columns = BoardSize / cell + 1, rows = BoardSize / cell + 1;
+    platform::SetScale(scale, scale);
+    const auto commands = Assets ? Assets->GetCommandImage() : nullptr;
+    for (int layer = 0; layer < 3; ++layer) {
+        if (layer == 1 && commands) {
+            // Fixed command tiles lie on the floor, under walls and doors.
+            for (const levelfile::TTileRecord& t : doc.GetLevel().tiles) {
+                const int sx = BoardX + (t.x - firstColumn) * cell;
+                const int sy = BoardY + (t.y - firstRow) * cell;
+                platform::DrawImage(*commands, sx, sy, 0);
+                if (t.command >= 1 && t.command < commands->GetFrameCount()) {
+                    platform::DrawImage(*commands, sx, sy, t.command);
+                }
+            }
+        }
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < columns; ++column) {
+                const int x = firstColumn + column, y = firstRow + row;
+                if (doc.IsInside(x, y)) {
+                    DrawCell(x, y, layer, BoardX + column * cell, BoardY + row * cell);
+                }
+            }
+        }
+    }
+    const auto robots = Assets ? Assets->GetRobotImage() : nullptr;
+    for (const levelfile::TRobotRecord& r : doc.GetLevel().robots) {
+        const int sx = BoardX + (r.x - firstColumn) * cell, sy = BoardY + (r.y - firstRow) * cell;
+        if (robots && r.kind >= 1 && r.kind <= 7 && r.facing >= 1 && r.facing <= 4) {
+            platform::DrawImage(*robots, sx, sy, (r.kind - 1) * 24 + (r.facing - 1) * 6);
+        }
+    }
+    if (doc.HasStart()) {
+        if (auto player = Assets ? Assets->GetPlayerImage(3) : nullptr) {
+            platform::DrawImage(*player, BoardX + (doc.GetLevel().startX - firstColumn) * cell,
+                                BoardY + (doc.GetLevel().startY - firstRow) * cell);
+        }
+    }
+    platform::SetScale(1, 1);
+    platform::SetViewport(0, 0, 1024, 768);
+}
+
+void TEditorScreen::DrawCell(int x, int y, int layer, int sx, int sy) {
+    if (!TileGraphics) {
+        return;
+    }
+    int code = doc.Get(x, y, layer);
+    if (code == 0) {
+        return;
+    }
+    if (layer == 2 && code >= 11 && code <= 14) {
+        code -= 10;
+    }
+    if (code >= 129) {
+        TileGraphics->DrawAnimatedTile(sx, sy, code, layer);
+    } else if (layer == 0 && (code == 8 || (code >= 12 && code <= 15))) {
+        // Ice lies over water, as the board shows it in play.
+        TileGraphics->DrawAnimatedTile(sx, sy, 129, 0);
+        const platform::TBlend blend = platform::GetBlend();
+        platform::SetBlend(platform::TBlend::Alpha);
+        platform::SetAlpha(0.75);
+        TileGraphics->DrawTile(sx, sy, code, 0);
+        platform::SetAlpha(1);
+        platform::SetBlend(blend);
+    } else {
+        TileGraphics->DrawTile(sx, sy, code, layer);
+    }
+}
+
+void TEditorScreen::DrawOverlays() {
+    const int cell = GetCellSize();
+    platform::SetViewport(BoardX, BoardY, BoardSize, BoardSize);
+    auto cx = [&](int x) { return BoardX + (x - firstColumn) * cell; };
+    auto cy = [&](int y) { return BoardY + (y - firstRow) * cell; };
+    // Switch links: a line from each switch to everything it works.
+    for (const levelfile::TSwitchRecord& s : doc.GetLevel().switches) {
+        const bool picked = tool == Link && s.x == linkX && s.y == linkY;
+        for (const levelfile::TTargetRecord& t : s.targets) {
+            platform::SetColor(255, picked ? 230 : 200, picked ? 60 : 0);
+            for (int d = -1; d <= 1; ++d) {
+                platform::DrawLine(cx(s.x) + cell / 2 + d, cy(s.y) + cell / 2,
+                                   cx(t.x) + cell / 2 + d, cy(t.y) + cell / 2);
+            }
+            Outline(cx(t.x) + 1, cy(t.y) + 1, cell - 2, cell - 2, 255, 200, 0);
+        }
+        if (picked) {
+            Outline(cx(s.x), cy(s.y), cell, cell, 255, 255, 255);
+            Outline(cx(s.x) + 1, cy(s.y) + 1, cell - 2, cell - 2, 255, 230, 60);
+        }
+    }
+    // Stopped robots and unlit lasers are marked, since their pictures look the same.
+    for (const levelfile::TRobotRecord& r : doc.GetLevel().robots) {
+        if (r.state == 2 && cell >= 16) {
+            Text(cx(r.x) + 2, cy(r.y) + 2, "Zz", 255, 255, 120);
+        }
+    }
+    for (const levelfile::TLaserRecord& l : doc.GetLevel().lasers) {
+        if (l.lit != 2 && cell >= 16) {
+            Text(cx(l.x) + 2, cy(l.y) + 2, "off", 255, 120, 120);
+        }
+    }
+    for (const TLevelProblem& p : problems) {
+        if (p.error && doc.IsInside(p.x, p.y)) {
+            Outline(cx(p.x), cy(p.y), cell, cell, 255, 40, 40);
+            Outline(cx(p.x) + 1, cy(p.y) + 1, cell - 2, cell - 2, 255, 40, 40);
+        }
+    }
+    // The cell or rectangle the pointer would change.
+    int x = 0, y = 0;
+    if (dialog == TDialog::None && CellAt(platform::MouseX(), platform::MouseY(), x, y)) {
+        if (rectActive) {
+            const int x0 = std::min(x, rectX), y0 = std::min(y, rectY);
+            const int w = (std::abs(x - rectX) + 1) * cell, h = (std::abs(y - rectY) + 1) * cell;
+            FillBox(cx(x0), cy(y0), w, h, 120, 200, 255, 0.25);
+            Outline(cx(x0), cy(y0), w, h, 120, 200, 255);
+        } else {
+            Outline(cx(x), cy(y), cell, cell, 255, 255, 255);
+        }
+    }
+    platform::SetViewport(0, 0, 1024, 768);
+}
+
+void TEditorScreen::DrawEntry(const TEntry& e, int sx, int sy, int size) {
+    const double scale = double(size) / TilePixels;
+    platform::SetScale(scale, scale);
+    switch (e.thing) {
+        case TThing::Tile:
+            if (e.code == 0) {
+                platform::SetScale(1, 1);
+                FillBox(sx, sy, size, size, 0, 0, 0, 1);
+                Text(sx + 2, sy + size / 2 - 4, e.layer == 0 ? "void" : "none", 200, 200, 200);
+            } else if (TileGraphics) {
+                const bool steel = e.layer == 1 && e.code == TLevelDocument::ObjectSteel;
+                if (e.layer > 0) {
+                    TileGraphics->DrawTile(sx, sy, TLevelDocument::GroundFloor, 0);
+                }
+                if (e.code >= 129) {
+                    TileGraphics->DrawAnimatedTile(sx, sy, e.code, e.layer);
+                } else {
+                    TileGraphics->DrawTile(sx, sy, steel ? levelfile::kSteelFirst : e.code,
+                                           e.layer);
+                }
+            }
+            break;
+        case TThing::Robot:
+            if (auto robots = Assets ? Assets->GetRobotImage() : nullptr) {
+                platform::DrawImage(*robots, sx, sy, (e.code - 1) * 24 + 6);
+            }
+            break;
+        case TThing::Command:
+            if (auto commands = Assets ? Assets->GetCommandImage() : nullptr) {
+                platform::DrawImage(*commands, sx, sy, 0);
+                if (e.code < commands->GetFrameCount()) {
+                    platform::DrawImage(*commands, sx, sy, e.code);
+                }
+            }
+            break;
+        case TThing::Start:
+            if (auto player = Assets ? Assets->GetPlayerImage(3) : nullptr) {
+                platform::DrawImage(*player, sx, sy);
+            }
+            break;
+        case TThing::Eraser:
+            platform::SetScale(1, 1);
+            FillBox(sx, sy, size, size, 60, 20, 20, 1);
+            Text(sx + 4, sy + size / 2 - 4, "del", 255, 200, 200);
+            break;
+    }
+    platform::SetScale(1, 1);
+}
+
+std::string TEditorScreen::Describe(int x, int y) const {
+    std::string text = std::to_string(x) + "," + std::to_string(y) + "  " +
+                       levelfile::CodeName(0, doc.Get(x, y, 0));
+    const int object = doc.Get(x, y, 1);
+    if (object != 0) {
+        text += " / " + (object >= levelfile::kSteelFirst && object <= levelfile::kSteelLast
+                             ? std::string("steel")
+                             : levelfile::CodeName(1, object));
+    }
+    if (doc.Get(x, y, 2) != 0) {
+        text += " / " + levelfile::CodeName(2, doc.Get(x, y, 2));
+    }
+    if (const int r = doc.RobotAt(x, y); r >= 0) {
+        const levelfile::TRobotRecord& robot = doc.GetLevel().robots[size_t(r)];
+        text += "  robot " + levelfile::KindName(robot.kind) + " " +
+                levelfile::DirectionName(robot.facing) + " " + std::to_string(robot.speed) +
+                (robot.state == 2 ? " stopped" : "");
+    }
+    if (const int l = doc.LaserAt(x, y); l >= 0) {
+        const levelfile::TLaserRecord& laser = doc.GetLevel().lasers[size_t(l)];
+        text += std::string("  laser ") + (laser.lit == 2 ? "on" : "off");
+        if (laser.push != 0) {
+            text += " push " + levelfile::DirectionName(laser.push);
+        }
+    }
+    if (const int s = doc.SwitchAt(x, y); s >= 0) {
+        const levelfile::TSwitchRecord& sw = doc.GetLevel().switches[size_t(s)];
+        text += std::string("  ") + (sw.hold ? "hold" : "toggle") + " switch, " +
+                std::to_string(sw.targets.size()) + " linked";
+    }
+    if (const int t = doc.TileAt(x, y); t >= 0) {
+        text += "  command " + levelfile::CommandName(doc.GetLevel().tiles[size_t(t)].command);
+    }
+    if (const int h = doc.HintAt(x, y); h >= 0) {
+        text += "  \"" + doc.GetLevel().hints[size_t(h)].text.bytes + "\"";
+    }
+    return text;
+}
+
+void TEditorScreen::DrawPanel() {
+    if (panelImage) {
+        platform::DrawImage(*panelImage, 768, 0);
+    }
+    Text(778, 8, FileName(path) + (doc.IsModified() ? " *" : ""), 255, 255, 255);
+    Text(778, 22,
+         std::to_string(doc.GetWidth()) + " x " + std::to_string(doc.GetHeight()) + ", zoom " +
+             std::to_string(GetCellSize()) + "    F1: keys",
+         190, 210, 230);
+    // The name in the level window; a click renames.
+    std::string name = doc.GetName();
+    const int maxChars = 24;
+    if (int(name.size()) > maxChars) {
+        name = name.substr(0, maxChars - 2) + "..";
+    }
+    Text(NameBoxX + NameBoxW / 2 - platform::TextWidth(name) / 2, NameBoxY + 20, name, 255, 210,
+         90);
+    Text(804, 224, ToolNames[tool], 255, 255, 255);
+    // The palette in the message window, with its page tabs.
+    for (int p = 0; p < PageCount; ++p) {
+        const int tx = 790 + p * 43;
+        if (p == page) {
+            FillBox(tx, TabY - 3, 42, 16, 90, 140, 200, 0.9);
+        }
+        Text(tx + 3, TabY, PageNames[p], p == page ? 255 : 170, p == page ? 255 : 190,
+             p == page ? 255 : 210);
+    }
+    const std::vector<TEntry> entries = PageEntries(page);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const int sx = PaletteX + int(i) % PaletteColumns * PaletteStep;
+        const int sy = PaletteY + int(i) / PaletteColumns * PaletteStep;
+        DrawEntry(entries[i], sx, sy, PaletteTile);
+        const TEntry& e = entries[i];
+        if (e.thing == current.thing && e.layer == current.layer && e.code == current.code) {
+            Outline(sx - 2, sy - 2, PaletteTile + 4, PaletteTile + 4, 255, 230, 60);
+            Outline(sx - 1, sy - 1, PaletteTile + 2, PaletteTile + 2, 255, 230, 60);
+        }
+    }
+    // The stock of each command in the command slots.
+    const auto commands = Assets ? Assets->GetCommandImage() : nullptr;
+    for (int k = 0; k < 11; ++k) {
+        const int count = doc.GetLevel().stock[size_t(k)];
+        const int sx = StockPlaces[k][0], sy = StockPlaces[k][1];
+        if (commands && k + 1 < commands->GetFrameCount()) {
+            if (count == 0) {
+                platform::SetAlpha(0.35);
+                platform::SetBlend(platform::TBlend::Alpha);
+            }
+            platform::DrawImage(*commands, sx, sy, k + 1);
+            platform::SetAlpha(1);
+            platform::SetBlend(platform::TBlend::Masked);
+        }
+        FillBox(sx + 30, sy + 34, 18, 13, 20, 30, 45, 0.85);
+        Text(sx + 32, sy + 36, std::to_string(count), 255, 255, 255);
+    }
+    // The checks in the key window.
+    FillBox(794, 706, 206, 46, 20, 30, 45, 0.92);
+    int errors = 0, warnings = 0;
+    for (const TLevelProblem& p : problems) {
+        (p.error ? errors : warnings) += 1;
+    }
+    if (errors == 0 && warnings == 0) {
+        Text(800, 710, "Checks: all clear", 120, 230, 120);
+    } else {
+        Text(800, 710, std::to_string(errors) + " error" + (errors == 1 ? "" : "s") + ", " +
+                           std::to_string(warnings) + " warning" + (warnings == 1 ? "" : "s"),
+             255, errors ? 110 : 210, errors ? 110 : 90);
+        Text(800, 724, "C lists them", 200, 210, 220);
+    }
+    Text(800, 738, "F5 play-test   Ctrl+S save", 200, 210, 220);
+}
+
+void TEditorScreen::DrawStatus() {
+    // The bottom edge of the frame carries the status line and what is under the pointer.
+    FillBox(44, 730, 680, 34, 15, 20, 30, 0.8);
+    int x = 0, y = 0;
+    if (dialog == TDialog::None && CellAt(platform::MouseX(), platform::MouseY(), x, y)) {
+        Text(50, 734, Describe(x, y), 200, 220, 240);
+    }
+    Text(50, 748, status, 255, 230, 120);
+}
+
+void TEditorScreen::DrawDialog() {
+    if (dialog == TDialog::None) {
+        return;
+    }
+    auto box = [&](int h, const std::string& title) {
+        FillBox(0, 0, 1024, 768, 0, 0, 0, 0.45);
+        FillBox(DialogX, DialogY, DialogW, h, 30, 40, 55, 0.97);
+        Outline(DialogX, DialogY, DialogW, h, 150, 170, 200);
+        Outline(DialogX + 2, DialogY + 2, DialogW - 4, h - 4, 80, 95, 120);
+        Text(DialogX + 14, DialogY + 12, title, 255, 210, 90);
+    };
+    auto row = [&](int i, const std::string& text) {
+        Text(DialogX + 20, RowY + i * RowH + 6, text, 230, 235, 245);
+    };
+    switch (dialog) {
+        case TDialog::Text: {
+            box(110, dialogTitle);
+            FillBox(DialogX + 14, DialogY + 40, DialogW - 28, 22, 10, 15, 20, 1);
+            std::string shown = dialogText;
+            // The end of a long text stays in sight while typing.
+            while (platform::TextWidth(shown + "_") > DialogW - 40 && !shown.empty()) {
+                shown.erase(0, 1);
+            }
+            const bool blink = (platform::Millis() / 400) % 2 == 0;
+            Text(DialogX + 20, DialogY + 46, shown + (blink ? "_" : ""), 255, 255, 255);
+            Text(DialogX + 14, DialogY + 80, "Enter keeps it, Esc cancels", 170, 180, 200);
+            break;
+        }
+        case TDialog::Robot: {
+            const levelfile::TRobotRecord& r = dialogRobot;
+            box(200, "Robot at " + std::to_string(dialogX) + " " + std::to_string(dialogY));
+            row(0, std::string("Kind:    ") + KindNames[std::clamp(int(r.kind), 1, 7) - 1]);
+            row(1, std::string("Facing:  ") + Directions[std::clamp(int(r.facing), 1, 4)]);
+            row(2, "Speed:   " + std::to_string(r.speed) + " (0 never moves)");
+            row(3, std::string("Starts:  ") + (r.state == 2 ? "stopped" : "moving"));
+            row(4, "Remove this robot");
+            Text(DialogX + 14, DialogY + 176,
+                 "Click a line to change it (right-click back); Enter keeps", 170, 180, 200);
+            break;
+        }
+        case TDialog::Laser:
+            box(150, "Laser at " + std::to_string(dialogX) + " " + std::to_string(dialogY));
+            row(0, std::string("Beam:    ") + (dialogLaser.lit == 2 ? "on" : "off"));
+            row(1, std::string("Pushed once at the start: ") +
+                       Directions[std::clamp(int(dialogLaser.push), 0, 4)]);
+            Text(DialogX + 14, DialogY + 126, "Click a line to change it; Enter keeps", 170, 180,
+                 200);
+            break;
+        case TDialog::Switch:
+            box(130, "Switch at " + std::to_string(dialogX) + " " + std::to_string(dialogY));
+            row(0, dialogHold ? "Hold: on only while something rests on it"
+                              : "Toggle: flips its targets at each arrival");
+            Text(DialogX + 14, DialogY + 100, "Click the line to change it; Enter keeps", 170,
+                 180, 200);
+            break;
+        case TDialog::Help: {
+            const int lines = int(sizeof HelpLines / sizeof HelpLines[0]);
+            FillBox(0, 0, 1024, 768, 0, 0, 0, 0.45);
+            FillBox(120, 80, 528, 60 + lines * 16, 30, 40, 55, 0.97);
+            Outline(120, 80, 528, 60 + lines * 16, 150, 170, 200);
+            Text(136, 92, "Editor keys", 255, 210, 90);
+            for (int i = 0; i < lines; ++i) {
+                Text(136, 116 + i * 16, HelpLines[i], 230, 235, 245);
+            }
+            break;
+        }
+        case TDialog::Checks: {
+            const int lines = std::max<int>(1, int(std::min<size_t>(problems.size(), 30)));
+            FillBox(0, 0, 1024, 768, 0, 0, 0, 0.45);
+            FillBox(60, 60, 648, 60 + lines * 16, 30, 40, 55, 0.97);
+            Outline(60, 60, 648, 60 + lines * 16, 150, 170, 200);
+            Text(76, 72, "Checks before saving (errors block a .dat)", 255, 210, 90);
+            if (problems.empty()) {
+                Text(76, 96, "No problems found.", 120, 230, 120);
+            }
+            for (int i = 0; i < int(problems.size()) && i < 30; ++i) {
+                const TLevelProblem& p = problems[size_t(i)];
+                Text(76, 96 + i * 16, (p.error ? "error: " : "warning: ") + p.text,
+                     255, p.error ? 120 : 210, p.error ? 120 : 90);
+            }
+            break;
+        }
+        case TDialog::Leave:
+            box(100, "Leave without saving?");
+            Text(DialogX + 14, DialogY + 44, "The level has changes that are not saved.", 230,
+                 235, 245);
+            Text(DialogX + 14, DialogY + 64, "Esc leaves anyway; any other key stays.", 170, 180,
+                 200);
+            break;
+        case TDialog::None:
+            break;
+    }
+}
