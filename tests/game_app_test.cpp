@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <functional>
 
 #include "app/command_palette.h"
@@ -10,8 +12,11 @@
 #include "app/level_selector.h"
 #include "app/progress_store.h"
 #include "app/settings.h"
+#include "assets/assets.h"
+#include "platform/display.h"
 #include "rules/command_tile_manager.h"
 #include "rules/player.h"
+#include "view/tile_graphics.h"
 
 namespace {
 
@@ -86,8 +91,14 @@ TEST_F(GameAppTest, SpaceWhileTheDrawerMovesIsRefused) {
     EXPECT_EQ(app->GetPanel().GetDrawerY(), 485);
 }
 
+// OpenRoom with a save point cell at (5, 6).
+const std::vector<std::string> SaveRoom = {
+    "##########", "#........#", "#........#", "#........#", "#.@......#",
+    "#........#", "#....V...#", "#.......X#", "#........#", "##########",
+};
+
 TEST_F(GameAppTest, RWhileDeadRestartsFromTheSavePointWithMessageClearedAndDrawerClosed) {
-    WriteLevels({LevelBytes("Room", OpenRoom)});
+    WriteLevels({LevelBytes("Room", SaveRoom)});
     app->GetProgress().SetSavePoint(1, 5, 6);
     app->SetSkipSavePoint(0);
     app->BeginLevel();
@@ -104,6 +115,96 @@ TEST_F(GameAppTest, RWhileDeadRestartsFromTheSavePointWithMessageClearedAndDrawe
     EXPECT_TRUE(app->GetPanel().Message().empty());
     EXPECT_EQ(app->GetPanel().GetDrawerY(), 485);
     EXPECT_EQ(app->GetEffect().IsFinished(), 1);
+}
+
+// A stored save point is only resumed on a save point cell of the board: a damaged or
+// hand-made s.dat (01 C8 C8) once resumed the player off the board.
+TEST_F(GameAppTest, ASavePointOffTheBoardOrOffASavePointCellIsIgnored) {
+    WriteLevels({LevelBytes("Room", SaveRoom)});
+    const struct {
+        int x, y, column, row;
+    } cases[] = {{200, 200, 2, 4}, {10, 6, 2, 4}, {6, 6, 2, 4}, {5, 6, 5, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + " " + std::to_string(c.y));
+        app->GetLevelSet().Reload(1);
+        CurrentLevel = app->GetLevelSet().GetLevel(1);
+        app->GetProgress().SetSavePoint(1, c.x, c.y);
+        app->SetSkipSavePoint(0);
+        app->BeginLevel();
+        EXPECT_EQ(Player().GetColumn(), c.column);
+        EXPECT_EQ(Player().GetRow(), c.row);
+    }
+}
+
+// Every picture and track is checked before the first screen: a missing, empty, cut or
+// garbled file is named instead of drawing holes or playing silence. The checks are run
+// directly on each damaged file (a whole start per case cost minutes under the sanitizers);
+// one start then shows that Init stops on what they find, naming the file.
+TEST_F(GameAppTest, ABrokenPictureOrTrackStopsTheStartNamingTheFile) {
+    const std::string generated = BOTFIELD_GAME_DIR "/data/";
+    // A description that asks for more frames than its strip holds: a strip cut short.
+    const std::vector<uint8_t> description = ReadFileBytes(generated + "graphics/animlayer1.dat");
+    std::string tooManyFrames(description.begin(), description.end());
+    const size_t line = tooManyFrames.find('\n') + 1;
+    tooManyFrames.replace(line, tooManyFrames.find('\n', line) - line, "999");
+    const struct {
+        const char* file;     // the file damaged
+        const char* content;  // nullptr: removed; "half": its first half
+        const char* named;    // the file the check must name
+    } cases[] = {
+        {"graphics/layer1.png", nullptr, "graphics/layer1.png"},
+        {"graphics/layer1.png", "", "graphics/layer1.png"},
+        {"graphics/layer2.png", "half", "graphics/layer2.png"},
+        {"graphics/animlayer0.png", "half", "graphics/animlayer0.png"},
+        {"graphics/animlayer1.dat", tooManyFrames.c_str(), "graphics/animlayer1.png"},
+        {"sounds/gameplay1.ogg", "not a sound at all", "sounds/gameplay1.ogg"},
+        {"sounds/closing.ogg", "half", "sounds/closing.ogg"},
+    };
+    // What a start finds broken among the board's pictures and the tracks; the catalogue's
+    // own pictures and effects are checked by the assets' tests.
+    auto findBroken = [this]() {
+        TileGraphics = std::make_shared<TTileGraphics>();
+        std::vector<std::string> broken = TAssets::FindBrokenTracks();
+        const std::vector<std::string> pictures = app->FindBrokenFiles();
+        broken.insert(broken.end(), pictures.begin(), pictures.end());
+        return broken;
+    };
+    ASSERT_EQ(findBroken(), std::vector<std::string>{}) << "the generated data is whole";
+    auto damage = [&generated](const std::string& file, const char* content) {
+        const std::string path = "data/" + file;
+        std::filesystem::remove(path);
+        if (content == nullptr) {
+            return;
+        }
+        std::vector<uint8_t> bytes(content, content + std::strlen(content));
+        if (std::string(content) == "half") {
+            bytes = ReadFileBytes(generated + file);
+            bytes.resize(bytes.size() / 2);
+        }
+        WriteFileBytes(path, bytes);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + (c.content ? c.content : "removed"));
+        damage(c.file, c.content);
+        EXPECT_EQ(findBroken(), std::vector<std::string>{std::string("data/") + c.named});
+        std::filesystem::remove(std::string("data/") + c.file);
+        std::filesystem::create_symlink(generated + c.file, std::string("data/") + c.file);
+    }
+
+    // The start itself: the tile picture is gone, and Init says which file before any screen.
+    damage("graphics/layer1.png", nullptr);
+    TileGraphics = std::make_shared<TTileGraphics>();
+    ASSERT_FALSE(platform::IsDisplayOpen());
+    try {
+        app->Init();
+        ADD_FAILURE() << "the game started";
+    } catch (const platform::TFatalError& e) {
+        EXPECT_NE(std::string(e.what()).find("the file \"data/graphics/layer1.png\" is missing or "
+                                             "damaged"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_FALSE(platform::IsDisplayOpen());
 }
 
 TEST_F(GameAppTest, WhileDeadOnlyRestartActs) {

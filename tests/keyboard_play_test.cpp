@@ -186,7 +186,10 @@ TEST_F(KeyboardPlay, EscapeWhilePlayingIsThePanelsMenuButton) {
 }
 
 TEST_F(KeyboardPlay, StartingAtALevelFromTheCommandLine) {
-    WriteLevels({LevelBytes("One", Room), LevelBytes("Two", Room)});
+    // Level two has a save point cell at (5, 4): only such a cell is resumed from.
+    std::vector<std::string> withSavePoint = Room;
+    withSavePoint[4][5] = 'V';
+    WriteLevels({LevelBytes("One", Room), LevelBytes("Two", withSavePoint)});
     app->GetProgress().SetSavePoint(2, 5, 4);
     EXPECT_FALSE(app->StartAtLevel(3));
     EXPECT_FALSE(app->StartAtLevel(0));

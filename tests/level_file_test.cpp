@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "app/level_set.h"
 #include "platform/random.h"
+#include "scoped_data_dir.h"
+#include "test_support.h"
 #include "world_fixture.h"
 
 namespace {
@@ -108,26 +113,21 @@ TEST_F(LevelFile, NegativeRobotCountReadsNoRecords) {
     EXPECT_EQ(level->GetLasers().GetItems().Size(), 1u);
 }
 
-// Huge counts in a short file: only records that start inside the file are created, and
-// a record cut short is completed with zeros.
-TEST_F(LevelFile, HugeCountsAreBoundedByTheFileSize) {
+// The board's 300 cells: one object of a kind per cell is the most a level can need.
+// Counts up to that in a short file: only records that start inside the file are created,
+// and a record cut short is completed with zeros.
+TEST_F(LevelFile, CountsWithinTheBoardAreBoundedByTheFileSize) {
     struct TCase {
         const char* what;
         TLevelFile tail;
     };
     const TCase cases[] = {
-        {"robots", TLevelFile().I32(0x7FFFFFFF).Bytes({1, 1, 1, 2, 50, 0, 1, 2, 2, 1})},
-        {"lasers", TLevelFile().I32(0).I32(0x7FFFFFFF).Bytes({1, 1, 2, 2, 0, 9})},
-        {"hints", TLevelFile().I32(0).I32(0).I32(0x7FFFFFFF).Bytes({1, 1}).Line("x")},
-        {"switches", TLevelFile().I32(0).I32(0).I32(0).I32(0x7FFFFFFF).Bytes({1, 1, 0, 255, 2})},
-        {"tiles", TLevelFile()
-                      .I32(0)
-                      .I32(0)
-                      .I32(0)
-                      .I32(0)
-                      .Fill(13, 0)
-                      .I32(0x7FFFFFFF)
-                      .Bytes({1, 1, 1, 2, 2})},
+        {"robots", TLevelFile().I32(300).Bytes({1, 1, 1, 2, 50, 0, 1, 2, 2, 1})},
+        {"lasers", TLevelFile().I32(0).I32(300).Bytes({1, 1, 2, 2, 0, 9})},
+        {"hints", TLevelFile().I32(0).I32(0).I32(300).Bytes({1, 1}).Line("x")},
+        {"switches", TLevelFile().I32(0).I32(0).I32(0).I32(300).Bytes({1, 1, 0, 255, 2})},
+        {"tiles",
+         TLevelFile().I32(0).I32(0).I32(0).I32(0).Fill(13, 0).I32(300).Bytes({1, 1, 1, 2, 2})},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -152,6 +152,79 @@ TEST_F(LevelFile, HugeCountsAreBoundedByTheFileSize) {
             EXPECT_EQ(level->GetCommandTiles().GetTiles().size(), 1u);
         }
     }
+}
+
+// A count beyond the board's cells is a damaged file: refused whole, with the reason, even
+// when the records it promises are not there (a few bytes must not cost minutes of loading).
+TEST_F(LevelFile, CountsBeyondTheBoardAreRefused) {
+    struct TCase {
+        const char* what;
+        TLevelFile tail;
+    };
+    const TCase cases[] = {
+        {"301 robots", TLevelFile().I32(301).Bytes({1, 1, 1, 2, 50, 0, 1})},
+        {"2147483647 lasers", TLevelFile().I32(0).I32(0x7FFFFFFF).Bytes({1, 1, 2, 2, 0})},
+        {"301 hints", TLevelFile().I32(0).I32(0).I32(301).Bytes({1, 1}).Line("x")},
+        {"1000 switches", TLevelFile().I32(0).I32(0).I32(0).I32(1000).Bytes({1, 1, 0, 0})},
+        {"301 command tiles", TLevelFile().I32(0).I32(0).I32(0).I32(0).Fill(13, 0).I32(301)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TLevelFile f = Header();
+        f.bytes.insert(f.bytes.end(), c.tail.bytes.begin(), c.tail.bytes.end());
+        EXPECT_FALSE(level->LoadBytes(f.bytes));
+        EXPECT_NE(level->GetLoadError().find(std::string(c.what) + ", but its 20 x 15 board"),
+                  std::string::npos)
+            << level->GetLoadError();
+        EXPECT_EQ(level->GetMap().GetWidth(), 0);
+        EXPECT_TRUE(level->GetRobots().GetList().Empty());
+        EXPECT_TRUE(level->GetBombs().GetList().Empty());
+    }
+    // The level set leaves such a level out and names the file.
+    TScopedDataDir dir;
+    std::filesystem::create_directories("data/newlevels");
+    TLevelFile f = Header();
+    f.I32(301);
+    test_support::WriteBytes("data/newlevels/ls1L2.dat", f.bytes);
+    TLevelSet set;
+    testing::internal::CaptureStderr();
+    set.Load(1);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(set.GetLevel(2), nullptr);
+    EXPECT_NE(printed.find("data/newlevels/ls1L2.dat"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("301 robots"), std::string::npos) << printed;
+    CurrentLevel = level;
+}
+
+// The fullest board a file can describe: 255 x 255 cells, a robot on all but the last row's
+// cells, and one more record for a cell already taken (skipped, as the first robot of a cell
+// wins). Loading must stay linear in the records, and the level must play. The robots stand
+// still, so that what is measured here is loading, not the robots' checks against each other.
+TEST_F(LevelFile, AFullBoardOfRobotsLoadsAndPlays) {
+    TLevelFile f;
+    f.Line("Crowd").Bytes({255, 255, 3}).Fill(255 * 255, 2).Fill(255 * 255 * 2, 0);
+    f.I32(254 * 254 + 1);
+    for (int y = 0; y < 254; ++y) {
+        for (int x = 0; x < 254; ++x) {
+            f.Bytes({x, y, 1 + (x + y) % 7, 1 + x % 4, 50, 0, 2});
+        }
+    }
+    f.Bytes({3, 3, 2, 2, 60, 0, 1});
+    f.I32(0).I32(0).I32(0).Bytes({254, 254}).Fill(11, 0).I32(0);
+    ASSERT_TRUE(level->LoadBytes(f.bytes)) << level->GetLoadError();
+    const auto& robots = level->GetRobots().GetList();
+    ASSERT_EQ(robots.Size(), 254u * 254u);
+    EXPECT_EQ(robots[3 * 254 + 3]->GetKind(), 1 + 6 % 7) << "the first robot of a cell wins";
+    EXPECT_EQ(robots[robots.Size() - 1]->GetLoadX(), 253);
+    int64_t now = 1000000;
+    level->Begin(now);
+    for (int frame = 0; frame < 3; ++frame) {
+        now += 33;
+        level->Advance(now);
+        level->Walk(4, now);
+    }
+    EXPECT_EQ(level->GetPlayer().GetDead(), 0);
+    EXPECT_EQ(robots.Size(), 254u * 254u);
 }
 
 TEST_F(LevelFile, MissingFileLeavesAnEmptyLevel) {

@@ -1,6 +1,7 @@
 // Level set 1 and its compiler: every level compiles, survives a trip through the
 // decompiler, loads in the game as designed, and is won by its solution script.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -473,10 +474,19 @@ TEST(LevelCompiler, DecompilesOddFilesToSourceThatGivesTheSameBytes) {
     for (const auto& c : cases) {
         ExpectRoundTrip(c.bytes, c.what);
     }
-    // Every prefix of a file is a file the game reads; each must survive too.
+    // Every prefix of a file is a file the game reads; each must survive too, except those
+    // that end inside the map block (name 12 bytes, header 3, map 12): the decompiler refuses
+    // to write out the map bytes they lack (see RefusesAMapBlockTheFileDoesNotHold).
     for (size_t n = 0; n <= full.size(); n += 3) {
-        ExpectRoundTrip(std::vector<uint8_t>(full.begin(), full.begin() + long(n)),
-                        "cut after " + std::to_string(n));
+        const std::vector<uint8_t> cut(full.begin(), full.begin() + long(n));
+        if (n < 15 || n >= 27) {
+            ExpectRoundTrip(cut, "cut after " + std::to_string(n));
+            continue;
+        }
+        WriteBytes("in.dat", cut);
+        std::string out;
+        EXPECT_EQ(RunCommand(Quoted(kCompiler) + " --decompile in.dat -o back.lvl", &out), 1) << n;
+        EXPECT_NE(out.find("not decompiled"), std::string::npos) << n << out;
     }
     std::vector<uint8_t> trailing = full;
     trailing.insert(trailing.end(), {1, 2, 3});
@@ -491,14 +501,15 @@ TEST(LevelCompiler, DecompilesRandomBytesToSourceThatGivesTheSameBytes) {
         for (uint8_t& b : bytes) {
             b = uint8_t(random());
         }
-        // A small believable header makes the map and the records reachable.
-        if (bytes.size() > 8 && i % 2 == 0) {
-            bytes[0] = 'n';
-            bytes[1] = '\n';
-            bytes[2] = uint8_t(1 + random() % 5);
-            bytes[3] = uint8_t(1 + random() % 5);
-            bytes[4] = 3;
-        }
+        // A small believable header makes the map and the records reachable; the file then
+        // holds at least its map block, as any file the decompiler accepts does.
+        const uint8_t w = uint8_t(1 + random() % 5), h = uint8_t(1 + random() % 5);
+        bytes.resize(std::max(bytes.size(), size_t(5) + w * h * 3), uint8_t(random()));
+        bytes[0] = 'n';
+        bytes[1] = i % 2 == 0 ? '\n' : '\0';
+        bytes[2] = w;
+        bytes[3] = h;
+        bytes[4] = 3;
         ExpectRoundTrip(bytes, "random file " + std::to_string(i));
     }
 }
@@ -519,6 +530,14 @@ TEST(LevelCompiler, ReportsErrorsWithFileLineAndColumn) {
         {"name \"\xe2\x82\xac\"\nmap\n#@#\nend\n", "bad.lvl:1:7: error: this character has no"},
         {"name \"A\"\nmap\n#@#\nend\nteleport 1 1\n", "bad.lvl:5:1: error: unknown statement"},
         {"map\n#@#\nend\n", "bad.lvl: error: the level has no name line"},
+        // Texts the game could not read back: a line feed or a zero byte would end the line
+        // early and the rest of the file would be read out of step.
+        {"name \"A\\x0aB\"\nmap\n#@#\nend\n", "bad.lvl:1:8: error: a text cannot hold a line feed"},
+        {"name \"A\"\nmap\n#@#\nend\nhint 1 0 \"Go\\x00on\"\n",
+         "bad.lvl:5:13: error: a text cannot hold a zero byte"},
+        {"name \"A\"\nmap\n#@#\nend\nhint 1 0 \"Go\\x0Aon\"\n",
+         "bad.lvl:5:13: error: a text cannot hold a line feed"},
+        {"name \"A\"\nmap\n#@#\nend\nhint 1 0 \"Go\\0on\"\n", "nothing may follow \\0"},
     };
     for (const auto& c : cases) {
         WriteBytes("bad.lvl", Bytes(c.source));
@@ -527,6 +546,37 @@ TEST(LevelCompiler, ReportsErrorsWithFileLineAndColumn) {
         EXPECT_NE(out.find(c.expected), std::string::npos) << c.source << "\n" << out;
         EXPECT_FALSE(fs::exists("bad.dat"));
     }
+    // A raw zero byte in a text is refused as its escape is.
+    WriteBytes("bad.lvl", Bytes(std::string("name \"A\0B\"\nmap\n#@#\nend\n", 23)));
+    std::string out;
+    EXPECT_EQ(RunCommand(Quoted(kCompiler) + " bad.lvl -o bad.dat", &out), 1);
+    EXPECT_NE(out.find("bad.lvl:1:8: error: a text cannot hold a zero byte"), std::string::npos)
+        << out;
+}
+
+// The compiler reads only regular files: a folder once aborted it, a FIFO would block it.
+// A level file whose header promises a map block far beyond its bytes is not decompiled:
+// five bytes once came out as 33 MB of source.
+TEST(LevelCompiler, RefusesWhatIsNoFileAndAMapBlockTheFileDoesNotHold) {
+    TScopedDataDir dir;
+    fs::create_directory("folder.lvl");
+    std::string out;
+    EXPECT_EQ(RunCommand(Quoted(kCompiler) + " folder.lvl -o out.dat", &out), 1) << out;
+    EXPECT_NE(out.find("folder.lvl: is a directory"), std::string::npos) << out;
+    EXPECT_EQ(RunCommand(Quoted(kCompiler) + " --decompile folder.lvl -o out.lvl", &out), 1);
+    EXPECT_NE(out.find("folder.lvl: is a directory"), std::string::npos) << out;
+    ASSERT_EQ(mkfifo("pipe.lvl", 0600), 0);
+    EXPECT_EQ(RunCommand(Quoted(kCompiler) + " pipe.lvl -o out.dat", &out), 1) << out;
+    EXPECT_NE(out.find("pipe.lvl: is not a regular file"), std::string::npos) << out;
+
+    WriteBytes("tiny.dat", {'\n', 255, 255, 255, 7});
+    EXPECT_EQ(RunCommand(Quoted(kCompiler) + " --decompile tiny.dat -o tiny.lvl", &out), 1);
+    EXPECT_NE(out.find("tiny.dat: the header declares a map of 255 x 255 x 255 = 16581375 "
+                       "bytes, but only 1 bytes follow it; not decompiled"),
+              std::string::npos)
+        << out;
+    EXPECT_FALSE(fs::exists("tiny.lvl"));
+    EXPECT_FALSE(fs::exists("out.dat"));
 }
 
 TEST(LevelCompiler, StrictModeTurnsDesignSlipsIntoErrors) {
@@ -540,6 +590,8 @@ TEST(LevelCompiler, StrictModeTurnsDesignSlipsIntoErrors) {
         {"switch 2 1 toggle door 3 1\n", "there is no switch tile"},
         {"robot 2 1 kind=plain facing=up\nrobot 2 1 kind=fire facing=up\n",
          "a second robot on the same cell"},
+        // The game drops carriage returns: the text shown would not be the text written.
+        {"hint 1 1 \"Mind\\rthe gap\"\n", "slip.lvl:8:15: error: the game drops carriage returns"},
     };
     for (const auto& c : cases) {
         WriteBytes(

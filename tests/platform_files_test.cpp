@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/program.h"
 #include "platform/random.h"
+#include "test_support.h"
 
 namespace {
 
@@ -58,6 +65,7 @@ TEST(BinaryWriter, CommitReplacesTheFileAndLeavesNoTemporary) {
     w.WriteByte(7);
     w.WriteU16(0xBEEF);
     w.WriteI32(-2);
+    const std::string temp = platform::TemporaryNameFor(path);
     ASSERT_TRUE(w.Commit(path));
     platform::TBinaryReader r(path);
     EXPECT_EQ(r.GetSize(), 7u);
@@ -65,7 +73,65 @@ TEST(BinaryWriter, CommitReplacesTheFileAndLeavesNoTemporary) {
     EXPECT_EQ(r.ReadU16(), 0xBEEF);
     EXPECT_EQ(r.ReadI32(), -2);
     EXPECT_FALSE(platform::FileExists(path + ".new"));
+    EXPECT_FALSE(platform::FileExists(temp));
     std::remove(path.c_str());
+}
+
+TEST(BinaryReader, ReadsOnlyRegularFilesOfSaneSize) {
+    const std::string folder = testing::TempDir() + "reader_kinds";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(folder);
+    const std::string fifo = folder + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string big = folder + "/big";
+    test_support::WriteBytes(big, std::vector<uint8_t>(100, 7));
+    platform::TBinaryReader r;
+    EXPECT_FALSE(r.Open(fifo));
+    EXPECT_EQ(r.GetError(), fifo + " is not a regular file, so it is not read");
+    EXPECT_FALSE(r.Open(folder));
+    EXPECT_NE(r.GetError().find(" is a folder"), std::string::npos);
+    EXPECT_FALSE(r.Open(big, 99));
+    EXPECT_NE(r.GetError().find("is 100 bytes, more than the 99"), std::string::npos);
+    ASSERT_TRUE(r.Open(big, 10, true));
+    EXPECT_TRUE(r.IsCut());
+    EXPECT_EQ(r.GetSize(), 10u);
+    EXPECT_FALSE(r.Open(folder + "/missing"));
+    EXPECT_EQ(r.GetError(), "") << "a missing file is no error: callers create it";
+    std::filesystem::remove_all(folder);
+}
+
+// Interrupted saves leave "<file>.new-<process>-<n>" behind. Those of processes that have
+// ended (and the one fixed ".new" name of earlier versions) are removed; a copy of the game
+// that is running now keeps its own; other files are not touched.
+TEST(BinaryWriter, StaleTemporaryFilesAreRemovedAndLiveOnesKept) {
+    const std::string folder = testing::TempDir() + "stale_temporaries";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(folder);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        _exit(0);
+    }
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const std::string dead = std::to_string(child), alive = std::to_string(getpid());
+    for (const std::string& name :
+         std::vector<std::string>{"s.dat", "s.dat.new", "c.dat.new-" + dead + "-3",
+                                  "cf.dat.new-" + alive + "-1", "notes.new-x"}) {
+        test_support::WriteBytes(folder + "/" + name, {1});
+    }
+    EXPECT_EQ(platform::RemoveStaleTemporaries(folder), 2);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        left.push_back(entry.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left,
+              (std::vector<std::string>{"cf.dat.new-" + alive + "-1", "notes.new-x", "s.dat"}));
+    // Every write has a name of its own.
+    const std::string first = platform::TemporaryNameFor(folder + "/s.dat");
+    ASSERT_TRUE(platform::WriteFileReplacing(folder + "/s.dat", {2}));
+    EXPECT_NE(platform::TemporaryNameFor(folder + "/s.dat"), first);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(BinaryWriter, CommitIntoAMissingFolderFailsAndSaysSo) {

@@ -1,12 +1,14 @@
 #include "app/progress_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <vector>
 
 #include "app/save_file.h"
+#include "platform/files.h"
 #include "scoped_data_dir.h"
 
 namespace {
@@ -47,7 +49,9 @@ TEST_F(ProgressStoreTest, SavePointsAreWrittenInListOrderAndSurviveARestart) {
     EXPECT_EQ(p->x, 9);
     EXPECT_EQ(p->y, 1);
     EXPECT_EQ(again.GetSavePoints().size(), 2u);
-    EXPECT_FALSE(std::filesystem::exists("data/s.dat.new"));
+    for (const auto& entry : std::filesystem::directory_iterator("data")) {
+        EXPECT_EQ(entry.path().string().find(".new"), std::string::npos) << entry.path();
+    }
 }
 
 TEST_F(ProgressStoreTest, ASecondSavePointInALevelReplacesTheFirst) {
@@ -109,13 +113,65 @@ TEST_F(ProgressStoreTest, FailedWriteLeavesTheOldFileWhole) {
     TProgressStore store;
     store.SetSavePoint(1, 2, 3);
     store.WriteSavePoints();
-    std::filesystem::create_directory("data/s.dat.new");
+    // A folder in the way of the next temporary file makes the write fail.
+    std::filesystem::create_directory(platform::TemporaryNameFor("data/s.dat"));
     store.SetSavePoint(1, 5, 5);
     testing::internal::CaptureStderr();
     store.WriteSavePoints();
     EXPECT_NE(testing::internal::GetCapturedStderr().find("data/s.dat"), std::string::npos);
     EXPECT_EQ(ReadFileBytes("data/s.dat"), (Bytes{1, 2, 3}));
     EXPECT_EQ(store.FindSavePoint(1)->x, 5);
+}
+
+// What is not a regular file is never read (a FIFO once hung the start, a link to
+// /dev/zero read without end) and never replaced at start: the player may have put it there.
+TEST_F(ProgressStoreTest, FilesThatAreNoRegularFilesAreReportedAndLeftAlone) {
+    const struct {
+        const char* what;
+        void (*make)(const char* path);
+    } cases[] = {
+        {"a FIFO", [](const char* path) { ASSERT_EQ(mkfifo(path, 0600), 0); }},
+        {"a link to /dev/zero",
+         [](const char* path) { std::filesystem::create_symlink("/dev/zero", path); }},
+        {"a folder", [](const char* path) { std::filesystem::create_directory(path); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* path : {"data/s.dat", "data/c.dat"}) {
+            std::filesystem::remove(path);
+            c.make(path);
+        }
+        testing::internal::CaptureStderr();
+        TProgressStore store;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(store.GetSavePoints().empty());
+        EXPECT_TRUE(store.GetCompletions().empty());
+        EXPECT_NE(err.find("data/s.dat is"), std::string::npos) << err;
+        EXPECT_NE(err.find("data/c.dat is"), std::string::npos) << err;
+        EXPECT_FALSE(std::filesystem::is_regular_file("data/s.dat"));
+    }
+}
+
+// A 20 MB c.dat once took 22 s and printed ten million lines. The game never writes more
+// than one record per level number, so only that many records are read.
+TEST_F(ProgressStoreTest, AnOversizedFileIsReadOnlyAsFarAsTheGameEverWritesIt) {
+    Bytes big;
+    for (int i = 0; i < 1000000; ++i) {
+        big.push_back(uint8_t(i % 300));
+        big.push_back(1);
+    }
+    WriteFileBytes("data/c.dat", big);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    TProgressStore store;
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 256);
+    EXPECT_EQ(store.GetCompletions().size(), 256u);
+    EXPECT_TRUE(store.FindCompletion(255).has_value());
+    EXPECT_NE(err.find("data/c.dat is longer than the game ever writes it"), std::string::npos)
+        << err;
+    EXPECT_EQ(ReadFileBytes("data/c.dat").size(), big.size()) << "not rewritten at start";
 }
 
 TEST(ProgressStoreWithoutDataFolder, PlayGoesOnInMemoryWithOneWarning) {

@@ -8,6 +8,7 @@
 
 #include "app/globals.h"
 #include "app/save_file.h"
+#include "platform/files.h"
 #include "scoped_data_dir.h"
 
 namespace {
@@ -71,14 +72,16 @@ TEST_F(SettingsTest, SwitchingMusicOrSoundSavesAtOnce) {
     TSettings reread;
     EXPECT_EQ(reread.GetMusic(), 1);
     EXPECT_EQ(reread.GetSound(), 0);
-    EXPECT_FALSE(std::filesystem::exists("data/cf.dat.new"));
+    for (const auto& entry : std::filesystem::directory_iterator("data")) {
+        EXPECT_EQ(entry.path().string().find(".new"), std::string::npos) << entry.path();
+    }
 }
 
 TEST_F(SettingsTest, FailedWriteLeavesTheOldFileWhole) {
     WriteFileBytes("data/cf.dat", {1, 1, 1});
     TSettings settings;
-    // A directory where the new file would go makes the write fail before the rename.
-    std::filesystem::create_directory("data/cf.dat.new");
+    // A folder in the way of the next temporary file makes the write fail before the rename.
+    std::filesystem::create_directory(platform::TemporaryNameFor("data/cf.dat"));
     testing::internal::CaptureStderr();
     settings.SetSound(0);
     const std::string err = testing::internal::GetCapturedStderr();

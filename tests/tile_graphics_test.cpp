@@ -193,7 +193,11 @@ TEST_F(TileGraphicsTest, BrokenDescriptionsStopWithTheFileAndLine) {
         std::string text, expected;
     };
     const Case cases[] = {
-        {"3\n1\n100\n", "line 4: expected a frame count of at least 1, found the end of the file"},
+        {"3\n1\n100\n",
+         "line 4: expected a frame count from 1 to 29999, found the end of the file"},
+        // More codes than map bytes can name, more frames than a strip can hold.
+        {"128\n", "line 1"},
+        {"2\n29999\n100\n2\n100\n", "line 4"},
         {"1\nfour\n100\n", "line 2"},
         {"1\n0\n100\n", "line 2"},
         {"1\n2\n-5\n", "line 3"},

@@ -11,6 +11,7 @@ packages=(
     libcairo2-dev libfreetype-dev fonts-dejavu-core
     fluidsynth libfluidsynth-dev fluid-soundfont-gm
     googletest libgtest-dev libgmock-dev libbenchmark-dev
+    clang libclang-rt-14-dev  # the libFuzzer targets of fuzz/ (fuzz/run.sh)
     desktop-file-utils appstream man-db
 )
 

@@ -14,7 +14,9 @@
 #include "app/level_previews.h"
 #include "app/level_selector.h"
 #include "app/level_set.h"
+#include "app/player_files.h"
 #include "app/progress_store.h"
+#include "app/save_file.h"
 #include "app/settings.h"
 #include "app/command_icon.h"
 #include "rules/command_tile_manager.h"
@@ -54,6 +56,8 @@ TPlayer& ThePlayer() {
 }  // namespace
 
 TGameApp::TGameApp() {
+    // Init checks the pictures loaded from here on; earlier failures are none of its concern.
+    platform::TakeFailedImageLoads();
     CurrentLevel = std::make_shared<TLevel>();
     BoardView = std::make_shared<TBoardView>();
     Converter = std::make_shared<TCoordinatesConverter>();
@@ -65,6 +69,10 @@ TGameApp::TGameApp() {
     effect = std::make_unique<TScreenEffect>();
     flyovers = std::make_unique<TFlyovers>();
     levelSet = std::make_unique<TLevelSet>();
+    // Before anything is read or written: saves cut short by a crash leave their temporary
+    // files behind, in the player's folder and beside the level previews.
+    TSaveFile::RemoveStale(PlayerFolder());
+    TSaveFile::RemoveStale(PlayerFolder() + "/graphics");
     progress = std::make_unique<TProgressStore>();
     state = Menu;
     previews = std::make_unique<TLevelPreviews>();
@@ -121,8 +129,9 @@ void TGameApp::RunEffectToEnd() {
 void TGameApp::Init() {
     // A game that starts with holes in its pictures or silent cues is worse than one that
     // says plainly which file is missing.
-    if (!Assets->GetMissingFiles().empty()) {
-        platform::FatalError("Botfield cannot start: the file \"" + Assets->GetMissingFiles()[0] +
+    const std::vector<std::string> broken = FindBrokenFiles();
+    if (!broken.empty()) {
+        platform::FatalError("Botfield cannot start: the file \"" + broken[0] +
                              "\" is missing or damaged. Rebuild the game's data with ./play.sh.");
     }
     if (!platform::OpenDisplay(displayOptions)) {
@@ -134,7 +143,6 @@ void TGameApp::Init() {
     RunEffectToEnd();
 
     levelSet->Load(1);
-    LoadGameGraphics();
     previews->LoadAll();
     if (settings->GetPreviewsDone() == 0) {
         if (auto image = Assets->GetUncompressingImage()) {
@@ -171,6 +179,16 @@ bool TGameApp::StartAtLevel(int number) {
     skipSavePoint = 0;
     StartLevelZoom(previews->GetColourPreview());
     return true;
+}
+
+std::vector<std::string> TGameApp::FindBrokenFiles() {
+    // Every picture the game draws is loaded once this is done (the tile pictures and the
+    // panel's too, which need no display), so all of them are checked.
+    LoadGameGraphics();
+    std::vector<std::string> broken = Assets->GetMissingFiles();
+    const std::vector<std::string> pictures = platform::TakeFailedImageLoads();
+    broken.insert(broken.end(), pictures.begin(), pictures.end());
+    return broken;
 }
 
 void TGameApp::LoadGameGraphics() {
@@ -860,13 +878,21 @@ void TGameApp::BeginLevel() {
     } else {
         // A play-test has no save points of its own in the player's progress.
         if (skipSavePoint == 0 && !playTesting) {
-            if (auto savePoint = progress->FindSavePoint(LevelNumber())) {
+            // Only a save point cell of this board can be resumed from: a damaged or
+            // hand-made record must not put the player off the board or inside a wall.
+            const auto savePoint = progress->FindSavePoint(LevelNumber());
+            if (savePoint && CurrentLevel->GetMap().InBounds(savePoint->x, savePoint->y) &&
+                CurrentLevel->GetMap().IsSavePoint(savePoint->x, savePoint->y)) {
                 attempt.startColumn = savePoint->x;
                 attempt.startRow = savePoint->y;
             }
         }
     }
-    if (attempt.startColumn != TReplay::LevelStart && attempt.startRow != TReplay::LevelStart) {
+    // A replay's start, like a save point, counts only on a save point cell of this board.
+    const TTileMap& startMap = CurrentLevel->GetMap();
+    if (attempt.startColumn != TReplay::LevelStart && attempt.startRow != TReplay::LevelStart &&
+        startMap.InBounds(attempt.startColumn, attempt.startRow) &&
+        startMap.IsSavePoint(attempt.startColumn, attempt.startRow)) {
         ThePlayer().SetColumn(attempt.startColumn);
         ThePlayer().SetRow(attempt.startRow);
     }

@@ -78,6 +78,10 @@ class TGameApp {
     void StartLevelZoom(const platform::TImagePtr& image, int fromX = 0, int fromY = 0,
                         double fromScale = 1.0);
     void LoadGameGraphics();
+    // Loads the board's and the panel's pictures, then lists every file the game needs that
+    // is missing or damaged: the catalogue's (checked when the application was made), then
+    // those pictures. Init stops on the first one, before any screen.
+    std::vector<std::string> FindBrokenFiles();
     void Update();
     void BeginLevel();
     void Draw();

@@ -26,7 +26,9 @@ bool IsDigits(const std::string& s) {
 void TLevelSet::Load(int number) {
     setNumber = number;
     platform::TBinaryReader in;
-    if (in.Open(LevelDirectory + std::string("ls") + std::to_string(setNumber) + ".dat")) {
+    // The set file is a name line and a count.
+    if (in.Open(LevelDirectory + std::string("ls") + std::to_string(setNumber) + ".dat",
+                64 * 1024)) {
         name = in.ReadLine();
         levelCount = in.ReadByte();
     } else {
@@ -129,6 +131,10 @@ std::shared_ptr<TLevel> TLevelSet::GetLevel(int number) const {
 std::shared_ptr<TLevel> TLevelSet::ReadLevel(const std::string& path) {
     auto level = std::make_shared<TLevel>();
     if (!level->Load(path)) {
+        // The slot stays empty, as for a missing file; the designer learns which file and why.
+        if (!level->GetLoadError().empty()) {
+            platform::PrintError("Level file " + path + " is left out: " + level->GetLoadError());
+        }
         return nullptr;
     }
     return level;

@@ -95,10 +95,33 @@ void TProgressStore::WriteCompletions() {
     TSaveFile::Write(CompletionsPath(), bytes);
 }
 
+namespace {
+// A file the game wrote holds at most one record per level number (a byte); anything past
+// that many records is not the game's, and a huge file would take ages to read.
+constexpr size_t MaxRecords = 256;
+
+// Opens a progress file, creating it empty when it does not exist. A file that is there
+// but cannot be read (a folder, a pipe, no permission) is reported and left alone.
+bool OpenProgressFile(platform::TBinaryReader& in, const std::string& path, size_t recordSize) {
+    if (!in.Open(path, MaxRecords * recordSize, true)) {
+        if (in.GetError().empty()) {
+            TSaveFile::Write(path, {});
+        } else {
+            platform::PrintError(in.GetError() + "; progress is not read from it.");
+        }
+        return false;
+    }
+    if (in.IsCut()) {
+        platform::PrintError(path + " is longer than the game ever writes it; only " +
+                             "its first " + std::to_string(MaxRecords) + " records are read.");
+    }
+    return true;
+}
+}  // namespace
+
 void TProgressStore::ReadSavePoints() {
     platform::TBinaryReader in;
-    if (!in.Open(SavePointsPath())) {
-        TSaveFile::Write(SavePointsPath(), {});
+    if (!OpenProgressFile(in, SavePointsPath(), 3)) {
         return;
     }
     while (!in.AtEnd()) {
@@ -111,8 +134,7 @@ void TProgressStore::ReadSavePoints() {
 
 void TProgressStore::ReadCompletions() {
     platform::TBinaryReader in;
-    if (!in.Open(CompletionsPath())) {
-        TSaveFile::Write(CompletionsPath(), {});
+    if (!OpenProgressFile(in, CompletionsPath(), 2)) {
         return;
     }
     while (!in.AtEnd()) {

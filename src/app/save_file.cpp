@@ -26,6 +26,10 @@ std::string TSaveFile::Folder() {
     return "data";
 }
 
+int TSaveFile::RemoveStale(const std::string& folder) {
+    return platform::RemoveStaleTemporaries(folder);
+}
+
 bool TSaveFile::HasWarned() {
     return warned;
 }

@@ -14,6 +14,8 @@ class TSaveFile {
     // The folder that holds the player's own files (progress, settings, replays). Everything
     // the player makes is placed through this one function, so that moving it is one change.
     static std::string Folder();
+    // Removes what interrupted writes of earlier runs left in a folder of such files.
+    static int RemoveStale(const std::string& folder);
     // Whether the "cannot be saved" line has been printed in this run.
     static bool HasWarned();
     // Forgets that the line was printed (tests start every case afresh).

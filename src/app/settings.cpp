@@ -10,6 +10,7 @@
 #include "app/player_files.h"
 #include "app/save_file.h"
 #include "platform/files.h"
+#include "platform/program.h"
 
 namespace {
 std::string SettingsPath() {
@@ -40,8 +41,13 @@ void TSettings::SetSound(int flag) {
 
 void TSettings::Load() {
     platform::TBinaryReader in;
-    if (!in.Open(SettingsPath())) {
-        Save();
+    // The file is three bytes; whatever follows them was never read.
+    if (!in.Open(SettingsPath(), 3, true)) {
+        if (in.GetError().empty()) {
+            Save();
+        } else {
+            platform::PrintError(in.GetError() + "; the default settings are used.");
+        }
         return;
     }
     // A short file reads as zeros past its end, like every other data file.

@@ -1,7 +1,9 @@
 #include "assets/assets.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "platform/audio.h"
 #include "platform/files.h"
 
 std::shared_ptr<TAssets> Assets;
@@ -74,16 +76,29 @@ TAssets::TAssets() {
 
     // The music is streamed from its file while it plays, so opening a track reads only
     // its headers; a missing or damaged track is as much a broken install as a missing
-    // picture, so all three are opened now.
+    // picture, so each is checked whole and then opened now.
+    const std::vector<std::string> broken = FindBrokenTracks();
+    missing.insert(missing.end(), broken.begin(), broken.end());
     const std::pair<platform::TSoundPtr*, const char*> tracks[] = {
         {&gameMusic[1], GameMusicPath},
         {&openingMusic, OpeningMusicPath},
         {&closingMusic, ClosingMusicPath}};
     for (const auto& [entry, path] : tracks) {
-        if (!LoadMusic(*entry, path)) {
+        const bool checked = std::find(broken.begin(), broken.end(), path) == broken.end();
+        if (checked && !LoadMusic(*entry, path)) {
             missing.emplace_back(path);
         }
     }
+}
+
+std::vector<std::string> TAssets::FindBrokenTracks() {
+    std::vector<std::string> broken;
+    for (const char* path : {GameMusicPath, OpeningMusicPath, ClosingMusicPath}) {
+        if (!platform::IsSoundReadable(path)) {
+            broken.emplace_back(path);
+        }
+    }
+    return broken;
 }
 
 platform::TImagePtr TAssets::LoadImage(const std::string& path, int flags) {

@@ -15,6 +15,9 @@ public:
     // The files that could not be loaded, in load order (empty when all is well). The
     // application stops at start-up with a message naming the first one.
     const std::vector<std::string>& GetMissingFiles() const { return missing; }
+    // The music tracks that are missing or damaged, in catalogue order. Music is decoded when
+    // first played, so only each track's headers and first sound are read here.
+    static std::vector<std::string> FindBrokenTracks();
 
     platform::TImagePtr GetPlayerImage(int direction) const;
     platform::TImagePtr GetRobotImage() const { return robotImage; }

@@ -231,6 +231,20 @@ TLevelModel ReadLevel(const std::vector<uint8_t>& bytes) {
     return level;
 }
 
+std::string CheckMapFits(const std::vector<uint8_t>& bytes) {
+    TIn in(bytes);
+    in.Line();
+    const size_t w = in.Byte(), h = in.Byte(), layers = in.Byte();
+    const size_t block = w * h * layers;
+    const size_t left = in.ranOut ? 0 : bytes.size() - in.pos;
+    if (in.ranOut || block <= left) {
+        return "";
+    }
+    return "the header declares a map of " + std::to_string(w) + " x " + std::to_string(h) + " x " +
+           std::to_string(layers) + " = " + std::to_string(block) + " bytes, but only " +
+           std::to_string(left) + " bytes follow it";
+}
+
 std::vector<uint8_t> WriteSetFile(const std::string& name, uint8_t count) {
     TOut out;
     out.Line(TLine{name, false});

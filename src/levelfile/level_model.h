@@ -83,6 +83,10 @@ struct TLevelModel {
 std::vector<uint8_t> WriteLevel(const TLevelModel& level);
 // Reads any byte string as the game would, keeping what the game would ignore.
 TLevelModel ReadLevel(const std::vector<uint8_t>& bytes);
+// "" when the file holds the whole map block its header declares, else why not. The records
+// after the map are bounded by the file already; the map block alone can promise far more
+// than the file holds.
+std::string CheckMapFits(const std::vector<uint8_t>& bytes);
 // The level-set file: its name line, then the level count.
 std::vector<uint8_t> WriteSetFile(const std::string& name, uint8_t count);
 

@@ -167,6 +167,7 @@ bool TParser::ParseString(const TToken& tok, int lineNo, TLine& out) {
     bool ok = true;
     const std::vector<char32_t> cps = DecodeUtf8(tok.text, &ok);
     out = TLine{};
+    bool warnedCr = false;
     for (size_t i = 0; i < cps.size(); ++i) {
         const int col = tok.column + 1 + int(i);
         if (out.endsWithNul) {
@@ -202,6 +203,22 @@ bool TParser::ParseString(const TToken& tok, int lineNo, TLine& out) {
             return false;
         } else {
             out.bytes += char(c);
+        }
+        // The game reads a text as one line: a line feed or a zero byte inside it would end
+        // the line there and the rest of the file would be read out of step.
+        const char added = out.bytes.empty() ? 1 : out.bytes.back();
+        if (added == '\n' || added == '\0') {
+            Error(lineNo, col,
+                  std::string("a text cannot hold ") +
+                      (added == '\n' ? "a line feed" : "a zero byte") +
+                      ": the game would end the line there (\\0 may only end a text)");
+            return false;
+        }
+        // A carriage return is legal in a file, but the game drops it, so the text shown
+        // is not the text written.
+        if (added == '\r' && !warnedCr) {
+            warnedCr = true;
+            Warn({lineNo, col}, "the game drops carriage returns from texts");
         }
     }
     return true;
@@ -822,6 +839,26 @@ void TParser::BuildMap() {
                         overCount(level.tileCount, level.tiles.size());
     for (const auto& s : level.switches) {
         promisesMore = promisesMore || s.targetCount > int(s.targets.size());
+    }
+    // The game refuses a file whose section lists more objects than the board has cells.
+    const int64_t cells = int64_t(w) * h;
+    const std::pair<const char*, int64_t> sections[] = {
+        {"robots", level.robotCount.set ? level.robotCount.value : int64_t(level.robots.size())},
+        {"lasers", level.laserCount.set ? level.laserCount.value : int64_t(level.lasers.size())},
+        {"hints", level.hintCount.set ? level.hintCount.value : int64_t(level.hints.size())},
+        {"switches",
+         level.switchCount.set ? level.switchCount.value : int64_t(level.switches.size())},
+        {"command tiles",
+         level.tileCount.set ? level.tileCount.value : int64_t(level.tiles.size())},
+    };
+    // A warning, not an error: the decompiler writes such files back as they are.
+    for (const auto& [what, n] : sections) {
+        if (n > cells) {
+            Warn({0, 0}, std::string("the level lists ") + std::to_string(n) + " " + what +
+                             " but its " + std::to_string(w) + " x " + std::to_string(h) +
+                             " board has room for " + std::to_string(cells) +
+                             ": the game refuses the file");
+        }
     }
     if (cutLength && *cutLength > full) {
         Error(cutLine, 1, "the file is only " + std::to_string(full) + " bytes long");

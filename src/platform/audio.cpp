@@ -12,7 +12,7 @@
 
 #include "platform/audio_backend.h"
 #include "platform/clock.h"
-#include "platform/paths.h"
+#include "platform/files.h"
 
 namespace platform {
 
@@ -248,8 +248,76 @@ const int16_t* TSound::GetSamples() const {
 }
 
 namespace {
-bool soundLoading = true;
+// Ogg Vorbis read from bytes in memory: the file has been read (and checked to be a regular
+// file of sane size) by the platform's file reader.
+struct TMemoryOgg {
+    const std::vector<uint8_t>* bytes = nullptr;
+    size_t position = 0;
+};
+
+size_t MemoryRead(void* out, size_t size, size_t count, void* source) {
+    auto* m = static_cast<TMemoryOgg*>(source);
+    if (size == 0) {
+        return 0;
+    }
+    const size_t left = m->bytes->size() - m->position;
+    const size_t n = std::min(count, left / size);
+    if (n > 0) {
+        std::memcpy(out, m->bytes->data() + m->position, n * size);
+    }
+    m->position += n * size;
+    return n;
 }
+
+int MemorySeek(void* source, ogg_int64_t offset, int whence) {
+    auto* m = static_cast<TMemoryOgg*>(source);
+    const int64_t size = static_cast<int64_t>(m->bytes->size());
+    int64_t to = offset;
+    if (whence == SEEK_CUR) {
+        to += static_cast<int64_t>(m->position);
+    } else if (whence == SEEK_END) {
+        to += size;
+    }
+    if (to < 0 || to > size) {
+        return -1;
+    }
+    m->position = static_cast<size_t>(to);
+    return 0;
+}
+
+long MemoryTell(void* source) {
+    return static_cast<long>(static_cast<TMemoryOgg*>(source)->position);
+}
+
+bool soundLoading = true;
+
+// Whether the bytes end with the page that closes an Ogg stream. A file cut short ends
+// inside a page, or after one without the end-of-stream flag: it would play as far as the
+// cut and stop, and nothing else in the file tells how long it should have been.
+bool EndsWithLastPage(const std::vector<uint8_t>& bytes) {
+    // A page is at most 27 + 255 + 255 * 255 bytes long.
+    const size_t reach = std::min(bytes.size(), size_t{27 + 255 + 255 * 255});
+    for (size_t back = 27; back <= reach; ++back) {
+        const size_t at = bytes.size() - back;
+        if (std::memcmp(&bytes[at], "OggS", 4) != 0 || bytes[at + 4] != 0) {
+            continue;
+        }
+        const size_t segments = bytes[at + 26];
+        if (at + 27 + segments > bytes.size()) {
+            continue;
+        }
+        size_t length = 27 + segments;
+        for (size_t i = 0; i < segments; ++i) {
+            length += bytes[at + 27 + i];
+        }
+        // Packet data may hold "OggS" too; only a header whose page ends the file counts.
+        if (length == back) {
+            return (bytes[at + 5] & 0x04) != 0;
+        }
+    }
+    return false;
+}
+}  // namespace
 
 void SetSoundLoading(bool on) {
     soundLoading = on;
@@ -259,8 +327,50 @@ TSoundPtr LoadSound(const std::string& path, bool loop) {
     if (!soundLoading) {
         return nullptr;
     }
+    TBinaryReader reader;
+    if (!reader.Open(path)) {
+        return nullptr;
+    }
+    return DecodeSound(reader.ReadBlock(reader.GetSize()), loop);
+}
+
+bool IsSoundReadable(const std::string& path) {
+    if (!soundLoading) {
+        return true;
+    }
+    TBinaryReader reader;
+    if (!reader.Open(path)) {
+        return false;
+    }
+    const std::vector<uint8_t> bytes = reader.ReadBlock(reader.GetSize());
+    if (!EndsWithLastPage(bytes)) {
+        return false;
+    }
+    TMemoryOgg source{&bytes, 0};
+    const ov_callbacks callbacks = {MemoryRead, MemorySeek, nullptr, MemoryTell};
     OggVorbis_File file;
-    if (ov_fopen(ResolvePath(path).c_str(), &file) != 0) {
+    if (ov_open_callbacks(&source, &file, nullptr, 0, callbacks) != 0) {
+        return false;
+    }
+    const vorbis_info* info = ov_info(&file, -1);
+    bool ok = info && info->channels >= 1 && info->channels <= 8 && info->rate >= 1000 &&
+              info->rate <= 192000 && ov_pcm_total(&file, -1) > 0;
+    // The first sound must decode: headers followed by garbage would play as silence.
+    std::vector<char> buffer(4096);
+    long got = OV_HOLE;
+    for (int tries = 0; ok && got == OV_HOLE && tries < 64; ++tries) {
+        int section = 0;
+        got = ov_read(&file, buffer.data(), static_cast<int>(buffer.size()), 0, 2, 1, &section);
+    }
+    ov_clear(&file);
+    return ok && got > 0;
+}
+
+TSoundPtr DecodeSound(const std::vector<uint8_t>& bytes, bool loop) {
+    TMemoryOgg source{&bytes, 0};
+    const ov_callbacks callbacks = {MemoryRead, MemorySeek, nullptr, MemoryTell};
+    OggVorbis_File file;
+    if (ov_open_callbacks(&source, &file, nullptr, 0, callbacks) != 0) {
         return nullptr;
     }
     const vorbis_info* info = ov_info(&file, -1);
@@ -307,11 +417,12 @@ TSoundPtr LoadSound(const std::string& path, bool loop) {
         std::memcpy(&d.samples[at], buffer.data(), count * 2);
     }
     ov_clear(&file);
-    if (!ok) {
-        return nullptr;
-    }
     // A partial last frame is not a sample of every channel.
     d.samples.resize(d.samples.size() - d.samples.size() % d.channels);
+    // Headers with no sound after them would play as silence; that is a damaged file.
+    if (!ok || d.samples.empty()) {
+        return nullptr;
+    }
     return sound;
 }
 

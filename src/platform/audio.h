@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -41,11 +42,19 @@ using TSoundPtr = std::shared_ptr<TSound>;
 using TChannel = int;
 constexpr TChannel NoChannel = -1;
 
-// Decodes an Ogg Vorbis file in full. nullptr when missing or undecodable.
 // Whether sounds are decoded at all: a run that plays nothing (the headless runner)
 // switches it off, and every load then gives nullptr without touching the disk.
 void SetSoundLoading(bool on);
+// Decodes an Ogg Vorbis file in full. nullptr when missing, not a regular file, undecodable
+// or without a single sample.
 TSoundPtr LoadSound(const std::string& path, bool loop);
+// The same from the bytes of a file.
+TSoundPtr DecodeSound(const std::vector<uint8_t>& bytes, bool loop);
+// Whether the file is a whole Ogg Vorbis sound (its last page closes the stream) whose
+// beginning decodes, without decoding the rest: music is decoded when first played, but a
+// broken or cut track should be known at start-up.
+// True without a look when sound loading is off: nothing will be played.
+bool IsSoundReadable(const std::string& path);
 
 // Opens an Ogg Vorbis file for streaming: only its headers are read now, to check it and
 // learn its length. Starting a streamed sound stops the one that streamed before. nullptr

@@ -1,30 +1,80 @@
 #include "platform/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "platform/paths.h"
 
 namespace platform {
 
-bool TBinaryReader::Open(const std::string& path) {
+bool TBinaryReader::Open(const std::string& name, size_t maxBytes, bool keepPrefix) {
     Close();
-    std::ifstream in(ResolvePath(path), std::ios::binary);
-    if (!in) {
+    // Messages name the file where it really is, which is what a player can look for.
+    const std::string path = ResolvePath(name);
+    // Non-blocking, so that opening a FIFO does not wait for a writer that never comes;
+    // it is refused just below anyway.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        // A file under something that is not a folder cannot exist either.
+        error = errno == ENOENT || errno == ENOTDIR
+                    ? ""
+                    : path + " cannot be read: " + std::strerror(errno);
         return false;
     }
-    // Files are read in chunks so that a huge or growing file cannot make us trust its size.
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = path + (S_ISDIR(st.st_mode) ? " is a folder" : " is not a regular file") +
+                ", so it is not read";
+        ::close(fd);
+        return false;
+    }
+    if (static_cast<uint64_t>(st.st_size) > maxBytes && !keepPrefix) {
+        error = path + " is " + std::to_string(st.st_size) + " bytes, more than the " +
+                std::to_string(maxBytes) + " such a file can hold, so it is not read";
+        ::close(fd);
+        return false;
+    }
+    // Read in chunks and never past the limit, whatever the size said: the file may grow.
     std::vector<uint8_t> bytes;
-    char chunk[4096];
-    while (in) {
-        in.read(chunk, sizeof chunk);
-        bytes.insert(bytes.end(), chunk, chunk + in.gcount());
+    uint8_t chunk[4096];
+    int failed = 0;
+    while (bytes.size() <= maxBytes) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            failed = errno;
+            break;
+        }
+        if (got == 0) {
+            break;
+        }
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    ::close(fd);
+    if (failed != 0) {
+        error = path + " cannot be read: " + std::strerror(failed);
+        return false;
+    }
+    if (bytes.size() > maxBytes) {
+        if (!keepPrefix) {
+            error = path + " grew beyond " + std::to_string(maxBytes) +
+                    " bytes while it was read, so it is not read";
+            return false;
+        }
+        bytes.resize(maxBytes);
+        cut = true;
     }
     data = std::move(bytes);
     open = true;
@@ -41,6 +91,8 @@ void TBinaryReader::Close() {
     data.clear();
     position = 0;
     open = false;
+    cut = false;
+    error.clear();
 }
 
 uint8_t TBinaryReader::ReadByte() {
@@ -110,22 +162,103 @@ void TBinaryWriter::WriteI32(int32_t v) {
 
 bool TBinaryWriter::Commit(const std::string& path) const { return WriteFileReplacing(path, bytes); }
 
-bool WriteFileReplacing(const std::string& name, const std::vector<uint8_t>& bytes) {
-    const std::string path = ResolvePath(name);
-    const std::string temp = path + ".new";
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (f == nullptr) {
+namespace {
+// Temporary files are named "<file>.new-<process>-<write>": the process number tells a
+// leftover of a finished run from the write of a copy that is running now.
+const char* const TemporaryMark = ".new-";
+unsigned long writesStarted = 0;
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool ProcessIsRunning(long pid) {
+    if (pid <= 0 || pid > 0x3FFFFFFF) {
         return false;
     }
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = (std::fflush(f) == 0) && ok;
-    ok = (fsync(fileno(f)) == 0) && ok;
-    ok = (std::fclose(f) == 0) && ok;
+    return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+}  // namespace
+
+std::string TemporaryNameFor(const std::string& path) {
+    return path + TemporaryMark + std::to_string(static_cast<long>(getpid())) + "-" +
+           std::to_string(writesStarted + 1);
+}
+
+bool WriteFileReplacing(const std::string& name, const std::vector<uint8_t>& bytes) {
+    const std::string path = ResolvePath(name);
+    const std::string temp = TemporaryNameFor(path);
+    ++writesStarted;
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return false;
+    }
+    bool ok = true;
+    size_t done = 0;
+    while (ok && done < bytes.size()) {
+        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        ok = put > 0;
+        done += ok ? static_cast<size_t>(put) : 0;
+    }
+    ok = (fsync(fd) == 0) && ok;
+    ok = (::close(fd) == 0) && ok;
     if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
         std::remove(temp.c_str());
         return false;
     }
+    // The rename is only durable once the folder itself is on disk.
+    const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        fsync(dir);
+        ::close(dir);
+    }
     return true;
+}
+
+int RemoveStaleTemporaries(const std::string& name) {
+    const std::string folder = ResolvePath(name);
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) {
+        return 0;
+    }
+    std::vector<std::string> stale;
+    while (dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        const size_t mark = name.rfind(TemporaryMark);
+        bool leftover = false;
+        if (mark != std::string::npos && mark > 0) {
+            // "<file>.new-<pid>-<n>": a leftover unless that process is still running.
+            const std::string tail = name.substr(mark + std::strlen(TemporaryMark));
+            const size_t dash = tail.find('-');
+            const bool digits =
+                dash != std::string::npos && dash > 0 && dash + 1 < tail.size() &&
+                tail.find_first_not_of("0123456789-") == std::string::npos &&
+                tail.find('-', dash + 1) == std::string::npos;
+            leftover = digits && dash <= 9 && !ProcessIsRunning(std::atol(tail.c_str()));
+        } else if (name.size() > 4 && name.compare(name.size() - 4, 4, ".new") == 0) {
+            // The one fixed name earlier versions used.
+            leftover = true;
+        }
+        if (leftover) {
+            stale.push_back(folder + "/" + name);
+        }
+    }
+    closedir(dir);
+    int removed = 0;
+    for (const std::string& path : stale) {
+        struct stat st;
+        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && std::remove(path.c_str()) == 0) {
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 bool FileExists(const std::string& path) {

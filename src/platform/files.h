@@ -12,8 +12,16 @@ public:
     TBinaryReader() = default;
     explicit TBinaryReader(const std::string& path) { Open(path); }
 
-    // Reads the whole file into memory. False (and an empty, at-end reader) if it cannot.
-    bool Open(const std::string& path);
+    // Anything the game reads is far smaller; a file beyond this is refused unread.
+    static constexpr size_t DefaultMaxBytes = size_t{64} << 20;
+
+    // Reads the whole file into memory. False (and an empty, at-end reader) if it cannot:
+    // only a regular file of at most maxBytes is read, never a directory, a pipe or a
+    // device. With keepPrefix, a longer file gives its first maxBytes (IsCut tells).
+    // GetError says why it failed, and is "" when the file does not exist.
+    bool Open(const std::string& path, size_t maxBytes = DefaultMaxBytes, bool keepPrefix = false);
+    const std::string& GetError() const { return error; }
+    bool IsCut() const { return cut; }
     // Reads from bytes held in memory instead of a file.
     void OpenBytes(std::vector<uint8_t> bytes);
     bool IsOpen() const { return open; }
@@ -41,6 +49,8 @@ private:
     std::vector<uint8_t> data;
     size_t position = 0;
     bool open = false;
+    bool cut = false;
+    std::string error;
 };
 
 // Collects bytes and writes them out in one go. Commit writes to a new file beside the
@@ -61,7 +71,14 @@ private:
 };
 
 // Writes bytes to path through a temporary file and a rename (see TBinaryWriter::Commit).
+// Every write has a temporary name of its own (several copies of the game may be saving at
+// once), and the folder is synced after the rename so the new name survives a power cut.
 bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes);
+// The temporary name WriteFileReplacing uses for its next write to path.
+std::string TemporaryNameFor(const std::string& path);
+// Removes the temporary files that interrupted writes left in a folder: those of copies of
+// the game that are no longer running. Returns how many were removed.
+int RemoveStaleTemporaries(const std::string& folder);
 bool FileExists(const std::string& path);
 bool RemoveFile(const std::string& path);
 bool MakeDirectory(const std::string& path);

@@ -148,7 +148,22 @@ uint32_t TImage::GetPixel(int frame, int x, int y) const {
 }
 
 namespace {
+std::vector<std::string> failedLoads;
 bool imageLoading = true;
+
+TImagePtr Failed(const std::string& path) {
+    // Bounded: a caller that never asks must not make this grow for ever.
+    if (failedLoads.size() < 1000) {
+        failedLoads.push_back(path);
+    }
+    return nullptr;
+}
+}  // namespace
+
+std::vector<std::string> TakeFailedImageLoads() {
+    std::vector<std::string> out;
+    out.swap(failedLoads);
+    return out;
 }
 
 void SetImageLoading(bool on) {
@@ -165,7 +180,7 @@ TImagePtr LoadImage(const std::string& path, int flags) {
     }
     detail::TDecodedImage decoded;
     if (!DecodeFile(path, flags, decoded)) {
-        return nullptr;
+        return Failed(path);
     }
     std::vector<std::vector<uint32_t>> frames;
     frames.push_back(std::move(decoded.pixels));
@@ -182,12 +197,12 @@ TImagePtr LoadAnimImage(const std::string& path, int cellWidth, int cellHeight, 
     }
     detail::TDecodedImage decoded;
     if (!DecodeFile(path, flags, decoded)) {
-        return nullptr;
+        return Failed(path);
     }
     const int columns = decoded.width / cellWidth;
     const int64_t cells = static_cast<int64_t>(columns) * (decoded.height / cellHeight);
     if (static_cast<int64_t>(first) + count > cells) {
-        return nullptr;
+        return Failed(path);
     }
     std::vector<std::vector<uint32_t>> frames(count);
     for (int i = 0; i < count; ++i) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -67,6 +68,9 @@ TImagePtr LoadImage(const std::string& path, int flags);
 // holds fewer whole cells than first + count, or cannot be loaded.
 TImagePtr LoadAnimImage(const std::string& path, int cellWidth, int cellHeight, int first,
                         int count, int flags);
+// The paths that LoadImage and LoadAnimImage could not give an image for, in order, since
+// the last call; the list is emptied. Start-up checks every picture it loaded with it.
+std::vector<std::string> TakeFailedImageLoads();
 // A new image of transparent black pixels.
 TImagePtr CreateImage(int width, int height, int frames = 1, int flags = ImageDefault);
 // Copies a rectangle of the back buffer (screen coordinates) into a new image.

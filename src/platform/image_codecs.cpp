@@ -15,7 +15,10 @@ namespace {
 
 // Anything larger than this is a corrupt header rather than game artwork; refusing it keeps a
 // bad file from asking for gigabytes.
-constexpr int64_t MaxPixels = int64_t{1} << 26;
+// The biggest picture the game has is a screen of 1024 x 768; 2^24 pixels (64 MB decoded)
+// leaves ample room while keeping a few hundred bytes of JPEG header from costing seconds
+// and a quarter of a gigabyte.
+constexpr int64_t MaxPixels = int64_t{1} << 24;
 constexpr int MaxSide = 16384;
 
 bool SaneSize(int64_t w, int64_t h) {

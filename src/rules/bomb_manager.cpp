@@ -9,9 +9,17 @@ void TBombManager::ShiftLitTimes(int64_t delta) {
 }
 
 void TBombManager::ScanMap(const TTileMap& map) {
+    // Each cell is visited once, so a cell of the map cannot get a second bomb here; asking
+    // the list about every one would make a board of bombs load in quadratic time.
+    const bool empty = bombs.Empty();
     for (int c = 0; c < map.GetWidth(); ++c) {
         for (int r = 0; r < map.GetHeight(); ++r) {
-            if (map.IsBomb(c, r)) {
+            if (!map.IsBomb(c, r)) {
+                continue;
+            }
+            if (empty) {
+                Append(c, r, -1);
+            } else {
                 AddBomb(c, r, -1);
             }
         }
@@ -57,6 +65,10 @@ void TBombManager::AddBomb(int column, int row, int64_t fuse) {
     if (FindAt(column, row)) {
         return;
     }
+    Append(column, row, fuse);
+}
+
+void TBombManager::Append(int column, int row, int64_t fuse) {
     auto bomb = std::make_shared<TBomb>();
     bomb->SetOriginColumn(column);
     bomb->SetOriginRow(row);

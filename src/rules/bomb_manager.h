@@ -53,6 +53,9 @@ class TBombManager {
     }
 
   private:
+    // Adds a bomb without asking whether the cell already has one.
+    void Append(int column, int row, int64_t fuse);
+
     int64_t lastPoll = 0;
     int64_t defaultFuse = 5000;
     int64_t interval = 100;

@@ -62,6 +62,7 @@ void TLevel::CopyFrom(const TLevel& other) {
     now = other.now;
     pauseStart = other.pauseStart;
     events = other.events;
+    loadError = other.loadError;
 }
 
 void TLevel::Clear() {
@@ -85,33 +86,72 @@ void TLevel::Begin(int64_t time) {
 
 bool TLevel::Load(const std::string& path) {
     Clear();
+    loadError.clear();
     platform::TBinaryReader stream;
-    if (!stream.Open(path)) {
+    if (!stream.Open(path, MaxFileBytes)) {
+        loadError = stream.GetError();
         return false;
     }
-    LoadFrom(stream);
-    return true;
+    return LoadFrom(stream);
 }
 
-void TLevel::LoadBytes(std::vector<uint8_t> bytes) {
+bool TLevel::LoadBytes(std::vector<uint8_t> bytes) {
     Clear();
+    loadError.clear();
     platform::TBinaryReader stream;
     stream.OpenBytes(std::move(bytes));
-    LoadFrom(stream);
+    return LoadFrom(stream);
 }
 
-void TLevel::LoadFrom(platform::TBinaryReader& stream) {
+bool TLevel::SectionFits(platform::TBinaryReader& stream, const char* what) {
+    // The count is only looked at here; the section's own reader reads it again.
+    const size_t at = stream.GetPosition();
+    const int64_t count = stream.ReadI32();
+    stream.Seek(at);
+    const int64_t cells = int64_t{map.GetWidth()} * map.GetHeight();
+    if (count <= cells) {
+        return true;
+    }
+    loadError = "it lists " + std::to_string(count) + " " + what + ", but its " +
+                std::to_string(map.GetWidth()) + " x " + std::to_string(map.GetHeight()) +
+                " board has room for at most " + std::to_string(cells);
+    return false;
+}
+
+bool TLevel::LoadFrom(platform::TBinaryReader& stream) {
     LoadHeader(stream);
     robots.SetBoardSize(map.GetWidth(), map.GetHeight());
     LoadMapBlock(stream);
-    LoadRobots(stream);
-    LoadLasers(stream);
-    hints.Load(stream);
-    switches.Load(stream);
-    player.SetColumn(stream.ReadByte());
-    player.SetRow(stream.ReadByte());
-    for (int kind = 1; kind <= 11; ++kind) {
-        SetCommandStock(kind, stream.ReadByte());
+    // A section that lists more objects than the board has cells is a damaged file, not a
+    // level: refusing it keeps a few bytes from costing minutes of loading and play.
+    bool fits = SectionFits(stream, "robots");
+    if (fits) {
+        LoadRobots(stream);
+        fits = SectionFits(stream, "lasers");
+    }
+    if (fits) {
+        LoadLasers(stream);
+        fits = SectionFits(stream, "hints");
+    }
+    if (fits) {
+        hints.Load(stream);
+        fits = SectionFits(stream, "switches");
+    }
+    if (fits) {
+        switches.Load(stream);
+        player.SetColumn(stream.ReadByte());
+        player.SetRow(stream.ReadByte());
+        for (int kind = 1; kind <= 11; ++kind) {
+            SetCommandStock(kind, stream.ReadByte());
+        }
+        fits = SectionFits(stream, "command tiles");
+    }
+    if (!fits) {
+        stream.Close();
+        const std::string why = loadError;
+        Clear();
+        loadError = why;
+        return false;
     }
     commandTiles.Load(stream);
     stream.Close();
@@ -119,6 +159,7 @@ void TLevel::LoadFrom(platform::TBinaryReader& stream) {
     keyRing.Clear();
     // The same level file always starts from the same random state.
     random.Seed(StableHash(map.GetStore()));
+    return true;
 }
 
 void TLevel::LoadHeader(platform::TBinaryReader& stream) {

@@ -90,10 +90,15 @@ class TLevel {
     const TBoardWindow& GetWindow() const { return window; }
     TLevelRandom& GetRandom() { return random; }
 
-    // Reads a level file. False when the file cannot be opened (the level is then empty).
+    // Reads a level file. False when the file cannot be opened or is refused (the level is
+    // then empty); GetLoadError says why, and is "" for a file that does not exist.
     bool Load(const std::string& path);
     // The same from bytes in memory (tests, tools).
-    void LoadBytes(std::vector<uint8_t> bytes);
+    bool LoadBytes(std::vector<uint8_t> bytes);
+    const std::string& GetLoadError() const { return loadError; }
+    // Far beyond any real level (the shipped ones are a few kilobytes, a 255 x 255 board
+    // with a robot on every cell under 1 MB); anything bigger is refused unread.
+    static constexpr size_t MaxFileBytes = size_t{32} << 20;
     void LoadHeader(platform::TBinaryReader& stream);
     void LoadMapBlock(platform::TBinaryReader& stream);
     void LoadRobots(platform::TBinaryReader& stream);
@@ -159,7 +164,8 @@ class TLevel {
     bool operator!=(const TLevel& other) const { return !(*this == other); }
 
   private:
-    void LoadFrom(platform::TBinaryReader& stream);
+    bool LoadFrom(platform::TBinaryReader& stream);
+    bool SectionFits(platform::TBinaryReader& stream, const char* what);
     void CopyFrom(const TLevel& other);
 
     TTileMap map;
@@ -181,4 +187,5 @@ class TLevel {
     int64_t now = 0;
     int64_t pauseStart = 0;
     std::vector<TLevelEvent> events;
+    std::string loadError;
 };

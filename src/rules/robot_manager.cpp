@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "rules/level.h"
 
@@ -95,18 +96,34 @@ TRobot* TRobotManager::FirstNear(int column, int row, P&& pred) const {
 }
 
 void TRobotManager::LoadRobots(int count, const uint8_t* records) {
+    // Load cells are bytes, so one flag per possible cell finds a repeated cell at once:
+    // searching the list for each record made a board full of robots load in minutes.
+    std::vector<bool> taken(256 * 256, false);
+    for (const auto& robot : robots) {
+        if (robot->GetLoadX() >= 0 && robot->GetLoadX() < 256 && robot->GetLoadY() >= 0 &&
+            robot->GetLoadY() < 256) {
+            taken[static_cast<size_t>(robot->GetLoadY() * 256 + robot->GetLoadX())] = true;
+        }
+    }
     for (int i = 0; i < count; ++i) {
         const uint8_t* r = records + 7 * i;
-        AddRobot(r[0], r[1], r[2], r[3], r[4] | (r[5] << 8), r[6]);
+        const size_t cell = static_cast<size_t>(r[1] * 256 + r[0]);
+        if (!taken[cell] && Create(r[0], r[1], r[2], r[3], r[4] | (r[5] << 8), r[6])) {
+            taken[cell] = true;
+        }
     }
 }
 
 void TRobotManager::AddRobot(int column, int row, int kind, int facing, int speed, int state) {
-    if (kind < 1 || kind > 7 || facing < 1 || facing > 4) {
-        return;
-    }
     if (FindByLoadCell(column, row)) {
         return;
+    }
+    Create(column, row, kind, facing, speed, state);
+}
+
+bool TRobotManager::Create(int column, int row, int kind, int facing, int speed, int state) {
+    if (kind < 1 || kind > 7 || facing < 1 || facing > 4) {
+        return false;
     }
     auto robot = std::make_shared<TRobot>();
     robot->SetKind(kind);
@@ -118,6 +135,7 @@ void TRobotManager::AddRobot(int column, int row, int kind, int facing, int spee
     robot->SetOrder(nextOrder++);
     Index(*robot);
     robots.Append(robot);
+    return true;
 }
 
 std::shared_ptr<TRobot> TRobotManager::FindByLoadCell(int column, int row) const {

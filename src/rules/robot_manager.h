@@ -57,6 +57,8 @@ class TRobotManager {
     }
 
   private:
+    // Makes the robot unless its kind or facing is out of range; no search for its cell.
+    bool Create(int column, int row, int kind, int facing, int speed, int state);
     int BucketOf(const TRobot& robot) const;
     void Index(TRobot& robot);
     void Unindex(TRobot& robot);

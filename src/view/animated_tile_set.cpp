@@ -58,12 +58,12 @@ void TAnimatedTileSet::ReadDescription(platform::TBinaryReader& in, const std::s
     int lineNumber = 0;
     // Every line must be there and hold a number: a short or garbled description would
     // otherwise animate with made-up frame counts.
-    auto readNumber = [&](const char* what, int64_t lowest) {
+    auto readNumber = [&](const std::string& what, int64_t lowest, int64_t highest) {
         ++lineNumber;
         const bool present = !in.AtEnd();
         const std::string line = in.ReadLine();
         int64_t value = 0;
-        if (!present || !ParseWhole(line, value) || value < lowest) {
+        if (!present || !ParseWhole(line, value) || value < lowest || value > highest) {
             platform::FatalError(
                 "Animation description " + path + ", line " + std::to_string(lineNumber) +
                 ": expected " + what + ", found " +
@@ -71,12 +71,20 @@ void TAnimatedTileSet::ReadDescription(platform::TBinaryReader& in, const std::s
         }
         return value;
     };
-    const int64_t count = readNumber("the number of animated codes", 0);
+    // Map bytes 129..255 are the animated codes, and a strip holds at most MaxStripFrames
+    // cells: larger numbers are damage, and their sums would overflow.
+    const int64_t count = readNumber("the number of animated codes (0 to 127)", 0, 127);
     frames.clear();
     durations.clear();
+    int64_t total = 0;
     for (int64_t i = 0; i < count; ++i) {
-        frames.push_back(static_cast<int>(readNumber("a frame count of at least 1", 1)));
-        durations.push_back(readNumber("a frame duration in milliseconds", 0));
+        const int64_t left = MaxStripFrames - total;
+        const int64_t n = readNumber(left >= 1 ? "a frame count from 1 to " + std::to_string(left)
+                                               : std::string("no more frames (the strip is full)"),
+                                     1, left);
+        total += n;
+        frames.push_back(static_cast<int>(n));
+        durations.push_back(readNumber("a frame duration in milliseconds", 0, 999999999));
     }
     current.assign(frames.size(), 0);
     last.assign(frames.size(), 0);

@@ -22,6 +22,8 @@ class TAnimatedTileSet {
     void Load(const std::string& imagePath, const std::string& descriptionPath);
     // Reads a description only (the strip is left alone); messages name descriptionPath.
     void ReadDescription(platform::TBinaryReader& in, const std::string& descriptionPath);
+    // More 48 x 48 frames than any strip picture the platform decodes can hold.
+    static constexpr int MaxStripFrames = 30000;
     // Codes 129.. use entries 0..; a code of 1..128 uses the same entry as code + 128. A code
     // the description does not list draws nothing.
     void Draw(double x, double y, int code) const;

@@ -4,6 +4,8 @@
 //   botfield-levelc [--strict] SOURCE -o LEVEL.dat
 //   botfield-levelc --decompile LEVEL.dat -o SOURCE
 //   botfield-levelc --set NAME COUNT -o ls1.dat
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -24,13 +26,30 @@ int Usage() {
     return 2;
 }
 
-bool ReadFile(const std::string& path, std::string& out) {
+// Only regular files are read: a directory, a FIFO or a device would abort, block or never
+// end. The reason goes to the caller for the message.
+bool ReadFile(const std::string& path, std::string& out, std::string& why) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        why = "cannot read the file";
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        why = S_ISDIR(st.st_mode) ? "is a directory, not a file"
+                                  : "is not a regular file (a pipe or a device?)";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
+        why = "cannot read the file";
         return false;
     }
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    if (in.bad()) {
+        why = "cannot read the file";
+        return false;
+    }
+    return true;
 }
 
 // Written beside the target and renamed over it, so a failed build never leaves half a file
@@ -109,15 +128,22 @@ int main(int argc, char** argv) {
         return Usage();
     }
     const std::string& input = inputs[0];
-    std::string text;
-    if (!ReadFile(input, text)) {
-        std::cerr << input << ": cannot read the file\n";
+    std::string text, why;
+    if (!ReadFile(input, text, why)) {
+        std::cerr << input << ": " << why << "\n";
         return 1;
     }
 
     if (decompile) {
-        const levelfile::TLevelModel level =
-            levelfile::ReadLevel(std::vector<uint8_t>(text.begin(), text.end()));
+        const std::vector<uint8_t> bytes(text.begin(), text.end());
+        // A handful of bytes can declare a board of 255 x 255 x 255 cells; written out, the
+        // zeros the game would read past the end come to megabytes of source.
+        const std::string unfit = levelfile::CheckMapFits(bytes);
+        if (!unfit.empty()) {
+            std::cerr << input << ": " << unfit << "; not decompiled\n";
+            return 1;
+        }
+        const levelfile::TLevelModel level = levelfile::ReadLevel(bytes);
         if (level.cut) {
             std::cerr << input
                       << ": warning: the file ends early; the game reads the rest as "
