@@ -10,6 +10,7 @@
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/paths.h"
 #include "test_support.h"
 
 namespace {
@@ -143,6 +144,22 @@ TEST(SoundLoading, MusicIsOpenedForStreamingWithoutDecoding) {
     test_support::WriteBytes(bad, std::vector<uint8_t>(bytes.begin(), bytes.begin() + 40));
     EXPECT_EQ(platform::OpenMusic(bad, true), nullptr);
     EXPECT_EQ(platform::OpenMusic(test_support::TempPath("missing.ogg"), true), nullptr);
+}
+
+// The game names its tracks "data/sounds/...": an installed game, whose data folder is not
+// "data" in the working folder, must find them where the other sounds are found.
+TEST(SoundLoading, MusicIsFoundInTheDataFolder) {
+    const std::string folder = test_support::TempPath("installed");
+    ASSERT_TRUE(platform::MakeDirectories(folder + "/sounds"));
+    const std::string track = WriteOgg("track.ogg", 1, 8000, 4000);
+    test_support::WriteBytes(folder + "/sounds/track.ogg", test_support::ReadBytes(track));
+    platform::SetDataFolder(folder);
+    const bool readable = platform::IsSoundReadable("data/sounds/track.ogg");
+    auto music = platform::OpenMusic("data/sounds/track.ogg", true);
+    platform::SetDataFolder("");
+    EXPECT_TRUE(readable);
+    ASSERT_TRUE(music);
+    EXPECT_EQ(music->GetFrames(), 4000);
 }
 
 // The tests run with SDL_AUDIODRIVER=dummy: sound then runs silently on the game clock.

@@ -13,6 +13,7 @@
 #include "platform/audio_backend.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 
 namespace platform {
 
@@ -426,7 +427,10 @@ TSoundPtr DecodeSound(const std::vector<uint8_t>& bytes, bool loop) {
     return sound;
 }
 
-TSoundPtr OpenMusic(const std::string& path, bool loop) {
+TSoundPtr OpenMusic(const std::string& name, bool loop) {
+    // The track is opened again by the mixer when it starts, so it keeps the file's real
+    // place: "data/..." means the data folder, which is not the working folder once installed.
+    const std::string path = ResolvePath(name);
     OggVorbis_File file;
     if (ov_fopen(path.c_str(), &file) != 0) {
         return nullptr;
