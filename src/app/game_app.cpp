@@ -480,7 +480,7 @@ void TGameApp::GameFrame() {
         }
     }
     // A frame that began a new attempt (a restart, the next level) saved that attempt's start.
-    if (deck->GetMode() != TReplayDeck::Idle) {
+    if (keepRewindStates && deck->GetMode() != TReplayDeck::Idle) {
         rewindStore->Save(deck->GetFrame(), TakeSnapshot());
     }
 }

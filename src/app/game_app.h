@@ -63,6 +63,10 @@ class TGameApp {
     int GetSkipSavePoint() const { return skipSavePoint; }
     TSettings& GetSettings() { return *settings; }
     void SetSkipSavePoint(int flag) { skipSavePoint = flag; }
+    // Whether every frame of an attempt saves a state to rewind to (the game: yes). Without
+    // them only the attempt's start is kept, and going back runs the recorded input forward
+    // from there: the same result, slower to reach, for runs that seldom or never rewind.
+    void SetKeepRewindStates(bool keep) { keepRewindStates = keep; }
     TLevelSet& GetLevelSet() { return *levelSet; }
 
     // How Init opens the display (window or full screen, window size).
@@ -237,6 +241,7 @@ class TGameApp {
     bool watchPaused = false;
     bool winKept = false;
     std::unique_ptr<TRewindStore<TPlaySnapshot>> rewindStore;
+    bool keepRewindStates = true;
     bool rewinding = false;
     int64_t rewindHeldFrames = 0;
     std::unique_ptr<TEditorScreen> editor;

@@ -158,6 +158,13 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     {
         TSimRunner runner;
+        // A script that goes back in time rewinds the way the game does, from the states
+        // saved every frame.
+        for (const TSimStep& step : script.steps) {
+            if (step.kind == TSimStep::Rewind) {
+                runner.SetKeepRewindStates(true);
+            }
+        }
         const bool begun = replayPath.empty() ? runner.Begin(levelPath, static_cast<uint64_t>(seed))
                                               : runner.BeginReplay(levelPath, replay);
         if (!begun) {

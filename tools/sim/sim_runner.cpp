@@ -75,6 +75,7 @@ bool TSimRunner::Begin(const std::string& levelPath, uint64_t seed) {
     platform::SeedRandom(seed);
     platform::MakeDirectory("data");
     app = std::make_unique<TGameApp>();
+    app->SetKeepRewindStates(keepRewindStates);
     App = app.get();
     if (!app->GetLevelSet().LoadSingle(levelPath, SimLevelNumberFromPath(levelPath))) {
         return false;
@@ -89,6 +90,7 @@ bool TSimRunner::BeginReplay(const std::string& levelPath, const TReplay& replay
     platform::SeedRandom(replay.seed);
     platform::MakeDirectory("data");
     app = std::make_unique<TGameApp>();
+    app->SetKeepRewindStates(keepRewindStates);
     App = app.get();
     if (!app->GetLevelSet().LoadSingle(levelPath, SimLevelNumberFromPath(levelPath))) {
         return false;

@@ -18,6 +18,10 @@ class TSimRunner {
     TSimRunner();
     ~TSimRunner();
 
+    // Whether the game saves a state to rewind to every frame, as it does in play. Off by
+    // default: a run that never rewinds only pays for the copies, and `rewind N` still
+    // goes back exactly (from the attempt's start). Set before Begin.
+    void SetKeepRewindStates(bool keep) { keepRewindStates = keep; }
     // Loads the level file and begins it; false when the file cannot be read.
     bool Begin(const std::string& levelPath, uint64_t seed);
     // Loads the level file and starts watching the replay on it, the way the game's level
@@ -57,6 +61,7 @@ class TSimRunner {
     std::unique_ptr<TGameApp> app;
     std::string path;
     uint64_t randomSeed = 1;
+    bool keepRewindStates = false;
     int frame = 0;
     int startFrame = 0;
     std::string failure;
