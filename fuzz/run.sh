@@ -3,7 +3,7 @@
 # RUNS runs, when RUNS is set), one after the other, starting from its checked-in corpus.
 #
 #   fuzz/run.sh SECONDS [TARGET...]        targets: level levelc font animation progress
-#                                                   image sound (default: all)
+#                                                   image sound replay (default: all)
 #
 # New inputs go to build-fuzz/fuzz/work/TARGET/, crashes and hangs to
 # build-fuzz/fuzz/findings/, the fuzzer's report to build-fuzz/fuzz/TARGET.log. To fold new
@@ -17,7 +17,7 @@ if [ $# -lt 1 ] || ! [[ $1 =~ ^[0-9]+$ ]]; then
 fi
 seconds=$1
 shift
-all=(level levelc font animation progress image sound)
+all=(level levelc font animation progress image sound replay)
 targets=("${@:-${all[@]}}")
 for t in "${targets[@]}"; do
     if [ ! -d "fuzz/corpus/$t" ]; then
