@@ -173,6 +173,8 @@ void TenMinuteAttemptMemory(benchmark::State& state) {
         const size_t after = HeapInUse();
         const auto& store = App->GetRewindStore();
         state.counters["store_MB"] = static_cast<double>(store.GetBytes()) / (1 << 20);
+        // Everything the run left allocated: the saved moments, and besides them the
+        // application, the level being played (with its robot buckets) and the recording.
         state.counters["heap_MB"] = static_cast<double>(after - before) / (1 << 20);
         state.counters["moments"] = static_cast<double>(store.GetCount());
     }
