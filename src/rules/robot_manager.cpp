@@ -91,7 +91,9 @@ void TRobotManager::EnsureIndex() const {
 
 template <class F>
 void TRobotManager::ForEachNear(int column, int row, F&& fn) const {
-    EnsureIndex();
+    if (!indexed) {
+        EnsureIndex();
+    }
     const int gx = std::clamp(column + 1, 0, gridWidth - 1);
     const int gy = std::clamp(row + 1, 0, gridHeight - 1);
     for (int y = std::max(0, gy - 1); y <= std::min(gridHeight - 1, gy + 1); ++y) {
