@@ -158,14 +158,23 @@ void GameFrame(benchmark::State& state) {
     state.SetLabel(state.range(0) == 0 ? "busiest shipped level" : "255x255, 200 robots");
 }
 
+// The heap in use: small blocks and the big ones glibc maps apart (a copy of a big board's
+// map is one of those, and would go uncounted otherwise).
+size_t HeapInUse() {
+    const auto info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
 // Ten minutes of play (18,000 frames): the memory the saved moments hold at the end.
 void TenMinuteAttemptMemory(benchmark::State& state) {
     for (auto _ : state) {
-        const size_t before = mallinfo2().uordblks;
+        const size_t before = HeapInUse();
         TRun run(static_cast<int>(state.range(0)), 18000);
-        const size_t after = mallinfo2().uordblks;
+        const size_t after = HeapInUse();
         const auto& store = App->GetRewindStore();
         state.counters["store_MB"] = static_cast<double>(store.GetBytes()) / (1 << 20);
+        // Everything the run left allocated: the saved moments, and besides them the
+        // application, the level being played (with its robot buckets) and the recording.
         state.counters["heap_MB"] = static_cast<double>(after - before) / (1 << 20);
         state.counters["moments"] = static_cast<double>(store.GetCount());
     }

@@ -114,7 +114,7 @@ TEST_F(KeyboardPlay, APausedPlayerLaysACommandWithThePaletteAndTheCellCursor) {
     Pause();
     EXPECT_EQ(app->GetCommandCursor().GetPlace(), TCommandCursor::Off);
 
-    Key(KeyTab);  // the palette focus, on the first command the level has
+    Key(KeyEnter);  // the palette focus, on the first command the level has
     ASSERT_EQ(app->GetCommandCursor().GetPlace(), TCommandCursor::Palette);
     EXPECT_EQ(app->GetCommandCursor().GetKind(), 2);
     Key(KeyEnter);  // take it
@@ -156,7 +156,7 @@ TEST_F(KeyboardPlay, TheCellCursorStaysOnTheBoardAndTheViewFollowsIt) {
     WriteLevels({LevelBytes("Wide", wide, RightStock(1))});
     Play();
     Pause();
-    Key(KeyTab);
+    Key(KeyEnter);
     Key(KeyTab);  // to the board
     ASSERT_EQ(app->GetCommandCursor().GetPlace(), TCommandCursor::Board);
     for (int i = 0; i < 5; ++i) {

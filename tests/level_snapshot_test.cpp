@@ -92,6 +92,28 @@ TEST(LevelSnapshot, ARestoredCopyGoesOnExactlyAsTheOriginal) {
     EXPECT_TRUE(*second == level);
 }
 
+// A copy kept for rewinding holds no robot buckets (an index, one per cell, larger than all
+// else on a big board) until something asks it a question, and then answers as the original.
+TEST(LevelSnapshot, ACopyMakesItsRobotBucketsOnlyWhenAsked) {
+    TWorld w(kBusy);
+    Populate(w);
+    int64_t clock = platform::Millis();
+    Play(w.Level(), clock, 10, 0);
+    const TRobotManager& robots = w.Level().GetRobots();
+    ASSERT_TRUE(robots.HasIndex());
+    const TLevel copy = w.Level();
+    EXPECT_FALSE(copy.GetRobots().HasIndex());
+    EXPECT_LT(copy.HeldBytes(), w.Level().HeldBytes());
+    for (int y = -1; y <= w.Map().GetHeight(); ++y) {
+        for (int x = -1; x <= w.Map().GetWidth(); ++x) {
+            ASSERT_EQ(copy.GetRobots().AnyRobotNear(x, y), robots.AnyRobotNear(x, y))
+                << x << "," << y;
+            ASSERT_EQ(copy.GetRobots().MovingRobotOn(x, y), robots.MovingRobotOn(x, y));
+        }
+    }
+    EXPECT_TRUE(copy.GetRobots().HasIndex());
+}
+
 TEST(LevelSnapshot, ACopyIsIndependentOfItsOriginal) {
     TWorld w(kBusy);
     Populate(w);

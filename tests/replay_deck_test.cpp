@@ -389,3 +389,122 @@ TEST_F(RewindAppTest, BackspaceHeldRunsBackFromAWinAtLeastTwiceAsFastAndLettingG
     EXPECT_EQ(Player().GetRow(), 4);
     EXPECT_EQ(app->GetDeck().GetReplay().frames.size(), 1u);
 }
+
+// Stepping paused play: Tab runs one frame's worth of the board and the game stays paused;
+// Backspace goes back to before the step, still paused; a replay recorded with steps (and
+// a step undone) plays back to the same end, because the steps are the recorded Tab's.
+class PausedStepTest : public RewindAppTest {
+  protected:
+    // The room with one moving robot in it, on the top row going right.
+    void SetUp() override {
+        RewindAppTest::SetUp();
+        std::vector<uint8_t> bytes = LevelBytes("Room", Room, std::vector<int>(11, 0));
+        const size_t robotCount =
+            std::string("Room\n").size() + 3 + 3 * Room.size() * Room[0].size();
+        bytes[robotCount] = 1;
+        const uint8_t robot[7] = {2, 1, 1, 2, 60, 0, 1};
+        bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(robotCount + 4), robot, robot + 7);
+        WriteLevels({bytes});
+    }
+    std::pair<double, double> RobotAt() const {
+        const auto& robots = CurrentLevel->GetRobots().GetList();
+        return robots.Empty() ? std::make_pair(-1.0, -1.0)
+                              : std::make_pair(robots[0]->GetX(), robots[0]->GetY());
+    }
+    void PlayAndPause() {
+        Play();
+        Steps(20);
+        TapKey(KeySpace);
+        Steps(5);
+        ASSERT_NE(Player().GetPaused(), 0);
+        ASSERT_GT(RobotAt().first, 0.0) << "the robot is out and walking";
+    }
+};
+
+TEST_F(PausedStepTest, TabRunsOneFrameOfTheBoardAndTheGameStaysPaused) {
+    PlayAndPause();
+    const uint64_t paused = CurrentLevel->Hash();
+    const int64_t boardTime = CurrentLevel->Now();
+    const auto robot = RobotAt();
+    Steps(5);
+    ASSERT_EQ(CurrentLevel->Hash(), paused) << "nothing runs while paused";
+
+    const int64_t frame = app->GetAttemptFrame();
+    TapKey(platform::KeyTab);
+    EXPECT_NE(Player().GetPaused(), 0);
+    EXPECT_EQ(app->GetAttemptFrame(), frame + 1);
+    EXPECT_EQ(app->GetCommandCursor().GetPlace(), TCommandCursor::Off) << "Tab is the step";
+    EXPECT_GT(CurrentLevel->Now(), boardTime);
+    EXPECT_EQ(CurrentLevel->Now(), platform::Millis()) << "the board caught up with the step";
+    EXPECT_NE(RobotAt(), robot) << "the robot walked";
+    EXPECT_LT(std::abs(RobotAt().first - robot.first) + std::abs(RobotAt().second - robot.second),
+              48.0)
+        << "a frame's worth, not more";
+    const uint64_t stepped = CurrentLevel->Hash();
+    Steps(5);
+    EXPECT_EQ(CurrentLevel->Hash(), stepped) << "paused again after the step";
+
+    // With the command cursor out, Tab is the cursor's again.
+    TapKey(platform::KeyEnter);
+    ASSERT_EQ(app->GetCommandCursor().GetPlace(), TCommandCursor::Palette);
+    TapKey(platform::KeyTab);
+    EXPECT_EQ(app->GetCommandCursor().GetPlace(), TCommandCursor::Board);
+    EXPECT_EQ(CurrentLevel->Hash(), stepped);
+}
+
+TEST_F(PausedStepTest, BackspaceGoesBackToBeforeTheStepStillPausedAndNoFurtherThanThePause) {
+    PlayAndPause();
+    const uint64_t beforeSteps = CurrentLevel->Hash();
+    TapKey(platform::KeyTab);
+    Steps(2);
+    const uint64_t afterOne = CurrentLevel->Hash();
+    const int64_t secondStepFrame = app->GetAttemptFrame();
+    TapKey(platform::KeyTab);
+    Steps(2);
+    ASSERT_NE(CurrentLevel->Hash(), afterOne);
+
+    TapKey(platform::KeyBackspace);
+    EXPECT_NE(Player().GetPaused(), 0);
+    EXPECT_FALSE(app->IsRewinding());
+    EXPECT_EQ(app->GetAttemptFrame(), secondStepFrame + 1) << "back, and the frame shown";
+    EXPECT_EQ(CurrentLevel->Hash(), afterOne);
+    EXPECT_EQ(app->GetDeck().GetReplay().frames.size(), static_cast<size_t>(secondStepFrame + 1))
+        << "the undone step is no longer recorded";
+    Steps(3);
+    EXPECT_EQ(CurrentLevel->Hash(), afterOne) << "still paused";
+
+    TapKey(platform::KeyBackspace);
+    EXPECT_NE(Player().GetPaused(), 0);
+    EXPECT_EQ(CurrentLevel->Hash(), beforeSteps);
+    // Before the first step lies unpaused play: the pause stays where it was taken.
+    TapKey(platform::KeyBackspace);
+    EXPECT_NE(Player().GetPaused(), 0);
+    EXPECT_EQ(CurrentLevel->Hash(), beforeSteps);
+}
+
+TEST_F(PausedStepTest, ARecordingWithStepsAndAStepUndonePlaysBackToTheSameEnd) {
+    PlayAndPause();
+    for (int i = 0; i < 4; ++i) {
+        TapKey(platform::KeyTab);
+        Steps(1);
+    }
+    TapKey(platform::KeyBackspace);
+    TapKey(platform::KeyTab);
+    TapKey(platform::KeyTab);
+    Steps(3);
+    TapKey(KeySpace);
+    Steps(10);
+    TapKey(KeyDownArrow);
+    Steps(10);
+    const auto robot = RobotAt();
+    const std::vector<std::string> live = trace;
+    const TReplay recorded = app->GetDeck().GetReplay();
+
+    const TReplayReadResult read = DecodeReplay(EncodeReplay(recorded), "a.rpl");
+    ASSERT_TRUE(read.IsOk()) << read.error;
+    Watch(read.replay);
+    Steps(static_cast<int>(recorded.frames.size()));
+    EXPECT_TRUE(app->GetDeck().IsAtEnd());
+    EXPECT_EQ(trace.back(), live.back());
+    EXPECT_EQ(RobotAt(), robot) << "the robot stands where the steps took it";
+}

@@ -1,6 +1,8 @@
 // Replays are exact on every shipped level: three minutes of random play (walking, holding
 // keys, pausing, laying commands from the palette, clicking the board) are recorded, played
-// back, and the whole state of the level agrees at every second of game time.
+// back, and the whole state of the level agrees at every second of game time: what the
+// runner reports a player could see, and the level's own state hash besides (which holds
+// what no report shows: timers, the random source, effects under way, pending events).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include "app/hotspot.h"
 #include "app/side_panel.h"
 #include "platform/input.h"
+#include "rules/level.h"
 #include "app/replay.h"
 #include "scoped_data_dir.h"
 #include "sim_runner.h"
@@ -42,6 +45,16 @@ std::vector<int> ShippedLevels() {
 uint64_t StateHash(const TSimRunner& runner) {
     const std::string report = runner.Report();
     return HashLevelBytes(std::vector<uint8_t>(report.begin(), report.end()));
+}
+
+// Every second: the report's hash and the level's.
+struct TSecond {
+    uint64_t report = 0;
+    uint64_t level = 0;
+};
+
+TSecond Sample(const TSimRunner& runner) {
+    return {StateHash(runner), CurrentLevel->Hash()};
 }
 
 // One frame of a random but plausible player: mostly walking (taps and held arrows), now
@@ -100,7 +113,7 @@ class ReplayDeterminism : public testing::TestWithParam<int> {
 };
 
 TEST_P(ReplayDeterminism, ThreeMinutesOfRandomPlayPlayBackWithTheSameStateEverySecond) {
-    std::vector<uint64_t> live;
+    std::vector<TSecond> live;
     TReplay recorded;
     {
         TSimRunner runner;
@@ -111,7 +124,7 @@ TEST_P(ReplayDeterminism, ThreeMinutesOfRandomPlayPlayBackWithTheSameStateEveryS
             player.Feed(*App);
             runner.RunFrames(1);
             if (f % FramesPerSecond == 0) {
-                live.push_back(StateHash(runner));
+                live.push_back(Sample(runner));
             }
         }
         recorded = DecodeReplay(EncodeReplay(runner.GetRecording()), "live").replay;
@@ -119,7 +132,7 @@ TEST_P(ReplayDeterminism, ThreeMinutesOfRandomPlayPlayBackWithTheSameStateEveryS
             << "one attempt throughout";
     }
     platform::ResetInput();
-    std::vector<uint64_t> played;
+    std::vector<TSecond> played;
     {
         TSimRunner runner;
         ASSERT_TRUE(runner.BeginReplay(Level(), recorded));
@@ -131,17 +144,21 @@ TEST_P(ReplayDeterminism, ThreeMinutesOfRandomPlayPlayBackWithTheSameStateEveryS
             }
             runner.RunFrames(1);
             if (f % FramesPerSecond == 0) {
-                played.push_back(StateHash(runner));
+                played.push_back(Sample(runner));
             }
         }
     }
     // The random player must have changed the level often enough for the check to mean much.
-    std::vector<uint64_t> distinct = live;
+    std::vector<uint64_t> distinct;
+    for (const TSecond& second : live) {
+        distinct.push_back(second.report);
+    }
     std::sort(distinct.begin(), distinct.end());
     EXPECT_GT(std::unique(distinct.begin(), distinct.end()) - distinct.begin(), 5);
     ASSERT_EQ(played.size(), live.size());
     for (size_t s = 0; s < live.size(); ++s) {
-        ASSERT_EQ(played[s], live[s]) << "the states part at second " << s + 1;
+        ASSERT_EQ(played[s].report, live[s].report) << "the reports part at second " << s + 1;
+        ASSERT_EQ(played[s].level, live[s].level) << "the level states part at second " << s + 1;
     }
 }
 

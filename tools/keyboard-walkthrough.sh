@@ -87,7 +87,7 @@ key Right
 key Down
 key space                      # pause: the drawer opens
 sleep 3
-key Tab                        # the palette focus, on the one command the level has
+key Return                     # the palette focus, on the one command the level has
 key Return                     # take it: the cell cursor comes up on the player
 for _ in 1 2 3 4 5 6 7 8; do key Right; done
 for _ in 1 2 3 4 5 6; do key Down; done

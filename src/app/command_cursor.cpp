@@ -151,6 +151,8 @@ bool TCommandCursor::Update(int64_t now) {
     // Shift+Tab also presses Tab; with two places to switch between, both just switch.
     platform::KeyHit(platform::KeyBackTab);
     if (place == Off) {
+        // Tab is the paused game's frame step while the cursor is away (the application
+        // takes it first); a Tab that still reaches here brings the cursor up as before.
         const bool tab = platform::KeyHit(platform::KeyTab) > 0;
         const bool enter = platform::KeyHit(platform::KeyEnter) > 0;
         if (!tab && !enter) {

@@ -1,6 +1,6 @@
 #pragma once
-// Laying command tiles without a mouse. While the game is paused, Tab or Enter brings up a
-// focus on the command palette; the arrows choose a command and Enter takes it, which
+// Laying command tiles without a mouse. While the game is paused, Enter brings up a focus on
+// the command palette (Tab, with the cursor away, steps the game a frame); the arrows choose a command and Enter takes it, which
 // moves the focus to a cell cursor on the board; the arrows walk the cursor (the view
 // follows it) and Enter drops the command there, or picks up a tile lying there. Tab
 // switches between the palette and the board, Escape puts a carried command back or, with

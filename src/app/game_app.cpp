@@ -1,5 +1,7 @@
 #include "app/game_app.h"
 
+#include <algorithm>
+
 #include "app/command_palette.h"
 #include "app/editor_screen.h"
 #include "app/command_cursor.h"
@@ -371,11 +373,17 @@ bool TGameApp::IsWatching() const {
 }
 
 void TGameApp::DrawWatchBanner() {
-    if (!IsWatching() && !rewinding) {
+    // Paused play shows its keys too, while the command cursor is away (it has keys of its
+    // own then) and the player neither dead nor through.
+    const bool pausedPlay = !IsWatching() && CurrentLevel && ThePlayer().GetPaused() != 0 &&
+                            ThePlayer().GetDead() == 0 && ThePlayer().GetWon() == 0 &&
+                            commandCursor.GetPlace() == TCommandCursor::Off;
+    if (!IsWatching() && !rewinding && !pausedPlay) {
         return;
     }
     const std::string text =
         rewinding         ? "<< REWINDING    let go of Backspace to play on from here"
+        : !IsWatching()   ? "PAUSED   Space: go on   Tab, Backspace: a frame on, back   Enter: commands"
         : deck->IsAtEnd() ? "END OF THE REPLAY    Enter: play on    Esc: back"
         : watchPaused   ? "PAUSED   Space: go on   Tab, Backspace: a frame on, back   Enter: play on"
                         : "REPLAY    Space: pause    F: fast    Enter: play on    Esc: back";
@@ -617,6 +625,14 @@ bool TGameApp::RewindControls() {
         }
         return false;
     }
+    if (!IsWatching() && !rewinding && CurrentLevel && ThePlayer().GetPaused() != 0) {
+        // Stepping paused play: a hit goes back to before the last frame the board ran.
+        // (Running back through a pause, held, goes on running back.)
+        if (hit) {
+            StepBackPaused();
+        }
+        return false;
+    }
     if (held || (hit && !rewinding)) {
         rewinding = true;
         ++rewindHeldFrames;
@@ -638,6 +654,40 @@ bool TGameApp::RewindControls() {
         return false;
     }
     return false;
+}
+
+bool TGameApp::StepBackPaused() {
+    // The newest saved moment, paused too, whose board time is earlier than now: the state
+    // before the last step. Moments from before the pause began ran unpaused, and stepping
+    // back into one of them would leave the game running; they are not gone back to.
+    const int64_t boardTime = CurrentLevel->Now();
+    const int64_t here = deck->GetFrame();
+    for (int64_t frame = here - 1; frame >= 0;) {
+        int64_t at = 0;
+        const TPlaySnapshot* saved = rewindStore->FindAtOrBefore(frame, &at);
+        if (!saved || saved->level.GetPlayer().GetPaused() == 0) {
+            return false;
+        }
+        if (saved->level.Now() < boardTime) {
+            return RewindFrames(here - at);
+        }
+        frame = at - 1;
+    }
+    return false;
+}
+
+void TGameApp::StepPaused() {
+    // One frame's worth of play: the board runs as if resumed a frame ago, up to now, and is
+    // paused again. The step is the game's answer to a recorded key, so a replay steps the
+    // same frames. Resuming locks the tiles laid meanwhile, as any resume does.
+    const int64_t now = platform::Millis();
+    const int64_t from = std::max(CurrentLevel->Now(), now - StepMs);
+    TLevel& level = *CurrentLevel;
+    level.Resume(from);
+    level.Advance(from);
+    level.Advance(now);
+    level.Pause(now);
+    HandleLevelEvents();
 }
 
 void TGameApp::UpdateGame() {
@@ -778,6 +828,13 @@ void TGameApp::GameInput() {
         return;
     }
     if (ThePlayer().GetPaused() == 0) {
+        return;
+    }
+    // Tab steps the paused game one frame on, unless the command cursor is out: then it
+    // switches between palette and board (Enter brings the cursor up).
+    if (commandCursor.GetPlace() == TCommandCursor::Off &&
+        platform::KeyHit(platform::KeyTab) > 0) {
+        StepPaused();
         return;
     }
     if (commandCursor.Update(now)) {

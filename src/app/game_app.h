@@ -140,8 +140,8 @@ class TGameApp {
     // Rewinding. Every game frame of an attempt is saved in the rewind store (densely near
     // the present, sparser further back, within RewindBudgetBytes). Backspace held runs time
     // back; when it is let go play goes on from the moment shown, and what came after it,
-    // recorded input included, is forgotten. While a replay is paused, Backspace steps one
-    // frame back and Tab one frame forward.
+    // recorded input included, is forgotten. While a replay or the game is paused, Backspace
+    // steps one frame back and Tab one frame forward.
     static constexpr size_t RewindBudgetBytes = 20u << 20;
     // Game frames gone back per frame shown: twice the speed of play, and after a second
     // held four times.
@@ -179,6 +179,12 @@ class TGameApp {
     void GameFrame();
     // Backspace held: one frame shown of running back; true while time runs back.
     bool RewindControls();
+    // Paused play, Tab: one frame's worth of play (StepMs of board time), paused again.
+    static constexpr int64_t StepMs = 33;
+    void StepPaused();
+    // Paused play, Backspace: back to before the last step, still paused; false when the
+    // pause has no step before it to undo.
+    bool StepBackPaused();
     TPlaySnapshot TakeSnapshot() const;
     void RestoreSnapshot(const TPlaySnapshot& snapshot);
     // The game back at the state before replay frame `frame`: the nearest saved state at or

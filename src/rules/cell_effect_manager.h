@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "rules/cell_effect.h"
+#include "rules/held_bytes.h"
 #include "rules/object_list.h"
 
 class TLevel;
@@ -39,6 +40,8 @@ class TCellEffectManager {
     TEffectTiming TimingOf(int code) const;
 
     const TObjectList<TCellEffect>& GetList() const { return effects; }
+    // The heap the effects and the timings table hold.
+    size_t HeldBytes() const { return effects.HeldBytes() + held_bytes::Vector(timings); }
 
     template <class W>
     void WriteState(W& out) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "rules/held_bytes.h"
 #include "rules/level_state.h"
 
 namespace {
@@ -474,6 +475,23 @@ std::vector<uint8_t> TLevel::StateBytes() const {
             e.code);
     }
     return out.GetBytes();
+}
+
+size_t TLevel::HeldBytes() const {
+    using held_bytes::String;
+    using held_bytes::Vector;
+    size_t bytes = Vector(map.GetStore()) + String(name) + String(loadError) + Vector(events);
+    bytes += lasers.GetItems().HeldBytes() + robots.HeldBytes() + bombs.GetList().HeldBytes() +
+             fires.GetList().HeldBytes() + cellEffects.HeldBytes() + sliders.GetList().HeldBytes();
+    bytes += Vector(switches.GetList());
+    for (const TSwitch& s : switches.GetList()) {
+        bytes += Vector(s.GetTargets());
+    }
+    bytes += Vector(commandTiles.GetTiles()) + Vector(hints.GetList());
+    for (const THint& h : hints.GetList()) {
+        bytes += String(h.GetText());
+    }
+    return bytes;
 }
 
 uint64_t TLevel::Hash() const {

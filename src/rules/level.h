@@ -159,6 +159,9 @@ class TLevel {
     // ---- snapshots ----
     // The canonical byte form of the whole state; equal levels have equal forms.
     std::vector<uint8_t> StateBytes() const;
+    // The heap the level holds, every part of it, as the allocator counts it: what a
+    // snapshot costs beyond sizeof(TLevel).
+    size_t HeldBytes() const;
     uint64_t Hash() const;
     bool operator==(const TLevel& other) const;
     bool operator!=(const TLevel& other) const { return !(*this == other); }

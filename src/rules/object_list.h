@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "rules/held_bytes.h"
+
 template <class T>
 class TObjectList {
   public:
@@ -91,6 +93,11 @@ class TObjectList {
     }
 
     size_t Size() const { return items.size(); }
+    // The heap the list and its elements hold (not what the elements hold themselves).
+    size_t HeldBytes() const {
+        return held_bytes::Vector(items) + held_bytes::Vector(cursors) +
+               items.size() * held_bytes::Shared<T>();
+    }
     bool Empty() const { return items.empty(); }
     const Ptr& operator[](size_t i) const { return items[i]; }
     typename std::vector<Ptr>::const_iterator begin() const { return items.begin(); }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "rules/held_bytes.h"
 #include "rules/level.h"
 
 namespace {
@@ -17,8 +18,15 @@ TRobotManager TRobotManager::Clone() const {
     copy.nextOrder = nextOrder;
     copy.gridWidth = gridWidth;
     copy.gridHeight = gridHeight;
-    copy.Reindex();
     return copy;
+}
+
+size_t TRobotManager::HeldBytes() const {
+    size_t bytes = robots.HeldBytes() + held_bytes::Vector(grid);
+    for (const auto& cell : grid) {
+        bytes += held_bytes::Vector(cell);
+    }
+    return bytes;
 }
 
 void TRobotManager::SetBoardSize(int width, int height) {
@@ -40,14 +48,19 @@ int TRobotManager::BucketOf(const TRobot& robot) const {
     return gx + gy * gridWidth;
 }
 
-void TRobotManager::Index(TRobot& robot) {
+void TRobotManager::Index(TRobot& robot) const {
+    if (!indexed) {
+        robot.SetBucket(-1);
+        return;
+    }
     const int bucket = BucketOf(robot);
     grid[static_cast<size_t>(bucket)].push_back(&robot);
     robot.SetBucket(bucket);
 }
 
-void TRobotManager::Unindex(TRobot& robot) {
-    if (robot.GetBucket() < 0) {
+void TRobotManager::Unindex(TRobot& robot) const {
+    if (!indexed || robot.GetBucket() < 0) {
+        robot.SetBucket(-1);
         return;
     }
     std::vector<TRobot*>& cell = grid[static_cast<size_t>(robot.GetBucket())];
@@ -60,7 +73,17 @@ void TRobotManager::Unindex(TRobot& robot) {
 }
 
 void TRobotManager::Reindex() {
+    // Swapped out, not cleared: a cleared vector would keep its memory.
+    std::vector<std::vector<TRobot*>>().swap(grid);
+    indexed = false;
+}
+
+void TRobotManager::EnsureIndex() const {
+    if (indexed) {
+        return;
+    }
     grid.assign(static_cast<size_t>(gridWidth) * static_cast<size_t>(gridHeight), {});
+    indexed = true;
     for (const auto& robot : robots) {
         Index(*robot);
     }
@@ -68,6 +91,9 @@ void TRobotManager::Reindex() {
 
 template <class F>
 void TRobotManager::ForEachNear(int column, int row, F&& fn) const {
+    if (!indexed) {
+        EnsureIndex();
+    }
     const int gx = std::clamp(column + 1, 0, gridWidth - 1);
     const int gy = std::clamp(row + 1, 0, gridHeight - 1);
     for (int y = std::max(0, gy - 1); y <= std::min(gridHeight - 1, gy + 1); ++y) {
@@ -186,6 +212,7 @@ void TRobotManager::Update(TLevel& level) {
         lastStepTime = now;
         return;
     }
+    EnsureIndex();
     int64_t t = lastStepTime;
     while (t <= now) {
         robots.ForEach([this, &level](const std::shared_ptr<TRobot>& robot) {

@@ -7,6 +7,12 @@
 // and a robot can only be near a cell, when their cells are neighbours, so every question
 // looks at the nine buckets around a cell and answers with the first robot in list order:
 // the same answers as walking the whole list, at a cost that does not grow with the robots.
+//
+// The buckets are an index, not state: they are made from the robot list the first time a
+// question or a step needs them. A copy (a snapshot, which rewinding keeps by the hundred)
+// carries none, so it holds the robots and nothing more; a bucket per cell of a big board
+// would cost it more than everything else it holds.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -22,7 +28,8 @@ class TRobotManager {
     TRobotManager() = default;
     TRobotManager(TRobotManager&&) = default;
     TRobotManager& operator=(TRobotManager&&) = default;
-    // A copy for a snapshot: the same robots in the same order, no walk in progress.
+    // A copy for a snapshot: the same robots in the same order, no walk in progress, and no
+    // buckets until something asks.
     TRobotManager Clone() const;
 
     // The board's size, for the buckets; robots outside it share the buckets of its rim.
@@ -47,6 +54,9 @@ class TRobotManager {
 
     const TObjectList<TRobot>& GetList() const { return robots; }
     int64_t GetLastStepTime() const { return lastStepTime; }
+    // The heap the robots and the buckets hold; a copy holds no buckets until asked.
+    size_t HeldBytes() const;
+    bool HasIndex() const { return indexed; }
 
     template <class W>
     void WriteState(W& out) const {
@@ -60,9 +70,14 @@ class TRobotManager {
     // Makes the robot unless its kind or facing is out of range; no search for its cell.
     bool Create(int column, int row, int kind, int facing, int speed, int state);
     int BucketOf(const TRobot& robot) const;
-    void Index(TRobot& robot);
-    void Unindex(TRobot& robot);
+    // Files the robot into its bucket; nothing while there are no buckets (they are made
+    // from the whole list when first needed).
+    void Index(TRobot& robot) const;
+    void Unindex(TRobot& robot) const;
+    // Drops the buckets: the next question makes them afresh.
     void Reindex();
+    // Makes the buckets from the robot list unless they are there.
+    void EnsureIndex() const;
     // Calls fn on every robot whose cell is next to (column, row) or on it, in no order.
     // The robot being stepped may have moved since it was bucketed: it is looked at
     // directly instead.
@@ -77,6 +92,8 @@ class TRobotManager {
     uint64_t nextOrder = 0;
     int gridWidth = 2;
     int gridHeight = 2;
-    std::vector<std::vector<TRobot*>> grid = std::vector<std::vector<TRobot*>>(4);
+    // The index, made on demand by const questions too: it never changes an answer.
+    mutable std::vector<std::vector<TRobot*>> grid;
+    mutable bool indexed = false;
     TRobot* moving = nullptr;
 };
