@@ -1218,37 +1218,66 @@ void TGameApp::DrawOptions() {
     DrawCursor();
 }
 
-bool TGameApp::StillScreenUnchanged() {
+TGameApp::TRedraw TGameApp::FrameRedraw() {
+    // The selector is paced only while it browses: its start (the cross-fade and the zoom
+    // into the level) is drawn every frame.
+    const bool browsing =
+        state == LevelSelector && selector->GetMode() == TLevelSelector::Browsing;
     if (state != Menu && state != Options && state != Help && state != Closing &&
-        state != EndOfSet) {
+        state != EndOfSet && !browsing) {
         stillScene.clear();
-        return false;
+        return TRedraw::Whole;
     }
     const int64_t now = platform::Millis();
-    const std::vector<int64_t> scene = {state,
-                                        platform::MouseX(),
-                                        platform::MouseY(),
-                                        platform::MouseDown(1) ? 1 : 0,
-                                        settings->GetMusic(),
-                                        settings->GetSound(),
-                                        help->GetPage(),
-                                        // A keyboard focus moved is a changed screen too.
-                                        reinterpret_cast<intptr_t>(menuNavigator.GetFocused()),
-                                        reinterpret_cast<intptr_t>(optionsNavigator.GetFocused()),
-                                        reinterpret_cast<intptr_t>(helpNavigator.GetFocused()),
-                                        state == Closing ? (now - closingStart) / 1000 : 0};
-    // Drawn again now and then all the same, for a window that was covered and uncovered.
-    if (scene == stillScene && now - stillDrawn < 1000 && now >= stillDrawn) {
-        return true;
+    const std::vector<int64_t> scene = {
+        state,
+        platform::MouseX(),
+        platform::MouseY(),
+        platform::MouseDown(1) ? 1 : 0,
+        settings->GetMusic(),
+        settings->GetSound(),
+        help->GetPage(),
+        // A keyboard focus moved is a changed screen too.
+        reinterpret_cast<intptr_t>(menuNavigator.GetFocused()),
+        reinterpret_cast<intptr_t>(optionsNavigator.GetFocused()),
+        reinterpret_cast<intptr_t>(helpNavigator.GetFocused()),
+        reinterpret_cast<intptr_t>(selectorNavigator.GetFocused()),
+        browsing ? LevelNumber() : 0,
+        browsing && selector->HasBestReplay() ? 1 : 0,
+        browsing && selector->HasSolution() ? 1 : 0,
+        state == Closing ? (now - closingStart) / 1000 : 0};
+    // Drawn whole now and then all the same, whatever was missed.
+    const int64_t wholeEvery = browsing ? SelectorWholeRedrawMs : WholeRedrawMs;
+    if (scene != stillScene || now < stillDrawn || now - stillDrawnWhole >= wholeEvery) {
+        if (scene != stillScene) {
+            stillChanged = now;
+        }
+        stillScene = scene;
+        stillDrawn = now;
+        stillDrawnWhole = now;
+        return TRedraw::Whole;
     }
-    stillScene = scene;
+    if (!browsing) {
+        return TRedraw::None;
+    }
+    const int64_t period = now - stillChanged < SelectorBusyMs ? 0 : SelectorIdleFrameMs;
+    if (now - stillDrawn < period) {
+        return TRedraw::None;
+    }
     stillDrawn = now;
-    return false;
+    return TRedraw::Moving;
 }
 
 void TGameApp::Draw() {
-    if (StillScreenUnchanged()) {
-        return;
+    switch (FrameRedraw()) {
+        case TRedraw::None:
+            return;
+        case TRedraw::Moving:
+            selector->DrawMoving([this] { DrawCursor(); });
+            platform::Flip();
+            return;
+        case TRedraw::Whole:
+            break;
     }
     switch (state) {
         case Menu:
