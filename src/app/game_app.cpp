@@ -987,7 +987,7 @@ void TGameApp::HandleLevelEvents() {
                 }
                 break;
             case TLevelEvent::Won:
-                panel->SetMessage(TPlayer::ExitMessage);
+                panel->SetMessage(WinMessage());
                 winBanner = true;
                 break;
             case TLevelEvent::Died: {
@@ -1167,19 +1167,41 @@ void TGameApp::DrawWinBanner() {
     platform::FillRect(0, 300, 768, 4);
     platform::FillRect(0, 446, 768, 4);
     platform::ResetGraphicsState();
-    const bool last = LevelNumber() == levelSet->GetCount();
     if (big) {
         big->DrawText("LEVEL COMPLETE", 384, 325, 1, 0);
     }
     if (font) {
-        font->DrawText("Level " + std::to_string(LevelNumber()) + ": " + CurrentLevel->GetName(),
-                       384, 375, 1, 0);
-        const std::string next =
-            playTesting ? "Press any key to go back to the editor"
-            : last      ? "Press any key to finish the set"
-                        : "Press any key to play level " + std::to_string(LevelNumber() + 1);
-        font->DrawText(next, 384, 405, 1, 0);
+        font->DrawText(WinBannerTitle(), 384, 375, 1, 0);
+        font->DrawText(WinBannerNote(), 384, 405, 1, 0);
     }
+}
+
+std::string TGameApp::WinMessage() const {
+    // A play-test's win goes back to the editor, which offers to keep the run.
+    if (playTesting) {
+        return "You found the exit! Press any key to go back to the editor, where K keeps this "
+               "run as the level's solution.";
+    }
+    return TPlayer::ExitMessage;
+}
+
+std::string TGameApp::WinBannerTitle() const {
+    const std::string name = CurrentLevel ? CurrentLevel->GetName() : std::string();
+    // The editor's level is none of the set's, whatever level the set stands at.
+    if (playTesting) {
+        return "Play-test: " + name;
+    }
+    return "Level " + std::to_string(LevelNumber()) + ": " + name;
+}
+
+std::string TGameApp::WinBannerNote() const {
+    if (playTesting) {
+        return "Press any key to go back to the editor; K there keeps this run";
+    }
+    if (LevelNumber() == levelSet->GetCount()) {
+        return "Press any key to finish the set";
+    }
+    return "Press any key to play level " + std::to_string(LevelNumber() + 1);
 }
 
 void TGameApp::DrawEndOfSet() {

@@ -104,6 +104,11 @@ class TGameApp {
     void HandleLevelEvents();
     // The panel's words for what killed the player.
     static const char* DeathMessageFor(TDeathCause cause);
+    // The panel's words for a win, which say what the next key does.
+    std::string WinMessage() const;
+    // The win banner's lines under LEVEL COMPLETE: which level, and what the next key does.
+    std::string WinBannerTitle() const;
+    std::string WinBannerNote() const;
     // A click on the board: picks up the command tile there, or drops the held command.
     void ClickBoard(int x, int y);
     // The player's step by key, as the arrow keys give it.
