@@ -162,6 +162,8 @@ void TGameApp::Init() {
     soundPlayer->SetSoundOn(settings->GetSound());
     soundPlayer->PlayMusic(7);
     platform::ShowSystemPointer(false);
+    // Start-up read every picture, and let go of the pixels of all but those it showed.
+    platform::ReturnFreedMemory();
 }
 
 bool TGameApp::StartAtLevel(int number) {
@@ -927,6 +929,8 @@ void TGameApp::BeginLevel() {
     rewindHeldFrames = 0;
     rewindStore->Clear();
     rewindStore->Save(0, TakeSnapshot());
+    // The last attempt's saved states and the level read afresh left freed memory behind.
+    platform::ReturnFreedMemory();
 }
 
 int TGameApp::Walk(int direction) {
