@@ -207,6 +207,10 @@ void TImage::UnlockFrame(int frame) {
     }
 }
 
+bool TImage::HoldsPixels() const {
+    return !data->released;
+}
+
 uint32_t TImage::GetPixel(int frame, int x, int y) const {
     if (!ValidFrame(*data, frame) || x < 0 || y < 0 || x >= data->width || y >= data->height) {
         return 0;
