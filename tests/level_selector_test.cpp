@@ -192,9 +192,9 @@ TEST_F(LevelSelectorTest, LeftAloneItDrawsOnlyWhatMovesAndThatLessOften) {
     }
     int drawn = 0;
     int whole = 0;
-    int lastPhase = Selector().GetWavePhase();
-    int64_t lastDrawn = platform::Millis();
-    const int64_t idleFrom = lastDrawn;
+    int lastPhase = -1;
+    int64_t lastDrawn = 0;
+    const int64_t idleFrom = platform::Millis();
     while (platform::Millis() - idleFrom < 6000) {
         const TDrawn d = frame();
         if (d == Nothing) {
@@ -202,9 +202,12 @@ TEST_F(LevelSelectorTest, LeftAloneItDrawsOnlyWhatMovesAndThatLessOften) {
         }
         ++drawn;
         whole += d == Whole;
-        // Five degrees a frame of 30 Hz, drawn or not.
-        const int64_t frames = (platform::Millis() - lastDrawn + 16) * 30 / 1000;
-        EXPECT_EQ((Selector().GetWavePhase() - lastPhase + 360) % 360, frames * 5 % 360);
+        if (lastPhase >= 0) {
+            // Five degrees a frame of 30 Hz, drawn or not.
+            const int64_t frames = (platform::Millis() - lastDrawn + 16) * 30 / 1000;
+            EXPECT_GE(frames, TGameApp::SelectorIdleFrameMs * 30 / 1000);
+            EXPECT_EQ((Selector().GetWavePhase() - lastPhase + 360) % 360, frames * 5 % 360);
+        }
         lastPhase = Selector().GetWavePhase();
         lastDrawn = platform::Millis();
     }
