@@ -12,6 +12,7 @@
 #include "app_fixture.h"
 #include "app/level_set.h"
 #include "app/progress_store.h"
+#include "app/side_panel.h"
 #include "rules/player.h"
 
 namespace {
@@ -110,6 +111,41 @@ TEST_F(EditorScreenTest, AWonPlayTestLeavesTheProgressAloneAndAKeyReturns) {
     EXPECT_EQ(app->GetState(), TGameApp::Editor);
     EXPECT_NE(Editor().GetStatus().find("won"), std::string::npos);
     EXPECT_FALSE(app->GetProgress().FindCompletion(app->LevelNumber()).has_value());
+}
+
+// A play-test's level is none of the set's, and its win goes back to the editor: the win
+// banner, the panel's message and its level window say so, where a level of the set shows
+// its place in the set and the next level.
+TEST_F(EditorScreenTest, AWonPlayTestSaysItGoesBackToTheEditorNotToTheNextLevel) {
+    OpenSmallLevel();
+    Doc().SetName("Trial");
+    Doc().Paint(2, 1, 1, TLevelDocument::ObjectExit);
+    Tap(KeyF5);
+    ASSERT_TRUE(app->IsPlayTesting());
+    EXPECT_EQ(TSidePanel::LevelNumberText(), "Play-test");
+    Tap(platform::KeyRightArrow);
+    ASSERT_EQ(Player().GetWon(), 1);
+    EXPECT_EQ(app->WinBannerTitle(), "Play-test: Trial");
+    for (const std::string& text : {app->WinBannerNote(), app->GetPanel().Message()}) {
+        EXPECT_NE(text.find("back to the editor"), std::string::npos) << text;
+        EXPECT_NE(text.find("K "), std::string::npos) << text;
+        EXPECT_EQ(text.find("next level"), std::string::npos) << text;
+        EXPECT_EQ(text.find("level 2"), std::string::npos) << text;
+    }
+    platform::TypeChar('x');
+    Frame();
+    ASSERT_EQ(app->GetState(), TGameApp::Editor);
+
+    // The set's own level, won in play, still speaks of the set.
+    WriteLevels({LevelBytes("First", {"#####", "#@X.#", "#####"}), LevelBytes("Second", Room)});
+    app->SetSkipSavePoint(1);
+    app->BeginLevel();
+    EXPECT_EQ(TSidePanel::LevelNumberText(), "Level 1 of 2");
+    Tap(platform::KeyRightArrow);
+    ASSERT_EQ(Player().GetWon(), 1);
+    EXPECT_EQ(app->WinBannerTitle(), "Level 1: First");
+    EXPECT_EQ(app->WinBannerNote(), "Press any key to play level 2");
+    EXPECT_EQ(app->GetPanel().Message(), TPlayer::ExitMessage);
 }
 
 // A won play-test, kept with K, becomes the level's solution: the source with a replay and

@@ -155,6 +155,74 @@ TEST_F(LevelSelectorTest, OffersTheReplaysThatFitTheLevelAndWatchesThem) {
     EXPECT_FALSE(app->GetProgress().FindCompletion(1));
 }
 
+// Left alone, the selector draws only its film and its name, and those less often; whatever
+// the player does draws it whole at once, and its name's wave travels as fast either way.
+TEST_F(LevelSelectorTest, LeftAloneItDrawsOnlyWhatMovesAndThatLessOften) {
+    WriteSet(2);
+    gameFrames = true;
+    platform::MoveMouse(1010, 20);  // clear of the film, the name and every button
+    enum TDrawn { Nothing, MovingParts, Whole };
+    constexpr uint32_t Mark = 0xFFFF00FFu;
+    // Marks painted over the last drawing, one where nothing moves, one on the film and one
+    // on the name: which ones the frame drew over tells what it drew.
+    auto frame = [&] {
+        platform::SetColor(255, 0, 255);
+        for (const auto& [x, y] : {std::pair{100, 20}, {512, 100}, {512, 760}}) {
+            platform::FillRect(x, y, 1, 1);
+        }
+        platform::SetColor(255, 255, 255);
+        Frame();
+        app->Draw();
+        const bool still = platform::ReadPixel(100, 20) != Mark;
+        const bool film = platform::ReadPixel(512, 100) != Mark;
+        const bool name = platform::ReadPixel(512, 760) != Mark;
+        EXPECT_EQ(film, name) << "the film and the name are drawn together";
+        return still ? Whole : film ? MovingParts : Nothing;
+    };
+    EXPECT_EQ(frame(), Whole);
+    const int64_t start = platform::Millis();
+    // Busy: the moving parts every frame.
+    while (platform::Millis() - start < TGameApp::SelectorBusyMs - 100) {
+        ASSERT_EQ(frame(), MovingParts) << platform::Millis() - start;
+    }
+    // Left alone: a drawing every SelectorIdleFrameMs, and nothing between; whole now and
+    // then, the film and the name otherwise.
+    while (platform::Millis() - start < TGameApp::SelectorBusyMs + 200) {
+        frame();
+    }
+    int drawn = 0;
+    int whole = 0;
+    int lastPhase = -1;
+    int64_t lastDrawn = 0;
+    const int64_t idleFrom = platform::Millis();
+    while (platform::Millis() - idleFrom < 6000) {
+        const TDrawn d = frame();
+        if (d == Nothing) {
+            continue;
+        }
+        ++drawn;
+        whole += d == Whole;
+        if (lastPhase >= 0) {
+            // Five degrees a frame of 30 Hz, drawn or not.
+            const int64_t frames = (platform::Millis() - lastDrawn + 16) * 30 / 1000;
+            EXPECT_GE(frames, TGameApp::SelectorIdleFrameMs * 30 / 1000);
+            EXPECT_EQ((Selector().GetWavePhase() - lastPhase + 360) % 360, frames * 5 % 360);
+        }
+        lastPhase = Selector().GetWavePhase();
+        lastDrawn = platform::Millis();
+    }
+    EXPECT_NEAR(drawn, 6000 / TGameApp::SelectorIdleFrameMs, 1);
+    EXPECT_LE(whole, 6000 / TGameApp::SelectorWholeRedrawMs + 1);
+    // The pointer moved, a level stepped: drawn whole at once, then busy again.
+    platform::MoveMouse(1000, 30);
+    EXPECT_EQ(frame(), Whole);
+    EXPECT_EQ(frame(), MovingParts);
+    ClickNext();
+    EXPECT_EQ(app->LevelNumber(), 2);
+    platform::MoveMouse(1010, 20);
+    EXPECT_EQ(frame(), Whole);
+}
+
 TEST_F(LevelSelectorTest, TheMenuButtonLeavesForTheMainMenu) {
     WriteSet(2);
     Click(350, 700);

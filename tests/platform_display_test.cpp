@@ -183,4 +183,27 @@ TEST(Display, MousePositionsAreLetterBoxedIntoGameCoordinates) {
     }
 }
 
+// Flip skips the clear and the filtering only where they could not change a pixel.
+TEST(Display, FlipClearsBarsAndFiltersOnlyWhereThePictureNeedsIt) {
+    struct Case {
+        const char* name;
+        int outputW, outputH;
+        bool bars, pixelForPixel;
+    };
+    const Case cases[] = {
+        {"the game's own size", 1024, 768, false, true},
+        {"4:3 scaled up", 1280, 960, false, false},
+        {"4:3 scaled down", 800, 600, false, false},
+        {"5:4: bars above and below", 1280, 1024, true, false},
+        {"wide: bars left and right", 1920, 1080, true, false},
+        {"wider than the game, as tall", 1100, 768, true, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::detail::LetterBoxLeavesBars(c.outputW, c.outputH), c.bars) << c.name;
+        EXPECT_EQ(platform::detail::LetterBoxIsPixelForPixel(c.outputW, c.outputH),
+                  c.pixelForPixel)
+            << c.name;
+    }
+}
+
 }  // namespace

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics.h"
+#include "platform/display.h"
 #include "platform/image.h"
 #include "test_support.h"
 
@@ -334,6 +336,58 @@ TEST(ImagePixels, CreateRefusesImpossibleSizes) {
     EXPECT_EQ(platform::CreateImage(5, -1), nullptr);
     EXPECT_EQ(platform::CreateImage(5, 5, 0), nullptr);
     EXPECT_EQ(platform::CreateImage(100000, 100000), nullptr);
+}
+
+// A picture read from a file is held as its texture alone once drawn; its pixels come back
+// from the file when asked for, and a picture whose pixels were changed keeps them.
+class ImageMemory : public test_support::THeadlessDisplayTest {};
+
+TEST_F(ImageMemory, PixelsOfAFilePictureAreLetGoAndReadBackWhenNeeded) {
+    std::vector<uint32_t> pixels(16, Argb(255, 200, 10, 10));
+    pixels[5] = Argb(128, 1, 2, 3);
+    const std::string path = WritePng("kept.png", 4, 4, pixels);
+    auto image = platform::LoadImage(path, platform::ImageDefault);
+    ASSERT_TRUE(image);
+    EXPECT_FALSE(image->HoldsPixels()) << "read and checked, then let go until drawn";
+    EXPECT_FALSE(image->IsOpaque());
+    EXPECT_EQ(image->GetPixel(0, 1, 1), Argb(128, 1, 2, 3));
+    platform::DrawImage(*image, 10, 10);
+    EXPECT_FALSE(image->HoldsPixels()) << "the texture holds the picture";
+    EXPECT_EQ(platform::ReadPixel(10, 10), Argb(255, 200, 10, 10));
+    EXPECT_EQ(image->GetPixel(0, 0, 0), Argb(255, 200, 10, 10));
+
+    // A new renderer needs the pixels again: read back from the file for the new texture.
+    platform::CloseDisplay();
+    ASSERT_TRUE(platform::OpenDisplay(platform::TDisplayOptions{.headless = true}));
+    platform::ClearScreen();
+    platform::DrawImage(*image, 10, 10);
+    EXPECT_EQ(platform::ReadPixel(13, 13), Argb(255, 200, 10, 10));
+
+    // Gone, or another picture now: nothing to read back, so transparent, and no crash.
+    std::remove(path.c_str());
+    EXPECT_EQ(image->GetPixel(0, 0, 0), 0u);
+    WritePng("kept.png", 2, 2, std::vector<uint32_t>(4, Argb(255, 1, 1, 1)));
+    auto strip = platform::LoadAnimImage(path, 1, 1, 0, 4, platform::ImageDefault);
+    ASSERT_TRUE(strip);
+    WritePng("kept.png", 1, 1, std::vector<uint32_t>(1, Argb(255, 1, 1, 1)));
+    EXPECT_EQ(strip->GetPixel(3, 0, 0), 0u) << "a smaller picture cannot fill the strip";
+    EXPECT_EQ(strip->GetFrameCount(), 4);
+}
+
+TEST_F(ImageMemory, ChangedPixelsAreTheImagesOwnForGood) {
+    const std::string path =
+        WritePng("changed.png", 2, 2, std::vector<uint32_t>(4, Argb(255, 50, 50, 50)));
+    auto image = platform::LoadImage(path, platform::ImageDefault);
+    ASSERT_TRUE(image);
+    uint32_t* p = image->LockFrame(0);
+    ASSERT_TRUE(p);
+    p[0] = Argb(255, 9, 8, 7);
+    image->UnlockFrame(0);
+    platform::DrawImage(*image, 0, 0);
+    EXPECT_TRUE(image->HoldsPixels());
+    std::remove(path.c_str());
+    EXPECT_EQ(image->GetPixel(0, 0, 0), Argb(255, 9, 8, 7));
+    EXPECT_EQ(platform::ReadPixel(0, 0), Argb(255, 9, 8, 7));
 }
 
 }  // namespace

@@ -164,6 +164,8 @@ void TGameApp::Init() {
     soundPlayer->SetSoundOn(settings->GetSound());
     soundPlayer->PlayMusic(7);
     platform::ShowSystemPointer(false);
+    // Start-up read every picture, and let go of the pixels of all but those it showed.
+    platform::ReturnFreedMemory();
 }
 
 bool TGameApp::StartAtLevel(int number) {
@@ -984,6 +986,8 @@ void TGameApp::BeginLevel() {
     rewindHeldFrames = 0;
     rewindStore->Clear();
     rewindStore->Save(0, TakeSnapshot());
+    // The last attempt's saved states and the level read afresh left freed memory behind.
+    platform::ReturnFreedMemory();
 }
 
 int TGameApp::Walk(int direction) {
@@ -1044,7 +1048,7 @@ void TGameApp::HandleLevelEvents() {
                 }
                 break;
             case TLevelEvent::Won:
-                panel->SetMessage(TPlayer::ExitMessage);
+                panel->SetMessage(WinMessage());
                 winBanner = true;
                 break;
             case TLevelEvent::Died: {
@@ -1224,19 +1228,41 @@ void TGameApp::DrawWinBanner() {
     platform::FillRect(0, 300, 768, 4);
     platform::FillRect(0, 446, 768, 4);
     platform::ResetGraphicsState();
-    const bool last = LevelNumber() == levelSet->GetCount();
     if (big) {
         big->DrawText("LEVEL COMPLETE", 384, 325, 1, 0);
     }
     if (font) {
-        font->DrawText("Level " + std::to_string(LevelNumber()) + ": " + CurrentLevel->GetName(),
-                       384, 375, 1, 0);
-        const std::string next =
-            playTesting ? "Press any key to go back to the editor"
-            : last      ? "Press any key to finish the set"
-                        : "Press any key to play level " + std::to_string(LevelNumber() + 1);
-        font->DrawText(next, 384, 405, 1, 0);
+        font->DrawText(WinBannerTitle(), 384, 375, 1, 0);
+        font->DrawText(WinBannerNote(), 384, 405, 1, 0);
     }
+}
+
+std::string TGameApp::WinMessage() const {
+    // A play-test's win goes back to the editor, which offers to keep the run.
+    if (playTesting) {
+        return "You found the exit! Press any key to go back to the editor, where K keeps this "
+               "run as the level's solution.";
+    }
+    return TPlayer::ExitMessage;
+}
+
+std::string TGameApp::WinBannerTitle() const {
+    const std::string name = CurrentLevel ? CurrentLevel->GetName() : std::string();
+    // The editor's level is none of the set's, whatever level the set stands at.
+    if (playTesting) {
+        return "Play-test: " + name;
+    }
+    return "Level " + std::to_string(LevelNumber()) + ": " + name;
+}
+
+std::string TGameApp::WinBannerNote() const {
+    if (playTesting) {
+        return "Press any key to go back to the editor; K there keeps this run";
+    }
+    if (LevelNumber() == levelSet->GetCount()) {
+        return "Press any key to finish the set";
+    }
+    return "Press any key to play level " + std::to_string(LevelNumber() + 1);
 }
 
 void TGameApp::DrawEndOfSet() {
@@ -1275,37 +1301,66 @@ void TGameApp::DrawOptions() {
     DrawCursor();
 }
 
-bool TGameApp::StillScreenUnchanged() {
+TGameApp::TRedraw TGameApp::FrameRedraw() {
+    // The selector is paced only while it browses: its start (the cross-fade and the zoom
+    // into the level) is drawn every frame.
+    const bool browsing =
+        state == LevelSelector && selector->GetMode() == TLevelSelector::Browsing;
     if (state != Menu && state != Options && state != Help && state != Closing &&
-        state != EndOfSet) {
+        state != EndOfSet && !browsing) {
         stillScene.clear();
-        return false;
+        return TRedraw::Whole;
     }
     const int64_t now = platform::Millis();
-    const std::vector<int64_t> scene = {state,
-                                        platform::MouseX(),
-                                        platform::MouseY(),
-                                        platform::MouseDown(1) ? 1 : 0,
-                                        settings->GetMusic(),
-                                        settings->GetSound(),
-                                        help->GetPage(),
-                                        // A keyboard focus moved is a changed screen too.
-                                        reinterpret_cast<intptr_t>(menuNavigator.GetFocused()),
-                                        reinterpret_cast<intptr_t>(optionsNavigator.GetFocused()),
-                                        reinterpret_cast<intptr_t>(helpNavigator.GetFocused()),
-                                        state == Closing ? (now - closingStart) / 1000 : 0};
-    // Drawn again now and then all the same, for a window that was covered and uncovered.
-    if (scene == stillScene && now - stillDrawn < 1000 && now >= stillDrawn) {
-        return true;
+    const std::vector<int64_t> scene = {
+        state,
+        platform::MouseX(),
+        platform::MouseY(),
+        platform::MouseDown(1) ? 1 : 0,
+        settings->GetMusic(),
+        settings->GetSound(),
+        help->GetPage(),
+        // A keyboard focus moved is a changed screen too.
+        reinterpret_cast<intptr_t>(menuNavigator.GetFocused()),
+        reinterpret_cast<intptr_t>(optionsNavigator.GetFocused()),
+        reinterpret_cast<intptr_t>(helpNavigator.GetFocused()),
+        reinterpret_cast<intptr_t>(selectorNavigator.GetFocused()),
+        browsing ? LevelNumber() : 0,
+        browsing && selector->HasBestReplay() ? 1 : 0,
+        browsing && selector->HasSolution() ? 1 : 0,
+        state == Closing ? (now - closingStart) / 1000 : 0};
+    // Drawn whole now and then all the same, whatever was missed.
+    const int64_t wholeEvery = browsing ? SelectorWholeRedrawMs : WholeRedrawMs;
+    if (scene != stillScene || now < stillDrawn || now - stillDrawnWhole >= wholeEvery) {
+        if (scene != stillScene) {
+            stillChanged = now;
+        }
+        stillScene = scene;
+        stillDrawn = now;
+        stillDrawnWhole = now;
+        return TRedraw::Whole;
     }
-    stillScene = scene;
+    if (!browsing) {
+        return TRedraw::None;
+    }
+    const int64_t period = now - stillChanged < SelectorBusyMs ? 0 : SelectorIdleFrameMs;
+    if (now - stillDrawn < period) {
+        return TRedraw::None;
+    }
     stillDrawn = now;
-    return false;
+    return TRedraw::Moving;
 }
 
 void TGameApp::Draw() {
-    if (StillScreenUnchanged()) {
-        return;
+    switch (FrameRedraw()) {
+        case TRedraw::None:
+            return;
+        case TRedraw::Moving:
+            selector->DrawMoving([this] { DrawCursor(); });
+            platform::Flip();
+            return;
+        case TRedraw::Whole:
+            break;
     }
     switch (state) {
         case Menu:

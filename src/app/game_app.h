@@ -108,6 +108,11 @@ class TGameApp {
     void HandleLevelEvents();
     // The panel's words for what killed the player.
     static const char* DeathMessageFor(TDeathCause cause);
+    // The panel's words for a win, which say what the next key does.
+    std::string WinMessage() const;
+    // The win banner's lines under LEVEL COMPLETE: which level, and what the next key does.
+    std::string WinBannerTitle() const;
+    std::string WinBannerNote() const;
     // A click on the board: picks up the command tile there, or drops the held command.
     void ClickBoard(int x, int y);
     // The player's step by key, as the arrow keys give it.
@@ -134,6 +139,14 @@ class TGameApp {
     bool IsWatchPaused() const { return watchPaused; }
     // Watching: play on from here with the player's own input.
     void TakeOver();
+    // The level selector left alone: how long after the last change it counts as busy, and
+    // how often its film and name are drawn from then on.
+    static constexpr int64_t SelectorBusyMs = 5000;
+    static constexpr int64_t SelectorIdleFrameMs = 500;
+    // However little changes, a still screen is drawn whole this often, and so is the
+    // browsing selector (whose changes are its moving parts' and what the scene watches).
+    static constexpr int64_t WholeRedrawMs = 1000;
+    static constexpr int64_t SelectorWholeRedrawMs = 5000;
     // Game frames run per frame shown (F held: four).
     static constexpr int FastForwardSteps = 4;
 
@@ -206,9 +219,16 @@ class TGameApp {
     void DrawWinBanner();
     void DrawEndOfSet();
     void RunEffectToEnd();
-    // Whether a still screen (menu, options, help, closing) would look as it did when last
-    // drawn; such a frame is neither drawn nor flipped, so an idle menu costs nothing.
-    bool StillScreenUnchanged();
+    // How much of this frame is drawn. A still screen (menu, options, help, closing, end of
+    // the set) is drawn whole when it would look different from its last drawing, and once a
+    // second all the same; otherwise not at all, and nothing is flipped. The browsing
+    // selector is drawn whole when something on it changed, and between such drawings only
+    // its moving parts (film and name) are drawn: every frame while the player is busy with
+    // it (SelectorBusyMs after the last change), every SelectorIdleFrameMs when it is left
+    // alone. Each frame shown costs a whole-screen flip, which a software renderer pays for
+    // in full.
+    enum class TRedraw { None, Moving, Whole };
+    TRedraw FrameRedraw();
     // Puts a command carried under the pointer back into its stock.
     void ReturnHeldCommand();
     // What every way out of a level resets: the drawer, the carried command, the static.
@@ -217,9 +237,12 @@ class TGameApp {
     int64_t closingStart = 0;
     // The level reported it was won: the banner shows until the key that leaves it.
     bool winBanner = false;
-    // What the last drawn still screen showed, and when it was drawn.
+    // What the last drawn still screen showed, when it was drawn (whole, or in part), and
+    // when it last changed.
     std::vector<int64_t> stillScene;
     int64_t stillDrawn = 0;
+    int64_t stillDrawnWhole = 0;
+    int64_t stillChanged = 0;
     std::unique_ptr<TSidePanel> panel;
     std::unique_ptr<TLevelSelector> selector;
     std::unique_ptr<TScreenEffect> effect;

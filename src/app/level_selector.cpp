@@ -13,11 +13,16 @@
 #include "app/level_previews.h"
 #include "app/level_set.h"
 #include "app/progress_store.h"
+#include "platform/clock.h"
+#include "platform/display.h"
 #include "platform/graphics.h"
 #include "app/replay_library.h"
 #include "rules/level.h"
 
 namespace {
+// How often the replays offered are looked up again while the selector shows.
+constexpr int64_t ReplayCheckMs = 1000;
+
 // The watching buttons sit in the free strip left of the film, under its reel.
 constexpr int WatchButtonWidth = 168;
 constexpr int WatchButtonHeight = 28;
@@ -33,6 +38,14 @@ constexpr int FilmY = 36;
 constexpr int FilmWidth = 596;
 constexpr int FilmHeight = 600;
 constexpr int FilmMargin = 8;
+// The film's backdrop, just larger than the film window; with the picture flickering over
+// it, it is the part of the screen that moves.
+constexpr int BackgroundX = 209;
+constexpr int BackgroundY = 31;
+constexpr int BackgroundWidth = 606;
+constexpr int BackgroundHeight = 610;
+// The strip along the foot of the screen where the level's name waves (below the buttons).
+constexpr int NameTop = 734;
 
 TLevelSelector::TPreviewPlace PlaceOf(const platform::TImagePtr& image) {
     return image ? TLevelSelector::PlacePreview(image->GetWidth(), image->GetHeight())
@@ -92,13 +105,21 @@ void TLevelSelector::CheckReplays() {
     const int level = App->LevelNumber();
     replaysCheckedFor = level;
     // Files can appear while the selector shows (a win just kept), so look again now and then.
-    replayCheckCountdown = 30;
+    replaysCheckedAt = platform::Millis();
     const uint64_t hash = replay_library::HashLevelFile(App->GetLevelSet().GetLevelPath(level));
     hasBestReplay = replay_library::Fits(
         replay_library::Load(replay_library::PlayerReplayPath(level, replay_library::TWhich::Best)),
         level, hash);
     hasSolution = replay_library::Fits(replay_library::Load(replay_library::SolutionPath(level)),
                                        level, hash);
+}
+
+void TLevelSelector::RefreshReplays() {
+    const int64_t now = platform::Millis();
+    if (replaysCheckedFor != App->LevelNumber() || now - replaysCheckedAt >= ReplayCheckMs ||
+        now < replaysCheckedAt) {
+        CheckReplays();
+    }
 }
 
 void TLevelSelector::DrawTextButton(const THotspot& button, const std::string& label) const {
@@ -139,30 +160,19 @@ void TLevelSelector::LoadFrameImage(const std::string& path) {
     frameImage = platform::LoadImage(path, platform::ImageMasked);
 }
 
-void TLevelSelector::Draw() {
+void TLevelSelector::DrawFilm() {
     TScreenEffect& effect = App->GetEffect();
-    TLevelPreviews& previews = App->GetPreviews();
-    const platform::TImagePtr grey = mode == Browsing ? previews.GetGreyPreview() : nullptr;
-    if (mode == Browsing) {
-        const TPreviewPlace place = PlaceOf(grey);
-        effect.Flicker(grey, place.x, place.y, place.scale);
-    } else if (effect.IsFinished() == 1) {
-        const platform::TImagePtr colour = previews.GetColourPreview();
-        const TPreviewPlace place = PlaceOf(colour);
-        App->StartLevelZoom(colour, place.x, place.y, place.scale);
-    }
-    if (mode == Browsing && backgroundImage) {
-        platform::DrawImage(*backgroundImage, 209, 31);
+    const platform::TImagePtr grey = App->GetPreviews().GetGreyPreview();
+    const TPreviewPlace place = PlaceOf(grey);
+    effect.Flicker(grey, place.x, place.y, place.scale);
+    if (backgroundImage) {
+        platform::DrawImage(*backgroundImage, BackgroundX, BackgroundY);
     }
     effect.Update();
     effect.Draw();
-    if (mode != Browsing) {
-        return;
-    }
-    if (frameImage) {
-        platform::DrawImage(*frameImage, 0, 0);
-    }
-    DrawButtons();
+}
+
+void TLevelSelector::DrawName() {
     if (TBitmapFont* font = App->GetPanel().GetTickerFont()) {
         std::string name = CurrentLevel ? CurrentLevel->GetName() : std::string();
         for (char& c : name) {
@@ -174,7 +184,44 @@ void TLevelSelector::Draw() {
         font->DrawWaveText(name, static_cast<float>(512 - (length * 22) / 2), 740,
                            static_cast<float>(wavePhase), 45, 8, 0, 8);
     }
-    wavePhase += 5;
+    AdvanceWave();
+}
+
+void TLevelSelector::DrawCompletedMark() {
+    if (!App->GetProgress().FindCompletion(App->LevelNumber())) {
+        return;
+    }
+    if (auto completed = Assets->GetCompletedImage()) {
+        // Pinned like a stamp on the picture's top-right corner, inside the film window.
+        const platform::TImagePtr grey = App->GetPreviews().GetGreyPreview();
+        const TPreviewPlace place = PlaceOf(grey);
+        const int shownWidth = grey ? static_cast<int>(grey->GetWidth() * place.scale) : 0;
+        const int markX = std::min(place.x + shownWidth - completed->GetWidth() / 2,
+                                   FilmX + FilmWidth - completed->GetWidth());
+        const int markY = std::max(place.y - completed->GetHeight() / 2, FilmY);
+        platform::DrawImage(*completed, markX, markY);
+    }
+}
+
+void TLevelSelector::Draw() {
+    TScreenEffect& effect = App->GetEffect();
+    if (mode != Browsing) {
+        if (effect.IsFinished() == 1) {
+            TLevelPreviews& previews = App->GetPreviews();
+            const platform::TImagePtr colour = previews.GetColourPreview();
+            const TPreviewPlace place = PlaceOf(colour);
+            App->StartLevelZoom(colour, place.x, place.y, place.scale);
+        }
+        effect.Update();
+        effect.Draw();
+        return;
+    }
+    DrawFilm();
+    if (frameImage) {
+        platform::DrawImage(*frameImage, 0, 0);
+    }
+    DrawButtons();
+    DrawName();
     if (TBitmapFont* font = App->GetPanel().GetMessageFont()) {
         // Where the player stands in the set: this level's number, and how many are done.
         font->DrawText("Level " + std::to_string(App->LevelNumber()) + " of " +
@@ -182,26 +229,87 @@ void TLevelSelector::Draw() {
                            std::to_string(App->CompletedLevels()) + " completed",
                        512, 8, 1, 0);
     }
-    if (App->GetProgress().FindCompletion(App->LevelNumber())) {
-        if (auto completed = Assets->GetCompletedImage()) {
-            // Pinned like a stamp on the picture's top-right corner, inside the film window.
-            const TPreviewPlace place = PlaceOf(grey);
-            const int shownWidth = grey ? static_cast<int>(grey->GetWidth() * place.scale) : 0;
-            const int markX = std::min(place.x + shownWidth - completed->GetWidth() / 2,
-                                       FilmX + FilmWidth - completed->GetWidth());
-            const int markY = std::max(place.y - completed->GetHeight() / 2, FilmY);
-            platform::DrawImage(*completed, markX, markY);
-        }
-    }
-    if (replaysCheckedFor != App->LevelNumber() || --replayCheckCountdown <= 0) {
-        CheckReplays();
-    }
+    DrawCompletedMark();
+    RefreshReplays();
     if (hasBestReplay) {
         DrawTextButton(watchBestButton, "WATCH YOUR BEST RUN");
     }
     if (hasSolution) {
         DrawTextButton(solutionButton, "SHOW THE SOLUTION");
     }
+}
+
+std::vector<TLevelSelector::TArea> TLevelSelector::MovingAreas() {
+    return {TArea{BackgroundX, BackgroundY, BackgroundWidth, BackgroundHeight},
+            TArea{0, NameTop, platform::ScreenWidth, platform::ScreenHeight - NameTop}};
+}
+
+TLevelSelector::TArea TLevelSelector::FilmSeeThrough() {
+    return TArea{FilmX + FilmMargin, FilmY + FilmMargin, FilmWidth - 2 * FilmMargin,
+                 FilmHeight - 2 * FilmMargin};
+}
+
+void TLevelSelector::DrawMoving(const std::function<void()>& over) {
+    if (mode != Browsing) {
+        Draw();
+        over();
+        return;
+    }
+    // The rest of the screen is as the last whole drawing left it in the back buffer; each
+    // moving part is drawn again within its own area, the frame picture's part over it.
+    const platform::TViewport whole = platform::GetViewport();
+    const std::vector<TArea> areas = MovingAreas();
+    const TArea& film = areas[0];
+    const TArea& name = areas[1];
+    platform::SetViewport(film.x, film.y, film.width, film.height);
+    // An opaque backdrop covers its whole area: nothing to clear under it.
+    if (!backgroundImage || !backgroundImage->IsOpaque()) {
+        platform::ClearViewport();
+    }
+    DrawFilm();
+    if (frameImage) {
+        // Inside its film window the frame picture is see-through: only the rim around it
+        // is drawn, as four bands.
+        const TArea inner = FilmSeeThrough();
+        const int right = inner.x + inner.width;
+        const int bottom = inner.y + inner.height;
+        const TArea bands[] = {
+            {film.x, film.y, film.width, inner.y - film.y},
+            {film.x, bottom, film.width, film.y + film.height - bottom},
+            {film.x, inner.y, inner.x - film.x, inner.height},
+            {right, inner.y, film.x + film.width - right, inner.height},
+        };
+        for (const TArea& band : bands) {
+            platform::DrawImageRect(*frameImage, band.x, band.y, band.x, band.y, band.width,
+                                    band.height);
+        }
+    }
+    DrawCompletedMark();
+    over();
+    platform::SetViewport(name.x, name.y, name.width, name.height);
+    platform::ClearViewport();
+    if (frameImage) {
+        platform::DrawImageRect(*frameImage, name.x, name.y, name.x, name.y, name.width,
+                                name.height);
+    }
+    DrawName();
+    over();
+    platform::SetViewport(whole.x, whole.y, whole.width, whole.height);
+    // A replay that turned up (or went) shows at the next whole drawing, which its change
+    // brings about (the application watches HasBestReplay and HasSolution).
+    RefreshReplays();
+}
+
+void TLevelSelector::AdvanceWave() {
+    // Five degrees a frame of 30 Hz, counted from the clock: the selector left alone is drawn
+    // less often, and its name's wave must travel no slower for that. Rounding to whole frames
+    // keeps the steps at exactly five while every frame is drawn.
+    const int64_t now = platform::Millis();
+    if (waveStart == 0 || now < waveStart) {
+        waveStart = now;
+    }
+    const int64_t frames = ((now - waveStart) * 30 + 500) / 1000 + 1;
+    wavePhase = static_cast<int>(frames * 5 % 360);
 }
 
 void TLevelSelector::DrawButtons() {

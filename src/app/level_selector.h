@@ -1,6 +1,8 @@
 #pragma once
 // The level selector: the current level's picture flickering like an old film, its name in
 // a travelling wave, buttons to step through the set and to play, resume or restart it.
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,20 @@ class TLevelSelector {
     platform::TImagePtr GetFrameImage() const { return frameImage; }
     void LoadFrameImage(const std::string& path);
     void Draw();
+    // Only what moves while the selector browses, the film and the level's name, each within
+    // its own area, with `over` (the pointer) drawn again over each; the rest of the screen
+    // stays as the last Draw left it.
+    void DrawMoving(const std::function<void()>& over);
+    struct TArea {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+    static std::vector<TArea> MovingAreas();
+    // Where the frame picture lets the film show through, every pixel see-through: the film
+    // window less the margin that the picture keeps from the window's rounded rim.
+    static TArea FilmSeeThrough();
     void DrawButtons();
     void Click();
     // The buttons shown now, left to right (none while a level is starting).
@@ -29,6 +45,8 @@ class TLevelSelector {
 
     // Replays of the current level that can be watched, looked up again now.
     void CheckReplays();
+    // The same, when the level changed or the last look is a while ago.
+    void RefreshReplays();
     bool HasBestReplay() const { return hasBestReplay; }
     bool HasSolution() const { return hasSolution; }
     const THotspot& GetWatchBestButton() const { return watchBestButton; }
@@ -45,6 +63,13 @@ class TLevelSelector {
 
   private:
     void DrawTextButton(const THotspot& button, const std::string& label) const;
+    // The flickering picture over its backdrop.
+    void DrawFilm();
+    // The level's name in its travelling wave.
+    void DrawName();
+    void DrawCompletedMark();
+    // The name's wave phase after this drawing, from the time the wave has travelled.
+    void AdvanceWave();
     // Starts watching the replay in `path` if it fits the current level.
     bool Watch(const std::string& path);
     // Steps to the next level in that direction whose file was found, if there is one.
@@ -68,5 +93,7 @@ class TLevelSelector {
     bool hasBestReplay = false;
     bool hasSolution = false;
     int replaysCheckedFor = 0;
-    int replayCheckCountdown = 0;
+    int64_t replaysCheckedAt = 0;
+    // When the name's wave started travelling (see AdvanceWave).
+    int64_t waveStart = 0;
 };

@@ -174,11 +174,21 @@ void TSidePanel::DrawLevelNumber() {
         return;
     }
     // In the small window under the name.
-    const std::string text =
-        "Level " + std::to_string(App->LevelNumber()) + " of " + std::to_string(App->SelectableLevels());
     BoardView->SaveGraphicsState();
-    messageFont->DrawText(text, 860, 219, 1, 0);
+    messageFont->DrawText(LevelNumberText(), 860, 219, 1, 0);
     BoardView->RestoreGraphicsState();
+}
+
+std::string TSidePanel::LevelNumberText() {
+    if (!App) {
+        return "";
+    }
+    // A play-test's level is not in the set, whatever level the set stands at.
+    if (App->IsPlayTesting()) {
+        return "Play-test";
+    }
+    return "Level " + std::to_string(App->LevelNumber()) + " of " +
+           std::to_string(App->SelectableLevels());
 }
 
 void TSidePanel::DrawTicker() {

@@ -47,6 +47,9 @@ class TSidePanel {
     void DrawTicker();
     // "Level n of m" under the name.
     void DrawLevelNumber();
+    // What the small window under the name says: where the level stands in the set, or that
+    // it is the editor's level on trial.
+    static std::string LevelNumberText();
     void RotateTicker();
     static std::string CopyChar(const std::string& text, int from, int to);
     TCommandPalette& GetPalette() { return *palette; }

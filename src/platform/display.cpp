@@ -324,6 +324,15 @@ void WindowToGame(int wx, int wy, int windowWidth, int windowHeight, int outputW
     gy = std::clamp(gy, 0, ScreenHeight - 1);
 }
 
+bool LetterBoxLeavesBars(int outputWidth, int outputHeight) {
+    const SDL_FRect box = LetterBox(outputWidth, outputHeight);
+    return box.x > 0 || box.y > 0 || box.w < outputWidth || box.h < outputHeight;
+}
+
+bool LetterBoxIsPixelForPixel(int outputWidth, int outputHeight) {
+    return outputWidth == ScreenWidth && outputHeight == ScreenHeight;
+}
+
 SDL_Renderer* Renderer() {
     return display.renderer;
 }
@@ -477,11 +486,21 @@ void Flip() {
         return;
     }
     SDL_SetRenderTarget(display.renderer, nullptr);
-    SDL_SetRenderDrawColor(display.renderer, 0, 0, 0, 255);
     SDL_RenderSetClipRect(display.renderer, nullptr);
-    SDL_RenderClear(display.renderer);
     SDL_GetRendererOutputSize(display.renderer, &display.outputWidth, &display.outputHeight);
     const SDL_FRect box = LetterBox(display.outputWidth, display.outputHeight);
+    // Each of these is a pass over the whole window, which a software GL pays for in full
+    // every frame: the bars are cleared only where the picture leaves some, and a picture
+    // shown pixel for pixel is copied without filtering (it would give the same pixels).
+    if (detail::LetterBoxLeavesBars(display.outputWidth, display.outputHeight)) {
+        SDL_SetRenderDrawColor(display.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(display.renderer);
+    }
+    SDL_SetTextureScaleMode(
+        display.backBuffer,
+        detail::LetterBoxIsPixelForPixel(display.outputWidth, display.outputHeight)
+            ? SDL_ScaleModeNearest
+            : SDL_ScaleModeLinear);
     SDL_RenderCopyF(display.renderer, display.backBuffer, nullptr, &box);
     SDL_RenderPresent(display.renderer);
     detail::SelectBackBuffer();

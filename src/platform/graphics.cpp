@@ -280,6 +280,19 @@ void ClearScreen() {
     SDL_RenderClear(renderer);
 }
 
+void ClearViewport() {
+    SDL_Renderer* renderer = detail::Renderer();
+    if (!renderer) {
+        return;
+    }
+    const SDL_Rect rect{state.viewport.x, state.viewport.y, state.viewport.width,
+                        state.viewport.height};
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, ToByte(state.clear.r), ToByte(state.clear.g),
+                           ToByte(state.clear.b), 255);
+    SDL_RenderFillRect(renderer, &rect);
+}
+
 void DrawImage(const TImage& image, double x, double y, int frame) {
     DrawFrame(image, frame, SDL_Rect{0, 0, image.GetWidth(), image.GetHeight()}, x, y,
               image.GetWidth(), image.GetHeight(), true);

@@ -55,6 +55,8 @@ void ResetGraphicsState();
 
 // Clears the whole back buffer to the clear colour (black by default).
 void ClearScreen();
+// Clears only the viewport, for a screen that draws again just the part of it that moves.
+void ClearViewport();
 void SetClearColor(int r, int g, int b);
 
 void DrawImage(const TImage& image, double x, double y, int frame = 0);

@@ -24,6 +24,10 @@ void ApplyMask(std::vector<uint32_t>& pixels) {
     }
 }
 
+TImagePtr ReadImage(const std::string& path, int flags);
+TImagePtr ReadStrip(const std::string& path, int cellWidth, int cellHeight, int first, int count,
+                    int flags);
+
 TImagePtr MakeImage(int width, int height, int flags, std::vector<std::vector<uint32_t>> frames) {
     auto image = std::make_shared<TImage>();
     TImageData& d = image->Data();
@@ -53,6 +57,64 @@ bool DecodeFile(const std::string& path, int flags, detail::TDecodedImage& decod
 
 TImageData::~TImageData() {
     ReleaseTextures();
+}
+
+bool TImageData::EnsurePixels() const {
+    if (!released) {
+        return true;
+    }
+    released = false;
+    TImagePtr again;
+    if (source) {
+        again = source->strip ? ReadStrip(source->path, source->cellWidth, source->cellHeight,
+                                          source->first, source->count, flags)
+                              : ReadImage(source->path, flags);
+    }
+    if (again && again->GetWidth() == width && again->GetHeight() == height &&
+        again->GetFrameCount() == static_cast<int>(frames.size())) {
+        frames = std::move(again->Data().frames);
+        return true;
+    }
+    // The file is gone, or is another picture now: what cannot be read back is transparent,
+    // and the image keeps these pixels from here on.
+    for (std::vector<uint32_t>& frame : frames) {
+        frame.assign(static_cast<size_t>(width) * height, 0u);
+    }
+    source.reset();
+    return false;
+}
+
+void TImageData::ReleasePixelsIfDrawn() const {
+    if (!source || released) {
+        return;
+    }
+    for (const TFrameTexture& t : textures) {
+        if (!t.texture || t.stale || t.generation != detail::RendererGeneration()) {
+            return;
+        }
+    }
+    ReleasePixels();
+}
+
+void TImageData::ReleasePixels() const {
+    if (!source || released) {
+        return;
+    }
+    // Drawing still asks whether the frames are opaque: that is learnt before the pixels go.
+    frameOpaque.assign(frames.size(), 1);
+    for (size_t i = 0; i < frames.size(); ++i) {
+        frameOpaque[i] = std::all_of(frames[i].begin(), frames[i].end(),
+                                     [](uint32_t p) { return (p >> 24) == 0xFF; })
+                             ? 1
+                             : 0;
+    }
+    opaque = std::all_of(frameOpaque.begin(), frameOpaque.end(), [](int8_t o) { return o == 1; })
+                 ? 1
+                 : 0;
+    for (std::vector<uint32_t>& frame : frames) {
+        std::vector<uint32_t>().swap(frame);
+    }
+    released = true;
 }
 
 void TImageData::ReleaseTextures() {
@@ -94,6 +156,7 @@ int TImage::GetHandleY() const {
 
 bool TImage::IsOpaque() const {
     if (data->opaque < 0) {
+        data->EnsurePixels();
         data->opaque = 1;
         for (const auto& frame : data->frames) {
             if (std::any_of(frame.begin(), frame.end(),
@@ -113,6 +176,7 @@ bool TImage::IsFrameOpaque(int frame) const {
     data->frameOpaque.resize(data->frames.size(), -1);
     int8_t& known = data->frameOpaque[frame];
     if (known < 0) {
+        data->EnsurePixels();
         const auto& pixels = data->frames[frame];
         known =
             std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) == 0xFF; })
@@ -126,6 +190,9 @@ uint32_t* TImage::LockFrame(int frame) {
     if (!ValidFrame(*data, frame)) {
         return nullptr;
     }
+    // Pixels that may change are the image's own: its file no longer tells them.
+    data->EnsurePixels();
+    data->source.reset();
     return data->frames[frame].data();
 }
 
@@ -140,10 +207,15 @@ void TImage::UnlockFrame(int frame) {
     }
 }
 
+bool TImage::HoldsPixels() const {
+    return !data->released;
+}
+
 uint32_t TImage::GetPixel(int frame, int x, int y) const {
     if (!ValidFrame(*data, frame) || x < 0 || y < 0 || x >= data->width || y >= data->height) {
         return 0;
     }
+    data->EnsurePixels();
     return data->frames[frame][static_cast<size_t>(y) * data->width + x];
 }
 
@@ -174,7 +246,9 @@ bool IsImageLoading() {
     return imageLoading;
 }
 
-TImagePtr LoadImage(const std::string& path, int flags) {
+namespace {
+// As LoadImage and LoadAnimImage, the pixels kept.
+TImagePtr ReadImage(const std::string& path, int flags) {
     if (!imageLoading) {
         return nullptr;
     }
@@ -184,11 +258,13 @@ TImagePtr LoadImage(const std::string& path, int flags) {
     }
     std::vector<std::vector<uint32_t>> frames;
     frames.push_back(std::move(decoded.pixels));
-    return MakeImage(decoded.width, decoded.height, flags, std::move(frames));
+    TImagePtr image = MakeImage(decoded.width, decoded.height, flags, std::move(frames));
+    image->Data().source = TImageSource{path};
+    return image;
 }
 
-TImagePtr LoadAnimImage(const std::string& path, int cellWidth, int cellHeight, int first,
-                        int count, int flags) {
+TImagePtr ReadStrip(const std::string& path, int cellWidth, int cellHeight, int first, int count,
+                    int flags) {
     if (!imageLoading) {
         return nullptr;
     }
@@ -217,7 +293,28 @@ TImagePtr LoadAnimImage(const std::string& path, int cellWidth, int cellHeight, 
             std::copy(src, src + cellWidth, &frame[static_cast<size_t>(y) * cellWidth]);
         }
     }
-    return MakeImage(cellWidth, cellHeight, flags, std::move(frames));
+    TImagePtr image = MakeImage(cellWidth, cellHeight, flags, std::move(frames));
+    image->Data().source = TImageSource{path, true, cellWidth, cellHeight, first, count};
+    return image;
+}
+}  // namespace
+
+// Read to be checked, the pixels let go; read again for the first drawing.
+TImagePtr LoadImage(const std::string& path, int flags) {
+    TImagePtr image = ReadImage(path, flags);
+    if (image) {
+        image->Data().ReleasePixels();
+    }
+    return image;
+}
+
+TImagePtr LoadAnimImage(const std::string& path, int cellWidth, int cellHeight, int first,
+                        int count, int flags) {
+    TImagePtr image = ReadStrip(path, cellWidth, cellHeight, first, count, flags);
+    if (image) {
+        image->Data().ReleasePixels();
+    }
+    return image;
 }
 
 TImagePtr CreateImage(int width, int height, int frames, int flags) {
@@ -235,6 +332,7 @@ bool SaveImagePng(const TImage& image, int frame, const std::string& path, int c
     if (!ValidFrame(d, frame)) {
         return false;
     }
+    d.EnsurePixels();
     std::vector<uint8_t> bytes;
     if (!detail::EncodePng(d.frames[frame].data(), d.width, d.height, compressionLevel, bytes)) {
         return false;
@@ -266,8 +364,10 @@ SDL_Texture* FrameTexture(const TImage& image, int frame) {
             t.texture, (d.flags & ImageFiltered) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     }
     if (t.stale) {
+        d.EnsurePixels();
         SDL_UpdateTexture(t.texture, nullptr, d.frames[frame].data(), d.width * 4);
         t.stale = false;
+        d.ReleasePixelsIfDrawn();
     }
     return t.texture;
 }

@@ -46,6 +46,9 @@ class TImage {
     uint32_t* LockFrame(int frame);
     void UnlockFrame(int frame);
     uint32_t GetPixel(int frame, int x, int y) const;
+    // Whether the pixels are in memory now: a picture read from a file lets them go while
+    // its textures (or nothing yet) show it, and reads them again when they are asked for.
+    bool HoldsPixels() const;
 
     TImageData& Data() { return *data; }
     const TImageData& Data() const { return *data; }

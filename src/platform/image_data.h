@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/image.h"
@@ -15,13 +17,31 @@ struct TFrameTexture {
     bool stale = true;        // pixels changed since the texture was filled
 };
 
+// Where an image's pixels were read from: a whole picture, or `count` cells of a strip.
+struct TImageSource {
+    std::string path;
+    bool strip = false;
+    int cellWidth = 0;
+    int cellHeight = 0;
+    int first = 0;
+    int count = 0;
+};
+
 struct TImageData {
     int width = 0;
     int height = 0;
     int flags = ImageDefault;
     int handleX = 0;
     int handleY = 0;
-    std::vector<std::vector<uint32_t>> frames;
+    // Empty while released (see source); each frame width x height pixels otherwise.
+    mutable std::vector<std::vector<uint32_t>> frames;
+    // An image read from a file and not changed since. Its pixels are let go once read (and
+    // checked), read again for its first drawing, and let go again once every frame has its
+    // texture, which is the picture from then on; they are read again only if something asks
+    // for them (a pixel read, a new renderer). Changing the pixels makes the image its own,
+    // kept for good.
+    mutable std::optional<TImageSource> source;
+    mutable bool released = false;
     // Made on first draw and kept; drawing a const image still fills this cache.
     mutable std::vector<TFrameTexture> textures;
     mutable int opaque = -1;                  // -1 not yet known, else 0 or 1
@@ -29,6 +49,13 @@ struct TImageData {
 
     ~TImageData();
     void ReleaseTextures();
+    // The pixels are there (read again if they were let go). False when they cannot be had:
+    // the frames are then transparent black.
+    bool EnsurePixels() const;
+    // Lets the pixels go if the image came from a file and every frame has a current texture.
+    void ReleasePixelsIfDrawn() const;
+    // Lets the pixels go if the image came from a file, its opacity learnt first.
+    void ReleasePixels() const;
 };
 
 namespace detail {

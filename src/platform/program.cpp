@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace platform {
 namespace {
 std::function<void(const std::string&)> fatalHandler;
@@ -35,6 +39,12 @@ void SetFatalErrorHandler(std::function<void(const std::string&)> handler) {
 
 void ThrowOnFatalError() {
     SetFatalErrorHandler([](const std::string& message) { throw TFatalError(message); });
+}
+
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 void RequestQuit() { quitRequested = true; }

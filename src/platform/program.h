@@ -25,6 +25,10 @@ void SetFatalErrorHandler(std::function<void(const std::string&)> handler);
 void ThrowOnFatalError();
 
 // Asks the main loop to end the program cleanly after the current frame.
+// Gives the memory the program has freed back to the system where the C library keeps it
+// (freed pictures, a level left), so the game's footprint follows what it holds.
+void ReturnFreedMemory();
+
 void RequestQuit();
 bool IsQuitRequested();
 void ResetQuitRequest();

@@ -25,4 +25,9 @@ void SelectBackBuffer();
 void WindowToGame(int wx, int wy, int windowWidth, int windowHeight, int outputWidth,
                   int outputHeight, int& gx, int& gy);
 
+// How Flip shows the back buffer in an output of that many pixels: whether the letter-boxed
+// picture leaves bars to clear, and whether it lands pixel for pixel (no scaling, no offset).
+bool LetterBoxLeavesBars(int outputWidth, int outputHeight);
+bool LetterBoxIsPixelForPixel(int outputWidth, int outputHeight);
+
 }  // namespace platform::detail
