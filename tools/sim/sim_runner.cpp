@@ -71,6 +71,23 @@ TSimRunner::~TSimRunner() {
 bool TSimRunner::Begin(const std::string& levelPath, uint64_t seed) {
     path = levelPath;
     randomSeed = seed;
+    if (!StartApp(levelPath, seed)) {
+        return false;
+    }
+    app->BeginLevel();
+    return true;
+}
+
+bool TSimRunner::BeginReplay(const std::string& levelPath, const TReplay& replay) {
+    if (!StartApp(levelPath, replay.seed)) {
+        return false;
+    }
+    app->WatchReplay(replay);
+    app->BeginLevel();
+    return true;
+}
+
+bool TSimRunner::StartApp(const std::string& levelPath, uint64_t seed) {
     platform::SetManualClock(StartClock);
     platform::SeedRandom(seed);
     platform::MakeDirectory("data");
@@ -81,23 +98,6 @@ bool TSimRunner::Begin(const std::string& levelPath, uint64_t seed) {
         return false;
     }
     app->SetSkipSavePoint(1);
-    app->BeginLevel();
-    return true;
-}
-
-bool TSimRunner::BeginReplay(const std::string& levelPath, const TReplay& replay) {
-    platform::SetManualClock(StartClock);
-    platform::SeedRandom(replay.seed);
-    platform::MakeDirectory("data");
-    app = std::make_unique<TGameApp>();
-    app->SetKeepRewindStates(keepRewindStates);
-    App = app.get();
-    if (!app->GetLevelSet().LoadSingle(levelPath, SimLevelNumberFromPath(levelPath))) {
-        return false;
-    }
-    app->SetSkipSavePoint(1);
-    app->WatchReplay(replay);
-    app->BeginLevel();
     return true;
 }
 

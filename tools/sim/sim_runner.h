@@ -55,6 +55,9 @@ class TSimRunner {
     bool IsPlayerBusy() const;
 
   private:
+    // A fresh application on the hand-set clock with the level file loaded as a set of its
+    // own, not yet begun; false when the file cannot be read.
+    bool StartApp(const std::string& levelPath, uint64_t seed);
     void Frame();
     void ClickAt(int x, int y);
 
