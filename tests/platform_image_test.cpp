@@ -374,6 +374,37 @@ TEST_F(ImageMemory, PixelsOfAFilePictureAreLetGoAndReadBackWhenNeeded) {
     EXPECT_EQ(strip->GetFrameCount(), 4);
 }
 
+// A screen's pictures let go of everything while that screen is away, and come back alike;
+// an image whose pixels are its own keeps them (nothing could give them back).
+TEST_F(ImageMemory, ALetGoPictureComesBackFromItsFileWhenDrawnAgain) {
+    std::vector<uint32_t> pixels(16, Argb(255, 30, 140, 220));
+    pixels[15] = Argb(0, 0, 0, 0);
+    const std::string path = WritePng("screen.png", 4, 4, pixels);
+    auto image = platform::LoadImage(path, platform::ImageDefault);
+    ASSERT_TRUE(image);
+    platform::DrawImage(*image, 0, 0);
+    ASSERT_TRUE(image->HoldsTextures());
+    image->LetGo();
+    EXPECT_FALSE(image->HoldsTextures());
+    EXPECT_FALSE(image->HoldsPixels());
+    EXPECT_FALSE(image->IsOpaque()) << "what drawing asks is still known";
+    platform::ClearScreen();
+    platform::DrawImage(*image, 20, 20);
+    EXPECT_TRUE(image->HoldsTextures());
+    EXPECT_EQ(platform::ReadPixel(21, 21), Argb(255, 30, 140, 220));
+    EXPECT_EQ(platform::ReadPixel(23, 23), Argb(255, 0, 0, 0)) << "its see-through corner";
+
+    auto own = platform::CreateImage(2, 2, 1, platform::ImageDefault);
+    ASSERT_TRUE(own);
+    own->LockFrame(0)[0] = Argb(255, 9, 8, 7);
+    own->UnlockFrame(0);
+    platform::DrawImage(*own, 0, 0);
+    own->LetGo();
+    EXPECT_TRUE(own->HoldsPixels());
+    platform::DrawImage(*own, 40, 40);
+    EXPECT_EQ(platform::ReadPixel(40, 40), Argb(255, 9, 8, 7));
+}
+
 TEST_F(ImageMemory, ChangedPixelsAreTheImagesOwnForGood) {
     const std::string path =
         WritePng("changed.png", 2, 2, std::vector<uint32_t>(4, Argb(255, 50, 50, 50)));

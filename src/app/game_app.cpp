@@ -164,6 +164,13 @@ void TGameApp::Init() {
     soundPlayer->SetSoundOn(settings->GetSound());
     soundPlayer->PlayMusic(7);
     platform::ShowSystemPointer(false);
+    // The loading pictures are shown once only.
+    for (const platform::TImagePtr& image :
+         {Assets->GetLoadingScreen(), Assets->GetUncompressingImage()}) {
+        if (image) {
+            image->LetGo();
+        }
+    }
     // Start-up read every picture, and let go of the pixels of all but those it showed.
     platform::ReturnFreedMemory();
 }
@@ -986,6 +993,11 @@ void TGameApp::BeginLevel() {
     rewindHeldFrames = 0;
     rewindStore->Clear();
     rewindStore->Save(0, TakeSnapshot());
+    // Play shows none of the other screens' big pictures: a few megabytes of textures each,
+    // which a software renderer keeps in the process. They come back from their files when
+    // those screens are shown again.
+    Assets->LetGoOfScreens();
+    selector->LetGoOfPictures();
     // The last attempt's saved states and the level read afresh left freed memory behind.
     platform::ReturnFreedMemory();
 }

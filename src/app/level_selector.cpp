@@ -156,6 +156,14 @@ bool TLevelSelector::Watch(const std::string& path) {
     return true;
 }
 
+void TLevelSelector::LetGoOfPictures() const {
+    for (const platform::TImagePtr& image : {frameImage, backgroundImage}) {
+        if (image) {
+            image->LetGo();
+        }
+    }
+}
+
 void TLevelSelector::LoadFrameImage(const std::string& path) {
     frameImage = platform::LoadImage(path, platform::ImageMasked);
 }

@@ -20,6 +20,9 @@ class TLevelSelector {
 
     platform::TImagePtr GetFrameImage() const { return frameImage; }
     void LoadFrameImage(const std::string& path);
+    // Its frame and background let go of their memory while play is shown (read back when
+    // drawn again).
+    void LetGoOfPictures() const;
     void Draw();
     // Only what moves while the selector browses, the film and the level's name, each within
     // its own area, with `over` (the pointer) drawn again over each; the rest of the screen

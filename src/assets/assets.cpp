@@ -156,6 +156,20 @@ platform::TSoundPtr TAssets::GetClosingMusic() {
     return LoadMusic(closingMusic, ClosingMusicPath);
 }
 
+void TAssets::LetGoOfScreens() const {
+    for (const platform::TImagePtr& image :
+         {loadingScreen, openingScreen, closingScreen, uncompressingImage}) {
+        if (image) {
+            image->LetGo();
+        }
+    }
+    for (const platform::TImagePtr& image : helpScreens) {
+        if (image) {
+            image->LetGo();
+        }
+    }
+}
+
 platform::TImagePtr TAssets::GetHelpScreen(int n) const {
     if (n < 1 || n > 6) {
         return nullptr;

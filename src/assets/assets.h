@@ -70,6 +70,9 @@ public:
     platform::TSoundPtr GetBurntSound() const { return burntSound; }
     platform::TSoundPtr GetExplosionSound() const { return explosionSound; }
     platform::TImagePtr GetHelpScreen(int n) const;
+    // The whole-screen pictures of the start-up, the menu, the closing and help screens let
+    // go of their memory while play is shown; each is read back when drawn again.
+    void LetGoOfScreens() const;
 
 private:
     platform::TImagePtr LoadImage(const std::string& path, int flags);

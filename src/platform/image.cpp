@@ -186,6 +186,16 @@ bool TImage::IsFrameOpaque(int frame) const {
     return known == 1;
 }
 
+void TImage::LetGo() const {
+    data->ReleasePixels();
+    data->ReleaseTextures();
+}
+
+bool TImage::HoldsTextures() const {
+    return std::any_of(data->textures.begin(), data->textures.end(),
+                       [](const TFrameTexture& t) { return t.texture != nullptr; });
+}
+
 uint32_t* TImage::LockFrame(int frame) {
     if (!ValidFrame(*data, frame)) {
         return nullptr;

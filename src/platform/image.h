@@ -49,6 +49,12 @@ class TImage {
     // Whether the pixels are in memory now: a picture read from a file lets them go while
     // its textures (or nothing yet) show it, and reads them again when they are asked for.
     bool HoldsPixels() const;
+    // Lets go of the textures, and of the pixels of a picture read from a file (an image
+    // whose pixels were changed keeps them): for a screen's pictures while that screen is
+    // not shown. Drawn again, the picture is read back and its textures made anew.
+    void LetGo() const;
+    // Whether any frame has a texture now.
+    bool HoldsTextures() const;
 
     TImageData& Data() { return *data; }
     const TImageData& Data() const { return *data; }
