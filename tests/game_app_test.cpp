@@ -462,3 +462,116 @@ TEST_F(GameAppTest, HelpPagesStopAtTheEndsAndRememberThePage) {
 }
 
 }  // namespace
+
+namespace {
+
+// Paused play on screen (a headless display): a frame is drawn only when something on the
+// paused screen changed or moves.
+class PausedDrawingTest : public app_fixture::TAppTest {
+  protected:
+    void SetUp() override {
+        TAppTest::SetUp();
+        ASSERT_TRUE(platform::OpenDisplay(platform::TDisplayOptions{.headless = true}));
+        platform::ResetGraphicsState();
+        app->LoadGameGraphics();
+        gameFrames = true;
+        platform::MoveMouse(600, 600);
+    }
+    void TearDown() override {
+        platform::CloseDisplay();
+        TAppTest::TearDown();
+    }
+    // One frame of the loop, update and draw: whether it drew, told by a mark painted over
+    // the last drawing on the board's frame art, which every drawing covers.
+    bool DrawnFrame() {
+        constexpr uint32_t Mark = 0xFFFF00FFu;
+        platform::ResetGraphicsState();
+        platform::SetColor(255, 0, 255);
+        platform::FillRect(100, 20, 1, 1);
+        platform::ResetGraphicsState();
+        Frame();
+        app->Draw();
+        return platform::ReadPixel(100, 20) != Mark;
+    }
+    int DrawnFrames(int frames) {
+        int drawn = 0;
+        for (int i = 0; i < frames; ++i) {
+            drawn += DrawnFrame() ? 1 : 0;
+        }
+        return drawn;
+    }
+    void Pause() {
+        platform::PressKey(KeySpace);
+        EXPECT_TRUE(DrawnFrame());
+        platform::ReleaseKey(KeySpace);
+        ASSERT_EQ(Player().GetPaused(), 1);
+    }
+};
+
+TEST_F(PausedDrawingTest, DrawnWhileSomethingChangesOrMovesAndOnceASecondOtherwise) {
+    WriteLevels({LevelBytes("Gate", OpenRoom)});
+    Play();
+    EXPECT_EQ(DrawnFrames(30), 30) << "play is drawn every frame";
+    Pause();
+    int opening = 0;
+    while (app->GetPanel().GetDrawerDirection() != 0 && opening < 60) {
+        ASSERT_TRUE(DrawnFrame()) << "the drawer slides open in every frame";
+        ++opening;
+    }
+    EXPECT_GT(opening, 5);
+    DrawnFrames(3);  // the ticker's first drawing after the pause
+    EXPECT_NEAR(DrawnFrames(90), 3, 1) << "three seconds left alone: once a second";
+
+    // Each of these changes the paused screen: that frame is drawn, the next not.
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"the pointer moved", [] { platform::MoveMouse(610, 600); }},
+        {"a frame stepped on (Tab)", [] { platform::PressKey(platform::KeyTab); }},
+        {"a command cursor brought up (Enter)", [] { platform::PressKey(platform::KeyEnter); }},
+    };
+    for (const auto& [name, change] : changes) {
+        DrawnFrames(35);  // past any once-a-second drawing
+        change();
+        EXPECT_TRUE(DrawnFrame()) << name;
+        platform::ReleaseKey(platform::KeyTab);
+        platform::ReleaseKey(platform::KeyEnter);
+        EXPECT_FALSE(DrawnFrame()) << name;
+    }
+
+    // A message flashes in (drawn every frame), then its static flickers on at its own pace.
+    app->GetPanel().SetMessage("Mind the gate.");
+    int flashing = 0;
+    while (app->GetPanel().GetFlashCount() != -1 && flashing < 60) {
+        ASSERT_TRUE(DrawnFrame());
+        ++flashing;
+    }
+    const int drawn = DrawnFrames(60);
+    EXPECT_GE(drawn, 2000 / (TGameApp::PausedStaticFrameMs + 34));
+    EXPECT_LE(drawn, 2000 / TGameApp::PausedStaticFrameMs + 1);
+}
+
+// A long name steps along the ticker at the pace it has when every frame is drawn (a step
+// at the first frame 200 ms after the last), and each step costs one drawing.
+TEST_F(PausedDrawingTest, ALongNameStepsAsOftenAsWhenEveryFrameIsDrawn) {
+    WriteLevels({LevelBytes("Skating Rink", OpenRoom)});
+    Play();
+    Pause();
+    DrawnFrames(30);
+    int drawn = 0;
+    int steps = 0;
+    int64_t lastStep = platform::Millis();
+    for (int i = 0; i < 90; ++i) {
+        const std::string before = app->GetPanel().TickerText();
+        drawn += DrawnFrame() ? 1 : 0;
+        if (app->GetPanel().TickerText() != before) {
+            ++steps;
+            const int64_t since = platform::Millis() - lastStep;
+            EXPECT_GT(since, 200);
+            EXPECT_LE(since, 200 + 34);
+            lastStep = platform::Millis();
+        }
+    }
+    EXPECT_NEAR(steps, 90 / 7, 1);
+    EXPECT_LE(drawn, steps + 4);
+}
+
+}  // namespace

@@ -27,6 +27,10 @@ class TCommandPalette {
         heldY = y;
     }
 
+    bool IsHeldAtMouse() const { return heldAtMouse; }
+    int GetHeldX() const { return heldX; }
+    int GetHeldY() const { return heldY; }
+
     const std::vector<std::shared_ptr<TCommandIcon>>& GetIcons() const { return icons; }
     const THotspot& GetSlot(int kind) const { return slots[kind - 1]; }
 

@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "app/command_palette.h"
 #include "app/editor_screen.h"
@@ -1318,12 +1319,16 @@ TGameApp::TRedraw TGameApp::FrameRedraw() {
     // into the level) is drawn every frame.
     const bool browsing =
         state == LevelSelector && selector->GetMode() == TLevelSelector::Browsing;
+    const bool pausedPlay = IsPausedPlay();
     if (state != Menu && state != Options && state != Help && state != Closing &&
-        state != EndOfSet && !browsing) {
+        state != EndOfSet && !browsing && !pausedPlay) {
         stillScene.clear();
         return TRedraw::Whole;
     }
     const int64_t now = platform::Millis();
+    if (pausedPlay) {
+        return PausedPlayRedraw(now);
+    }
     const std::vector<int64_t> scene = {
         state,
         platform::MouseX(),
@@ -1363,6 +1368,60 @@ TGameApp::TRedraw TGameApp::FrameRedraw() {
     return TRedraw::Moving;
 }
 
+bool TGameApp::IsPausedPlay() const {
+    return state == Playing && CurrentLevel && !IsWatching() && !rewinding && !winBanner &&
+           CurrentLevel->GetPlayer().GetPaused() != 0;
+}
+
+std::vector<int64_t> TGameApp::PausedPlayScene() {
+    const TCommandPalette& palette = panel->GetPalette();
+    const std::hash<std::string> textHash;
+    // Everything the paused screen is drawn from.
+    return {
+        state,
+        platform::MouseX(),
+        platform::MouseY(),
+        platform::MouseDown(1) ? 1 : 0,
+        // The board, the stock, the keys, the window's scroll, the player's state.
+        static_cast<int64_t>(CurrentLevel->Hash()),
+        panel->GetDrawerY(),
+        panel->GetSlideOffset(),
+        panel->IsTickerShown() ? 1 : 0,
+        static_cast<int64_t>(textHash(panel->TickerText())),
+        static_cast<int64_t>(textHash(panel->Message())),
+        panel->GetMessageVisible(),
+        panel->GetFlashCount(),
+        reinterpret_cast<intptr_t>(palette.GetHeld().get()),
+        palette.GetHeldX(),
+        palette.GetHeldY(),
+        palette.IsHeldAtMouse() ? 1 : 0,
+        commandCursor.GetPlace(),
+        commandCursor.GetKind(),
+        commandCursor.GetCellX(),
+        commandCursor.GetCellY(),
+        effect->IsFinished(),
+        effect->GetMode(),
+        static_cast<int64_t>(effect->GetProgress() * 1000)};
+}
+
+TGameApp::TRedraw TGameApp::PausedPlayRedraw(int64_t now) {
+    // The scene is compared with the one the last drawing left (what drawing itself
+    // changes, the ticker's step and the message's flashing, is in it): a drawing is due
+    // when anything changed since, or something is on the move.
+    const std::vector<int64_t> scene = PausedPlayScene();
+    const bool busy = panel->IsMoving(now) || effect->IsFinished() == 0 ||
+                      BoardView->SavedSignShowing(now);
+    // The static behind a message flickers at its own, slower pace.
+    const bool staticDue = panel->HasStatic() && now - stillDrawn >= PausedStaticFrameMs;
+    if (busy || staticDue || scene != stillScene || now < stillDrawn ||
+        now - stillDrawn >= WholeRedrawMs) {
+        stillDrawn = now;
+        stillDrawnWhole = now;
+        return TRedraw::Whole;
+    }
+    return TRedraw::None;
+}
+
 void TGameApp::Draw() {
     switch (FrameRedraw()) {
         case TRedraw::None:
@@ -1397,6 +1456,9 @@ void TGameApp::Draw() {
                 DrawWinBanner();
             }
             DrawCursor();
+            if (IsPausedPlay()) {
+                stillScene = PausedPlayScene();
+            }
             break;
         case EndOfSet:
             DrawEndOfSet();

@@ -147,6 +147,9 @@ class TGameApp {
     // browsing selector (whose changes are its moving parts' and what the scene watches).
     static constexpr int64_t WholeRedrawMs = 1000;
     static constexpr int64_t SelectorWholeRedrawMs = 5000;
+    // Paused play is drawn when something on it changes or moves; the static behind the
+    // panel's message, which changes at every drawing, is drawn anew this often.
+    static constexpr int64_t PausedStaticFrameMs = 100;
     // Game frames run per frame shown (F held: four).
     static constexpr int FastForwardSteps = 4;
 
@@ -227,8 +230,17 @@ class TGameApp {
     // it (SelectorBusyMs after the last change), every SelectorIdleFrameMs when it is left
     // alone. Each frame shown costs a whole-screen flip, which a software renderer pays for
     // in full.
+    //
+    // The player's paused game is drawn whole every frame while something on it moves (the
+    // drawer, a flashing message, the ticker's step, an effect, the saved sign) or changed
+    // (the pointer, the board, the panel, the carried command, the command cursor), every
+    // PausedStaticFrameMs while a message's static flickers, and otherwise once a second.
     enum class TRedraw { None, Moving, Whole };
     TRedraw FrameRedraw();
+    bool IsPausedPlay() const;
+    TRedraw PausedPlayRedraw(int64_t now);
+    // What paused play shows, for telling whether it changed since it was last drawn.
+    std::vector<int64_t> PausedPlayScene();
     // Puts a command carried under the pointer back into its stock.
     void ReturnHeldCommand();
     // What every way out of a level resets: the drawer, the carried command, the static.

@@ -26,6 +26,7 @@ constexpr int SlideSteps[18] = {85, 80, 75, 70, 65, 60, 55, 50, 45,
 // A long name comes round again after a short gap, not after a blank box.
 constexpr int TickerPadding = 3;
 constexpr int TickerVisible = 9;
+constexpr int64_t TickerStepMs = 200;
 }  // namespace
 
 TSidePanel::TSidePanel() : palette(std::make_unique<TCommandPalette>()) {
@@ -169,6 +170,14 @@ void TSidePanel::Draw() {
     platform::SetOrigin(0, 0);
 }
 
+bool TSidePanel::IsMoving(int64_t now) const {
+    if (drawerDirection != 0 || sliding != 0 || flashCount != -1 || tickerTimer == 0 ||
+        !tickerShown) {
+        return true;
+    }
+    return static_cast<int>(tickerText.size()) > TickerVisible && now - tickerTimer > TickerStepMs;
+}
+
 void TSidePanel::DrawLevelNumber() {
     if (!App || !messageFont || App->SelectableLevels() < 1) {
         return;
@@ -195,8 +204,10 @@ void TSidePanel::DrawTicker() {
     const int64_t now = platform::Millis();
     if (tickerTimer == 0) {
         tickerTimer = now;
+        tickerShown = false;
         return;
     }
+    tickerShown = true;
     if (tickerText.empty()) {
         std::string name = CurrentLevel ? CurrentLevel->GetName() : std::string();
         for (char& c : name) {
@@ -211,7 +222,7 @@ void TSidePanel::DrawTicker() {
                          ? name
                          : name + std::string(TickerPadding, ' ');
     }
-    if (static_cast<int>(tickerText.size()) > TickerVisible && now - tickerTimer > 200) {
+    if (static_cast<int>(tickerText.size()) > TickerVisible && now - tickerTimer > TickerStepMs) {
         tickerTimer = now;
         RotateTicker();
     }

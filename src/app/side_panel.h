@@ -44,6 +44,13 @@ class TSidePanel {
         drawerStepIndex = s.stepIndex;
     }
     void Draw();
+    // Whether the next drawing would change the panel of itself, with no input: the drawer
+    // or the whole panel on the move, the message flashing, the ticker's timer not started
+    // or not yet drawn since, or a long name due to step on. Drawing is what steps the ticker and the flashing, so a
+    // screen drawn only when something changes asks this first. The static behind a
+    // message (HasStatic) differs at every drawing and is left out.
+    bool IsMoving(int64_t now) const;
+    bool HasStatic() const { return !message.empty(); }
     void DrawTicker();
     // "Level n of m" under the name.
     void DrawLevelNumber();
@@ -69,6 +76,9 @@ class TSidePanel {
     std::string& Message() { return message; }
     std::string& TickerText() { return tickerText; }
     void ResetTickerTimer() { tickerTimer = 0; }
+    // The first drawing after a reset only starts the ticker's timer: the name shows from
+    // the next.
+    bool IsTickerShown() const { return tickerShown; }
     void ResetSlide() {
         slideTimer = 0;
         slideStepIndex = 0;
@@ -100,6 +110,8 @@ class TSidePanel {
     int slideStepIndex = 0;
     std::unique_ptr<TBitmapFont> tickerFont;
     int64_t tickerTimer = 0;
+    // The last drawing drew the name (the one that starts the timer does not).
+    bool tickerShown = false;
     std::string tickerText;
     std::unique_ptr<TBitmapFont> messageFont;
     std::string message;
