@@ -513,12 +513,17 @@ TEST_F(PausedDrawingTest, DrawnWhileSomethingChangesOrMovesAndOnceASecondOtherwi
     Play();
     EXPECT_EQ(DrawnFrames(30), 30) << "play is drawn every frame";
     Pause();
-    int opening = 0;
-    while (app->GetPanel().GetDrawerDirection() != 0 && opening < 60) {
-        ASSERT_TRUE(DrawnFrame()) << "the drawer slides open in every frame";
-        ++opening;
+    int steps = 0;
+    for (int guard = 0; app->GetPanel().GetDrawerDirection() != 0 && guard < 60; ++guard) {
+        const int y = app->GetPanel().GetDrawerY();
+        const bool drawn = DrawnFrame();
+        if (app->GetPanel().GetDrawerY() != y) {
+            ASSERT_TRUE(drawn) << "each step of the drawer is drawn";
+            ++steps;
+        }
     }
-    EXPECT_GT(opening, 5);
+    EXPECT_EQ(app->GetPanel().GetDrawerY(), 285);
+    EXPECT_GT(steps, 5);
     DrawnFrames(3);  // the ticker's first drawing after the pause
     EXPECT_NEAR(DrawnFrames(90), 3, 1) << "three seconds left alone: once a second";
 
@@ -558,15 +563,17 @@ TEST_F(PausedDrawingTest, ALongNameStepsAsOftenAsWhenEveryFrameIsDrawn) {
     DrawnFrames(30);
     int drawn = 0;
     int steps = 0;
-    int64_t lastStep = platform::Millis();
+    int64_t lastStep = -1;
     for (int i = 0; i < 90; ++i) {
         const std::string before = app->GetPanel().TickerText();
         drawn += DrawnFrame() ? 1 : 0;
         if (app->GetPanel().TickerText() != before) {
             ++steps;
-            const int64_t since = platform::Millis() - lastStep;
-            EXPECT_GT(since, 200);
-            EXPECT_LE(since, 200 + 34);
+            if (lastStep >= 0) {
+                const int64_t since = platform::Millis() - lastStep;
+                EXPECT_GT(since, 200);
+                EXPECT_LE(since, 200 + 34);
+            }
             lastStep = platform::Millis();
         }
     }

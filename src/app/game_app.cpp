@@ -1409,8 +1409,8 @@ TGameApp::TRedraw TGameApp::PausedPlayRedraw(int64_t now) {
     // changes, the ticker's step and the message's flashing, is in it): a drawing is due
     // when anything changed since, or something is on the move.
     const std::vector<int64_t> scene = PausedPlayScene();
-    const bool busy = panel->IsMoving(now) || effect->IsFinished() == 0 ||
-                      BoardView->SavedSignShowing(now);
+    const bool effectRuns = effect->GetMode() != TScreenEffect::None && effect->IsFinished() == 0;
+    const bool busy = panel->IsMoving(now) || effectRuns || BoardView->SavedSignShowing(now);
     // The static behind a message flickers at its own, slower pace.
     const bool staticDue = panel->HasStatic() && now - stillDrawn >= PausedStaticFrameMs;
     if (busy || staticDue || scene != stillScene || now < stillDrawn ||
