@@ -252,7 +252,12 @@ void Burnable(cairo_t* cr) {
                                 {8, 46, 14},  {41, 46, 15}};
     for (auto& c : clumps)
         DryBush(cr, c[0], c[1], c[2], rng);
-    FlameMark(cr, 38, 36, 0.62);
+    // on a tag, so a field of brush does not look as if it were already alight
+    Circle(cr, 38, 36, 7.5);
+    SetRgb(cr, Pal("snow"));
+    cairo_fill_preserve(cr);
+    OutlineDefault(cr, 1.6);
+    FlameMark(cr, 38, 36.5, 0.55);
 }
 
 void Checker(cairo_t* cr) {
