@@ -37,12 +37,38 @@ TEST_F(PlayerOutcome, ExitIsRecordedBeforeALaterDeath) {
     Play();
     app->Walk(2);
     EXPECT_EQ(Player().GetWon(), 1);
-    EXPECT_EQ(app->GetPanel().Message(), TPlayer::ExitMessage);
+    // The set's only level is its last: the message leads to the end of the set.
+    EXPECT_EQ(app->GetPanel().Message(), "You found the exit! Press any key to finish the set.");
     ASSERT_TRUE(TProgressStore().FindCompletion(1));
     Player().Die(*CurrentLevel);
     app->HandleLevelEvents();
     EXPECT_EQ(app->GetPanel().Message(), TPlayer::DeathMessage);
     EXPECT_TRUE(TProgressStore().FindCompletion(1));
+}
+
+// The panel's win message and the banner agree on what the next key does: another level,
+// or, after the set's last level, the end of the set.
+TEST_F(PlayerOutcome, TheWinMessageAgreesWithTheBannerOnTheLastLevel) {
+    WriteLevels({LevelBytes("First", {"#####", "#@X.#", "#####"}),
+                 LevelBytes("Last", {"#####", "#@X.#", "#####"})});
+    struct TCase {
+        int level;
+        const char* says;
+        const char* never;
+    };
+    for (const TCase& c : {TCase{1, "play the next level", "finish the set"},
+                           TCase{2, "finish the set", "next level"}}) {
+        while (app->GetLevelSet().GetCurrent() < c.level) {
+            app->GetLevelSet().Next();
+        }
+        Play();
+        app->Walk(2);
+        ASSERT_EQ(Player().GetWon(), 1) << "level " << c.level;
+        const std::string panel = app->GetPanel().Message();
+        EXPECT_NE(panel.find(c.says), std::string::npos) << panel;
+        EXPECT_EQ(panel.find(c.never), std::string::npos) << panel;
+        EXPECT_EQ(app->WinBannerNote().find(c.never), std::string::npos) << app->WinBannerNote();
+    }
 }
 
 // The panel says what killed the player, in words a player uses.

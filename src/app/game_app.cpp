@@ -1256,7 +1256,16 @@ std::string TGameApp::WinMessage() const {
         return "You found the exit! Press any key to go back to the editor, where K keeps this "
                "run as the level's solution.";
     }
+    // The panel and the banner tell the same story: after the last level comes the end of
+    // the set, not another level.
+    if (OnLastLevel()) {
+        return "You found the exit! Press any key to finish the set.";
+    }
     return TPlayer::ExitMessage;
+}
+
+bool TGameApp::OnLastLevel() const {
+    return LevelNumber() == levelSet->GetCount();
 }
 
 std::string TGameApp::WinBannerTitle() const {
@@ -1272,7 +1281,7 @@ std::string TGameApp::WinBannerNote() const {
     if (playTesting) {
         return "Press any key to go back to the editor; K there keeps this run";
     }
-    if (LevelNumber() == levelSet->GetCount()) {
+    if (OnLastLevel()) {
         return "Press any key to finish the set";
     }
     return "Press any key to play level " + std::to_string(LevelNumber() + 1);

@@ -186,6 +186,8 @@ class TGameApp {
     bool AddLevelToSet(const std::vector<uint8_t>& levelBytes, std::string& message);
 
   private:
+    // The level just won is the set's last: the next key ends the set.
+    bool OnLastLevel() const;
     // The playing state's frame: the watching controls, then one game frame (or several with
     // fast-forward), each between the replay deck's BeforeFrame and AfterFrame.
     void UpdatePlaying();

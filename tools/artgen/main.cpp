@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "art.h"
@@ -25,28 +26,75 @@ void Heading(cairo_t* cr, const std::string& text, double x, double y) {
     DrawText(cr, text, x, y, 0, st);
 }
 
-void Number(cairo_t* cr, int n, double x, double y) {
-    TTextStyle st;
-    st.size = 11;
-    st.fill = st.fill2 = {0.85, 0.88, 0.95};
-    DrawText(cr, std::to_string(n), x + kCell / 2.0, y, 0.5, st);
+// Each picture has a column this wide: the cell, and under it its number and its meaning.
+constexpr double kStepX = 84;
+constexpr double kStepY = kCell + 46;
+constexpr double kLabelSize = 10.5;
+
+// One picture of the sheet: what it is numbered by and what it means to a player.
+struct TItem {
+    std::string number;
+    std::string meaning;
+};
+
+// The number, then the meaning in at most two lines that fit the column. A meaning that
+// does not fit stops the generator instead of being cut off on the sheet.
+void Label(cairo_t* cr, const TItem& item, double x, double y) {
+    TTextStyle num;
+    num.face = TFace::Sans;
+    num.size = 9.5;
+    num.fill = num.fill2 = {0.62, 0.66, 0.76};
+    const double cx = x + kCell / 2.0;
+    DrawText(cr, item.number, cx, y + 11, 0.5, num);
+    TTextStyle words;
+    words.size = kLabelSize;
+    words.fill = words.fill2 = {0.95, 0.96, 1.0};
+    const double room = kStepX - 6;
+    std::vector<std::string> lines = Wrap(cr, item.meaning, words.face, words.size, room);
+    if (lines.size() > 2)
+        throw std::runtime_error("contact sheet: \"" + item.meaning + "\" needs more than two lines");
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (TextWidth(cr, lines[i], words.face, words.size) > room)
+            throw std::runtime_error("contact sheet: \"" + lines[i] + "\" is wider than its column");
+        DrawText(cr, lines[i], cx, y + 24 + 12 * double(i), 0.5, words);
+    }
 }
 
-// Lays cells out in rows of perRow, each with its number below; returns the next free y.
-double Grid(cairo_t* cr, double y, const std::vector<int>& numbers, int perRow,
+// Lays cells out in rows of perRow, each with its label below; returns the next free y.
+double Grid(cairo_t* cr, double y, const std::vector<TItem>& items, int perRow,
             const std::function<void(cairo_t*, int)>& paint) {
-    const double stepX = kCell + 8, stepY = kCell + 18;
-    for (size_t i = 0; i < numbers.size(); ++i) {
-        double x = 20 + (i % perRow) * stepX, cy = y + (i / perRow) * stepY;
+    for (size_t i = 0; i < items.size(); ++i) {
+        double x = 20 + (kStepX - kCell) / 2 + (i % perRow) * kStepX;
+        double cy = y + (i / perRow) * kStepY;
         cairo_save(cr);
         cairo_translate(cr, x, cy);
         cairo_rectangle(cr, 0, 0, kCell, kCell);
         cairo_clip(cr);
         paint(cr, int(i));
         cairo_restore(cr);
-        Number(cr, numbers[i], x, cy + kCell + 13);
+        Label(cr, items[i], x, cy + kCell);
     }
-    return y + ((numbers.size() + perRow - 1) / perRow) * stepY + 16;
+    return y + ((items.size() + perRow - 1) / perRow) * kStepY + 24;
+}
+
+// The meaning of a tile code, from content/art/texts.txt ("name.g1" is ground code 1, "o"
+// the object layer, "t" the top layer). Pictures that are variants of one thing share the
+// thing's name: the joined steel walls, the pieces of a laid wall, the spare laser codes.
+std::string Meaning(char layer, int code) {
+    if (layer == 'o' && code >= 27 && code <= 42)
+        code = 8;
+    if (layer == 'o' && code >= 1 && code <= 6)
+        return Params().Text("name.laidwall");
+    if (layer == 't' && code >= 11 && code <= 14)
+        code -= 10;
+    return Params().Text(std::string("name.") + layer + std::to_string(code));
+}
+
+std::vector<TItem> Codes(char layer, const std::vector<int>& codes) {
+    std::vector<TItem> items;
+    for (int c : codes)
+        items.push_back({std::to_string(c), Meaning(layer, c)});
+    return items;
 }
 
 std::vector<int> Range(int from, int to) {
@@ -56,65 +104,86 @@ std::vector<int> Range(int from, int to) {
     return v;
 }
 
+// Every frame of every animated code of a layer, in strip order: (code, frame).
+std::vector<std::pair<int, int>> AnimFrames(int layer) {
+    std::vector<TAnimInfo> list = AnimList(layer);
+    std::vector<std::pair<int, int>> frames;
+    for (size_t k = 0; k < list.size(); ++k)
+        for (int f = 0; f < list[k].frames; ++f)
+            frames.push_back({129 + int(k), f});
+    return frames;
+}
+
+std::vector<TItem> FrameItems(char layer, const std::vector<std::pair<int, int>>& frames) {
+    std::vector<TItem> items;
+    for (auto [code, f] : frames)
+        items.push_back({std::to_string(code) + " #" + std::to_string(f), Meaning(layer, code)});
+    return items;
+}
+
 }  // namespace
 
 void WriteContactSheet(const std::string& path) {
-    const int W = 20 + 24 * (kCell + 8) + 12;
-    const int H = 2200;
+    const int W = int(20 + 16 * kStepX + 12);
+    const int H = 4200;
     TCanvas c(W, H);
     cairo_t* cr = c.Cr();
     SetRgb(cr, Pal("sheet"));
     cairo_paint(cr);
+    const TParams& p = Params();
     double y = 36;
     Heading(cr, "Layer 0 (ground): still 1..19, animated 129 (water frames)", 20, y);
-    y = Grid(cr, y + 12, Range(1, 19), 19,
+    y = Grid(cr, y + 12, Codes('g', Range(1, 19)), 16,
              [](cairo_t* cr, int i) { DrawBoardCell(cr, i + 1, 0, 0); });
     std::vector<TAnimInfo> a0 = AnimList(0);
-    y = Grid(cr, y, std::vector<int>(a0[0].frames, 129), 24,
+    y = Grid(cr, y, FrameItems('g', AnimFrames(0)), 16,
              [&](cairo_t* cr, int i) { DrawWaterFrame(cr, i, a0[0].frames); });
     Heading(cr, "Layer 1 (objects) over floor; fillers, wreck and sunk block over water", 20, y);
-    y = Grid(cr, y + 12, Range(1, 60), 20, [](cairo_t* cr, int i) {
+    y = Grid(cr, y + 12, Codes('o', Range(1, 60)), 16, [](cairo_t* cr, int i) {
         int code = i + 1;
         bool wet = code == 11 || code == 12 || code == 14 || code == 15;
         DrawBoardCell(cr, wet ? 129 : 2, code, 0);
     });
     Heading(cr, "Layer 1 animated 129..134 (every frame)", 20, y);
     std::vector<TAnimInfo> a1 = AnimList(1);
-    std::vector<int> nums1;
-    std::vector<std::pair<int, int>> frames1;
-    for (size_t k = 0; k < a1.size(); ++k)
-        for (int f = 0; f < a1[k].frames; ++f) {
-            nums1.push_back(129 + int(k));
-            frames1.push_back({129 + int(k), f});
-        }
-    y = Grid(cr, y + 12, nums1, 24, [&](cairo_t* cr, int i) {
+    std::vector<std::pair<int, int>> frames1 = AnimFrames(1);
+    y = Grid(cr, y + 12, FrameItems('o', frames1), 16, [&](cairo_t* cr, int i) {
         DrawGroundTile(cr, 2);
         DrawObjectAnim(cr, frames1[i].first, frames1[i].second, a1[frames1[i].first - 129].frames);
     });
     Heading(cr, "Layer 2 (top): still 1..6 and 11..14, animated 129..132 (every frame)", 20, y);
     std::vector<int> still2 = {1, 2, 3, 4, 5, 6, 11, 12, 13, 14};
-    y = Grid(cr, y + 12, still2, 24,
+    y = Grid(cr, y + 12, Codes('t', still2), 16,
              [&](cairo_t* cr, int i) { DrawBoardCell(cr, 2, 0, still2[i]); });
     std::vector<TAnimInfo> a2 = AnimList(2);
-    std::vector<int> nums2;
-    std::vector<std::pair<int, int>> frames2;
-    for (size_t k = 0; k < a2.size(); ++k)
-        for (int f = 0; f < a2[k].frames; ++f) {
-            nums2.push_back(129 + int(k));
-            frames2.push_back({129 + int(k), f});
-        }
-    y = Grid(cr, y, nums2, 24, [&](cairo_t* cr, int i) {
+    std::vector<std::pair<int, int>> frames2 = AnimFrames(2);
+    y = Grid(cr, y, FrameItems('t', frames2), 16, [&](cairo_t* cr, int i) {
         DrawGroundTile(cr, 2);
         DrawTopAnim(cr, frames2[i].first, frames2[i].second, a2[frames2[i].first - 129].frames);
     });
-    Heading(cr, "Robots: kinds 1..7 by row; up, right, down, left x 6 walking frames", 20, y);
-    y = Grid(cr, y + 12, Range(0, 167), 24, [](cairo_t* cr, int i) {
+    Heading(cr, "Robots: kinds 1..7, two rows each; up, right, down, left x 6 walking frames", 20,
+            y);
+    std::vector<TItem> robots;
+    for (int i = 0; i < 168; ++i) {
+        const int kind = i / 24 + 1, facing = (i % 24) / 6 + 1;
+        robots.push_back({std::to_string(kind) + "." + std::to_string(facing) + " #" +
+                              std::to_string(i % 6),
+                          p.Text("name.robot" + std::to_string(kind)) + ", " +
+                              p.Text("name.facing" + std::to_string(facing))});
+    }
+    y = Grid(cr, y + 12, robots, 12, [](cairo_t* cr, int i) {
         DrawGroundTile(cr, 2);
         DrawRobot(cr, i / 24 + 1, (i % 24) / 6 + 1, i % 6);
     });
     Heading(cr, "Command frames 0..12 (1..11 over the tile of frame 0), player up/right/down/left",
             20, y);
-    y = Grid(cr, y + 12, Range(0, 16), 24, [](cairo_t* cr, int i) {
+    std::vector<TItem> last;
+    for (int i = 0; i <= 12; ++i)
+        last.push_back({std::to_string(i), p.Text("name.command" + std::to_string(i))});
+    for (int f = 1; f <= 4; ++f)
+        last.push_back({"player " + std::to_string(f),
+                        p.Text("name.player") + ", " + p.Text("name.facing" + std::to_string(f))});
+    y = Grid(cr, y + 12, last, 16, [](cairo_t* cr, int i) {
         DrawGroundTile(cr, 2);
         if (i <= 12) {
             if (i >= 1 && i <= 11)
@@ -126,6 +195,8 @@ void WriteContactSheet(const std::string& path) {
     });
     // crop to what was drawn
     int used = int(y) + 10;
+    if (used > H)
+        throw std::runtime_error("contact sheet: the pictures need more than its height");
     TCanvas out(W, used);
     cairo_set_source_surface(out.Cr(), c.Surface(), 0, 0);
     cairo_paint(out.Cr());

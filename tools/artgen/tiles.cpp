@@ -222,20 +222,42 @@ void Switch(cairo_t* cr, bool on) {
     cairo_stroke(cr);
 }
 
+void FlameMark(cairo_t* cr, double x, double y, double s);
+
+// One clump of dry brush: a dome of brittle straw with twigs bristling out of it.
+void DryBush(cairo_t* cr, double x, double y, double s, TRng& rng) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, s * 0.55, s * 0.42);
+    Circle(cr, 0, -0.7, 1);
+    cairo_restore(cr);
+    LitFill(cr, Pal("straw_dark"), x - s * 0.55, y - s * 0.7, s * 1.1, s * 0.84, 0.3);
+    OutlineDefault(cr, 2);
+    Tuft(cr, x, y - s * 0.15, s * 0.95, Pal("straw_dark"), rng);
+    Tuft(cr, x, y - s * 0.25, s * 0.8, Pal("straw"), rng);
+}
+
+// Burnable ground: a thicket of dry brush over bare soil. It fills the cell so it reads as
+// something in the way, and carries the flame stencil of everything that burns.
 void Burnable(cairo_t* cr) {
     TRgb soil = Pal("soil");
     Plate(cr, soil, 0.5);
     TRng rng(11);
-    for (int i = 0; i < 14; ++i) {
+    for (int i = 0; i < 10; ++i) {
         Circle(cr, rng.Real(3, 45), rng.Real(3, 45), rng.Real(0.8, 1.6));
         SetRgb(cr, Darker(soil, 0.3));
         cairo_fill(cr);
     }
-    const double spots[][2] = {{12, 18}, {34, 14}, {24, 30}, {10, 42}, {38, 40}, {24, 8}};
-    int i = 0;
-    for (auto& s : spots) {
-        Tuft(cr, s[0], s[1], 12, (i++ % 2) ? Pal("straw") : Pal("straw_dark"), rng);
-    }
+    const double clumps[][3] = {{13, 22, 20}, {35, 20, 19}, {24, 35, 21},
+                                {8, 46, 14},  {41, 46, 15}};
+    for (auto& c : clumps)
+        DryBush(cr, c[0], c[1], c[2], rng);
+    // on a tag, so a field of brush does not look as if it were already alight
+    Circle(cr, 38, 36, 7.5);
+    SetRgb(cr, Pal("snow"));
+    cairo_fill_preserve(cr);
+    OutlineDefault(cr, 1.6);
+    FlameMark(cr, 38, 36.5, 0.55);
 }
 
 void Checker(cairo_t* cr) {
@@ -571,57 +593,52 @@ void Hedge(cairo_t* cr) {
     }
 }
 
-// Wall-trail pieces: a thick brick band joining the midpoints of two sides; the pieces of a
-// trail meet edge to edge as one continuous line.
+// Wall-trail pieces: a band of brickwork joining the midpoints of two sides, with square
+// corners and the lit lip of the other walls, so the line a wall-laying robot leaves reads
+// as wall, not as a pipe or a path. The pieces of a trail meet edge to edge.
 void TrailPiece(cairo_t* cr, int code) {
     // sides: 0 up, 1 right, 2 down, 3 left
     static const int ends[7][2] = {{0, 0}, {1, 2}, {3, 1}, {3, 2}, {0, 2}, {1, 0}, {3, 0}};
-    const double mx[4] = {24, C, 24, 0}, my[4] = {0, 24, C, 24};
+    // the ends run past the cell's edge, so the shifted light lip has no seam where two
+    // pieces meet
+    const double mx[4] = {24, C + 4, 24, -4}, my[4] = {-4, 24, C + 4, 24};
     int a = ends[code][0], b = ends[code][1];
-    auto path = [&]() {
-        cairo_move_to(cr, mx[a], my[a]);
-        cairo_line_to(cr, 24, 24);
-        cairo_line_to(cr, mx[b], my[b]);
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, C, C);
+    cairo_clip(cr);
+    auto path = [&](double dx, double dy) {
+        cairo_move_to(cr, mx[a] + dx, my[a] + dy);
+        cairo_line_to(cr, 24 + dx, 24 + dy);
+        cairo_line_to(cr, mx[b] + dx, my[b] + dy);
     };
+    const double width = 38, lip = 4;
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
     TRgb brick = Pal("trail");
-    path();
-    cairo_set_line_width(cr, 38);
+    path(0, 0);
+    cairo_set_line_width(cr, width + 3);
     SetRgb(cr, Pal("outline"));
     cairo_stroke(cr);
-    path();
-    cairo_set_line_width(cr, 34);
-    SetRgb(cr, Darker(brick, 0.25));
+    // the lip: shade on the bottom and right, light on the top and left, as WallBlock has
+    path(0, 0);
+    cairo_set_line_width(cr, width);
+    SetRgb(cr, Darker(brick, 0.4));
     cairo_stroke(cr);
-    cairo_save(cr);
-    cairo_translate(cr, -1.5, -1.5);
-    path();
-    cairo_set_line_width(cr, 30);
-    SetRgb(cr, brick);
+    path(-lip / 2, -lip / 2);
+    cairo_set_line_width(cr, width - lip);
+    SetRgb(cr, Lighter(brick, 0.4));
     cairo_stroke(cr);
+    // the top of the wall: brick courses, clipped to the band inside the lip
+    cairo_push_group(cr);
+    Bricks(cr, brick, 0, 0, C, C);
+    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
+    path(0, 0);
+    cairo_set_line_width(cr, width - 2 * lip);
+    SetRgb(cr, {1, 1, 1});
+    cairo_stroke(cr);
+    cairo_pop_group_to_source(cr);
+    cairo_paint(cr);
     cairo_restore(cr);
-    // mortar courses across the band and a highlight ridge along it
-    cairo_set_line_width(cr, 1.4);
-    SetRgb(cr, Darker(brick, 0.45));
-    for (int s : {a, b}) {
-        for (double t : {0.0, 14.0}) {
-            double px = mx[s] + (24 - mx[s]) * (t / 24.0), py = my[s] + (24 - my[s]) * (t / 24.0);
-            bool vertical = (s == 0 || s == 2);
-            if (vertical) {
-                cairo_move_to(cr, px - 15, py);
-                cairo_line_to(cr, px + 15, py);
-            } else {
-                cairo_move_to(cr, px, py - 15);
-                cairo_line_to(cr, px, py + 15);
-            }
-        }
-    }
-    cairo_stroke(cr);
-    path();
-    cairo_set_line_width(cr, 3);
-    SetRgb(cr, Lighter(brick, 0.35), 0.8);
-    cairo_stroke(cr);
 }
 
 void KeyShape(cairo_t* cr, const TRgb& c, double s) {
@@ -743,6 +760,7 @@ void HayBale(cairo_t* cr) {
     cairo_move_to(cr, 33, 6.5);
     cairo_line_to(cr, 33, 41.5);
     cairo_stroke(cr);
+    FlameMark(cr, 24, 27, 0.75);
 }
 
 void Barrel(cairo_t* cr) {
@@ -1253,22 +1271,51 @@ void Silo(cairo_t* cr) {
 
 // Doors worked by switches: a square hatch frame. Closed: a striped shutter and a red lamp.
 // Open: only the frame is left, the floor shows through, and the lamps are green.
+// A door worked by switches. Closed: a slatted shutter fills the frame, red lamps. Open: the
+// shutter is rolled up into the lintel, the frame has no sill, and the floor shows through
+// from the lintel to the cell's edge between two posts with green lamps.
 void SwitchDoor(cairo_t* cr, bool open) {
     TRgb steel = Pal("door");
-    if (!open) {
-        RoundRect(cr, 2, 2, 44, 44, 3);
-        LitFill(cr, steel, 2, 2, 44, 44, 0.25);
-        cairo_new_path(cr);
-        for (int i = 0; i < 5; ++i) {
-            double y = 9 + i * 6.5;
-            cairo_rectangle(cr, 8, y, 32, 4.5);
-            LitFill(cr, Lighter(steel, 0.12), 8, y, 32, 4.5, 0.25);
+    TRgb lamp = open ? Lighter(Pal("switch_on"), 0.3) : Pal("switch_off");
+    auto lamps = [&](std::initializer_list<std::pair<double, double>> at) {
+        for (auto [x, y] : at) {
+            Circle(cr, x, y, 2.4);
+            SetRgb(cr, lamp);
+            cairo_fill_preserve(cr);
+            OutlineDefault(cr, 1);
+        }
+    };
+    if (open) {
+        for (double x : {2.0, 40.0}) {
+            cairo_rectangle(cr, x, 2, 6, 46);
+            LitFill(cr, Pal("steel_dark"), x, 2, 6, 46, 0.35);
+            OutlineDefault(cr, 1.8);
+        }
+        // the lintel with the rolled-up shutter showing under it
+        cairo_rectangle(cr, 2, 2, 44, 9);
+        LitFill(cr, Pal("steel_dark"), 2, 2, 44, 9, 0.35);
+        OutlineDefault(cr, 1.8);
+        for (int i = 0; i < 2; ++i) {
+            double y = 11 + i * 3;
+            cairo_rectangle(cr, 8, y, 32, 3);
+            LitFill(cr, Lighter(steel, 0.12), 8, y, 32, 3, 0.25);
             Outline(cr, 1, Darker(steel, 0.4));
         }
-        Stripes(cr, 8, 40, 32, 4, Pal("hazard_yellow"), Pal("hazard_dark"), 3);
-        cairo_rectangle(cr, 8, 40, 32, 4);
-        OutlineDefault(cr, 1);
+        lamps({{5, 5.5}, {43, 5.5}, {5, 44}, {43, 44}});
+        return;
     }
+    RoundRect(cr, 2, 2, 44, 44, 3);
+    LitFill(cr, steel, 2, 2, 44, 44, 0.25);
+    cairo_new_path(cr);
+    for (int i = 0; i < 5; ++i) {
+        double y = 9 + i * 6.5;
+        cairo_rectangle(cr, 8, y, 32, 4.5);
+        LitFill(cr, Lighter(steel, 0.12), 8, y, 32, 4.5, 0.25);
+        Outline(cr, 1, Darker(steel, 0.4));
+    }
+    Stripes(cr, 8, 40, 32, 4, Pal("hazard_yellow"), Pal("hazard_dark"), 3);
+    cairo_rectangle(cr, 8, 40, 32, 4);
+    OutlineDefault(cr, 1);
     // the frame
     cairo_rectangle(cr, 2, 2, 44, 44);
     cairo_rectangle(cr, 8, 8, 32, 32);
@@ -1279,21 +1326,7 @@ void SwitchDoor(cairo_t* cr, bool open) {
     cairo_rectangle(cr, 2, 2, 44, 44);
     cairo_rectangle(cr, 8, 8, 32, 32);
     OutlineDefault(cr, 1.8);
-    TRgb lamp = open ? Pal("switch_on") : Pal("switch_off");
-    for (auto [x, y] : {std::pair{5.0, 5.0}, {43.0, 5.0}, {5.0, 43.0}, {43.0, 43.0}}) {
-        Circle(cr, x, y, 2.4);
-        SetRgb(cr, open ? Lighter(lamp, 0.3) : lamp);
-        cairo_fill_preserve(cr);
-        OutlineDefault(cr, 1);
-    }
-    if (open) {
-        // retracted shutter lips along the top and bottom of the opening
-        for (double y : {8.0, 36.0}) {
-            cairo_rectangle(cr, 8, y, 32, 4);
-            LitFill(cr, steel, 8, y, 32, 4, 0.25);
-            OutlineDefault(cr, 1);
-        }
-    }
+    lamps({{5, 5}, {43, 5}, {5, 43}, {43, 43}});
 }
 
 void LockedDoor(cairo_t* cr, int k, int frame, int frames) {
