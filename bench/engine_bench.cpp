@@ -113,6 +113,7 @@ void ThirtySeconds(benchmark::State& state) {
     BoardView = std::make_shared<TBoardView>();
 #endif
     size_t left = 0;
+    uint64_t hash = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto level = Loaded(255, robots);
@@ -121,8 +122,16 @@ void ThirtySeconds(benchmark::State& state) {
             Frame(*level, kStart + k * 1000 / 30);
         }
         left = level->GetRobots().GetList().Size();
+#if ENGINE_LEVEL_API
+        hash = level->Hash();
+#endif
     }
     state.counters["robots_left"] = static_cast<double>(left);
+    // Two builds compared side by side must end in the same state, not just as fast: the
+    // level's state hash in two halves (a counter is a double), printed whole by
+    // --benchmark_format=json.
+    state.counters["hash_hi"] = static_cast<double>(hash >> 32);
+    state.counters["hash_lo"] = static_cast<double>(hash & 0xFFFFFFFFu);
     state.counters["x_real_time"] = benchmark::Counter(
         30.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 #if !ENGINE_LEVEL_API

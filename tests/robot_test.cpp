@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 #include "world_fixture.h"
 
 namespace {
@@ -219,6 +222,48 @@ TEST(RobotManager, QueriesAboutCells) {
 }  // namespace
 
 namespace {
+
+// The robot manager answers from buckets and bit rows over them; a walk of the whole list is
+// the plain truth. A crowded board of 70 x 70 cells puts bucket rows across every boundary of
+// the bit words, and collisions keep robots dying and changing buckets while it runs.
+TEST(RobotManager, QuestionsAgreeWithAWalkOfTheWholeListOnACrowdedBoard) {
+    fixture::TWorld w(Open(70, 70));
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    for (int i = 0; i < 900; ++i) {
+        w.AddRobot(static_cast<int>(next(70)), static_cast<int>(next(70)), 1,
+                   1 + static_cast<int>(next(4)), 50 + static_cast<int>(next(150)),
+                   next(5) == 0 ? 2 : 1);
+    }
+    const TRobotManager& m = w.Level().GetRobots();
+    const size_t before = m.GetList().Size();
+    for (int round = 0; round < 6; ++round) {
+        const TLevel copy = w.Level();  // a copy answers from buckets of its own
+        for (const TRobotManager* asked : {&m, &copy.GetRobots()}) {
+            for (int row = -2; row <= 71; ++row) {
+                for (int column = -2; column <= 71; ++column) {
+                    bool near = false;
+                    bool movingOn = false;
+                    for (const auto& r : asked->GetList()) {
+                        near = near || r->IsNear(column, row);
+                        movingOn = movingOn || (r->GetState() == 1 &&
+                                                std::fabs(r->GetX() - column * 48.0) < 46 &&
+                                                std::fabs(r->GetY() - row * 48.0) < 46);
+                    }
+                    ASSERT_EQ(asked->AnyRobotNear(column, row), near)
+                        << "round " << round << " cell " << column << "," << row;
+                    ASSERT_EQ(asked->MovingRobotOn(column, row), movingOn)
+                        << "round " << round << " cell " << column << "," << row;
+                }
+            }
+        }
+        w.Frames(15);
+    }
+    EXPECT_LT(m.GetList().Size(), before);  // robots met and died on the way
+}
 
 TEST(Robot, WallLayerStopsBoxedInByItsOwnTrailAtADeadEnd) {
     fixture::TWorld w({"#######", "#.....#", "#######"});

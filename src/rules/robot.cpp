@@ -36,14 +36,20 @@ void TRobot::SetLoadY(int cell) {
     y = static_cast<double>(loadY) * kCell;
 }
 
+int TRobot::FloorCell(double v) {
+    return static_cast<int>(std::floor(v / static_cast<double>(kCell)));
+}
+
+int TRobot::FloorLead(double v) {
+    return static_cast<int>(std::floor(static_cast<float>(v) / static_cast<float>(kCell)));
+}
+
 int TRobot::LeadX(bool plain) const {
-    const int c = static_cast<int>(std::floor(static_cast<float>(x) / static_cast<float>(kCell)));
-    return c + (!plain && facing == 2 ? 1 : 0);
+    return leadX.Of(x, FloorLead) + (!plain && facing == 2 ? 1 : 0);
 }
 
 int TRobot::LeadY(bool plain) const {
-    const int c = static_cast<int>(std::floor(static_cast<float>(y) / static_cast<float>(kCell)));
-    return c + (!plain && facing == 3 ? 1 : 0);
+    return leadY.Of(y, FloorLead) + (!plain && facing == 3 ? 1 : 0);
 }
 
 void TRobot::Step(TLevel& level) {
@@ -51,8 +57,13 @@ void TRobot::Step(TLevel& level) {
     prevLeadY = LeadY(false);
     const int dx = facing >= 1 && facing <= 4 ? TTileMap::DirX(facing) : 0;
     const int dy = facing >= 1 && facing <= 4 ? TTileMap::DirY(facing) : 0;
-    x += dx * 5.0 * speed / 1000.0;
-    y += dy * 5.0 * speed / 1000.0;
+    // Only the axis it moves along changes (adding zero to the other would leave it as it is).
+    if (dx != 0) {
+        x += dx * 5.0 * speed / 1000.0;
+    }
+    if (dy != 0) {
+        y += dy * 5.0 * speed / 1000.0;
+    }
     const int newX = LeadX(false);
     const int newY = LeadY(false);
     if (newX != latchX && newY != latchY) {
@@ -154,7 +165,7 @@ int TRobot::ProcessCell(TLevel& level) {
         PlaceAt(a, b);
     }
     TPlayer& player = level.GetPlayer();
-    if (level.GetRobots().RunsOverPlayer(player) && !player.GetDead()) {
+    if (!player.GetDead() && level.GetRobots().RunsOverPlayer(player)) {
         level.Sound(TSoundCue::RunOver);
         player.Die(level, TDeathCause::Robot);
     }

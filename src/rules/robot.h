@@ -2,6 +2,7 @@
 // One robot: a continuous position on the board, a kind that decides what it survives and
 // what it does to the cells it crosses, and the command latch.
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "rules/wall_trail.h"
@@ -29,6 +30,11 @@ class TRobot {
     void SetLoadY(int cell);
     int LeadX(bool plain) const;
     int LeadY(bool plain) const;
+    // The cell the top left corner is in, worked out in double precision (the robot
+    // manager files robots by it); LeadX/LeadY work in single precision, as they always did,
+    // which differs just below a cell's edge.
+    int CornerCellX() const { return cornerX.Of(x, FloorCell); }
+    int CornerCellY() const { return cornerY.Of(y, FloorCell); }
     int GetLatchX() const { return latchX; }
     int GetLatchY() const { return latchY; }
     int GetAnimFrame() const { return animFrame; }
@@ -71,8 +77,30 @@ class TRobot {
     void FireRobotAction(TLevel& level, int a, int b);
     void DrillerAction(TLevel& level, int a, int b);
 
+    // A cell worked out from a position, remembered with the position it was worked out
+    // for: a robot asks for its cell several times in each 5 ms pass while the position
+    // changes once, and the division is the dearest part of the pass.
+    struct TCellMemo {
+        double at = std::numeric_limits<double>::quiet_NaN();
+        int cell = 0;
+        template <class F>
+        int Of(double v, F&& work) {
+            if (v != at) {
+                at = v;
+                cell = work(v);
+            }
+            return cell;
+        }
+    };
+    static int FloorCell(double v);
+    static int FloorLead(double v);
+
     double x = 0.0;
     double y = 0.0;
+    mutable TCellMemo leadX;
+    mutable TCellMemo leadY;
+    mutable TCellMemo cornerX;
+    mutable TCellMemo cornerY;
     uint16_t speed = 0;
     uint8_t kind = 0;
     uint8_t facing = 0;

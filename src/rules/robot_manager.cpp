@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "rules/held_bytes.h"
@@ -22,7 +23,8 @@ TRobotManager TRobotManager::Clone() const {
 }
 
 size_t TRobotManager::HeldBytes() const {
-    size_t bytes = robots.HeldBytes() + held_bytes::Vector(grid);
+    size_t bytes = robots.HeldBytes() + held_bytes::Vector(grid) + held_bytes::Vector(occupied) +
+                   held_bytes::Vector(shared);
     for (const auto& cell : grid) {
         bytes += held_bytes::Vector(cell);
     }
@@ -41,8 +43,8 @@ void TRobotManager::SetBoardSize(int width, int height) {
 }
 
 int TRobotManager::BucketOf(const TRobot& robot) const {
-    const int cx = static_cast<int>(std::floor(robot.GetX() / kCell));
-    const int cy = static_cast<int>(std::floor(robot.GetY() / kCell));
+    const int cx = robot.CornerCellX();
+    const int cy = robot.CornerCellY();
     const int gx = std::clamp(cx + 1, 0, gridWidth - 1);
     const int gy = std::clamp(cy + 1, 0, gridHeight - 1);
     return gx + gy * gridWidth;
@@ -54,7 +56,9 @@ void TRobotManager::Index(TRobot& robot) const {
         return;
     }
     const int bucket = BucketOf(robot);
-    grid[static_cast<size_t>(bucket)].push_back(&robot);
+    const auto b = static_cast<size_t>(bucket);
+    grid[b].push_back(&robot);
+    SetBucketBits(b);
     robot.SetBucket(bucket);
 }
 
@@ -63,18 +67,23 @@ void TRobotManager::Unindex(TRobot& robot) const {
         robot.SetBucket(-1);
         return;
     }
-    std::vector<TRobot*>& cell = grid[static_cast<size_t>(robot.GetBucket())];
+    const auto b = static_cast<size_t>(robot.GetBucket());
+    std::vector<TRobot*>& cell = grid[b];
     auto it = std::find(cell.begin(), cell.end(), &robot);
     if (it != cell.end()) {
         *it = cell.back();
         cell.pop_back();
     }
+    SetBucketBits(b);
     robot.SetBucket(-1);
 }
 
 void TRobotManager::Reindex() {
     // Swapped out, not cleared: a cleared vector would keep its memory.
     std::vector<std::vector<TRobot*>>().swap(grid);
+    std::vector<uint64_t>().swap(occupied);
+    std::vector<uint64_t>().swap(shared);
+    ++bucketEpoch;
     indexed = false;
 }
 
@@ -83,22 +92,69 @@ void TRobotManager::EnsureIndex() const {
         return;
     }
     grid.assign(static_cast<size_t>(gridWidth) * static_cast<size_t>(gridHeight), {});
+    // A spare word at the end: a row of three buckets may start in the last word.
+    occupied.assign(grid.size() / 64 + 2, 0);
+    shared.assign(occupied.size(), 0);
+    ++bucketEpoch;
     indexed = true;
     for (const auto& robot : robots) {
         Index(*robot);
     }
 }
 
-template <class F>
-void TRobotManager::ForEachNear(int column, int row, F&& fn) const {
-    if (!indexed) {
-        EnsureIndex();
+void TRobotManager::SetBucketBits(size_t bucket) const {
+    ++bucketEpoch;
+    const size_t size = grid[bucket].size();
+    const uint64_t bit = uint64_t{1} << (bucket & 63);
+    occupied[bucket >> 6] = size >= 1 ? occupied[bucket >> 6] | bit : occupied[bucket >> 6] & ~bit;
+    shared[bucket >> 6] = size >= 2 ? shared[bucket >> 6] | bit : shared[bucket >> 6] & ~bit;
+}
+
+uint64_t TRobotManager::BitRun(const std::vector<uint64_t>& bits, size_t first, int count) {
+    const size_t word = first >> 6;
+    const unsigned shift = static_cast<unsigned>(first & 63);
+    uint64_t run = bits[word] >> shift;
+    if (shift + static_cast<unsigned>(count) > 64) {
+        run |= bits[word + 1] << (64 - shift);
     }
+    return run & ((uint64_t{1} << count) - 1);
+}
+
+void TRobotManager::FindNear(int column, int row, TNear& near) const {
     const int gx = std::clamp(column + 1, 0, gridWidth - 1);
     const int gy = std::clamp(row + 1, 0, gridHeight - 1);
+    const int x0 = std::max(0, gx - 1);
+    near.count = std::min(gridWidth - 1, gx + 1) - x0 + 1;
+    near.rows = 0;
+    near.any = 0;
     for (int y = std::max(0, gy - 1); y <= std::min(gridHeight - 1, gy + 1); ++y) {
-        for (int x = std::max(0, gx - 1); x <= std::min(gridWidth - 1, gx + 1); ++x) {
-            for (TRobot* robot : grid[static_cast<size_t>(x + y * gridWidth)]) {
+        const size_t first = static_cast<size_t>(y) * static_cast<size_t>(gridWidth) +
+                             static_cast<size_t>(x0);
+        near.first[near.rows] = first;
+        near.bits[near.rows] = BitRun(occupied, first, near.count);
+        near.any |= near.bits[near.rows];
+        ++near.rows;
+    }
+}
+
+template <class F>
+void TRobotManager::VisitNear(const TNear& near, F&& fn) const {
+    // The robot being stepped stays filed under its old bucket: there, only a second robot
+    // makes the bucket worth reading.
+    const size_t movingBucket =
+        moving && moving->GetBucket() >= 0 ? static_cast<size_t>(moving->GetBucket()) : SIZE_MAX;
+    for (int r = 0; near.any != 0 && r < near.rows; ++r) {
+        const size_t first = near.first[r];
+        uint64_t bits = near.bits[r];
+        if (movingBucket - first < static_cast<size_t>(near.count)) {
+            const unsigned at = static_cast<unsigned>(movingBucket - first);
+            bits &= ~(uint64_t{1} << at);
+            bits |= ((shared[movingBucket >> 6] >> (movingBucket & 63)) & 1) << at;
+        }
+        while (bits != 0) {
+            const size_t bucket = first + static_cast<size_t>(__builtin_ctzll(bits));
+            bits &= bits - 1;
+            for (TRobot* robot : grid[bucket]) {
                 if (robot != moving) {
                     fn(*robot);
                 }
@@ -108,6 +164,16 @@ void TRobotManager::ForEachNear(int column, int row, F&& fn) const {
     if (moving) {
         fn(*moving);
     }
+}
+
+template <class F>
+void TRobotManager::ForEachNear(int column, int row, F&& fn) const {
+    if (!indexed) {
+        EnsureIndex();
+    }
+    TNear near;
+    FindNear(column, row, near);
+    VisitNear(near, fn);
 }
 
 template <class P>
@@ -240,8 +306,8 @@ void TRobotManager::Update(TLevel& level) {
 }
 
 bool TRobotManager::KillOverlapping(TLevel& level, const TRobot& robot) {
-    const int cx = static_cast<int>(std::floor(robot.GetX() / kCell));
-    const int cy = static_cast<int>(std::floor(robot.GetY() / kCell));
+    const int cx = robot.CornerCellX();
+    const int cy = robot.CornerCellY();
     TRobot* other = FirstNear(cx, cy, [&robot](const TRobot& r) {
         return &r != &robot && r.Overlaps(robot);
     });
@@ -262,7 +328,18 @@ bool TRobotManager::MovingRobotOn(int column, int row) const {
     const double cx = column * kCell;
     const double cy = row * kCell;
     bool on = false;
-    ForEachNear(column, row, [&](const TRobot& robot) {
+    // Asked after every step of every robot, nearly always about the player's cell: the
+    // buckets around it are looked up again only when some robot changed bucket.
+    if (!indexed) {
+        EnsureIndex();
+    }
+    if (lastNear.epoch != bucketEpoch || lastNear.column != column || lastNear.row != row) {
+        FindNear(column, row, lastNear.near);
+        lastNear.epoch = bucketEpoch;
+        lastNear.column = column;
+        lastNear.row = row;
+    }
+    VisitNear(lastNear.near, [&](const TRobot& robot) {
         on = on || (robot.GetState() == 1 && std::fabs(robot.GetX() - cx) < 46 &&
                     std::fabs(robot.GetY() - cy) < 46);
     });

@@ -78,11 +78,26 @@ class TRobotManager {
     void Reindex();
     // Makes the buckets from the robot list unless they are there.
     void EnsureIndex() const;
+    // Brings the bucket's two bits in line with how many robots it holds.
+    void SetBucketBits(size_t bucket) const;
+    // The bits of `count` (1..3) buckets in a row from bucket `first`, lowest first.
+    static uint64_t BitRun(const std::vector<uint64_t>& bits, size_t first, int count);
     // Calls fn on every robot whose cell is next to (column, row) or on it, in no order.
     // The robot being stepped may have moved since it was bucketed: it is looked at
     // directly instead.
     template <class F>
     void ForEachNear(int column, int row, F&& fn) const;
+    // The buckets around a cell: up to three rows of up to three, with their occupied bits.
+    struct TNear {
+        size_t first[3] = {};
+        uint64_t bits[3] = {};
+        uint64_t any = 0;  // all rows' bits together: none is the usual answer
+        int rows = 0;
+        int count = 0;
+    };
+    void FindNear(int column, int row, TNear& near) const;
+    template <class F>
+    void VisitNear(const TNear& near, F&& fn) const;
     // The first robot in list order near (column, row) for which pred holds.
     template <class P>
     TRobot* FirstNear(int column, int row, P&& pred) const;
@@ -94,6 +109,21 @@ class TRobotManager {
     int gridHeight = 2;
     // The index, made on demand by const questions too: it never changes an answer.
     mutable std::vector<std::vector<TRobot*>> grid;
+    // One bit per bucket set while it holds a robot, and one set while it holds two or more:
+    // most buckets are empty or hold only the robot being stepped, and these few kilobytes
+    // answer that from the cache instead of from the buckets.
+    mutable std::vector<uint64_t> occupied;
+    mutable std::vector<uint64_t> shared;
+    // Counts every change of the buckets' bits, so that a lookup of the buckets around a
+    // cell can be kept until the next change.
+    mutable uint64_t bucketEpoch = 0;
+    struct TLastNear {
+        uint64_t epoch = UINT64_MAX;
+        int column = 0;
+        int row = 0;
+        TNear near;
+    };
+    mutable TLastNear lastNear;
     mutable bool indexed = false;
     TRobot* moving = nullptr;
 };

@@ -6,6 +6,43 @@
 namespace {
 const int kDirX[9] = {0, 0, 1, 0, -1, 1, 1, -1, -1};
 const int kDirY[9] = {0, -1, 0, 1, 0, -1, 1, 1, -1};
+
+// The questions robots, pushes and beams ask of every cell they meet, answered by one table
+// look-up per layer instead of a chain of range tests: they are asked millions of times a
+// minute on a busy board. Code 0 (also what a read outside the board gives) answers no.
+struct TCodeTables {
+    bool solidObject[256] = {};
+    bool pushableTop[256] = {};
+    bool beamStopObject[256] = {};
+    bool beamStopTop[256] = {};
+};
+
+constexpr bool IsWallCode(int o) {
+    return (o >= 1 && o <= 8) || o == 20 || o == 21 || (o >= 27 && o <= 56);
+}
+constexpr bool IsFlammableCode(int o) {
+    return o == 13 || o == 22 || o == 23;
+}
+constexpr bool IsLockedDoorCode(int o) {
+    return o >= 130 && o <= 133;
+}
+constexpr bool IsLaserCode(int t) {
+    return (t >= 1 && t <= 4) || (t >= 11 && t <= 14);
+}
+
+constexpr TCodeTables MakeCodeTables() {
+    TCodeTables t;
+    for (int c = 0; c < 256; ++c) {
+        const auto i = static_cast<size_t>(c);
+        t.solidObject[i] = IsFlammableCode(c) || IsWallCode(c) || IsLockedDoorCode(c) || c == 10;
+        t.pushableTop[i] = c == 5 || c == 6 || IsLaserCode(c);
+        t.beamStopObject[i] = IsWallCode(c) || c == 10 || IsLockedDoorCode(c);
+        t.beamStopTop[i] = IsLaserCode(c) || c == 5;
+    }
+    return t;
+}
+
+constexpr TCodeTables kCodes = MakeCodeTables();
 }  // namespace
 
 int TTileMap::DirX(int dir) {
@@ -34,15 +71,6 @@ void TTileMap::ResizeStore() {
     store.resize(static_cast<size_t>(size), 0);
 }
 
-int TTileMap::Get(int x, int y, int layer) const {
-    if (!InBounds(x, y) || layer < 0 || layer >= layers) {
-        return 0;
-    }
-    const size_t index = static_cast<size_t>(x) +
-                         static_cast<size_t>(width) * (y + static_cast<size_t>(layer) * height);
-    return index < store.size() ? store[index] : 0;
-}
-
 void TTileMap::Set(int x, int y, int layer, int code) {
     if (!InBounds(x, y) || layer < 0 || layer >= layers) {
         return;
@@ -55,8 +83,7 @@ void TTileMap::Set(int x, int y, int layer, int code) {
 }
 
 bool TTileMap::IsLaser(int x, int y) const {
-    const int t = GetTop(x, y);
-    return (t >= 1 && t <= 4) || (t >= 11 && t <= 14);
+    return IsLaserCode(GetTop(x, y));
 }
 bool TTileMap::IsKey(int x, int y) const {
     const int o = GetObject(x, y);
@@ -66,16 +93,14 @@ bool TTileMap::IsDeepWater(int x, int y) const {
     return GetGround(x, y) == 129 && !IsWaterFilled(x, y);
 }
 bool TTileMap::IsWall(int x, int y) const {
-    const int o = GetObject(x, y);
-    return (o >= 1 && o <= 8) || o == 20 || o == 21 || (o >= 27 && o <= 56);
+    return IsWallCode(GetObject(x, y));
 }
 bool TTileMap::IsIceBend(int x, int y) const {
     const int g = GetGround(x, y);
     return g >= 12 && g <= 15;
 }
 bool TTileMap::IsFlammable(int x, int y) const {
-    const int o = GetObject(x, y);
-    return o == 13 || o == 22 || o == 23;
+    return IsFlammableCode(GetObject(x, y));
 }
 bool TTileMap::IsWaterFilled(int x, int y) const {
     const int o = GetObject(x, y);
@@ -86,18 +111,20 @@ bool TTileMap::IsDoor(int x, int y) const {
     return o == 9 || o == 10;
 }
 bool TTileMap::IsLockedDoor(int x, int y) const {
-    const int o = GetObject(x, y);
-    return o >= 130 && o <= 133;
+    return IsLockedDoorCode(GetObject(x, y));
 }
+// A flammable object, a wall, a locked door or a closed door.
 bool TTileMap::IsSolidObject(int x, int y) const {
-    return IsFlammable(x, y) || IsWall(x, y) || IsLockedDoor(x, y) || IsDoorClosed(x, y);
+    return kCodes.solidObject[static_cast<size_t>(GetObject(x, y))];
 }
+// A block, a bomb or a laser.
 bool TTileMap::IsPushable(int x, int y) const {
-    return IsBlock(x, y) || IsBomb(x, y) || IsLaser(x, y);
+    return kCodes.pushableTop[static_cast<size_t>(GetTop(x, y))];
 }
+// A wall, a closed or locked door, a laser or a block.
 bool TTileMap::StopsBeam(int x, int y) const {
-    return IsWall(x, y) || IsLaser(x, y) || IsBlock(x, y) || IsDoorClosed(x, y) ||
-           IsLockedDoor(x, y);
+    return kCodes.beamStopObject[static_cast<size_t>(GetObject(x, y))] ||
+           kCodes.beamStopTop[static_cast<size_t>(GetTop(x, y))];
 }
 
 void TTileMap::DestroyDoor(int x, int y) {

@@ -2,6 +2,7 @@
 // The board of one level: three byte layers per cell (0 ground, 1 object, 2 top), the
 // names of every cell code. What needs more than the map (pushing, the entry rule) is the
 // level's.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -23,7 +24,14 @@ class TTileMap {
     const std::vector<uint8_t>& GetStore() const { return store; }
 
     // Outside the store a read gives 0 and a write is ignored, whatever the sizes say.
-    int Get(int x, int y, int layer) const;
+    int Get(int x, int y, int layer) const {
+        if (!InBounds(x, y) || layer < 0 || layer >= layers) {
+            return 0;
+        }
+        const size_t index = static_cast<size_t>(x) +
+                             static_cast<size_t>(width) * (y + static_cast<size_t>(layer) * height);
+        return index < store.size() ? store[index] : 0;
+    }
     void Set(int x, int y, int layer, int code);
     void Clear(int x, int y, int layer) { Set(x, y, layer, 0); }
 
