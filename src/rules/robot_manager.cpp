@@ -121,6 +121,19 @@ uint64_t TRobotManager::BitRun(const std::vector<uint64_t>& bits, size_t first, 
 }
 
 void TRobotManager::FindNear(int column, int row, TNear& near) const {
+    // A cell on the board has all nine buckets around it (the buckets have a rim).
+    if (column >= 0 && column <= gridWidth - 3 && row >= 0 && row <= gridHeight - 3) {
+        near.count = 3;
+        near.rows = 3;
+        size_t first = static_cast<size_t>(row) * static_cast<size_t>(gridWidth) +
+                       static_cast<size_t>(column);
+        for (int r = 0; r < 3; ++r, first += static_cast<size_t>(gridWidth)) {
+            near.first[r] = first;
+            near.bits[r] = BitRun(occupied, first, 3);
+        }
+        near.any = near.bits[0] | near.bits[1] | near.bits[2];
+        return;
+    }
     const int gx = std::clamp(column + 1, 0, gridWidth - 1);
     const int gy = std::clamp(row + 1, 0, gridHeight - 1);
     const int x0 = std::max(0, gx - 1);
