@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -34,6 +35,35 @@ TEST(ObjectList, WalkSurvivesRemovingCurrentEarlierAndLaterElements) {
     EXPECT_EQ(visited, (std::vector<int>{0, 1, 2, 3, 5}));
     ASSERT_EQ(list.Size(), 3u);
     EXPECT_EQ(list[0]->id, 2);
+}
+
+// The walk by reference takes no share of each element: one removed inside the walk must
+// still be there for the rest of that call (the sanitizer build sees a use after free), and
+// be gone once the walk is over.
+TEST(ObjectList, WalkByReferenceKeepsRemovedElementsUntilTheWalkEnds) {
+    auto list = MakeList(6);
+    std::weak_ptr<TItem> first = list[0];
+    std::weak_ptr<TItem> fourth = list[4];
+    std::vector<int> visited;
+    list.ForEachItem([&](TItem& item) {
+        if (item.id == 1) {
+            list.Remove(&item);
+            visited.push_back(item.id);  // read after its removal
+            return;
+        }
+        visited.push_back(item.id);
+        if (item.id == 2) {
+            list.Remove(list[0].get());
+            list.Remove(list[2].get());  // id 4, not yet visited
+            list.ForEachItem([](TItem&) {});  // an inner walk ending frees nothing
+            EXPECT_FALSE(first.expired());
+        }
+    });
+    EXPECT_EQ(visited, (std::vector<int>{0, 1, 2, 3, 5}));
+    ASSERT_EQ(list.Size(), 3u);
+    EXPECT_EQ(list[0]->id, 2);
+    EXPECT_TRUE(first.expired());
+    EXPECT_TRUE(fourth.expired());
 }
 
 TEST(ObjectList, ElementsAppendedDuringTheWalkAreVisitedInTheSameWalk) {

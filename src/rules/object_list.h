@@ -44,6 +44,10 @@ class TObjectList {
             return;
         }
         const size_t index = static_cast<size_t>(it - items.begin());
+        if (!cursors.empty()) {
+            // A walk may still be inside this element: it lives until the walks end.
+            graveyard.push_back(std::move(*it));
+        }
         items.erase(it);
         for (TCursor* c : cursors) {
             if (index < c->position) {
@@ -55,6 +59,11 @@ class TObjectList {
     }
 
     void Clear() {
+        if (!cursors.empty()) {
+            for (Ptr& p : items) {
+                graveyard.push_back(std::move(p));
+            }
+        }
         items.clear();
         for (TCursor* c : cursors) {
             c->position = 0;
@@ -69,12 +78,44 @@ class TObjectList {
         cursors.push_back(&cursor);
         struct TPop {
             std::vector<TCursor*>& list;
-            ~TPop() { list.pop_back(); }
-        } pop{cursors};
+            std::vector<Ptr>& graveyard;
+            ~TPop() {
+                list.pop_back();
+                if (list.empty()) {
+                    graveyard.clear();
+                }
+            }
+        } pop{cursors, graveyard};
         while (cursor.position < items.size()) {
             Ptr keep = items[cursor.position];  // alive even if removed inside fn
             cursor.currentRemoved = false;
             fn(keep);
+            if (!cursor.currentRemoved) {
+                ++cursor.position;
+            }
+        }
+    }
+
+    // Calls fn(T&) on every element in list order, as ForEach does, without taking a share
+    // of each element: one removed inside fn is kept until the outermost walk ends.
+    template <class F>
+    void ForEachItem(F&& fn) {
+        TCursor cursor;
+        cursors.push_back(&cursor);
+        struct TPop {
+            std::vector<TCursor*>& list;
+            std::vector<Ptr>& graveyard;
+            ~TPop() {
+                list.pop_back();
+                if (list.empty()) {
+                    graveyard.clear();
+                }
+            }
+        } pop{cursors, graveyard};
+        while (cursor.position < items.size()) {
+            T& item = *items[cursor.position];
+            cursor.currentRemoved = false;
+            fn(item);
             if (!cursor.currentRemoved) {
                 ++cursor.position;
             }
@@ -110,4 +151,6 @@ class TObjectList {
     };
     std::vector<Ptr> items;
     std::vector<TCursor*> cursors;
+    // Elements removed during a walk, kept alive until the walks end.
+    std::vector<Ptr> graveyard;
 };

@@ -294,13 +294,14 @@ void TRobotManager::Update(TLevel& level) {
     EnsureIndex();
     int64_t t = lastStepTime;
     while (t <= now) {
-        robots.ForEach([this, &level](const std::shared_ptr<TRobot>& robot) {
+        robots.ForEachItem([this, &level](TRobot& item) {
+            TRobot* robot = &item;
             if (robot->GetState() != 1) {
                 return;
             }
             // While it steps and meets its cell, the robot is looked at where it is, not
             // where its bucket says; after that it goes into the bucket of its new cell.
-            moving = robot.get();
+            moving = robot;
             robot->Step(level);
             const int r = robot->ProcessCell(level);
             moving = nullptr;
