@@ -5,7 +5,8 @@
 // Boards (the benchmark argument): 0 a busy 40x40 level; 1 the worst case, every picture
 // of every layer with every animation running, robots of every kind, fire, lit bombs and
 // beams; 2 the shipped level with the most ice in view (29); 3 the first shipped level.
-// BM_ShippedLevels plays each shipped level's opening view for a few frames in turn.
+// BM_ShippedLevels plays each shipped level's opening view for a few frames in turn, every
+// level of the set.
 //
 // Where the game composes ice over water once, the raw loop copies the same composed
 // pictures; built against a game without them, it draws the water and then the ice at
@@ -481,7 +482,12 @@ void BM_ShippedLevels(benchmark::State& state) {
     for (auto _ : state) {
         worst = 0;
         std::vector<double> ratios;
-        for (int number = 1; number <= 30; ++number) {
+        int count = 0;
+        {
+            TGame probe(101);
+            count = probe.app->GetLevelSet().GetCount();
+        }
+        for (int number = 1; number <= count; ++number) {
             TGame game(100 + number);
             auto raw = std::make_unique<TRawLoop>();
             const std::vector<TPlacedCopy> copies = Placements(*raw);
