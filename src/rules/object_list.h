@@ -74,52 +74,17 @@ class TObjectList {
     // Calls fn on every element in list order, tolerating removal and appending.
     template <class F>
     void ForEach(F&& fn) {
-        TCursor cursor;
-        cursors.push_back(&cursor);
-        struct TPop {
-            std::vector<TCursor*>& list;
-            std::vector<Ptr>& graveyard;
-            ~TPop() {
-                list.pop_back();
-                if (list.empty()) {
-                    graveyard.clear();
-                }
-            }
-        } pop{cursors, graveyard};
-        while (cursor.position < items.size()) {
-            Ptr keep = items[cursor.position];  // alive even if removed inside fn
-            cursor.currentRemoved = false;
+        Walk([&](size_t i) {
+            Ptr keep = items[i];  // alive even if removed inside fn
             fn(keep);
-            if (!cursor.currentRemoved) {
-                ++cursor.position;
-            }
-        }
+        });
     }
 
     // Calls fn(T&) on every element in list order, as ForEach does, without taking a share
     // of each element: one removed inside fn is kept until the outermost walk ends.
     template <class F>
     void ForEachItem(F&& fn) {
-        TCursor cursor;
-        cursors.push_back(&cursor);
-        struct TPop {
-            std::vector<TCursor*>& list;
-            std::vector<Ptr>& graveyard;
-            ~TPop() {
-                list.pop_back();
-                if (list.empty()) {
-                    graveyard.clear();
-                }
-            }
-        } pop{cursors, graveyard};
-        while (cursor.position < items.size()) {
-            T& item = *items[cursor.position];
-            cursor.currentRemoved = false;
-            fn(item);
-            if (!cursor.currentRemoved) {
-                ++cursor.position;
-            }
-        }
+        Walk([&](size_t i) { fn(*items[i]); });
     }
 
     // The first element for which pred holds, or nullptr.
@@ -149,6 +114,31 @@ class TObjectList {
         size_t position = 0;
         bool currentRemoved = false;
     };
+
+    // The walk both ForEach and ForEachItem make: visit(i) for the element at i, the
+    // cursor kept on course through removals and appends.
+    template <class V>
+    void Walk(V&& visit) {
+        TCursor cursor;
+        cursors.push_back(&cursor);
+        struct TPop {
+            std::vector<TCursor*>& list;
+            std::vector<Ptr>& graveyard;
+            ~TPop() {
+                list.pop_back();
+                if (list.empty()) {
+                    graveyard.clear();
+                }
+            }
+        } pop{cursors, graveyard};
+        while (cursor.position < items.size()) {
+            cursor.currentRemoved = false;
+            visit(cursor.position);
+            if (!cursor.currentRemoved) {
+                ++cursor.position;
+            }
+        }
+    }
     std::vector<Ptr> items;
     std::vector<TCursor*> cursors;
     // Elements removed during a walk, kept alive until the walks end.
