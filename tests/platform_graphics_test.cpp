@@ -6,6 +6,7 @@
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
+#include "platform/image_data.h"
 #include "test_support.h"
 
 namespace {
@@ -174,6 +175,88 @@ TEST_F(Graphics, StretchedAndSubRectangleDraws) {
     EXPECT_TRUE(Near(ReadPixel(300, 300), Argb(0, 120, 60, 10)));
     EXPECT_TRUE(Near(ReadPixel(301, 301), Argb(0, 180, 120, 10)));
     EXPECT_TRUE(Near(ReadPixel(302, 300), 0x000000));
+}
+
+// A frame round a see-through middle, as the board's frame is: a 40 x 30 picture whose
+// border is 5 pixels wide, with one half-transparent border pixel and one opaque speck in
+// the hole (left of the middle, on the middle row).
+platform::TImagePtr FramePicture() {
+    auto image = platform::CreateImage(40, 30);
+    uint32_t* p = image->LockFrame(0);
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            const bool border = x < 5 || y < 5 || x >= 35 || y >= 25;
+            p[y * 40 + x] = border ? Argb(255, 200, 7 * x, 8 * y) : 0;
+        }
+    }
+    p[2 * 40 + 20] = Argb(128, 0, 0, 250);
+    p[15 * 40 + 9] = Argb(255, 0, 250, 0);
+    image->UnlockFrame(0);
+    return image;
+}
+
+TEST(FrameHole, IsTheClearRectangleAboutTheMiddleWhenItIsWorthSkipping) {
+    auto frame = FramePicture();
+    const uint32_t* p = frame->LockFrame(0);
+    const std::vector<uint32_t> pixels(p, p + 40 * 30);
+    frame->UnlockFrame(0);
+    // The speck on the middle row stops the hole short of the border on that side.
+    const SDL_Rect hole = platform::detail::FindHole(pixels, 40, 30);
+    EXPECT_EQ(hole.x, 10);
+    EXPECT_EQ(hole.y, 5);
+    EXPECT_EQ(hole.w, 25);
+    EXPECT_EQ(hole.h, 20);
+    for (int y = hole.y; y < hole.y + hole.h; ++y) {
+        for (int x = hole.x; x < hole.x + hole.w; ++x) {
+            ASSERT_EQ(pixels[y * 40 + x] >> 24, 0u) << x << "," << y;
+        }
+    }
+    std::vector<uint32_t> small(40 * 30, Argb(255, 1, 1, 1));
+    for (int y = 10; y < 20; ++y) {
+        for (int x = 15; x < 25; ++x) {
+            small[y * 40 + x] = 0;
+        }
+    }
+    EXPECT_EQ(platform::detail::FindHole(small, 40, 30).w, 0) << "a small hole is not worth it";
+    std::vector<uint32_t> solid(40 * 30, Argb(255, 1, 1, 1));
+    EXPECT_EQ(platform::detail::FindHole(solid, 40, 30).w, 0);
+    EXPECT_EQ(platform::detail::FindHole({}, 40, 30).w, 0) << "pixels of the wrong size";
+}
+
+TEST_F(Graphics, AFrameDrawnAroundItsHoleGivesEveryPixelOfTheWholePicture) {
+    auto frame = FramePicture();
+    frame->SetHandle(3, 2);
+    const uint32_t* p = frame->LockFrame(0);
+    const std::vector<uint32_t> pixels(p, p + 40 * 30);
+    frame->UnlockFrame(0);
+    const uint32_t screen = 0x304050;
+    for (TBlend blend : {TBlend::Masked, TBlend::Alpha, TBlend::Solid}) {
+        SCOPED_TRACE(static_cast<int>(blend));
+        FillScreen(0x30, 0x40, 0x50);
+        platform::SetBlend(blend);
+        platform::DrawImage(*frame, 100, 50);
+        platform::SetBlend(TBlend::Alpha);
+        // One pixel round the picture too: nothing may land outside it.
+        for (int y = -1; y <= 30; ++y) {
+            for (int x = -1; x <= 40; ++x) {
+                const bool inside = x >= 0 && y >= 0 && x < 40 && y < 30;
+                const uint32_t pixel = inside ? pixels[y * 40 + x] : 0;
+                uint32_t want = screen;
+                if (inside && blend == TBlend::Solid) {
+                    want = pixel & 0xFFFFFF;  // a solid copy writes the hole too
+                } else if (inside) {
+                    const uint32_t a = pixel >> 24;
+                    want = 0;
+                    for (int shift : {16, 8, 0}) {
+                        const uint32_t s = (pixel >> shift) & 0xFF;
+                        const uint32_t d = (screen >> shift) & 0xFF;
+                        want |= ((s * a + d * (255 - a)) / 255) << shift;
+                    }
+                }
+                ASSERT_TRUE(Near(ReadPixel(97 + x, 48 + y), want)) << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST_F(Graphics, LinesIncludeBothEndsAndPlotsAreSinglePixels) {

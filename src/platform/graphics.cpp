@@ -157,11 +157,36 @@ void DrawFrame(const TImage& image, int frame, SDL_Rect src, double x, double y,
     SDL_SetTextureColorMod(texture, ToByte(state.color.r), ToByte(state.color.g),
                            ToByte(state.color.b));
     SDL_SetTextureAlphaMod(texture, AlphaByte());
-    SDL_SetTextureBlendMode(texture, ImageBlendMode(image, frame));
+    const SDL_BlendMode mode = ImageBlendMode(image, frame);
+    SDL_SetTextureBlendMode(texture, mode);
     // The handle belongs to whole-frame draws; a sub-rectangle is placed by its own corner.
     const double hx = useHandle ? image.GetHandleX() : 0.0;
     const double hy = useHandle ? image.GetHandleY() : 0.0;
-    CopyTexture(renderer, texture, src, x, y, w, h, hx, hy);
+    // A frame round something (the board's, the drawer's) is mostly hole. Blended, the
+    // hole's pixels leave the screen as it was, so only the four bands around it are drawn:
+    // the same picture for a fraction of the work. Only for a whole picture drawn at its own
+    // size, unturned, where the bands meet exactly.
+    const bool whole = src.x == 0 && src.y == 0 && src.w == image.GetWidth() &&
+                       src.h == image.GetHeight() && w == src.w && h == src.h;
+    const bool unturned = state.rotation == 0.0 && state.scaleX == 1.0 && state.scaleY == 1.0;
+    const SDL_Rect hole = mode != SDL_BLENDMODE_NONE && whole && unturned
+                              ? detail::FrameHole(image, frame)
+                              : SDL_Rect{0, 0, 0, 0};
+    if (hole.w == 0) {
+        CopyTexture(renderer, texture, src, x, y, w, h, hx, hy);
+        return;
+    }
+    const SDL_Rect bands[4] = {
+        {0, 0, src.w, hole.y},
+        {0, hole.y + hole.h, src.w, src.h - hole.y - hole.h},
+        {0, hole.y, hole.x, hole.h},
+        {hole.x + hole.w, hole.y, src.w - hole.x - hole.w, hole.h},
+    };
+    for (const SDL_Rect& band : bands) {
+        if (band.w > 0 && band.h > 0) {
+            CopyTexture(renderer, texture, band, x, y, band.w, band.h, hx - band.x, hy - band.y);
+        }
+    }
 }
 
 SDL_Texture* FontTexture(SDL_Renderer* renderer) {

@@ -111,6 +111,10 @@ void TImageData::ReleasePixels() const {
     opaque = std::all_of(frameOpaque.begin(), frameOpaque.end(), [](int8_t o) { return o == 1; })
                  ? 1
                  : 0;
+    frameHoles.assign(frames.size(), std::nullopt);
+    for (size_t i = 0; i < frames.size(); ++i) {
+        frameHoles[i] = detail::FindHole(frames[i], width, height);
+    }
     for (std::vector<uint32_t>& frame : frames) {
         std::vector<uint32_t>().swap(frame);
     }
@@ -215,6 +219,9 @@ void TImage::UnlockFrame(int frame) {
     if (static_cast<size_t>(frame) < data->frameOpaque.size()) {
         data->frameOpaque[frame] = -1;
     }
+    if (static_cast<size_t>(frame) < data->frameHoles.size()) {
+        data->frameHoles[frame].reset();
+    }
 }
 
 bool TImage::HoldsPixels() const {
@@ -228,6 +235,70 @@ uint32_t TImage::GetPixel(int frame, int x, int y) const {
     data->EnsurePixels();
     return data->frames[frame][static_cast<size_t>(y) * data->width + x];
 }
+
+namespace detail {
+
+SDL_Rect FindHole(const std::vector<uint32_t>& pixels, int width, int height) {
+    const SDL_Rect none{0, 0, 0, 0};
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height) {
+        return none;
+    }
+    auto clear = [&](int x, int y) {
+        return (pixels[static_cast<size_t>(y) * width + x] >> 24) == 0;
+    };
+    const int cx = width / 2;
+    const int cy = height / 2;
+    if (!clear(cx, cy)) {
+        return none;
+    }
+    // The run through the middle row, then as many rows above and below as are clear along
+    // all of it.
+    int x0 = cx;
+    int x1 = cx + 1;
+    while (x0 > 0 && clear(x0 - 1, cy)) {
+        --x0;
+    }
+    while (x1 < width && clear(x1, cy)) {
+        ++x1;
+    }
+    auto rowClear = [&](int y) {
+        for (int x = x0; x < x1; ++x) {
+            if (!clear(x, y)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    int y0 = cy;
+    int y1 = cy + 1;
+    while (y0 > 0 && rowClear(y0 - 1)) {
+        --y0;
+    }
+    while (y1 < height && rowClear(y1)) {
+        ++y1;
+    }
+    const SDL_Rect hole{x0, y0, x1 - x0, y1 - y0};
+    if (int64_t{hole.w} * hole.h * 4 < int64_t{width} * height) {
+        return none;
+    }
+    return hole;
+}
+
+SDL_Rect FrameHole(const TImage& image, int frame) {
+    const TImageData& d = image.Data();
+    if (!ValidFrame(d, frame)) {
+        return SDL_Rect{0, 0, 0, 0};
+    }
+    d.frameHoles.resize(d.frames.size());
+    std::optional<SDL_Rect>& known = d.frameHoles[frame];
+    if (!known) {
+        d.EnsurePixels();
+        known = FindHole(d.frames[frame], d.width, d.height);
+    }
+    return *known;
+}
+
+}  // namespace detail
 
 namespace {
 std::vector<std::string> failedLoads;

@@ -46,6 +46,9 @@ struct TImageData {
     mutable std::vector<TFrameTexture> textures;
     mutable int opaque = -1;                  // -1 not yet known, else 0 or 1
     mutable std::vector<int8_t> frameOpaque;  // per frame, as opaque
+    // Per frame, the see-through rectangle about its middle (empty if none worth skipping);
+    // nullopt while not yet known.
+    mutable std::vector<std::optional<SDL_Rect>> frameHoles;
 
     ~TImageData();
     void ReleaseTextures();
@@ -62,6 +65,12 @@ namespace detail {
 // The texture of one frame for the current renderer, made or refreshed if needed.
 // nullptr when no display is open or the frame does not exist.
 SDL_Texture* FrameTexture(const TImage& image, int frame);
+// A rectangle of wholly transparent pixels about the middle of a frame, when it covers at
+// least a quarter of the picture (a frame round the board, say): blended, those pixels change
+// nothing, so a draw can leave them out. Empty (w == 0) otherwise.
+SDL_Rect FrameHole(const TImage& image, int frame);
+// The same, found in width x height pixels.
+SDL_Rect FindHole(const std::vector<uint32_t>& pixels, int width, int height);
 }  // namespace detail
 
 }  // namespace platform
