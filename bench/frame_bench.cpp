@@ -1,6 +1,17 @@
-// One whole game frame (update and draw), headless with the software renderer, next to a
-// raw SDL loop that copies the same pictures to the same places. The game's frame should
-// stay under 5 ms and within 1.3 times the raw loop.
+// One whole game frame (update and draw), headless with the software renderer, next to raw
+// SDL loops that draw the same pictures. The game's frame should stay under 5 ms and within
+// 1.3 times either raw loop.
+//
+// The two raw loops:
+// - The sketch (BM_RawSdlFrame; worst_ratio and median_ratio of BM_ShippedLevels): a plain
+//   software renderer of its own, a texture per picture frame, copying what the board, panel
+//   and frame show as the level opens, each picture whole, and blended only when it has
+//   see-through pixels. It lacks what comes later or moves (clouds, the panel's texts, the
+//   pointer), and places a board smaller than the window as if it filled it.
+// - The replay (BM_ReplayedFrame; replay_* of BM_ShippedLevels): the game's own frames, their
+//   SDL calls recorded by the tap in sdl_tap.h and made again straight to SDL, checked to
+//   give the game's frame to the pixel. The same textures, places, blend modes, colours and
+//   clipping, so what differs is the game's own work: rules, and deciding what to draw.
 //
 // Boards (the benchmark argument): 0 a busy 40x40 level; 1 the worst case, every picture
 // of every layer with every animation running, robots of every kind, fire, lit bombs and
@@ -8,11 +19,12 @@
 // BM_ShippedLevels plays each shipped level's opening view for a few frames in turn, every
 // level of the set.
 //
-// Where the game composes ice over water once, the raw loop copies the same composed
+// Where the game composes ice over water once, the sketch copies the same composed
 // pictures; built against a game without them, it draws the water and then the ice at
 // 3/4 alpha.
 //
-// This file alone outside src/platform/ talks to SDL: the raw loop is the yardstick.
+// This file and the tap alone outside src/platform/ talk to SDL: the raw loops are the
+// yardstick.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -21,6 +33,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -40,6 +53,7 @@
 #include "view/board_view.h"
 #include "rules/level.h"
 #include "app/level_set.h"
+#include "sdl_tap.h"
 
 namespace {
 
@@ -461,6 +475,78 @@ void BM_RawSdlFrame(benchmark::State& state) {
     }
 }
 
+// The game's frames as recorded, played back; the back buffer is read as the game's frame
+// loop reads it.
+bool ReplayFrame(const sdltap::TLog& log) {
+    if (!sdltap::Replay(log)) {
+        return false;
+    }
+    const auto drawn = std::find_if(log.calls.begin(), log.calls.end(),
+                                    [](const sdltap::TCall& c) { return c.renderer != nullptr; });
+    if (drawn != log.calls.end()) {
+        SDL_Renderer* renderer = drawn->renderer;
+        SDL_RenderFlush(renderer);
+        uint32_t pixel = 0;
+        const SDL_Rect one{400, 400, 1, 1};
+        SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+        benchmark::DoNotOptimize(pixel);
+    }
+    return true;
+}
+
+// Every pixel of the target the log's frame was drawn on.
+std::vector<uint32_t> BackBuffer(const sdltap::TLog& log) {
+    std::vector<uint32_t> pixels(1024 * 768);
+    const auto drawn = std::find_if(log.calls.begin(), log.calls.end(),
+                                    [](const sdltap::TCall& c) { return c.renderer != nullptr; });
+    if (drawn != log.calls.end()) {
+        SDL_RenderFlush(drawn->renderer);
+        SDL_RenderReadPixels(drawn->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                             1024 * 4);
+    }
+    return pixels;
+}
+
+// One game frame, its drawing calls kept in log.
+void RecordedGameFrame(TGame& game, sdltap::TLog& log) {
+    log.calls.clear();
+    sdltap::RecordInto(&log);
+    platform::AdvanceManualClock(33);
+    game.app->Update();
+    game.app->Draw();
+    benchmark::DoNotOptimize(platform::ReadPixel(400, 400));
+    sdltap::RecordInto(nullptr);
+}
+
+void BM_ReplayedFrame(benchmark::State& state) {
+    TGame game(static_cast<int>(state.range(0)));
+    for (int f = 0; f < 10; ++f) {
+        platform::AdvanceManualClock(33);
+        game.app->Update();
+        game.app->Draw();
+    }
+    // As many frames as the game's benchmark plays between fresh starts.
+    std::vector<sdltap::TLog> logs(150);
+    for (auto& log : logs) {
+        log.calls.reserve(4096);
+        RecordedGameFrame(game, log);
+    }
+    // The replay must draw the game's frame to the pixel, or it measures something else.
+    const std::vector<uint32_t> drawn = BackBuffer(logs.back());
+    if (!ReplayFrame(logs.back()) || BackBuffer(logs.back()) != drawn) {
+        state.SkipWithError("the replay does not draw the frame the game drew");
+        return;
+    }
+    size_t next = 0;
+    for (auto _ : state) {
+        if (!ReplayFrame(logs[next])) {
+            state.SkipWithError("a texture went away after its frame was recorded");
+            break;
+        }
+        next = (next + 1) % logs.size();
+    }
+}
+
 // Every shipped level's opening view: the game's frame and the raw loop's, timed in turns
 // of a few frames each, reported as the worst ratio and the level that had it.
 // Process CPU time: the machine is shared, and wall time counts the others' work too.
@@ -476,12 +562,26 @@ struct TCpuClock {
 
 void BM_ShippedLevels(benchmark::State& state) {
     using Clock = TCpuClock;
-    double worst = 0;
-    int worstLevel = 0;
-    double median = 0;
+    struct TRatios {
+        std::vector<double> all;
+        double worst = 0;
+        int worstLevel = 0;
+        void Add(double ratio, int level) {
+            all.push_back(ratio);
+            if (ratio > worst) {
+                worst = ratio;
+                worstLevel = level;
+            }
+        }
+        double Median() {
+            std::sort(all.begin(), all.end());
+            return all.empty() ? 0 : all[all.size() / 2];
+        }
+    };
+    TRatios replay, sketch;
+    const bool each = std::getenv("FRAME_BENCH_EACH_LEVEL") != nullptr;
     for (auto _ : state) {
-        worst = 0;
-        std::vector<double> ratios;
+        replay = sketch = TRatios();
         int count = 0;
         {
             TGame probe(101);
@@ -498,37 +598,72 @@ void BM_ShippedLevels(benchmark::State& state) {
                 game.app->Draw();
                 RawFrame(*raw, copies);
             }
-            Clock::duration gameTime{}, rawTime{};
-            for (int round = 0; round < 6; ++round) {
-                auto t0 = Clock::now();
-                for (int f = 0; f < 5; ++f) {
-                    platform::AdvanceManualClock(33);
-                    game.app->Update();
-                    game.app->Draw();
-                    benchmark::DoNotOptimize(platform::ReadPixel(400, 400));
+            constexpr int Frames = 5;
+            std::vector<sdltap::TLog> logs(Frames);
+            for (auto& log : logs) {
+                log.calls.reserve(4096);
+            }
+            Clock::duration gameTime{}, replayTime{}, sketchTime{};
+            auto playGame = [&] {
+                const auto t0 = Clock::now();
+                for (auto& log : logs) {
+                    RecordedGameFrame(game, log);
                 }
-                auto t1 = Clock::now();
-                for (int f = 0; f < 5; ++f) {
+                gameTime += Clock::now() - t0;
+            };
+            bool replayed = true;
+            auto playReplay = [&] {
+                const auto t0 = Clock::now();
+                for (const auto& log : logs) {
+                    replayed = ReplayFrame(log) && replayed;
+                }
+                replayTime += Clock::now() - t0;
+            };
+            // The replay follows the game's frames in one round and comes before them (the
+            // previous round's frames) in the next, so neither always finds the other's
+            // pictures warm in the caches.
+            for (int round = 0; round < 8; ++round) {
+                if (round == 0) {
+                    // The replay must draw the game's frame to the pixel, or it measures
+                    // something else.
+                    playGame();
+                    const std::vector<uint32_t> drawn = BackBuffer(logs.back());
+                    playReplay();
+                    replayed = replayed && BackBuffer(logs.back()) == drawn;
+                } else if (round % 2 == 0) {
+                    playGame();
+                    playReplay();
+                } else {
+                    playReplay();
+                    playGame();
+                }
+                const auto t0 = Clock::now();
+                for (int f = 0; f < Frames; ++f) {
                     RawFrame(*raw, copies);
                 }
-                auto t2 = Clock::now();
-                gameTime += t1 - t0;
-                rawTime += t2 - t1;
+                sketchTime += Clock::now() - t0;
             }
-            const double ratio = std::chrono::duration<double>(gameTime).count() /
-                                 std::chrono::duration<double>(rawTime).count();
-            ratios.push_back(ratio);
-            if (ratio > worst) {
-                worst = ratio;
-                worstLevel = number;
+            if (!replayed) {
+                state.SkipWithError("the replay did not draw the frames the game drew");
+                return;
+            }
+            const double seconds = std::chrono::duration<double>(gameTime).count();
+            const double toReplay = seconds / std::chrono::duration<double>(replayTime).count();
+            const double toSketch = seconds / std::chrono::duration<double>(sketchTime).count();
+            replay.Add(toReplay, number);
+            sketch.Add(toSketch, number);
+            if (each) {
+                std::fprintf(stderr, "level %2d: %.3f x the replay, %.3f x the sketch\n", number,
+                             toReplay, toSketch);
             }
         }
-        std::sort(ratios.begin(), ratios.end());
-        median = ratios[ratios.size() / 2];
     }
-    state.counters["worst_ratio"] = worst;
-    state.counters["worst_level"] = worstLevel;
-    state.counters["median_ratio"] = median;
+    state.counters["worst_ratio"] = sketch.worst;
+    state.counters["worst_level"] = sketch.worstLevel;
+    state.counters["median_ratio"] = sketch.Median();
+    state.counters["replay_worst_ratio"] = replay.worst;
+    state.counters["replay_worst_level"] = replay.worstLevel;
+    state.counters["replay_median_ratio"] = replay.Median();
 }
 
 // Each board's game frame right before its raw loop, so both see the same machine load.
@@ -536,12 +671,16 @@ void Boards(benchmark::internal::Benchmark* b) {
     b->ArgName("board")->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 }
 BENCHMARK(BM_GameFrame)->Arg(Busy)->Apply(Boards);
+BENCHMARK(BM_ReplayedFrame)->Arg(Busy)->Apply(Boards);
 BENCHMARK(BM_RawSdlFrame)->Arg(Busy)->Apply(Boards);
 BENCHMARK(BM_GameFrame)->Arg(Worst)->Apply(Boards);
+BENCHMARK(BM_ReplayedFrame)->Arg(Worst)->Apply(Boards);
 BENCHMARK(BM_RawSdlFrame)->Arg(Worst)->Apply(Boards);
 BENCHMARK(BM_GameFrame)->Arg(Glacier)->Apply(Boards);
+BENCHMARK(BM_ReplayedFrame)->Arg(Glacier)->Apply(Boards);
 BENCHMARK(BM_RawSdlFrame)->Arg(Glacier)->Apply(Boards);
 BENCHMARK(BM_GameFrame)->Arg(FirstLevel)->Apply(Boards);
+BENCHMARK(BM_ReplayedFrame)->Arg(FirstLevel)->Apply(Boards);
 BENCHMARK(BM_RawSdlFrame)->Arg(FirstLevel)->Apply(Boards);
 BENCHMARK(BM_ShippedLevels)->Unit(benchmark::kSecond)->Iterations(1);
 
