@@ -16,58 +16,15 @@ if [ $# -ne 3 ]; then
     echo "usage: $0 GAME DISPLAY OUT_DIR" >&2
     exit 2
 fi
-game=$(realpath "$1")
-display=":$2"
-out=$(realpath -m "$3")
 source_lvl=$(realpath "$(dirname "$0")/../content/levels/screenshots/editor-open-sesame.lvl")
-mkdir -p "$out"
-
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-stop_game() {
-    if [ -n "$game_pid" ]; then
-        kill "$game_pid" 2>/dev/null || true
-        wait "$game_pid" 2>/dev/null || true
-        game_pid=""
-    fi
-}
-finish() {
-    stop_game
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap finish EXIT
-
-cp -r "$(dirname "$game")/data" "$work/data"
-rm -f "$work"/data/{s,c,cf}.dat "$work"/data/window.cfg
+source "$(dirname "$0")/xvfb-session.sh"
+session_begin "$1" "$2" "$3" 1024x768x24
+shot_root=1
 mkdir -p "$work/data/mylevels"
 cp "$source_lvl" "$work/data/mylevels/new-level.lvl"
 
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY="$display"
-for _ in $(seq 1 50); do
-    xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.2
-done
-
-window=""
-# Starts the editor with the given arguments and waits for "Works", the end of start-up.
 start() {
-    : >"$work/game.out"
-    (cd "$work" && SDL_AUDIODRIVER=dummy exec "$game" --windowed --data "$work/data" "$@") \
-        >"$work/game.out" 2>&1 &
-    game_pid=$!
-    for _ in $(seq 1 600); do
-        grep -q '^Works' "$work/game.out" && break
-        kill -0 "$game_pid" 2>/dev/null || { cat "$work/game.out" >&2; exit 1; }
-        sleep 0.2
-    done
-    grep -q '^Works' "$work/game.out" || { echo "the game did not start" >&2; exit 1; }
-    window=$(xdotool search --sync --name '^Botfield' | head -1)
-    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    start_game "$@"
     # Keys in the first moments after the window comes up are sometimes not seen.
     sleep 10
 }
@@ -92,10 +49,6 @@ click() {
     point "$@"
     xdotool click 1
     sleep 0.4
-}
-shot() {
-    sleep 0.6
-    import -window root "$out/$1"
 }
 # The walk-through level's solution, in two halves: onto the switch and on past the door,
 # then through the door onto the exit.

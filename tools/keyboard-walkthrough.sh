@@ -9,62 +9,22 @@
 #
 # GAME is the staged program (build/game/botfield), DISPLAY a free X display number for the
 # virtual screen, OUT_DIR where the screenshots go. Needs Xvfb, xdotool and ImageMagick's
-# import. The game plays on a copy of its data, so the staged game keeps its progress.
+# import. The game plays on a copy of its data (see xvfb-session.sh).
 set -euo pipefail
 
 if [ $# -ne 3 ]; then
     echo "usage: $0 GAME DISPLAY OUT_DIR" >&2
     exit 2
 fi
-game=$(realpath "$1")
-display=":$2"
-out=$(realpath -m "$3")
-mkdir -p "$out"
-
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-finish() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap finish EXIT
-
-# A copy of the data without any progress or previews of earlier runs.
-cp -r "$(dirname "$game")/data" "$work/data"
-rm -f "$work"/data/{s,c,cf}.dat "$work"/data/window.cfg "$work"/data/graphics/*levelpreview*.png
-
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY="$display"
-for _ in $(seq 1 50); do
-    xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.2
-done
-
-SDL_AUDIODRIVER=dummy "$game" --windowed --data "$work/data" >"$work/game.out" 2>&1 &
-game_pid=$!
-# Start-up draws the level previews on a first run; "Works" ends it.
-for _ in $(seq 1 600); do
-    grep -q '^Works' "$work/game.out" && break
-    kill -0 "$game_pid" 2>/dev/null || { cat "$work/game.out" >&2; exit 1; }
-    sleep 0.2
-done
-grep -q '^Works' "$work/game.out" || { echo "the game did not start" >&2; exit 1; }
-
-window=$(xdotool search --sync --name '^Botfield$' | head -1)
-xdotool windowfocus --sync "$window" 2>/dev/null || true
+source "$(dirname "$0")/xvfb-session.sh"
+# A screen bigger than the window, for full screen to show.
+session_begin "$1" "$2" "$3" 1280x800x24
+start_game
 
 # Keys go through the X test extension to the focused window, as a real keyboard's do.
 key() {
     xdotool key --clearmodifiers "$@"
     sleep 0.35
-}
-shot() {
-    sleep 0.5
-    import -window "$window" "$out/$1"
 }
 
 sleep 1
@@ -81,8 +41,15 @@ for _ in 1 2 3 4 5 6 7; do     # levels 2..8
 done
 key shift+Tab                  # back to Play
 shot keyboard-2-selector.png
-key Return                     # start level 8: cross-fade and zoom (keys pressed before
-sleep 12                       # the level begins are flushed, so wait it out generously)
+key Return                     # start level 8: cross-fade and zoom
+# Keys pressed before the level begins are flushed, and the robot is on its way once it
+# has: wait until the panel's key box is drawn, in the level, then pause at once.
+for _ in $(seq 1 150); do
+    read -r r g b <<<"$(pixel 1000 740)"
+    [ "${r:-0}" -gt 180 ] && [ "${g:-0}" -gt 180 ] && [ "${b:-0}" -gt 190 ] && break
+    sleep 0.2
+done
+sleep 1
 key Right
 key Down
 key space                      # pause: the drawer opens
