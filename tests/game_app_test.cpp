@@ -11,6 +11,7 @@
 #include "app_fixture.h"
 #include "app/level_selector.h"
 #include "app/progress_store.h"
+#include "app/replay_deck.h"
 #include "app/settings.h"
 #include "assets/assets.h"
 #include "platform/display.h"
@@ -579,6 +580,51 @@ TEST_F(PausedDrawingTest, ALongNameStepsAsOftenAsWhenEveryFrameIsDrawn) {
     }
     EXPECT_NEAR(steps, 90 / 7, 1);
     EXPECT_LE(drawn, steps + 4);
+}
+
+// A replay paused, or at its end, stands as still as paused play: drawn after a change (a
+// frame stepped on) and otherwise once a second; going on, it is drawn every frame again.
+TEST_F(PausedDrawingTest, APausedReplayIsDrawnOnlyWhenItChanges) {
+    WriteLevels({LevelBytes("Gate", OpenRoom)});
+    Play();
+    for (int i = 0; i < 60; ++i) {
+        platform::PressKey(KeyRightArrow);
+        Frame();
+    }
+    platform::ReleaseKey(KeyRightArrow);
+    const TReplay attempt = app->GetDeck().GetReplay();
+    app->ToSelector();
+    app->WatchReplay(attempt);
+    app->BeginLevel();
+    ASSERT_TRUE(app->IsWatching());
+    EXPECT_EQ(DrawnFrames(20), 20) << "a replay running is drawn every frame";
+
+    platform::PressKey(KeySpace);
+    Frame();
+    platform::ReleaseKey(KeySpace);
+    ASSERT_TRUE(app->IsWatchPaused());
+    DrawnFrames(5);
+    EXPECT_NEAR(DrawnFrames(90), 3, 1) << "three seconds paused: once a second";
+    DrawnFrames(35);
+    const int64_t frame = app->GetDeck().GetFrame();
+    platform::PressKey(platform::KeyTab);
+    EXPECT_TRUE(DrawnFrame()) << "a frame stepped on";
+    platform::ReleaseKey(platform::KeyTab);
+    ASSERT_EQ(app->GetDeck().GetFrame(), frame + 1);
+    EXPECT_FALSE(DrawnFrame());
+
+    platform::PressKey(KeySpace);
+    Frame();
+    platform::ReleaseKey(KeySpace);
+    ASSERT_FALSE(app->IsWatchPaused());
+    EXPECT_EQ(DrawnFrames(10), 10) << "going on, every frame again";
+    int guard = 0;
+    while (!app->GetDeck().IsAtEnd() && guard++ < 200) {
+        DrawnFrame();
+    }
+    ASSERT_TRUE(app->GetDeck().IsAtEnd());
+    DrawnFrames(5);
+    EXPECT_NEAR(DrawnFrames(90), 3, 1) << "standing on the last frame: once a second";
 }
 
 }  // namespace

@@ -1378,8 +1378,15 @@ TGameApp::TRedraw TGameApp::FrameRedraw() {
 }
 
 bool TGameApp::IsPausedPlay() const {
-    return state == Playing && CurrentLevel && !IsWatching() && !rewinding && !winBanner &&
-           CurrentLevel->GetPlayer().GetPaused() != 0;
+    if (state != Playing || !CurrentLevel || rewinding || winBanner) {
+        return false;
+    }
+    // A replay paused, or standing on its last frame, is as still as paused play: the board
+    // waits for a key and only the panel may move.
+    if (IsWatching()) {
+        return watchPaused || deck->IsAtEnd();
+    }
+    return CurrentLevel->GetPlayer().GetPaused() != 0;
 }
 
 std::vector<int64_t> TGameApp::PausedPlayScene() {
@@ -1410,7 +1417,13 @@ std::vector<int64_t> TGameApp::PausedPlayScene() {
         commandCursor.GetCellY(),
         effect->IsFinished(),
         effect->GetMode(),
-        static_cast<int64_t>(effect->GetProgress() * 1000)};
+        static_cast<int64_t>(effect->GetProgress() * 1000),
+        // A replay's frame and the strip at the board's foot that tells how to steer it (in
+        // paused play the deck counts recorded frames on: no change to the screen).
+        IsWatching() ? 1 : 0,
+        watchPaused ? 1 : 0,
+        IsWatching() ? deck->GetFrame() : 0,
+        deck->IsAtEnd() ? 1 : 0};
 }
 
 TGameApp::TRedraw TGameApp::PausedPlayRedraw(int64_t now) {
