@@ -52,18 +52,10 @@ void Keep(const TCall& call) {
     recording->calls.push_back(call);
 }
 
-TCall With(TCall::TKind kind, SDL_Renderer* renderer) {
-    TCall call;
-    call.kind = kind;
-    call.renderer = renderer;
-    return call;
-}
-
-void Rect(const SDL_Rect* from, bool& has, SDL_Rect& to) {
-    has = from != nullptr;
-    if (from) {
-        to = *from;
-    }
+// What a pointer points at, or nothing.
+template <typename T>
+T Or(const T* p) {
+    return p ? *p : T{};
 }
 
 }  // namespace
@@ -73,163 +65,96 @@ using sdltap::TCall;
 
 extern "C" {
 
-int SDL_RenderClear(SDL_Renderer* renderer) {
-    if (sdltap::recording) {
-        sdltap::Keep(sdltap::With(TCall::Clear, renderer));
+// Each of SDL's drawing calls, kept while recording and then made as asked.
+#define SDLTAP_KEEP(...)                  \
+    if (sdltap::recording) {              \
+        sdltap::Keep(TCall{__VA_ARGS__}); \
     }
+
+int SDL_RenderClear(SDL_Renderer* renderer) {
+    SDLTAP_KEEP(.kind = TCall::Clear, .renderer = renderer);
     return sdltap::Sdl().SDL_RenderClear(renderer);
 }
 
 int SDL_RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src,
                    const SDL_Rect* dst) {
-    if (sdltap::recording) {
-        TCall call = sdltap::With(TCall::Copy, renderer);
-        call.texture = texture;
-        sdltap::Rect(src, call.hasSrc, call.src);
-        sdltap::Rect(dst, call.hasDst, call.dst);
-        sdltap::Keep(call);
-    }
+    SDLTAP_KEEP(.kind = TCall::Copy, .renderer = renderer, .texture = texture,
+                .hasSrc = src != nullptr, .hasDst = dst != nullptr, .src = sdltap::Or(src),
+                .dst = sdltap::Or(dst));
     return sdltap::Sdl().SDL_RenderCopy(renderer, texture, src, dst);
 }
 
 int SDL_RenderCopyF(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src,
                     const SDL_FRect* dst) {
-    if (sdltap::recording) {
-        TCall call = sdltap::With(TCall::CopyF, renderer);
-        call.texture = texture;
-        sdltap::Rect(src, call.hasSrc, call.src);
-        call.hasDst = dst != nullptr;
-        if (dst) {
-            call.dstF = *dst;
-        }
-        sdltap::Keep(call);
-    }
+    SDLTAP_KEEP(.kind = TCall::CopyF, .renderer = renderer, .texture = texture,
+                .hasSrc = src != nullptr, .hasDst = dst != nullptr, .src = sdltap::Or(src),
+                .dstF = sdltap::Or(dst));
     return sdltap::Sdl().SDL_RenderCopyF(renderer, texture, src, dst);
 }
 
 int SDL_RenderCopyExF(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src,
                       const SDL_FRect* dst, const double angle, const SDL_FPoint* centre,
                       const SDL_RendererFlip flip) {
-    if (sdltap::recording) {
-        TCall call = sdltap::With(TCall::CopyExF, renderer);
-        call.texture = texture;
-        sdltap::Rect(src, call.hasSrc, call.src);
-        call.hasDst = dst != nullptr;
-        if (dst) {
-            call.dstF = *dst;
-        }
-        call.angle = angle;
-        call.hasCentre = centre != nullptr;
-        if (centre) {
-            call.centre = *centre;
-        }
-        call.flip = flip;
-        sdltap::Keep(call);
-    }
+    SDLTAP_KEEP(.kind = TCall::CopyExF, .renderer = renderer, .texture = texture,
+                .hasSrc = src != nullptr, .hasDst = dst != nullptr, .src = sdltap::Or(src),
+                .dstF = sdltap::Or(dst), .angle = angle, .hasCentre = centre != nullptr,
+                .centre = sdltap::Or(centre), .flip = flip);
     return sdltap::Sdl().SDL_RenderCopyExF(renderer, texture, src, dst, angle, centre, flip);
 }
 
 int SDL_RenderDrawLine(SDL_Renderer* renderer, int x1, int y1, int x2, int y2) {
-    if (sdltap::recording) {
-        TCall call = sdltap::With(TCall::Line, renderer);
-        call.x1 = x1;
-        call.y1 = y1;
-        call.x2 = x2;
-        call.y2 = y2;
-        sdltap::Keep(call);
-    }
+    SDLTAP_KEEP(.kind = TCall::Line, .renderer = renderer, .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2);
     return sdltap::Sdl().SDL_RenderDrawLine(renderer, x1, y1, x2, y2);
 }
 
 int SDL_RenderDrawPoint(SDL_Renderer* renderer, int x, int y) {
-    if (sdltap::recording) {
-        TCall call = sdltap::With(TCall::Point, renderer);
-        call.x1 = x;
-        call.y1 = y;
-        sdltap::Keep(call);
-    }
+    SDLTAP_KEEP(.kind = TCall::Point, .renderer = renderer, .x1 = x, .y1 = y);
     return sdltap::Sdl().SDL_RenderDrawPoint(renderer, x, y);
 }
 
 int SDL_RenderFillRect(SDL_Renderer* renderer, const SDL_Rect* rect) {
-    if (sdltap::recording) {
-        TCall call = sdltap::With(TCall::Fill, renderer);
-        sdltap::Rect(rect, call.hasDst, call.dst);
-        sdltap::Keep(call);
-    }
+    SDLTAP_KEEP(.kind = TCall::Fill, .renderer = renderer, .hasDst = rect != nullptr,
+                .dst = sdltap::Or(rect));
     return sdltap::Sdl().SDL_RenderFillRect(renderer, rect);
 }
 
 int SDL_RenderSetClipRect(SDL_Renderer* renderer, const SDL_Rect* rect) {
-    if (sdltap::recording) {
-        TCall call = sdltap::With(TCall::Clip, renderer);
-        sdltap::Rect(rect, call.hasDst, call.dst);
-        sdltap::Keep(call);
-    }
+    SDLTAP_KEEP(.kind = TCall::Clip, .renderer = renderer, .hasDst = rect != nullptr,
+                .dst = sdltap::Or(rect));
     return sdltap::Sdl().SDL_RenderSetClipRect(renderer, rect);
 }
 
 int SDL_SetRenderDrawBlendMode(SDL_Renderer* renderer, SDL_BlendMode blend) {
-    if (sdltap::recording) {
-        TCall call = sdltap::With(TCall::DrawBlend, renderer);
-        call.blend = blend;
-        sdltap::Keep(call);
-    }
+    SDLTAP_KEEP(.kind = TCall::DrawBlend, .renderer = renderer, .blend = blend);
     return sdltap::Sdl().SDL_SetRenderDrawBlendMode(renderer, blend);
 }
 
 int SDL_SetRenderDrawColor(SDL_Renderer* renderer, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
-    if (sdltap::recording) {
-        TCall call = sdltap::With(TCall::DrawColor, renderer);
-        call.r = r;
-        call.g = g;
-        call.b = b;
-        call.a = a;
-        sdltap::Keep(call);
-    }
+    SDLTAP_KEEP(.kind = TCall::DrawColor, .renderer = renderer, .r = r, .g = g, .b = b, .a = a);
     return sdltap::Sdl().SDL_SetRenderDrawColor(renderer, r, g, b, a);
 }
 
 int SDL_SetTextureAlphaMod(SDL_Texture* texture, Uint8 alpha) {
-    if (sdltap::recording) {
-        TCall call = sdltap::With(TCall::TextureAlpha, nullptr);
-        call.texture = texture;
-        call.a = alpha;
-        sdltap::Keep(call);
-    }
+    SDLTAP_KEEP(.kind = TCall::TextureAlpha, .texture = texture, .a = alpha);
     return sdltap::Sdl().SDL_SetTextureAlphaMod(texture, alpha);
 }
 
 int SDL_SetTextureBlendMode(SDL_Texture* texture, SDL_BlendMode blend) {
-    if (sdltap::recording) {
-        TCall call = sdltap::With(TCall::TextureBlend, nullptr);
-        call.texture = texture;
-        call.blend = blend;
-        sdltap::Keep(call);
-    }
+    SDLTAP_KEEP(.kind = TCall::TextureBlend, .texture = texture, .blend = blend);
     return sdltap::Sdl().SDL_SetTextureBlendMode(texture, blend);
 }
 
 int SDL_SetTextureColorMod(SDL_Texture* texture, Uint8 r, Uint8 g, Uint8 b) {
-    if (sdltap::recording) {
-        TCall call = sdltap::With(TCall::TextureColor, nullptr);
-        call.texture = texture;
-        call.r = r;
-        call.g = g;
-        call.b = b;
-        sdltap::Keep(call);
-    }
+    SDLTAP_KEEP(.kind = TCall::TextureColor, .texture = texture, .r = r, .g = g, .b = b);
     return sdltap::Sdl().SDL_SetTextureColorMod(texture, r, g, b);
 }
 
 int SDL_SetRenderTarget(SDL_Renderer* renderer, SDL_Texture* texture) {
-    if (sdltap::recording) {
-        TCall call = sdltap::With(TCall::Target, renderer);
-        call.texture = texture;
-        sdltap::Keep(call);
-    }
+    SDLTAP_KEEP(.kind = TCall::Target, .renderer = renderer, .texture = texture);
     return sdltap::Sdl().SDL_SetRenderTarget(renderer, texture);
 }
+
+#undef SDLTAP_KEEP
 
 void SDL_DestroyTexture(SDL_Texture* texture) {
     ++sdltap::destroyed;
