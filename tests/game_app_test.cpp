@@ -482,22 +482,29 @@ class PausedDrawingTest : public app_fixture::TAppTest {
         platform::CloseDisplay();
         TAppTest::TearDown();
     }
-    // One frame of the loop, update and draw: whether it drew, told by a mark painted over
-    // the last drawing on the board's frame art, which every drawing covers.
-    bool DrawnFrame() {
+    enum class TDrawn { Nothing, Panel, Whole };
+    // One frame of the loop, update and draw: what it drew, told by marks painted over the
+    // last drawing on the board's frame art and on the panel's, which a drawing of each
+    // covers.
+    TDrawn Drawing() {
         constexpr uint32_t Mark = 0xFFFF00FFu;
         platform::ResetGraphicsState();
         platform::SetColor(255, 0, 255);
         platform::FillRect(100, 20, 1, 1);
+        platform::FillRect(1020, 400, 1, 1);
         platform::ResetGraphicsState();
         Frame();
         app->Draw();
-        return platform::ReadPixel(100, 20) != Mark;
+        if (platform::ReadPixel(100, 20) != Mark) {
+            return TDrawn::Whole;
+        }
+        return platform::ReadPixel(1020, 400) != Mark ? TDrawn::Panel : TDrawn::Nothing;
     }
-    int DrawnFrames(int frames) {
+    bool DrawnFrame() { return Drawing() != TDrawn::Nothing; }
+    int DrawnFrames(int frames, TDrawn least = TDrawn::Panel) {
         int drawn = 0;
         for (int i = 0; i < frames; ++i) {
-            drawn += DrawnFrame() ? 1 : 0;
+            drawn += Drawing() >= least ? 1 : 0;
         }
         return drawn;
     }
@@ -515,16 +522,19 @@ TEST_F(PausedDrawingTest, DrawnWhileSomethingChangesOrMovesAndOnceASecondOtherwi
     EXPECT_EQ(DrawnFrames(30), 30) << "play is drawn every frame";
     Pause();
     int steps = 0;
+    int wholes = 0;
     for (int guard = 0; app->GetPanel().GetDrawerDirection() != 0 && guard < 60; ++guard) {
         const int y = app->GetPanel().GetDrawerY();
-        const bool drawn = DrawnFrame();
+        const TDrawn drawn = Drawing();
         if (app->GetPanel().GetDrawerY() != y) {
-            ASSERT_TRUE(drawn) << "each step of the drawer is drawn";
+            ASSERT_NE(drawn, TDrawn::Nothing) << "each step of the drawer is drawn";
             ++steps;
+            wholes += drawn == TDrawn::Whole ? 1 : 0;
         }
     }
     EXPECT_EQ(app->GetPanel().GetDrawerY(), 285);
     EXPECT_GT(steps, 5);
+    EXPECT_LE(wholes, 2) << "the drawer's steps redraw the panel, not the board";
     DrawnFrames(3);  // the ticker's first drawing after the pause
     EXPECT_NEAR(DrawnFrames(90), 3, 1) << "three seconds left alone: once a second";
 
@@ -550,9 +560,16 @@ TEST_F(PausedDrawingTest, DrawnWhileSomethingChangesOrMovesAndOnceASecondOtherwi
         ASSERT_TRUE(DrawnFrame());
         ++flashing;
     }
-    const int drawn = DrawnFrames(60);
+    int drawn = 0;
+    wholes = 0;
+    for (int i = 0; i < 60; ++i) {
+        const TDrawn d = Drawing();
+        drawn += d != TDrawn::Nothing ? 1 : 0;
+        wholes += d == TDrawn::Whole ? 1 : 0;
+    }
     EXPECT_GE(drawn, 2000 / (TGameApp::PausedStaticFrameMs + 34));
     EXPECT_LE(drawn, 2000 / TGameApp::PausedStaticFrameMs + 1);
+    EXPECT_LE(wholes, 3) << "the static redraws the panel; the board once a second";
 }
 
 // A long name steps along the ticker at the pace it has when every frame is drawn (a step

@@ -1391,8 +1391,7 @@ bool TGameApp::IsPausedPlay() const {
 
 std::vector<int64_t> TGameApp::PausedPlayScene() {
     const TCommandPalette& palette = panel->GetPalette();
-    const std::hash<std::string> textHash;
-    // Everything the paused screen is drawn from.
+    // Everything the paused screen is drawn from, but the panel's own state.
     return {
         state,
         platform::MouseX(),
@@ -1400,13 +1399,6 @@ std::vector<int64_t> TGameApp::PausedPlayScene() {
         platform::MouseDown(1) ? 1 : 0,
         // The board, the stock, the keys, the window's scroll, the player's state.
         static_cast<int64_t>(CurrentLevel->Hash()),
-        panel->GetDrawerY(),
-        panel->GetSlideOffset(),
-        panel->IsTickerShown() ? 1 : 0,
-        static_cast<int64_t>(textHash(panel->TickerText())),
-        static_cast<int64_t>(textHash(panel->Message())),
-        panel->GetMessageVisible(),
-        panel->GetFlashCount(),
         reinterpret_cast<intptr_t>(palette.GetHeld().get()),
         palette.GetHeldX(),
         palette.GetHeldY(),
@@ -1426,20 +1418,48 @@ std::vector<int64_t> TGameApp::PausedPlayScene() {
         deck->IsAtEnd() ? 1 : 0};
 }
 
+std::vector<int64_t> TGameApp::PausedPanelScene() {
+    const std::hash<std::string> textHash;
+    return {
+        panel->GetDrawerY(),
+        panel->GetSlideOffset(),
+        panel->IsTickerShown() ? 1 : 0,
+        static_cast<int64_t>(textHash(panel->TickerText())),
+        static_cast<int64_t>(textHash(panel->Message())),
+        panel->GetMessageVisible(),
+        panel->GetFlashCount(),
+    };
+}
+
+void TGameApp::DrawPausedPanel() {
+    // Everything of a whole drawing that reaches into the panel's column comes after the
+    // board (whose frame stops at its edge): the panel with its opaque art, the command
+    // cursor and the pointer. Clipped to the column, the board keeps its last drawing.
+    platform::SetViewport(TSidePanel::X, 0, platform::ScreenWidth - TSidePanel::X,
+                          platform::ScreenHeight);
+    panel->Draw();
+    commandCursor.Draw();
+    DrawCursor();
+    platform::SetViewport(0, 0, platform::ScreenWidth, platform::ScreenHeight);
+}
+
 TGameApp::TRedraw TGameApp::PausedPlayRedraw(int64_t now) {
-    // The scene is compared with the one the last drawing left (what drawing itself
-    // changes, the ticker's step and the message's flashing, is in it): a drawing is due
+    // The scenes are compared with those the last drawing left (what drawing itself
+    // changes, the ticker's step and the message's flashing, is in them): a drawing is due
     // when anything changed since, or something is on the move.
-    const std::vector<int64_t> scene = PausedPlayScene();
     const bool effectRuns = effect->GetMode() != TScreenEffect::None && effect->IsFinished() == 0;
-    const bool busy = panel->IsMoving(now) || effectRuns || BoardView->SavedSignShowing(now);
-    // The static behind a message flickers at its own, slower pace.
-    const bool staticDue = panel->HasStatic() && now - stillDrawn >= PausedStaticFrameMs;
-    if (busy || staticDue || scene != stillScene || now < stillDrawn ||
-        now - stillDrawn >= WholeRedrawMs) {
+    const bool boardBusy = effectRuns || BoardView->SavedSignShowing(now);
+    if (boardBusy || PausedPlayScene() != stillScene || now < stillDrawn ||
+        now - stillDrawnWhole >= WholeRedrawMs) {
         stillDrawn = now;
         stillDrawnWhole = now;
         return TRedraw::Whole;
+    }
+    // The static behind a message flickers at its own, slower pace.
+    const bool staticDue = panel->HasStatic() && now - stillDrawn >= PausedStaticFrameMs;
+    if (panel->IsMoving(now) || staticDue || PausedPanelScene() != stillPanel) {
+        stillDrawn = now;
+        return TRedraw::Panel;
     }
     return TRedraw::None;
 }
@@ -1450,6 +1470,12 @@ void TGameApp::Draw() {
             return;
         case TRedraw::Moving:
             selector->DrawMoving([this] { DrawCursor(); });
+            platform::Flip();
+            return;
+        case TRedraw::Panel:
+            DrawPausedPanel();
+            stillScene = PausedPlayScene();
+            stillPanel = PausedPanelScene();
             platform::Flip();
             return;
         case TRedraw::Whole:
@@ -1480,6 +1506,7 @@ void TGameApp::Draw() {
             DrawCursor();
             if (IsPausedPlay()) {
                 stillScene = PausedPlayScene();
+                stillPanel = PausedPanelScene();
             }
             break;
         case EndOfSet:

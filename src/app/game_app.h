@@ -233,16 +233,21 @@ class TGameApp {
     // alone. Each frame shown costs a whole-screen flip, which a software renderer pays for
     // in full.
     //
-    // The player's paused game is drawn whole every frame while something on it moves (the
-    // drawer, a flashing message, the ticker's step, an effect, the saved sign) or changed
-    // (the pointer, the board, the panel, the carried command, the command cursor), every
-    // PausedStaticFrameMs while a message's static flickers, and otherwise once a second.
-    enum class TRedraw { None, Moving, Whole };
+    // The player's paused game (or a paused replay) is drawn whole every frame while
+    // something on the board moves (an effect, the saved sign) or changed (the pointer, the
+    // board, the carried command, the command cursor), and once a second. When only the
+    // panel moves or changed (the drawer, a flashing message, the ticker's step, the static
+    // behind a message every PausedStaticFrameMs), only the panel is drawn again.
+    enum class TRedraw { None, Moving, Whole, Panel };
     TRedraw FrameRedraw();
     bool IsPausedPlay() const;
     TRedraw PausedPlayRedraw(int64_t now);
-    // What paused play shows, for telling whether it changed since it was last drawn.
+    // What paused play shows, for telling whether it changed since it was last drawn: all
+    // of it but the panel, and the panel.
     std::vector<int64_t> PausedPlayScene();
+    std::vector<int64_t> PausedPanelScene();
+    // The panel's column drawn again over the last drawing, with what lies on it.
+    void DrawPausedPanel();
     // Puts a command carried under the pointer back into its stock.
     void ReturnHeldCommand();
     // What every way out of a level resets: the drawer, the carried command, the static.
@@ -254,6 +259,7 @@ class TGameApp {
     // What the last drawn still screen showed, when it was drawn (whole, or in part), and
     // when it last changed.
     std::vector<int64_t> stillScene;
+    std::vector<int64_t> stillPanel;  // paused play's panel, as last drawn
     int64_t stillDrawn = 0;
     int64_t stillDrawnWhole = 0;
     int64_t stillChanged = 0;

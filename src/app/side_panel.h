@@ -14,6 +14,9 @@ class TKeyRing;
 
 class TSidePanel {
   public:
+    // The panel's column starts here and runs to the screen's right edge.
+    static constexpr int X = 768;
+
     TSidePanel();
     ~TSidePanel();
 
@@ -94,7 +97,7 @@ class TSidePanel {
     platform::TImagePtr panelImage;
     platform::TImagePtr glassImage;
     platform::TImagePtr glassFrameImage;
-    int panelX = 768;
+    int panelX = X;
     int slideOffset = 0;
     int drawerX = 768;
     int drawerY = 485;
