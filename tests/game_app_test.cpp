@@ -553,6 +553,19 @@ TEST_F(PausedDrawingTest, DrawnWhileSomethingChangesOrMovesAndOnceASecondOtherwi
         EXPECT_FALSE(DrawnFrame()) << name;
     }
 
+    // The panel sliding in (as a level begins) uncovers the screen above it: drawn whole.
+    DrawnFrames(35);
+    app->GetPanel().StartSlide(1);
+    for (int guard = 0; app->GetPanel().IsSliding() != 0 && guard < 120; ++guard) {
+        const TDrawn drawn = Drawing();
+        const TSidePanel& p = app->GetPanel();
+        // The step that lands it covers the whole column: the panel alone may be drawn then.
+        ASSERT_EQ(drawn, p.IsSliding() != 0 || p.GetSlideOffset() != 0 ? TDrawn::Whole : drawn)
+            << "frame " << guard << " of the slide";
+        ASSERT_NE(drawn, TDrawn::Nothing);
+    }
+    ASSERT_EQ(app->GetPanel().IsSliding(), 0);
+
     // A message flashes in (drawn every frame), then its static flickers on at its own pace.
     app->GetPanel().SetMessage("Mind the gate.");
     int flashing = 0;

@@ -1448,7 +1448,10 @@ TGameApp::TRedraw TGameApp::PausedPlayRedraw(int64_t now) {
     // changes, the ticker's step and the message's flashing, is in them): a drawing is due
     // when anything changed since, or something is on the move.
     const bool effectRuns = effect->GetMode() != TScreenEffect::None && effect->IsFinished() == 0;
-    const bool boardBusy = effectRuns || BoardView->SavedSignShowing(now);
+    // A panel sliding in uncovers the screen's clearing above it, which only a whole
+    // drawing makes.
+    const bool panelSliding = panel->IsSliding() != 0 || panel->GetSlideOffset() != 0;
+    const bool boardBusy = effectRuns || panelSliding || BoardView->SavedSignShowing(now);
     if (boardBusy || PausedPlayScene() != stillScene || now < stillDrawn ||
         now - stillDrawnWhole >= WholeRedrawMs) {
         stillDrawn = now;
