@@ -279,6 +279,16 @@ void BM_GameFrame(benchmark::State& state) {
     }
 }
 
+// A raw frame's end: the drawing done and a pixel read back, as the game's frame loop reads
+// one.
+void FinishFrame(SDL_Renderer* renderer) {
+    SDL_RenderFlush(renderer);
+    uint32_t pixel = 0;
+    const SDL_Rect one{400, 400, 1, 1};
+    SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    benchmark::DoNotOptimize(pixel);
+}
+
 // The yardstick: the same pictures as textures of a plain software renderer, copied to
 // the places the game draws them, each blended only when its frame has see-through pixels.
 class TRawLoop {
@@ -326,13 +336,7 @@ class TRawLoop {
         const SDL_Rect dst{x, y, t.w, t.h};
         SDL_RenderCopy(renderer, t.texture, nullptr, &dst);
     }
-    void Finish() {
-        SDL_RenderFlush(renderer);
-        uint32_t pixel = 0;
-        const SDL_Rect one{400, 400, 1, 1};
-        SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
-        benchmark::DoNotOptimize(pixel);
-    }
+    void Finish() { FinishFrame(renderer); }
 
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -475,21 +479,20 @@ void BM_RawSdlFrame(benchmark::State& state) {
     }
 }
 
-// The game's frames as recorded, played back; the back buffer is read as the game's frame
-// loop reads it.
+// The renderer a recorded frame drew with; nullptr if it drew nothing.
+SDL_Renderer* RendererOf(const sdltap::TLog& log) {
+    const auto drawn = std::find_if(log.calls.begin(), log.calls.end(),
+                                    [](const sdltap::TCall& c) { return c.renderer != nullptr; });
+    return drawn != log.calls.end() ? drawn->renderer : nullptr;
+}
+
+// A game frame as recorded, played back and finished as a raw frame is.
 bool ReplayFrame(const sdltap::TLog& log) {
     if (!sdltap::Replay(log)) {
         return false;
     }
-    const auto drawn = std::find_if(log.calls.begin(), log.calls.end(),
-                                    [](const sdltap::TCall& c) { return c.renderer != nullptr; });
-    if (drawn != log.calls.end()) {
-        SDL_Renderer* renderer = drawn->renderer;
-        SDL_RenderFlush(renderer);
-        uint32_t pixel = 0;
-        const SDL_Rect one{400, 400, 1, 1};
-        SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
-        benchmark::DoNotOptimize(pixel);
+    if (SDL_Renderer* renderer = RendererOf(log)) {
+        FinishFrame(renderer);
     }
     return true;
 }
@@ -497,12 +500,9 @@ bool ReplayFrame(const sdltap::TLog& log) {
 // Every pixel of the target the log's frame was drawn on.
 std::vector<uint32_t> BackBuffer(const sdltap::TLog& log) {
     std::vector<uint32_t> pixels(1024 * 768);
-    const auto drawn = std::find_if(log.calls.begin(), log.calls.end(),
-                                    [](const sdltap::TCall& c) { return c.renderer != nullptr; });
-    if (drawn != log.calls.end()) {
-        SDL_RenderFlush(drawn->renderer);
-        SDL_RenderReadPixels(drawn->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                             1024 * 4);
+    if (SDL_Renderer* renderer = RendererOf(log)) {
+        SDL_RenderFlush(renderer);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 1024 * 4);
     }
     return pixels;
 }
