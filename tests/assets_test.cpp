@@ -58,7 +58,8 @@ void WriteDataTree() {
                              "helpscreen3.png",
                              "helpscreen4.png",
                              "helpscreen5.png",
-                             "helpscreen6.png"}) {
+                             "helpscreen6.png",
+                             "endofset.jpg"}) {
         WritePicture(std::string("data/graphics/") + name, width++);
     }
     WritePicture("data/graphics/robots.png", 48 * 12, 48 * 14);  // 168 cells
@@ -93,6 +94,8 @@ TEST_F(AssetsTest, ACompleteTreeLoadsEveryEntry) {
     EXPECT_EQ(assets.GetHelpScreen(1)->GetWidth(), 18);  // helpscreen1.png
     EXPECT_EQ(assets.GetHelpScreen(6)->GetWidth(), 23);
     EXPECT_EQ(assets.GetUncompressingImage()->GetWidth(), 17);
+    ASSERT_TRUE(assets.GetEndOfSetScreen());
+    EXPECT_EQ(assets.GetEndOfSetScreen()->GetWidth(), 24);
     ASSERT_TRUE(assets.GetRobotImage());
     EXPECT_EQ(assets.GetRobotImage()->GetFrameCount(), 168);
     EXPECT_EQ(assets.GetRobotImage()->GetWidth(), 48);
@@ -183,8 +186,8 @@ TEST_F(AssetsTest, MissingOrBrokenFilesAreListedInLoadOrder) {
 TEST(AssetsEmptyFolder, EveryRequiredFileIsListed) {
     TScopedDataDir dir;
     TAssets assets;
-    // 23 pictures, 2 strips, 31 effects and 3 music tracks.
-    EXPECT_EQ(assets.GetMissingFiles().size(), 59u);
+    // 24 pictures, 2 strips, 31 effects and 3 music tracks.
+    EXPECT_EQ(assets.GetMissingFiles().size(), 60u);
     EXPECT_EQ(assets.GetMissingFiles().front(), "data/graphics/loading.jpg");
     EXPECT_EQ(assets.GetGameMusic(3), nullptr);
 }

@@ -259,6 +259,27 @@ TEST_F(GameAppTest, AfterTheLastLevelTheEndOfSetScreenLeadsToTheSelector) {
     EXPECT_EQ(CurrentLevel->GetName(), "Only");
 }
 
+// The end-of-set screen calls the set complete only when every level is; otherwise it says
+// how many are left, and the selector then shows the first of them.
+TEST_F(GameAppTest, TheEndOfSetScreenSaysSetCompleteOnlyWhenEveryLevelIs) {
+    WriteLevels({LevelBytes("A", OpenRoom), LevelBytes("B", OpenRoom), LevelBytes("C", OpenRoom)});
+    app->GetProgress().SetCompletion(3, 1);
+    std::vector<std::string> lines = app->EndOfSetLines();
+    EXPECT_EQ(lines[0], "END OF THE SET");
+    EXPECT_NE(lines[2].find("1 of 3 levels completed: 2 are left"), std::string::npos) << lines[2];
+    app->GetProgress().SetCompletion(1, 1);
+    app->SetState(TGameApp::EndOfSet);
+    platform::TypeChar('x');
+    Frame();
+    ASSERT_EQ(app->GetState(), TGameApp::LevelSelector);
+    EXPECT_EQ(app->LevelNumber(), 2);
+    EXPECT_EQ(CurrentLevel->GetName(), "B");
+    app->GetProgress().SetCompletion(2, 1);
+    lines = app->EndOfSetLines();
+    EXPECT_EQ(lines[0], "SET COMPLETE");
+    EXPECT_NE(lines[2].find("all 3"), std::string::npos) << lines[2];
+}
+
 TEST_F(GameAppTest, WhilePausedAHeldArrowScrollsTheViewOneCellEveryHundredMs) {
     std::vector<std::string> wide(20, std::string(40, '.'));
     wide[10][30] = '@';

@@ -65,19 +65,38 @@ TEST_F(KeyboardPlay, TheMenuOptionsAndHelpAreWorkedWithArrowsEnterAndEscape) {
     Key(KeyEscape);
     ASSERT_EQ(app->GetState(), TGameApp::Menu);
 
-    // Help: Down twice from Options is Help; Next pages on, Escape goes back.
+    // Help: Down twice from Options is Help. Left and Right turn the pages; Tab walks the
+    // buttons, and Next pages on too. Escape goes back.
     Key(KeyDownArrow);
     Key(KeyEnter);
     ASSERT_EQ(app->GetState(), TGameApp::Help);
-    Key(KeyRightArrow);  // focus appears on Menu (page 1 has Menu and Next)
-    Key(KeyRightArrow);  // Next
-    Key(KeyEnter);
+    Key(KeyRightArrow);
+    Key(KeyRightArrow);
+    Key(KeyLeftArrow);
+    EXPECT_EQ(app->GetHelp().GetPage(), 2);
+    Key(KeyTab);  // the focus appears on Previous (page 2 has Previous, Menu and Next)
+    Key(KeyTab);  // Menu
+    Key(KeyTab);  // Next
     Key(KeyEnter);
     EXPECT_EQ(app->GetHelp().GetPage(), 3);
+    // The mouse taken up hides the focus; the next key shows it again where it was.
+    THotspot* next = app->GetHelp().VisibleButtons().back();
+    ASSERT_TRUE(next->IsFocused());
+    platform::MoveMouse(20, 20);
+    Frame();
+    EXPECT_FALSE(next->IsFocused());
+    Key(KeyTab);
+    EXPECT_TRUE(next->IsFocused());
+    Key(KeyEnd);
+    Key(KeyHome);
+    Key(KeyPageDown);
+    EXPECT_EQ(app->GetHelp().GetPage(), 2);
     Key(KeyEscape);
     EXPECT_EQ(app->GetState(), TGameApp::Menu);
 
-    // Up from Help goes round to Options, Play, then Exit.
+    // The mouse moved since the menu was left: the first key shows its focus again on Help,
+    // and Up from there goes round to Options, Play, then Exit.
+    Key(KeyUpArrow);
     Key(KeyUpArrow);
     Key(KeyUpArrow);
     Key(KeyUpArrow);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/screen_effect.h"
@@ -131,6 +132,10 @@ TEST_F(LevelSelectorTest, OffersTheReplaysThatFitTheLevelAndWatchesThem) {
     Selector().CheckReplays();
     EXPECT_TRUE(Selector().HasBestReplay());
     EXPECT_FALSE(Selector().HasSolution()) << "a solution made on another level file";
+    // The keyboard reaches the button as the mouse does.
+    const std::vector<THotspot*> buttons = Selector().VisibleButtons();
+    EXPECT_NE(std::find(buttons.begin(), buttons.end(), &Selector().GetWatchBestButton()),
+              buttons.end());
     ClickNext();
     app->Draw();
     EXPECT_FALSE(Selector().HasBestReplay());
@@ -254,13 +259,131 @@ TEST_F(LevelSelectorTest, AFirstStartMakesThePreviewsAndMarksThemDone) {
     ASSERT_EQ(ReadFileBytes("data/cf.dat"), (std::vector<uint8_t>{1, 1, 0}));
     app->GetPreviews().GenerateAll();
     EXPECT_EQ(ReadFileBytes("data/cf.dat"), (std::vector<uint8_t>{1, 1, 1}));
+    // A map this small is drawn at the board's own cell size: the film shows it unblurred.
+    ASSERT_EQ(TLevelPreviews::CellPixels(6, 3), 48);
     for (int m = 1; m <= 2; ++m) {
         auto colour = platform::LoadImage(TLevelPreviews::ColourPath(m), 0);
         auto grey = platform::LoadImage(TLevelPreviews::GreyPath(m), 0);
         ASSERT_TRUE(colour && grey) << "level " << m;
-        EXPECT_EQ(colour->GetWidth(), 36);
-        EXPECT_EQ(colour->GetHeight(), 18);
+        EXPECT_EQ(colour->GetWidth(), 6 * 48);
+        EXPECT_EQ(colour->GetHeight(), 3 * 48);
     }
+}
+
+// As many whole pixels a cell as let the map fit the film, within the bounds; a map of the
+// largest size still fits.
+TEST(LevelPreviews, CellPixelsFillTheFilmWithoutPassingIt) {
+    const TLevelSelector::TArea film = TLevelSelector::FilmSeeThrough();
+    struct TCase {
+        int width, height, cell;
+    };
+    for (const TCase& c : {TCase{6, 3, 48}, TCase{16, 16, film.width / 16}, TCase{40, 12, film.width / 40},
+                           TCase{20, 60, film.height / 60}, TCase{255, 255, 2}}) {
+        EXPECT_EQ(TLevelPreviews::CellPixels(c.width, c.height), c.cell) << c.width << "x" << c.height;
+        EXPECT_LE(c.width * c.cell, std::max(film.width, 255 * 2));
+        EXPECT_LE(c.height * c.cell, std::max(film.height, 255 * 2));
+    }
+}
+
+// An earlier build kept pictures of six pixels a cell: they are made again at this build's
+// size when the selector shows them, and stored so.
+TEST_F(LevelSelectorTest, AStoredPreviewOfAnEarlierSizeIsMadeAgain) {
+    WriteSet(1);
+    for (const std::string& path : {TLevelPreviews::ColourPath(1), TLevelPreviews::GreyPath(1)}) {
+        auto old = platform::CreateImage(36, 18);
+        ASSERT_TRUE(old && platform::SaveImagePng(*old, 0, path, 1));
+    }
+    app->GetPreviews().LoadAll();
+    auto colour = app->GetPreviews().GetColourPreview();
+    ASSERT_TRUE(colour);
+    EXPECT_EQ(colour->GetWidth(), 6 * 48);
+    auto stored = platform::LoadImage(TLevelPreviews::ColourPath(1), 0);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->GetWidth(), 6 * 48);
+}
+
+// The preview is the board as play shows it: the player at the start, the robots, the
+// command tiles lying on the floor.
+TEST_F(LevelSelectorTest, ThePreviewShowsThePlayersStartAndTheRobots) {
+    const std::vector<std::string> room = {"########", "#@.....#", "#......#", "########"};
+    WriteLevels({LevelBytes("Room", room)});
+    const int cell = TLevelPreviews::CellPixels(8, 4);
+    // The sum of a cell's pixels in the miniature drawn at the top left corner.
+    auto cellSum = [&](int column, int row) {
+        platform::ClearScreen();
+        app->GetPreviews().DrawMiniature(0, 0, CurrentLevel.get());
+        auto grab = platform::GrabImage(column * cell, row * cell, cell, cell);
+        int64_t sum = 0;
+        for (int y = 0; y < cell; ++y) {
+            for (int x = 0; x < cell; ++x) {
+                sum += grab->GetPixel(0, x, y) & 0xFFFFFF;
+            }
+        }
+        return sum;
+    };
+    // Two floor cells alike but for what stands on them.
+    EXPECT_NE(cellSum(1, 1), cellSum(2, 1)) << "the player's start";
+    const int64_t bare = cellSum(4, 2);
+    EXPECT_EQ(bare, cellSum(5, 2));
+    CurrentLevel->GetRobots().AddRobot(4, 2, 1, 2, 50, 1);
+    EXPECT_NE(cellSum(4, 2), bare) << "a robot";
+}
+
+// Browsing from the keys: one level with the arrows and the wheel, ten with the page keys,
+// the ends with Home and End, and any level by its number.
+TEST_F(LevelSelectorTest, KeysTheWheelAndATypedNumberBrowseTheSet) {
+    WriteSet(25);
+    std::filesystem::remove("data/newlevels/ls1L13.dat");
+    app->GetLevelSet().Load(1);
+    using namespace platform;
+    struct TCase {
+        std::vector<int> keys;
+        int level;
+    };
+    const std::vector<TCase> cases = {
+        {{KeyRightArrow}, 2},
+        {{KeyLeftArrow}, 1},
+        {{KeyLeftArrow}, 1},  // nothing before the first
+        {{KeyWheelDown, KeyWheelDown}, 3},
+        {{KeyWheelUp}, 2},
+        {{KeyPageDown}, 12},
+        {{KeyRightArrow}, 14},  // 13 has no file
+        {{KeyPageDown}, 24},
+        {{KeyPageDown}, 25},  // as far as the last
+        {{KeyPageUp}, 15},
+        {{KeyHome}, 1},
+        {{KeyEnd}, 25},
+        {{'1', '3'}, 14},  // the nearest level beyond a number without one
+        {{'2', '1'}, 21},
+        {{'9', '9'}, 9},  // 99 passes the end: the second 9 starts a new number
+    };
+    for (const TCase& c : cases) {
+        // A number is typed afresh after a pause.
+        Frames(40);
+        for (int key : c.keys) {
+            Tap(key);
+        }
+        EXPECT_EQ(app->LevelNumber(), c.level) << "after key " << c.keys[0];
+    }
+    // Digits typed with a pause between them are two numbers.
+    Tap('2');
+    Frames(40);
+    Tap('5');
+    EXPECT_EQ(app->LevelNumber(), 5);
+}
+
+// A new start shows the first level still to do, and the first level when all are done.
+TEST_F(LevelSelectorTest, ANewStartShowsTheFirstLevelNotYetCompleted) {
+    WriteSet(5);
+    for (int level : {1, 2, 3, 5}) {
+        app->GetProgress().SetCompletion(level, 1);
+    }
+    Selector().GoToFirstUnfinished();
+    EXPECT_EQ(app->LevelNumber(), 4);
+    EXPECT_EQ(CurrentLevel->GetName(), "Level 4");
+    app->GetProgress().SetCompletion(4, 1);
+    Selector().GoToFirstUnfinished();
+    EXPECT_EQ(app->LevelNumber(), 1);
 }
 
 TEST_F(LevelSelectorTest, ADeletedOrDamagedGreyPreviewIsMadeAgain) {

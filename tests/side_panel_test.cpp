@@ -168,11 +168,16 @@ TEST_F(SidePanelDrawing, TheDrawerIsDrawnWhereItRestsClosedAndOpen) {
         return true;
     };
     EXPECT_TRUE(near(drawerEdgeAt(486), edge)) << std::hex << drawerEdgeAt(486);
-    EXPECT_EQ(drawerEdgeAt(286), 0x202020u);
+    // Open, the glass is drawn a little higher than the drawer's place: over the message box,
+    // clear of the COMMANDS heading at y 466..481.
+    const int openEdge = 285 - TSidePanel::DrawerLift + 1;
+    EXPECT_EQ(drawerEdgeAt(openEdge), 0x202020u);
     ASSERT_EQ(Panel().ToggleDrawer(), 0);
     DrawerPositions(30);
     ASSERT_EQ(Panel().GetDrawerY(), 285);
-    EXPECT_TRUE(near(drawerEdgeAt(286), edge)) << std::hex << drawerEdgeAt(286);
+    EXPECT_EQ(Panel().GetDrawnDrawerY(), 263);
+    EXPECT_TRUE(near(drawerEdgeAt(openEdge), edge)) << std::hex << drawerEdgeAt(openEdge);
+    EXPECT_EQ(drawerEdgeAt(470), 0x202020u) << "the COMMANDS heading is left uncovered";
     // Below the open drawer the bare panel shows.
     EXPECT_EQ(drawerEdgeAt(486), 0x202020u);
 }

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Takes the screenshots of the set's progress on a virtual X display: the level selector
-# with the count of completed levels and the completed mark, the end-of-set screen after
-# the last level, and the closing screen with its countdown.
+# with the count of completed levels, the completed mark and its buttons (the keyboard's
+# focus on one), the end-of-set screen after the last level with levels left and with the
+# set complete, and the closing screen with its countdown.
 #
 #   tools/readability-walkthrough.sh GAME DISPLAY OUT_DIR
 #
 # GAME is the staged program (build/game/botfield), with botfield-levelc one folder up as
 # the build leaves it; DISPLAY a free X display number; OUT_DIR where the screenshots go.
 # Needs Xvfb, xdotool and ImageMagick's import. In the game's scratch copy of its data
-# (see xvfb-session.sh) levels 1 to 39 are marked completed, and level 40 is replaced by
-# content/levels/screenshots/feedback/last-step.lvl, one step from start to exit, so that
-# the set can be finished in a moment.
+# (see xvfb-session.sh) levels 1 to 38 are marked completed, and levels 39 and 40 are
+# replaced by content/levels/screenshots/feedback/last-step.lvl, one step from start to
+# exit, so that the set can be finished in a moment.
 set -euo pipefail
 
 if [ $# -ne 3 ]; then
@@ -23,11 +24,17 @@ source "$here/xvfb-session.sh"
 session_begin "$1" "$2" "$3" 1024x768x24
 
 # Completion records are two bytes, the level's number and 1.
-for level in $(seq 1 39); do
+for level in $(seq 1 38); do
     printf "\\x$(printf %02x "$level")\\x01"
 done >"$work/data/c.dat"
-"$levelc" "$here/../content/levels/screenshots/feedback/last-step.lvl" \
-    -o "$work/data/newlevels/ls1L40.dat" >/dev/null
+for level in 39 40; do
+    "$levelc" "$here/../content/levels/screenshots/feedback/last-step.lvl" \
+        -o "$work/data/newlevels/ls1L$level.dat" >/dev/null
+done
+# Level 1's solution stands in for the player's own best run, so that the selector offers
+# both ways of watching it.
+mkdir -p "$work/data/replays"
+cp "$work/data/solutions/ls1L1.rpl" "$work/data/replays/ls1L1-best.rpl"
 
 start_game
 sleep 3
@@ -42,24 +49,41 @@ click() {
     xdotool click 1
     sleep "${3:-0.4}"
 }
+# One of the last-step levels: the zoom into it, the step onto the exit, the win banner.
+win_last_step() {
+    sleep 12                               # the cross-fade and the zoom into the level
+    key Right                              # onto the exit
+    sleep 2
+}
 
 key Down                                   # the focus on Play
-key Return                                 # the level selector, on level 1
+key Return                                 # the level selector, on level 39: the first not done
 sleep 2
-xdotool mousemove 512 600
+xdotool mousemove 1000 20
+key Home                                   # level 1
+sleep 1
 shot readability-selector-count.png
-for _ in $(seq 1 39); do
-    click 944 602 0.3                      # the next level
-done
+key Tab                                    # the keyboard's focus on the best run
+sleep 1
+shot selector-buttons.png
+key End                                    # level 40
 sleep 1
 click 682 702                              # Play level 40
-sleep 12                                   # the cross-fade and the zoom into the level
-key Right                                  # onto the exit
-sleep 2
+win_last_step
 key space                                  # the win banner says any key goes on
 sleep 1
 xdotool mousemove 1000 740
-shot readability-end-of-set.png
+shot readability-end-of-set.png            # 38 of 40 completed, 2 left
+key space                                  # the level selector, on level 39
+sleep 2
+click 682 702                              # Play level 39
+win_last_step
+key space                                  # on to level 40
+win_last_step
+key space
+sleep 1
+xdotool mousemove 1000 740
+shot readability-end-of-set-complete.png   # every level completed
 key space                                  # the level selector
 sleep 2
 click 364 702                              # Menu

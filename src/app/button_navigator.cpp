@@ -13,15 +13,17 @@ void TButtonNavigator::Focus(THotspot* button, const std::vector<THotspot*>& but
         focused->SetFocused(false);
     }
     focused = button;
+    hidden = false;
 }
 
 THotspot* TButtonNavigator::Update(const std::vector<THotspot*>& buttons) {
     int step = 0;
     // Every key is read, so that none of them is left over for a later frame.
     const bool back = platform::KeyHit(platform::KeyUpArrow) > 0;
-    const bool backLeft = platform::KeyHit(platform::KeyLeftArrow) > 0;
+    const bool sides = sideArrows == TSideArrows::MoveFocus;
+    const bool backLeft = sides && platform::KeyHit(platform::KeyLeftArrow) > 0;
     const bool forward = platform::KeyHit(platform::KeyDownArrow) > 0;
-    const bool forwardRight = platform::KeyHit(platform::KeyRightArrow) > 0;
+    const bool forwardRight = sides && platform::KeyHit(platform::KeyRightArrow) > 0;
     const bool backTab = platform::KeyHit(platform::KeyBackTab) > 0;
     const bool tab = platform::KeyHit(platform::KeyTab) > 0 && !backTab;
     const bool enter = platform::KeyHit(platform::KeyEnter) > 0;
@@ -33,6 +35,18 @@ THotspot* TButtonNavigator::Update(const std::vector<THotspot*>& buttons) {
     if (buttons.empty()) {
         Focus(nullptr, buttons);
         return nullptr;
+    }
+    // The mouse taken up again: its pointer says what is chosen, and the ring goes (the
+    // next key brings it back where it was).
+    const int mx = platform::MouseX();
+    const int my = platform::MouseY();
+    const bool mouseMoved = mouseX >= 0 && (mx != mouseX || my != mouseY);
+    mouseX = mx;
+    mouseY = my;
+    if (mouseMoved && focused != nullptr) {
+        focused->SetFocused(false);
+        focused = nullptr;
+        hidden = true;
     }
     // The screen may have changed which buttons it shows (the help's last page has no
     // Next): the focus stays on its button if that is still shown, else on the place it had.
@@ -46,7 +60,9 @@ THotspot* TButtonNavigator::Update(const std::vector<THotspot*>& buttons) {
     const int count = static_cast<int>(buttons.size());
     if (step != 0) {
         // The first key only shows where the focus is; after that it moves, round the ends.
-        if (focused == nullptr) {
+        if (focused == nullptr && hidden) {
+            focusedIndex = std::clamp(focusedIndex, 0, count - 1);
+        } else if (focused == nullptr) {
             focusedIndex = step > 0 ? 0 : count - 1;
         } else {
             focusedIndex = (focusedIndex + step + count) % count;
@@ -56,8 +72,8 @@ THotspot* TButtonNavigator::Update(const std::vector<THotspot*>& buttons) {
     }
     if (enter) {
         if (focused == nullptr) {
-            focusedIndex = 0;
-            Focus(buttons[0], buttons);
+            focusedIndex = hidden ? std::clamp(focusedIndex, 0, count - 1) : 0;
+            Focus(buttons[focusedIndex], buttons);
             return nullptr;
         }
         return focused;
@@ -71,4 +87,5 @@ void TButtonNavigator::Reset() {
     }
     focused = nullptr;
     focusedIndex = 0;
+    hidden = false;
 }

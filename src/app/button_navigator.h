@@ -1,14 +1,21 @@
 #pragma once
 // Keyboard and gamepad use of a screen's buttons: the arrow keys and Tab (Shift+Tab back)
 // move a focus along the buttons the screen shows, Enter presses the focused one. The
-// focus shows as the button's mouse-over picture, and only once the keyboard has been
-// used, so that nothing changes for a player who plays with the mouse.
+// focus shows as a ring round the button (the mouse-over picture is the mouse's alone),
+// and only once the keyboard has been used; moving the mouse hides it again, so that one
+// button at a time looks chosen.
 #include <vector>
 
 class THotspot;
 
 class TButtonNavigator {
   public:
+    // On a screen that pages (the help, the level selector) Left and Right turn the page:
+    // the navigator leaves them to the screen, and Up, Down and Tab move the focus.
+    enum class TSideArrows { MoveFocus, LeftToScreen };
+    explicit TButtonNavigator(TSideArrows sideArrows = TSideArrows::MoveFocus)
+        : sideArrows(sideArrows) {}
+
     // Reads the navigation keys for this frame. buttons are the ones the screen shows now,
     // in the order the focus walks them. Returns the button to press (Enter was hit on it),
     // else nullptr. Escape is left to the screen.
@@ -21,6 +28,12 @@ class TButtonNavigator {
   private:
     void Focus(THotspot* button, const std::vector<THotspot*>& buttons);
 
+    TSideArrows sideArrows;
     THotspot* focused = nullptr;
     int focusedIndex = 0;
+    // Where the mouse was at the last update: a move since hides the focus.
+    int mouseX = -1;
+    int mouseY = -1;
+    // The focus was shown, then hidden by the mouse: a key shows it again in its place.
+    bool hidden = false;
 };

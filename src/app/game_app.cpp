@@ -97,17 +97,17 @@ TGameApp::TGameApp() {
     exitButton.SetRect(364, 420, 296, 71);
     exitButton.SetImages(364, 405, "data/graphics/exitup.png", "data/graphics/exitdown.png");
 
-    musicOffButton.SetRect(334, 244, 356, 80);
-    musicOffButton.SetImages(334, 244, "data/graphics/musicOffUp.png",
+    musicOffButton.SetRect(354, 244, 316, 80);
+    musicOffButton.SetImages(354, 244, "data/graphics/musicOffUp.png",
                              "data/graphics/musicOffDown.png");
-    musicOnButton.SetRect(334, 244, 356, 80);
-    musicOnButton.SetImages(334, 244, "data/graphics/musicOnUp.png",
+    musicOnButton.SetRect(354, 244, 316, 80);
+    musicOnButton.SetImages(354, 244, "data/graphics/musicOnUp.png",
                             "data/graphics/musicOnDown.png");
-    soundOffButton.SetRect(334, 354, 356, 80);
-    soundOffButton.SetImages(334, 354, "data/graphics/soundOffUp.png",
+    soundOffButton.SetRect(354, 354, 316, 80);
+    soundOffButton.SetImages(354, 354, "data/graphics/soundOffUp.png",
                              "data/graphics/soundOffDown.png");
-    soundOnButton.SetRect(334, 354, 356, 80);
-    soundOnButton.SetImages(334, 354, "data/graphics/soundOnUp.png",
+    soundOnButton.SetRect(354, 354, 316, 80);
+    soundOnButton.SetImages(354, 354, "data/graphics/soundOnUp.png",
                             "data/graphics/soundOnDown.png");
     backButton.SetRect(364, 454, 296, 71);
     // Back has its own picture: the Exit door here read as quitting the game.
@@ -146,6 +146,8 @@ void TGameApp::Init() {
     RunEffectToEnd();
 
     levelSet->Load(1);
+    // A returning player is shown where they left off, not the set's first level.
+    selector->GoToFirstUnfinished();
     previews->LoadAll();
     if (settings->GetPreviewsDone() == 0) {
         if (auto image = Assets->GetUncompressingImage()) {
@@ -222,9 +224,15 @@ void TGameApp::LoadGameGraphics() {
 void TGameApp::StartLevelZoom(const platform::TImagePtr& image, int fromX, int fromY,
                               double fromScale) {
     state = LevelStart;
-    // At eight times its size a picture of six pixels a cell shows the board at its own
-    // size, where the board view will draw it (centred, for a small map).
-    effect->Zoom(image, 0, 0, 768, 768, fromScale, 8.0);
+    // Blown up to the board's cell size the picture shows the board at its own size,
+    // where the board view will draw it (centred, for a small map).
+    double toScale = 8.0;
+    if (CurrentLevel) {
+        const TTileMap& map = CurrentLevel->GetMap();
+        toScale = static_cast<double>(BoardView->GetCellSize()) /
+                  TLevelPreviews::CellPixels(map.GetWidth(), map.GetHeight());
+    }
+    effect->Zoom(image, 0, 0, 768, 768, fromScale, toScale);
     effect->ZoomPath(fromX, fromY, BoardView->GetOffsetX(), BoardView->GetOffsetY());
     panel->StartSlide(1);
 }
@@ -264,6 +272,7 @@ void TGameApp::Update() {
             UpdateMenu();
             break;
         case LevelSelector:
+            selector->BrowseKeys();
             if (platform::KeyHit(platform::KeyEscape) > 0) {
                 soundPlayer->StopProjector();
                 state = Menu;
@@ -288,6 +297,7 @@ void TGameApp::Update() {
             UpdateOptions();
             break;
         case Help:
+            help->PageKeys();
             if (platform::KeyHit(platform::KeyEscape) > 0) {
                 state = Menu;
             } else if (platform::MouseHit(1) > 0) {
@@ -301,6 +311,9 @@ void TGameApp::Update() {
                 platform::KeyHit(platform::KeyEscape) > 0) {
                 platform::FlushKeys();
                 ToSelector();
+                // The selector shows the first level still to do (the first, for a set
+                // complete).
+                selector->GoToFirstUnfinished();
             }
             break;
         case Editor:
@@ -312,6 +325,10 @@ void TGameApp::Update() {
 }
 
 void TGameApp::UpdateMenu() {
+    if (platform::KeyHit('E') > 0) {
+        OpenEditor("");
+        return;
+    }
     if (platform::MouseHit(1) > 0) {
         ClickMenu();
     } else if (THotspot* button = menuNavigator.Update(
@@ -1193,6 +1210,8 @@ void TGameApp::DrawMenu() {
     helpButton.Draw();
     exitButton.Draw();
     platform::DrawText(10, 750, "Version 1.00");
+    const std::string editorNote = "E: the level editor";
+    platform::DrawText(1014 - platform::TextWidth(editorNote), 750, editorNote);
     DrawCursor();
 }
 
@@ -1287,28 +1306,36 @@ std::string TGameApp::WinBannerNote() const {
     return "Press any key to play level " + std::to_string(LevelNumber() + 1);
 }
 
-void TGameApp::DrawEndOfSet() {
-    platform::ClearScreen();
-    if (auto image = Assets->GetOpeningScreen()) {
-        platform::DrawImage(*image, 0, 0);
-    }
-    platform::SetBlend(platform::TBlend::Alpha);
-    platform::SetColor(8, 16, 28);
-    platform::SetAlpha(0.85);
-    platform::FillRect(112, 220, 800, 300);
-    platform::ResetGraphicsState();
+std::vector<std::string> TGameApp::EndOfSetLines() const {
     const int count = levelSet->GetCount();
     const int done = CompletedLevels();
+    if (done >= count) {
+        return {"SET COMPLETE", "You have reached the exit of the last level,",
+                "and every level of the set is completed: all " + std::to_string(count) + ".",
+                "Press any key or click for the level selector"};
+    }
+    const int left = count - done;
+    return {"END OF THE SET", "You have reached the exit of the last level.",
+            std::to_string(done) + " of " + std::to_string(count) + " levels completed: " +
+                std::to_string(left) + (left == 1 ? " is" : " are") +
+                " left, and the level selector shows the first of them.",
+            "Press any key or click for the level selector"};
+}
+
+void TGameApp::DrawEndOfSet() {
+    platform::ClearScreen();
+    // A screen of its own: the menu's picture would show its empty button panel behind.
+    if (auto image = Assets->GetEndOfSetScreen()) {
+        platform::DrawImage(*image, 0, 0);
+    }
+    const std::vector<std::string> lines = EndOfSetLines();
     if (TBitmapFont* big = panel->GetTickerFont()) {
-        big->DrawText("SET COMPLETE", 512, 260, 1, 0);
+        big->DrawText(lines[0], 512, 300, 1, 0);
     }
     if (TBitmapFont* font = panel->GetMessageFont()) {
-        font->DrawText("You have reached the exit of the last level.", 512, 340, 1, 0);
-        font->DrawText(std::to_string(done) + " of " + std::to_string(count) +
-                           " levels completed" +
-                           (done < count ? ": the level selector shows the others." : "."),
-                       512, 375, 1, 0);
-        font->DrawText("Press any key or click for the level selector", 512, 460, 1, 0);
+        font->DrawText(lines[1], 512, 380, 1, 0);
+        font->DrawText(lines[2], 512, 415, 1, 0);
+        font->DrawText(lines[3], 512, 540, 1, 0);
     }
 }
 

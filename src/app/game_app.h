@@ -113,6 +113,9 @@ class TGameApp {
     // The win banner's lines under LEVEL COMPLETE: which level, and what the next key does.
     std::string WinBannerTitle() const;
     std::string WinBannerNote() const;
+    // What the screen after the set's last level says: its title (complete only when every
+    // level is), what was done, and what the next key does.
+    std::vector<std::string> EndOfSetLines() const;
     // A click on the board: picks up the command tile there, or drops the held command.
     void ClickBoard(int x, int y);
     // The player's step by key, as the arrow keys give it.
@@ -303,8 +306,8 @@ class TGameApp {
     // Keyboard and gamepad use of each screen's buttons, and of the palette while paused.
     TButtonNavigator menuNavigator;
     TButtonNavigator optionsNavigator;
-    TButtonNavigator helpNavigator;
-    TButtonNavigator selectorNavigator;
+    TButtonNavigator helpNavigator{TButtonNavigator::TSideArrows::LeftToScreen};
+    TButtonNavigator selectorNavigator{TButtonNavigator::TSideArrows::LeftToScreen};
     TCommandCursor commandCursor;
     TFocusPause focusPause;
 };

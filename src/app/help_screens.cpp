@@ -1,5 +1,7 @@
 #include "app/help_screens.h"
 
+#include <algorithm>
+
 #include "app/game_app.h"
 #include "app/globals.h"
 #include "assets/assets.h"
@@ -47,6 +49,24 @@ std::vector<THotspot*> THelpScreens::VisibleButtons() {
         buttons.push_back(&nextButton);
     }
     return buttons;
+}
+
+void THelpScreens::TurnPage(int delta) { page = std::clamp(page + delta, 1, PageCount); }
+
+void THelpScreens::PageKeys() {
+    using namespace platform;
+    // Every key is read, so that none is left over for a later frame.
+    const int back = KeyHit(KeyLeftArrow) + KeyHit(KeyPageUp) + KeyHit(KeyWheelUp);
+    const int on = KeyHit(KeyRightArrow) + KeyHit(KeyPageDown) + KeyHit(KeyWheelDown);
+    const bool first = KeyHit(KeyHome) > 0;
+    const bool last = KeyHit(KeyEnd) > 0;
+    if (first) {
+        page = 1;
+    } else if (last) {
+        page = PageCount;
+    } else {
+        TurnPage(on - back);
+    }
 }
 
 void THelpScreens::Click() {

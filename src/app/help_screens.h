@@ -12,6 +12,10 @@ class THelpScreens {
     // The buttons shown on this page, left to right.
     std::vector<THotspot*> VisibleButtons();
     int GetPage() const { return page; }
+    // Left, Right, Page Up, Page Down, Home, End and the mouse wheel turn the pages.
+    void PageKeys();
+    // One page on (delta +1) or back, as far as the first or the last.
+    void TurnPage(int delta);
 
   private:
     int page = 1;

@@ -44,11 +44,37 @@ int THotspot::IsMouseOver() const {
 }
 
 void THotspot::Draw() const {
-    const platform::TImagePtr& image = (IsMouseOver() || focused) ? hoverImage : upImage;
+    const platform::TImagePtr& image = IsMouseOver() ? hoverImage : upImage;
     if (!image) {
         return;
     }
     BoardView->SaveGraphicsState();
     platform::DrawImage(*image, imageX, imageY, 0);
+    if (focused) {
+        DrawFocusRing(imageX, imageY, image->GetWidth(), image->GetHeight());
+    }
     BoardView->RestoreGraphicsState();
+}
+
+void THotspot::DrawFocusRing(int x, int y, int width, int height) {
+    // A bright frame a few pixels outside the button: unlike the
+    // mouse-over picture, it reads on every button's colours and never looks like a hover.
+    platform::SetBlend(platform::TBlend::Solid);
+    for (int ring = 0; ring < FocusRingWidth; ++ring) {
+        const int left = x - FocusRingGap - ring;
+        const int top = y - FocusRingGap - ring;
+        const int right = x + width - 1 + FocusRingGap + ring;
+        const int bottom = y + height - 1 + FocusRingGap + ring;
+        // Bright between two dark edges, so that it reads on light and dark alike.
+        if (ring == 0 || ring == FocusRingWidth - 1) {
+            platform::SetColor(30, 24, 8);
+        } else {
+            platform::SetColor(255, 232, 96);
+        }
+        platform::DrawLine(left, top, right, top);
+        platform::DrawLine(left, bottom, right, bottom);
+        platform::DrawLine(left, top, left, bottom);
+        platform::DrawLine(right, top, right, bottom);
+    }
+    platform::SetColor(255, 255, 255);
 }

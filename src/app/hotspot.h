@@ -14,13 +14,23 @@ class THotspot {
     void SetRect(int x, int y, int width, int height);
     // Loads both pictures masked; they are drawn with their top-left at (imageX, imageY).
     void SetImages(int imageX, int imageY, const std::string& upPath, const std::string& hoverPath);
+    // Moves where the pictures are drawn (a button that changes place).
+    void SetImagePosition(int newImageX, int newImageY) {
+        imageX = newImageX;
+        imageY = newImageY;
+    }
     // Both edges are inclusive: the rectangle reacts one pixel beyond its width and height.
     // While a button is pressed from the keyboard (PressFromKeyboard), only that button
     // answers 1, wherever the mouse is.
     int IsMouseOver() const;
-    // Drawn with the mouse-over picture when the mouse is over it or it has the keyboard
-    // focus.
+    // Drawn with the mouse-over picture when the mouse is over it, and with the focus ring
+    // round it when it has the keyboard focus.
     void Draw() const;
+    // The keyboard focus's look, round a button's picture at (x, y) of that size: also
+    // for buttons a screen draws itself.
+    static void DrawFocusRing(int x, int y, int width, int height);
+    static constexpr int FocusRingGap = 3;
+    static constexpr int FocusRingWidth = 5;
 
     // The keyboard (or gamepad) focus of a screen's buttons (see TButtonNavigator).
     void SetFocused(bool flag) { focused = flag; }

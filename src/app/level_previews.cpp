@@ -1,7 +1,10 @@
 #include "app/level_previews.h"
 
+#include <algorithm>
+
 #include "app/game_app.h"
 #include "app/globals.h"
+#include "app/level_selector.h"
 #include "app/level_set.h"
 #include "app/player_files.h"
 #include "app/settings.h"
@@ -13,9 +16,30 @@
 
 namespace {
 constexpr int PngLevel = 5;
-// The selector blows the pictures up several times over: smoothly, and with the empty
+// The selector scales the pictures a little to fit its film: smoothly, and with the empty
 // (black) cells showing the film behind them.
 constexpr int PreviewFlags = platform::ImageMasked | platform::ImageFiltered;
+
+// A stored picture of another size than this build draws for its level is an earlier
+// build's, or not the level's: it is made again.
+bool FitsLevel(const platform::TImagePtr& image, const TLevel* level) {
+    if (!image || !level) {
+        return false;
+    }
+    const TTileMap& map = level->GetMap();
+    const int cell = TLevelPreviews::CellPixels(map.GetWidth(), map.GetHeight());
+    return image->GetWidth() == map.GetWidth() * cell &&
+           image->GetHeight() == map.GetHeight() * cell;
+}
+}  // namespace
+
+int TLevelPreviews::CellPixels(int mapWidth, int mapHeight) {
+    if (mapWidth <= 0 || mapHeight <= 0) {
+        return MinCellPixels;
+    }
+    const TLevelSelector::TArea film = TLevelSelector::FilmSeeThrough();
+    return std::clamp(std::min(film.width / mapWidth, film.height / mapHeight), MinCellPixels,
+                      MaxCellPixels);
 }
 
 std::string TLevelPreviews::ColourPath(int level) {
@@ -39,8 +63,9 @@ void TLevelPreviews::EnsureArrays() {
 
 platform::TImagePtr TLevelPreviews::GrabMiniature(const TLevel& level) {
     const TTileMap& map = level.GetMap();
-    auto image = platform::CreateImage(map.GetWidth() * PixelsPerCell,
-                                       map.GetHeight() * PixelsPerCell, 1, PreviewFlags);
+    const int cell = CellPixels(map.GetWidth(), map.GetHeight());
+    auto image =
+        platform::CreateImage(map.GetWidth() * cell, map.GetHeight() * cell, 1, PreviewFlags);
     if (!image || !platform::GrabIntoImage(*image, 0, 0)) {
         return nullptr;
     }
@@ -84,14 +109,18 @@ void TLevelPreviews::LoadAll() {
         colourPreviews.assign(static_cast<size_t>(std::max(0, App->SelectableLevels())), nullptr);
         greyPreviews.assign(colourPreviews.size(), nullptr);
     }
+    TLevelSet& set = App->GetLevelSet();
     for (int m = 1; m <= static_cast<int>(greyPreviews.size()); ++m) {
-        // A file that is there but cannot be decoded counts as missing: it is made again
-        // when the selector first shows that level.
-        if (auto grey = platform::LoadImage(GreyPath(m), PreviewFlags)) {
+        // A file that is there but cannot be decoded, or is of another size, counts as
+        // missing: it is made again when the selector first shows that level.
+        const std::shared_ptr<TLevel> level = set.GetLevel(m);
+        auto grey = platform::LoadImage(GreyPath(m), PreviewFlags);
+        if (FitsLevel(grey, level.get())) {
             greyPreviews[m - 1] = grey;
         }
         if (m <= static_cast<int>(colourPreviews.size())) {
-            if (auto colour = platform::LoadImage(ColourPath(m), PreviewFlags)) {
+            auto colour = platform::LoadImage(ColourPath(m), PreviewFlags);
+            if (FitsLevel(colour, level.get())) {
                 colourPreviews[m - 1] = colour;
             }
         }
@@ -105,33 +134,8 @@ void TLevelPreviews::DrawMiniature(int x, int y, const TLevel* level) const {
     if (level == nullptr) {
         return;
     }
-    BoardView->SaveGraphicsState();
-    platform::SetScale(0.125, 0.125);
     const TTileMap& map = level->GetMap();
-    for (int layer = 0; layer < map.GetLayers(); ++layer) {
-        for (int c = 0; c < map.GetWidth(); ++c) {
-            for (int r = 0; r < map.GetHeight(); ++r) {
-                DrawMiniCell(x + c * PixelsPerCell, y + r * PixelsPerCell, c, r, layer, *level);
-            }
-        }
-    }
-    BoardView->RestoreGraphicsState();
-}
-
-void TLevelPreviews::DrawMiniCell(int x, int y, int column, int row, int layer,
-                                  const TLevel& level) const {
-    int code = level.GetMap().Get(column, row, layer);
-    if (code == 0 || !TileGraphics) {
-        return;
-    }
-    if (layer == 2 && code >= 11 && code <= 14) {
-        code -= 10;
-    }
-    if (code >= 129) {
-        TileGraphics->DrawAnimatedTile(x, y, code, layer);
-    } else {
-        TileGraphics->DrawTile(x, y, code, layer);
-    }
+    BoardView->DrawPicture(*level, x, y, CellPixels(map.GetWidth(), map.GetHeight()));
 }
 
 void TLevelPreviews::EnsureCurrent() {
@@ -139,10 +143,17 @@ void TLevelPreviews::EnsureCurrent() {
     DrawMiniature(0, 0, nullptr);
     EnsureArrays();
     if (m >= 1 && m <= static_cast<int>(colourPreviews.size()) && !colourPreviews[m - 1]) {
-        colourPreviews[m - 1] = GrabMiniature(*CurrentLevel);
+        auto stored = platform::LoadImage(ColourPath(m), PreviewFlags);
+        if (FitsLevel(stored, CurrentLevel.get())) {
+            colourPreviews[m - 1] = stored;
+        } else if (auto colour = GrabMiniature(*CurrentLevel)) {
+            colourPreviews[m - 1] = colour;
+            platform::SaveImagePng(*colour, 0, ColourPath(m), PngLevel);
+        }
     }
     if (m >= 1 && m <= static_cast<int>(greyPreviews.size()) && !greyPreviews[m - 1]) {
-        if (auto stored = platform::LoadImage(GreyPath(m), PreviewFlags)) {
+        auto stored = platform::LoadImage(GreyPath(m), PreviewFlags);
+        if (FitsLevel(stored, CurrentLevel.get())) {
             greyPreviews[m - 1] = stored;
         } else if (auto grey = GrabMiniature(*CurrentLevel)) {
             ToGrey(*grey);

@@ -1,7 +1,9 @@
 #pragma once
-// Colour and grey miniatures of every level (6 pixels per board cell), made once on the
-// first start and kept as PNG files under data/graphics, and made again on demand for a
-// level whose files are missing or damaged.
+// Colour and grey miniatures of every level, made once on the first start and kept as PNG
+// files under data/graphics, and made again on demand for a level whose files are missing,
+// damaged or of another size than this build draws (an earlier build's). Each is drawn at
+// the size the selector's film shows it, as near as whole pixels a cell allow, so that it
+// is seen sharp: the map with its command tiles, robots and the player's start.
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,13 +14,16 @@ class TLevel;
 
 class TLevelPreviews {
   public:
-    static constexpr int PixelsPerCell = 6;
+    // Pixels a cell of a map of that size: the most that fit the film, within these bounds.
+    static constexpr int MinCellPixels = 2;
+    static constexpr int MaxCellPixels = 48;
+    static int CellPixels(int mapWidth, int mapHeight);
 
     void GenerateAll();
     void LoadAll();
-    // Draws the level's board at one eighth of its size; nullptr means the current level.
+    // Draws the level's miniature with its top left at (x, y); nullptr means the current
+    // level.
     void DrawMiniature(int x, int y, const TLevel* level) const;
-    void DrawMiniCell(int x, int y, int column, int row, int layer, const TLevel& level) const;
     void EnsureCurrent();
     platform::TImagePtr GetColourPreview();
     platform::TImagePtr GetGreyPreview();

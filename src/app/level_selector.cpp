@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
+#include "platform/input.h"
 #include "app/replay_library.h"
 #include "rules/level.h"
 
@@ -24,10 +25,11 @@ namespace {
 constexpr int64_t ReplayCheckMs = 1000;
 
 // The watching buttons sit in the free strip left of the film, under its reel.
-constexpr int WatchButtonWidth = 168;
-constexpr int WatchButtonHeight = 28;
-constexpr int WatchButtonX = 12;
-constexpr int WatchButtonY = 250;
+constexpr int WatchButtonWidth = 166;
+constexpr int WatchButtonHeight = 48;
+constexpr int WatchButtonX = 6;
+constexpr int WatchButtonY = 262;
+constexpr int WatchButtonGap = 14;
 
 // The two arrows sit at one height, either side of the film window.
 constexpr int ArrowY = 573;
@@ -97,8 +99,18 @@ TLevelSelector::TLevelSelector() {
     backgroundImage =
         platform::LoadImage("data/graphics/levelSelectorBackground.png", platform::ImageDefault);
     watchBestButton.SetRect(WatchButtonX, WatchButtonY, WatchButtonWidth, WatchButtonHeight);
-    solutionButton.SetRect(WatchButtonX, WatchButtonY + WatchButtonHeight + 10, WatchButtonWidth,
-                           WatchButtonHeight);
+    watchBestButton.SetImages(WatchButtonX, WatchButtonY, "data/graphics/watchbestup.png",
+                              "data/graphics/watchbestdown.png");
+    solutionButton.SetImages(WatchButtonX, WatchButtonY, "data/graphics/watchsolutionup.png",
+                             "data/graphics/watchsolutiondown.png");
+    PlaceSolutionButton();
+}
+
+void TLevelSelector::PlaceSolutionButton() {
+    // Under the best run when there is one, else in its place under the caption.
+    const int y = hasBestReplay ? WatchButtonY + WatchButtonHeight + WatchButtonGap : WatchButtonY;
+    solutionButton.SetRect(WatchButtonX, y, WatchButtonWidth, WatchButtonHeight);
+    solutionButton.SetImagePosition(WatchButtonX, y);
 }
 
 void TLevelSelector::CheckReplays() {
@@ -112,6 +124,7 @@ void TLevelSelector::CheckReplays() {
         level, hash);
     hasSolution = replay_library::Fits(replay_library::Load(replay_library::SolutionPath(level)),
                                        level, hash);
+    PlaceSolutionButton();
 }
 
 void TLevelSelector::RefreshReplays() {
@@ -120,26 +133,6 @@ void TLevelSelector::RefreshReplays() {
         now < replaysCheckedAt) {
         CheckReplays();
     }
-}
-
-void TLevelSelector::DrawTextButton(const THotspot& button, const std::string& label) const {
-    const bool over = button.IsMouseOver() != 0;
-    const int x = button.GetX();
-    const int y = button.GetY();
-    const int w = button.GetWidth();
-    const int h = button.GetHeight();
-    platform::SetColor(24, 28, 36);
-    for (int row = y + 1; row < y + h - 1; ++row) {
-        platform::DrawLine(x + 1, row, x + w - 2, row);
-    }
-    platform::SetColor(over ? 255 : 220, over ? 220 : 170, over ? 120 : 70);
-    platform::DrawLine(x, y, x + w - 1, y);
-    platform::DrawLine(x, y + h - 1, x + w - 1, y + h - 1);
-    platform::DrawLine(x, y, x, y + h - 1);
-    platform::DrawLine(x + w - 1, y, x + w - 1, y + h - 1);
-    platform::DrawText(x + (w - platform::TextWidth(label)) / 2,
-                       y + (h - platform::TextHeight()) / 2, label);
-    platform::SetColor(255, 255, 255);
 }
 
 bool TLevelSelector::Watch(const std::string& path) {
@@ -170,9 +163,10 @@ void TLevelSelector::LoadFrameImage(const std::string& path) {
 
 void TLevelSelector::DrawFilm() {
     TScreenEffect& effect = App->GetEffect();
-    const platform::TImagePtr grey = App->GetPreviews().GetGreyPreview();
-    const TPreviewPlace place = PlaceOf(grey);
-    effect.Flicker(grey, place.x, place.y, place.scale);
+    // The film flickers in colour: the grey picture hid what the level holds.
+    const platform::TImagePtr colour = App->GetPreviews().GetColourPreview();
+    const TPreviewPlace place = PlaceOf(colour);
+    effect.Flicker(colour, place.x, place.y, place.scale);
     if (backgroundImage) {
         platform::DrawImage(*backgroundImage, BackgroundX, BackgroundY);
     }
@@ -201,9 +195,9 @@ void TLevelSelector::DrawCompletedMark() {
     }
     if (auto completed = Assets->GetCompletedImage()) {
         // Pinned like a stamp on the picture's top-right corner, inside the film window.
-        const platform::TImagePtr grey = App->GetPreviews().GetGreyPreview();
-        const TPreviewPlace place = PlaceOf(grey);
-        const int shownWidth = grey ? static_cast<int>(grey->GetWidth() * place.scale) : 0;
+        const platform::TImagePtr colour = App->GetPreviews().GetColourPreview();
+        const TPreviewPlace place = PlaceOf(colour);
+        const int shownWidth = colour ? static_cast<int>(colour->GetWidth() * place.scale) : 0;
         const int markX = std::min(place.x + shownWidth - completed->GetWidth() / 2,
                                    FilmX + FilmWidth - completed->GetWidth());
         const int markY = std::max(place.y - completed->GetHeight() / 2, FilmY);
@@ -238,12 +232,21 @@ void TLevelSelector::Draw() {
                        512, 8, 1, 0);
     }
     DrawCompletedMark();
+    // The editor is a key away: say so where the player browses.
+    platform::DrawText(12, 700, "E: edit a copy");
+    platform::DrawText(12, 714, "of this level");
     RefreshReplays();
+    if (hasBestReplay || hasSolution) {
+        if (TBitmapFont* font = App->GetPanel().GetMessageFont()) {
+            font->DrawText("WATCH", WatchButtonX + WatchButtonWidth / 2, WatchButtonY - 26, 1,
+                           0);
+        }
+    }
     if (hasBestReplay) {
-        DrawTextButton(watchBestButton, "WATCH YOUR BEST RUN");
+        watchBestButton.Draw();
     }
     if (hasSolution) {
-        DrawTextButton(solutionButton, "SHOW THE SOLUTION");
+        solutionButton.Draw();
     }
 }
 
@@ -348,6 +351,13 @@ std::vector<THotspot*> TLevelSelector::VisibleButtons() {
     if (level != 1) {
         buttons.push_back(&previousButton);
     }
+    RefreshReplays();
+    if (hasBestReplay) {
+        buttons.push_back(&watchBestButton);
+    }
+    if (hasSolution) {
+        buttons.push_back(&solutionButton);
+    }
     buttons.push_back(&menuButton);
     if (!App->GetProgress().FindSavePoint(level)) {
         buttons.push_back(&playButton);
@@ -371,8 +381,85 @@ void TLevelSelector::StepToPresentLevel(int delta) {
     if (target < 1 || target > set.GetCount()) {
         return;
     }
-    while (set.GetCurrent() != target) {
-        set.Step(delta);
+    set.Step(target - set.GetCurrent());
+}
+
+void TLevelSelector::GoToLevel(int number, int direction) {
+    TLevelSet& set = App->GetLevelSet();
+    const int count = set.GetCount();
+    if (count < 1) {
+        return;
+    }
+    number = std::clamp(number, 1, count);
+    for (const int way : {direction, -direction}) {
+        for (int target = number; target >= 1 && target <= count; target += way) {
+            if (set.GetLevel(target)) {
+                set.Step(target - set.GetCurrent());
+                return;
+            }
+        }
+    }
+}
+
+void TLevelSelector::GoToFirstUnfinished() {
+    TLevelSet& set = App->GetLevelSet();
+    for (int number = 1; number <= set.GetCount(); ++number) {
+        if (set.GetLevel(number) && !App->GetProgress().FindCompletion(number)) {
+            GoToLevel(number, +1);
+            return;
+        }
+    }
+    GoToLevel(1, +1);
+}
+
+void TLevelSelector::BrowseKeys() {
+    using namespace platform;
+    // Every key is read each frame, so that none is left over for a later one.
+    const int back = KeyHit(KeyLeftArrow) + KeyHit(KeyWheelUp);
+    const int on = KeyHit(KeyRightArrow) + KeyHit(KeyWheelDown);
+    const int pageBack = KeyHit(KeyPageUp);
+    const int pageOn = KeyHit(KeyPageDown);
+    const bool first = KeyHit(KeyHome) > 0;
+    const bool last = KeyHit(KeyEnd) > 0;
+    int digit = -1;
+    for (int d = 0; d <= 9; ++d) {
+        if (KeyHit('0' + d) > 0) {
+            digit = d;
+        }
+    }
+    if (mode != Browsing) {
+        return;
+    }
+    const int count = App->GetLevelSet().GetCount();
+    const int current = App->LevelNumber();
+    if (first) {
+        GoToLevel(1, +1);
+    } else if (last) {
+        GoToLevel(count, -1);
+    } else if (pageBack != pageOn) {
+        const int delta = (pageOn - pageBack) * PageLevels;
+        GoToLevel(current + delta, delta > 0 ? +1 : -1);
+    } else {
+        for (int n = 0; n < back; ++n) {
+            StepToPresentLevel(-1);
+        }
+        for (int n = 0; n < on; ++n) {
+            StepToPresentLevel(+1);
+        }
+    }
+    if (digit >= 0) {
+        const int64_t now = Millis();
+        const bool goesOn = typedNumber > 0 && now >= typedAt && now - typedAt < TypedNumberMs;
+        // "4" then "1" is level 41; a digit that would pass the set's end starts anew.
+        int number = goesOn ? typedNumber * 10 + digit : digit;
+        if (number > count) {
+            number = digit;
+        }
+        typedNumber = number;
+        typedAt = now;
+        if (number >= 1) {
+            GoToLevel(number, +1);
+        }
     }
 }
 
@@ -389,9 +476,10 @@ void TLevelSelector::Start(bool clearSavePoint, int skipSavePoint) {
     }
     App->SetSkipSavePoint(skipSavePoint);
     TLevelPreviews& previews = App->GetPreviews();
-    const platform::TImagePtr grey = previews.GetGreyPreview();
-    const TPreviewPlace place = PlaceOf(grey);
-    App->GetEffect().CrossFade(grey, previews.GetColourPreview(), place.x, place.y, place.scale);
+    const platform::TImagePtr colour = previews.GetColourPreview();
+    const TPreviewPlace place = PlaceOf(colour);
+    // The film steadies (the flicker stops) before the zoom into the level.
+    App->GetEffect().CrossFade(colour, colour, place.x, place.y, place.scale);
 }
 
 void TLevelSelector::Click() {

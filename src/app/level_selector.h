@@ -40,6 +40,18 @@ class TLevelSelector {
     static TArea FilmSeeThrough();
     void DrawButtons();
     void Click();
+    // Browsing from the keys: Left and Right (and the mouse wheel) step one level, Page Up
+    // and Page Down ten, Home and End go to the first and the last, and a number typed
+    // goes to that level (digits typed within TypedNumberMs of each other make one number).
+    void BrowseKeys();
+    static constexpr int PageLevels = 10;
+    static constexpr int64_t TypedNumberMs = 1000;
+    // Shows level `number`, or the nearest level with a file beyond it in `direction`
+    // (+1 or -1), or the nearest the other way; nothing moves when the set has none.
+    void GoToLevel(int number, int direction);
+    // Where a new start of the selector shows: the first level not yet completed (the
+    // first level, when all are).
+    void GoToFirstUnfinished();
     // The buttons shown now, left to right (none while a level is starting).
     std::vector<THotspot*> VisibleButtons();
     void SetMode(int newMode) { mode = newMode; }
@@ -65,7 +77,6 @@ class TLevelSelector {
     static TPreviewPlace PlacePreview(int width, int height);
 
   private:
-    void DrawTextButton(const THotspot& button, const std::string& label) const;
     // The flickering picture over its backdrop.
     void DrawFilm();
     // The level's name in its travelling wave.
@@ -75,6 +86,7 @@ class TLevelSelector {
     void AdvanceWave();
     // Starts watching the replay in `path` if it fits the current level.
     bool Watch(const std::string& path);
+    void PlaceSolutionButton();
     // Steps to the next level in that direction whose file was found, if there is one.
     void StepToPresentLevel(int delta);
     // Starts the chosen level: the save-point choice is made by the caller's flags.
@@ -95,6 +107,9 @@ class TLevelSelector {
     THotspot solutionButton;
     bool hasBestReplay = false;
     bool hasSolution = false;
+    // The number being typed, and when its last digit came.
+    int typedNumber = 0;
+    int64_t typedAt = 0;
     int replaysCheckedFor = 0;
     int64_t replaysCheckedAt = 0;
     // When the name's wave started travelling (see AdvanceWave).

@@ -134,6 +134,14 @@ int TSidePanel::ToggleDrawer() {
     return 0;
 }
 
+int TSidePanel::GetDrawnDrawerY() const {
+    // The glass rises a little further than the drawer's own travel as it opens, so that
+    // open it lies over the message box and leaves the COMMANDS heading under it in sight.
+    // The travel itself, and with it how long the drawer takes, stays as it always was.
+    const int travel = DrawerClosedY - DrawerOpenY;
+    return drawerY - (DrawerClosedY - drawerY) * DrawerLift / travel;
+}
+
 void TSidePanel::ResetDrawer() {
     drawerDirection = 0;
     drawerY = DrawerClosedY;
@@ -149,14 +157,15 @@ void TSidePanel::Draw() {
         platform::DrawImage(*panelImage, panelX, 0);
     }
     palette->Draw();
+    const int glassY = GetDrawnDrawerY();
     if (glassFrameImage) {
-        platform::DrawImage(*glassFrameImage, drawerX, drawerY);
+        platform::DrawImage(*glassFrameImage, drawerX, glassY);
     }
     BoardView->SaveGraphicsState();
     platform::SetBlend(platform::TBlend::Alpha);
     platform::SetAlpha(0.5);
     if (glassImage) {
-        platform::DrawImage(*glassImage, drawerX, drawerY);
+        platform::DrawImage(*glassImage, drawerX, glassY);
     }
     BoardView->RestoreGraphicsState();
     if (CurrentLevel) {

@@ -87,6 +87,10 @@ class TSidePanel {
         slideStepIndex = 0;
     }
     int GetDrawerY() const { return drawerY; }
+    // Where the glass is drawn: DrawerLift pixels above the drawer's place when open, at it
+    // when closed, and in proportion between.
+    int GetDrawnDrawerY() const;
+    static constexpr int DrawerLift = 22;
     int GetDrawerDirection() const { return drawerDirection; }
     int GetSlideOffset() const { return slideOffset; }
     int IsSliding() const { return sliding; }

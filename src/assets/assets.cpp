@@ -20,6 +20,7 @@ TAssets::TAssets() {
     loadingScreen = LoadImage("data/graphics/loading.jpg", ImageDefault);
     openingScreen = LoadImage("data/graphics/opening.jpg", ImageDefault);
     closingScreen = LoadImage("data/graphics/closing.jpg", ImageDefault);
+    endOfSetScreen = LoadImage("data/graphics/endofset.jpg", ImageDefault);
     robotImage = LoadStrip("data/graphics/robots.png", 168);
     commandImage = LoadStrip("data/graphics/robotcommands.bmp", 13);
     playerImages[0] = LoadImage("data/graphics/playerup.bmp", ImageMasked);
@@ -158,7 +159,7 @@ platform::TSoundPtr TAssets::GetClosingMusic() {
 
 void TAssets::LetGoOfScreens() const {
     for (const platform::TImagePtr& image :
-         {loadingScreen, openingScreen, closingScreen, uncompressingImage}) {
+         {loadingScreen, openingScreen, closingScreen, endOfSetScreen, uncompressingImage}) {
         if (image) {
             image->LetGo();
         }

@@ -25,6 +25,9 @@ public:
     platform::TImagePtr GetLoadingScreen() const { return loadingScreen; }
     platform::TImagePtr GetOpeningScreen() const { return openingScreen; }
     platform::TImagePtr GetClosingScreen() const { return closingScreen; }
+    // The screen after the last level of a set: the field and the title, with room for what
+    // was done.
+    platform::TImagePtr GetEndOfSetScreen() const { return endOfSetScreen; }
     platform::TImagePtr GetGameFrame() const { return gameFrame; }
     platform::TSoundPtr GetGameMusic(int track);
     platform::TSoundPtr GetOpeningMusic();
@@ -88,6 +91,7 @@ private:
     platform::TImagePtr loadingScreen;
     platform::TImagePtr openingScreen;
     platform::TImagePtr closingScreen;
+    platform::TImagePtr endOfSetScreen;
     platform::TImagePtr gameFrame;
     platform::TImagePtr mouseCursor;
     platform::TImagePtr staticImage;

@@ -112,6 +112,14 @@ int GameKeyCode(SDL_Keycode key) {
             return KeyDownArrow;
         case SDLK_DELETE:
             return 46;
+        case SDLK_PAGEUP:
+            return KeyPageUp;
+        case SDLK_PAGEDOWN:
+            return KeyPageDown;
+        case SDLK_END:
+            return KeyEnd;
+        case SDLK_HOME:
+            return KeyHome;
         default:
             return 0;
     }
@@ -576,6 +584,17 @@ void PumpEvents() {
                     ReleaseMouse(b);
                 }
                 break;
+            case SDL_MOUSEWHEEL: {
+                const int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED
+                                        ? -event.wheel.y
+                                        : event.wheel.y;
+                const int code = notches > 0 ? KeyWheelUp : KeyWheelDown;
+                for (int n = 0; n < (notches > 0 ? notches : -notches); ++n) {
+                    PressKey(code);
+                    ReleaseKey(code);
+                }
+                break;
+            }
             case SDL_MOUSEMOTION: {
                 int gx = 0;
                 int gy = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // Keyboard and mouse as the game sees them. Key codes are the game's virtual key codes:
 // 27 Escape, 32 Space, 37 Left, 38 Up, 39 Right, 40 Down, 13 Enter, 8 Backspace, 9 Tab,
-// 16 Shift, 48..57 digits and 65..90 letters (upper-case code for either case).
+// 16 Shift, 33..36 Page Up, Page Down, End, Home, 48..57 digits and 65..90 letters (upper-case code for either case).
 // The display's event pump feeds this state; tests and the headless runner feed it directly.
 // A gamepad feeds the same keys (platform/gamepad.h), so every screen that answers the
 // keyboard answers the gamepad too.
@@ -17,6 +17,10 @@ enum TKeyCode : int {
     KeyShift = 16,
     KeyEscape = 27,
     KeySpace = 32,
+    KeyPageUp = 33,
+    KeyPageDown = 34,
+    KeyEnd = 35,
+    KeyHome = 36,
     KeyLeftArrow = 37,
     KeyUpArrow = 38,
     KeyRightArrow = 39,
@@ -26,6 +30,10 @@ enum TKeyCode : int {
     // Shift+Tab, told apart when it is pressed: by the time a frame reads the keys, a quick
     // Shift+Tab has often let go of Shift already.
     KeyBackTab = 254,
+    // The mouse wheel turned a notch away from the player (up) or towards them (down): a
+    // hit each, so that a screen reads the wheel as it reads a key.
+    KeyWheelUp = 252,
+    KeyWheelDown = 253,
 };
 constexpr int KeyCodeCount = 256;
 

@@ -152,30 +152,87 @@ void TBoardView::DrawCell(const TLevel& level, int column, int row, int layer) {
     const TBoardWindow& window = level.GetWindow();
     int code =
         level.GetMap().Get(window.GetFirstColumn() + column, window.GetFirstRow() + row, layer);
-    if (code == 0) {
-        return;
+    DrawCode(column * cellSize, row * cellSize, code, layer);
+}
+
+bool TBoardView::DrawCode(int x, int y, int code, int layer) {
+    if (code == 0 || !TileGraphics) {
+        return false;
     }
     if (layer == 2) {
         // Bombs are drawn from the bomb list, and 129 and 131 are the one-shot animations
         // the cell effects play over a cell.
         if (code == 129 || code == 131 || code == 6) {
-            return;
+            return false;
         }
         // Lasers 11..14 behave as lasers everywhere but the still set has only six
-        // pictures: they look like the emitters 1..4, as the level previews show them.
+        // pictures: they look like the emitters 1..4.
         if (code >= 11 && code <= 14) {
             code -= 10;
         }
     }
-    const int px = column * cellSize;
-    const int py = row * cellSize;
     if (code >= 129) {
-        TileGraphics->DrawAnimatedTile(px, py, code, layer);
+        TileGraphics->DrawAnimatedTile(x, y, code, layer);
     } else if (layer == 0 && TTileGraphics::IsOverWater(code)) {
-        TileGraphics->DrawOverWater(px, py, code);
+        TileGraphics->DrawOverWater(x, y, code);
     } else {
-        TileGraphics->DrawTile(px, py, code, layer);
+        TileGraphics->DrawTile(x, y, code, layer);
     }
+    return true;
+}
+
+void TBoardView::DrawPicture(const TLevel& level, int x, int y, int cellPixels) {
+    SaveGraphicsState();
+    // Pictures are scaled about their own top left corner: positions are given in the
+    // picture's pixels.
+    const double scale = static_cast<double>(cellPixels) / cellSize;
+    platform::SetScale(scale, scale);
+    const TTileMap& map = level.GetMap();
+    const auto commands = Assets ? Assets->GetCommandImage() : nullptr;
+    for (int layer = 0; layer < map.GetLayers(); ++layer) {
+        if (layer == 1 && commands) {
+            for (const TCommandTile& tile : level.GetCommandTiles().GetTiles()) {
+                const int px = x + tile.GetX() * cellPixels;
+                const int py = y + tile.GetY() * cellPixels;
+                platform::DrawImage(*commands, px, py, 0);
+                const int command = tile.GetCommand();
+                if (command >= 1 && command < commands->GetFrameCount()) {
+                    platform::DrawImage(*commands, px, py, command);
+                }
+            }
+        }
+        for (int column = 0; column < map.GetWidth(); ++column) {
+            for (int row = 0; row < map.GetHeight(); ++row) {
+                const int code = map.Get(column, row, layer);
+                const int px = x + column * cellPixels;
+                const int py = y + row * cellPixels;
+                DrawCode(px, py, code, layer);
+            }
+        }
+    }
+    if (TileGraphics) {
+        for (const auto& bomb : level.GetBombs().GetList()) {
+            TileGraphics->DrawTile(x + bomb->GetColumn() * cellPixels,
+                                   y + bomb->GetRow() * cellPixels, 6, 2);
+        }
+    }
+    if (const auto robots = Assets ? Assets->GetRobotImage() : nullptr) {
+        for (const auto& robot : level.GetRobots().GetList()) {
+            if (robot->GetKind() < 1 || robot->GetKind() > 7 || robot->GetFacing() < 1 ||
+                robot->GetFacing() > 4) {
+                continue;
+            }
+            platform::DrawImage(*robots, x + static_cast<int>(robot->GetX() * scale),
+                                y + static_cast<int>(robot->GetY() * scale),
+                                robot->FrameIndex());
+        }
+    }
+    const TPlayer& player = level.GetPlayer();
+    if (const auto image = Assets ? Assets->GetPlayerImage(player.GetFacing()) : nullptr) {
+        platform::DrawImage(*image, x + player.GetColumn() * cellPixels,
+                            y + player.GetRow() * cellPixels);
+    }
+    RestoreGraphicsState();
 }
 
 void TBoardView::DrawCommandTiles(const TLevel& level) {

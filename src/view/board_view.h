@@ -70,10 +70,19 @@ class TBoardView {
     void ClearFeedback();
     static constexpr int64_t SavedSignMs = 2500;
 
+    // The whole map of a level, not its window, at `cellPixels` pixels a cell with its top
+    // left at (x, y): the three layers as the board shows them, the command tiles, the
+    // robots and the player. The level previews are drawn with it.
+    void DrawPicture(const TLevel& level, int x, int y, int cellPixels);
+
     // The map cell under screen pixel (x, y), as a click there finds it; false over no cell.
     static bool CellAtScreen(const TLevel& level, int x, int y, int& cx, int& cy);
 
   private:
+    // The picture of a map code at (x, y), as the board shows it; false for the codes that
+    // are drawn from their own lists (bombs, the one-shot animations).
+    static bool DrawCode(int x, int y, int code, int layer);
+
     TDeathCause deathCause = TDeathCause::None;
     int64_t savedTime = -1;
     int savedColumn = 0;

@@ -298,7 +298,7 @@ void Tagline(cairo_t* cr, const std::string& text, double cx, double y, double s
 void TitleScreen(const std::string& path, int kind) {
     TCanvas c(1024, 768);
     cairo_t* cr = c.Cr();
-    WorldPicture(cr, kind == 2 ? -96 : -48, kind != 2);
+    WorldPicture(cr, kind >= 2 ? -96 : -48, kind < 2);
     Vignette(cr, 1024, 768, 0.75);
     // a band of shade at the top keeps the title readable over the busy world
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 170);
@@ -325,6 +325,14 @@ void TitleScreen(const std::string& path, int kind) {
         cairo_fill_preserve(cr);
         Outline(cr, 3, Lighter(Pal("outline"), 0.25));
         Tagline(cr, T("tagline"), 512, 578, 22);
+    } else if (kind == 3) {
+        // after the last level of a set: the game writes what was done on the panel, which
+        // is nearly opaque, as the field behind it is busy
+        Title(cr, 512, 150, 96);
+        RoundRect(cr, 112, 236, 800, 380, 28);
+        SetRgb(cr, Pal("outline"), 0.9);
+        cairo_fill_preserve(cr);
+        Outline(cr, 3, Lighter(Pal("outline"), 0.25));
     } else {
         // closing
         Title(cr, 512, 150, 96);
@@ -873,8 +881,9 @@ void Selector(const std::string& dir) {
         OutlineDefault(cr, 2);
         RoundRect(cr, wx, wy, ww, wh, 12);
         OutlineDefault(cr, 2);
-        // a shelf for the buttons and a dark band for the level name (written at y 740)
-        RoundRect(cr, 262, 662, 500, 80, 14);
+        // a shelf for the buttons and a dark band for the level name (written at y 740),
+        // the shelf ending above the band so that its rounded corners show whole
+        RoundRect(cr, 262, 660, 500, 74, 14);
         SetRgb(cr, Darker(Pal("selector"), 0.45));
         cairo_fill_preserve(cr);
         Outline(cr, 2, Lighter(Pal("selector"), 0.2));
@@ -1160,6 +1169,7 @@ void WriteScreens(const std::string& dir) {
     TitleScreen(dir + "/loading.jpg", 0);
     TitleScreen(dir + "/opening.jpg", 1);
     TitleScreen(dir + "/closing.jpg", 2);
+    TitleScreen(dir + "/endofset.jpg", 3);
     SidePanel(dir);
     GameFrame(dir);
     Selector(dir);
@@ -1176,7 +1186,8 @@ void WriteScreens(const std::string& dir) {
     // own, so that its longer label does not shrink the main menu's.
     ButtonFamily(dir, 296, 71,
                  {{"backup.png", "backdown.png", T("button.back"), TIcon::Prev, -1}});
-    ButtonFamily(dir, 356, 80,
+    // Narrower than the menu's panel behind them (336 wide), as the menu's buttons are.
+    ButtonFamily(dir, 316, 80,
                  {{"musicOnUp.png", "musicOnDown.png", T("button.music_on"), TIcon::Music, 1},
                   {"musicOffUp.png", "musicOffDown.png", T("button.music_off"), TIcon::Music, 0},
                   {"soundOnUp.png", "soundOnDown.png", T("button.sound_on"), TIcon::Sound, 1},
@@ -1198,6 +1209,12 @@ void WriteScreens(const std::string& dir) {
                    TIcon::Resume, -1},
                   {"levelselectorrestartup.png", "levelselectorrestartdown.png",
                    T("button.restart"), TIcon::Restart, -1}});
+    // The selector's ways to watch a level, in the strip beside the film: buttons like every
+    // other, narrower for the room they have.
+    ButtonFamily(dir, 166, 48,
+                 {{"watchbestup.png", "watchbestdown.png", T("button.watch_best"), TIcon::Play, -1},
+                  {"watchsolutionup.png", "watchsolutiondown.png", T("button.watch_solution"),
+                   TIcon::Help, -1}});
 }
 
 }  // namespace artgen
