@@ -295,6 +295,14 @@ void Tagline(cairo_t* cr, const std::string& text, double cx, double y, double s
     DrawText(cr, text, cx, y, 0.5, st);
 }
 
+// A dark, see-through panel over the busy world, for what a title screen says or holds.
+void CalmPanel(cairo_t* cr, double x, double y, double w, double h, double r, double alpha) {
+    RoundRect(cr, x, y, w, h, r);
+    SetRgb(cr, Pal("outline"), alpha);
+    cairo_fill_preserve(cr);
+    Outline(cr, 3, Lighter(Pal("outline"), 0.25));
+}
+
 void TitleScreen(const std::string& path, int kind) {
     TCanvas c(1024, 768);
     cairo_t* cr = c.Cr();
@@ -320,26 +328,17 @@ void TitleScreen(const std::string& path, int kind) {
     } else if (kind == 1) {
         // opening: the menu buttons sit on the calm panel in the middle
         Title(cr, 512, 118, 104);
-        RoundRect(cr, 344, 138, 336, 400, 22);
-        SetRgb(cr, Pal("outline"), 0.62);
-        cairo_fill_preserve(cr);
-        Outline(cr, 3, Lighter(Pal("outline"), 0.25));
+        CalmPanel(cr, 344, 138, 336, 400, 22, 0.62);
         Tagline(cr, T("tagline"), 512, 578, 22);
     } else if (kind == 3) {
         // after the last level of a set: the game writes what was done on the panel, which
         // is nearly opaque, as the field behind it is busy
         Title(cr, 512, 150, 96);
-        RoundRect(cr, 112, 236, 800, 380, 28);
-        SetRgb(cr, Pal("outline"), 0.9);
-        cairo_fill_preserve(cr);
-        Outline(cr, 3, Lighter(Pal("outline"), 0.25));
+        CalmPanel(cr, 112, 236, 800, 380, 28, 0.9);
     } else {
         // closing
         Title(cr, 512, 150, 96);
-        RoundRect(cr, 112, 236, 800, 380, 28);
-        SetRgb(cr, Pal("outline"), 0.7);
-        cairo_fill_preserve(cr);
-        Outline(cr, 3, Lighter(Pal("outline"), 0.25));
+        CalmPanel(cr, 112, 236, 800, 380, 28, 0.7);
         std::istringstream lines(T("closing"));
         std::string line;
         double y = 304;
