@@ -105,6 +105,7 @@ const std::vector<TStill> kStills = {
     {"completed.bmp", 56, 56},
     {"uncompressingImage.png", 360, 36},
     {"gameinterface.png", 256, 768},
+    {"editorinterface.png", 256, 768},
     {"commandglass.png", 256, 200},
     {"commandglassframe.png", 256, 200},
     {"levelselector.png", 1024, 768},
@@ -227,11 +228,17 @@ TEST(DataGraphics, BombFuseOutlastsTheFiveSecondFuse) {
 // Pictures that cover their whole rectangle: any transparent pixel would be a pure-black
 // mistake showing the screen behind.
 TEST(DataGraphics, OpaquePicturesHaveNoMaskedPixel) {
-    const std::vector<std::string> opaque = {"gameinterface.png", "commandglass.png",
-                                             "static.png",        "helpscreen1.png",
-                                             "helpscreen2.png",   "helpscreen3.png",
-                                             "helpscreen4.png",   "helpscreen5.png",
-                                             "helpscreen6.png",   "levelSelectorBackground.png"};
+    const std::vector<std::string> opaque = {"gameinterface.png",
+                                             "editorinterface.png",
+                                             "commandglass.png",
+                                             "static.png",
+                                             "helpscreen1.png",
+                                             "helpscreen2.png",
+                                             "helpscreen3.png",
+                                             "helpscreen4.png",
+                                             "helpscreen5.png",
+                                             "helpscreen6.png",
+                                             "levelSelectorBackground.png"};
     for (const std::string& file : opaque) {
         SCOPED_TRACE(file);
         auto image = platform::LoadImage(kDir + file, platform::ImageMasked);

@@ -5,14 +5,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sstream>
 
 #include "app_fixture.h"
+#include "app/level_selector.h"
 #include "app/level_set.h"
 #include "app/progress_store.h"
+#include "app/replay_deck.h"
 #include "app/side_panel.h"
+#include "assets/assets.h"
+#include "platform/display.h"
+#include "platform/graphics.h"
 #include "rules/player.h"
 
 namespace {
@@ -20,7 +29,8 @@ namespace {
 using app_fixture::LevelBytes;
 namespace fs = std::filesystem;
 
-constexpr int KeyCtrl = 17, KeyF5 = 116, KeyF8 = 119;
+constexpr int KeyCtrl = 17, KeyDelete = 46, KeyF5 = 116, KeyF8 = 119;
+using TRect = TEditorScreen::TRect;
 
 const std::vector<std::string> Room = {
     "########", "#@.....#", "#......#", "#.....X#", "########",
@@ -52,6 +62,28 @@ class EditorScreenTest : public app_fixture::TAppTest {
         Doc().SetStart(1, 1);
         Doc().Paint(6, 3, 1, TLevelDocument::ObjectExit);
     }
+    // Plays the small level to its exit at a person's pace and goes back to the editor.
+    void WinPlayTest() {
+        Tap(KeyF5);
+        ASSERT_TRUE(app->IsPlayTesting());
+        Frames(5);
+        for (int step = 0; step < 5; ++step) {
+            Tap(platform::KeyRightArrow);
+            Frames(4);
+        }
+        Tap(platform::KeyDownArrow);
+        Frames(4);
+        Tap(platform::KeyDownArrow);
+        ASSERT_EQ(Player().GetWon(), 1);
+        platform::TypeChar('x');
+        Frame();
+        ASSERT_EQ(app->GetState(), TGameApp::Editor);
+    }
+    void Point(int x, int y) {
+        platform::MoveMouse(x, y);
+        Frame();
+    }
+    void PointAt(const TEditorScreen::TRect& r) { Point(r.x + r.w / 2, r.y + r.h / 2); }
 };
 
 TEST_F(EditorScreenTest, AMouseStrokePaintsOneUndoStepAndCtrlZTakesItBack) {
@@ -154,20 +186,7 @@ TEST_F(EditorScreenTest, KKeepsAWonPlayTestAsTheSolution) {
     OpenSmallLevel();
     Tap('K');
     EXPECT_NE(Editor().GetStatus().find("Win a play-test"), std::string::npos);
-    Tap(KeyF5);
-    ASSERT_TRUE(app->IsPlayTesting());
-    Frames(5);
-    for (int step = 0; step < 5; ++step) {
-        Tap(platform::KeyRightArrow);
-        Frames(4);
-    }
-    Tap(platform::KeyDownArrow);
-    Frames(4);
-    Tap(platform::KeyDownArrow);
-    ASSERT_EQ(Player().GetWon(), 1);
-    platform::TypeChar('x');
-    Frame();
-    ASSERT_EQ(app->GetState(), TGameApp::Editor);
+    ASSERT_NO_FATAL_FAILURE(WinPlayTest());
     Tap('K');
     const std::string base = "mylevels/new-level";
     ASSERT_TRUE(fs::exists(base + ".lvl")) << Editor().GetStatus();
@@ -225,6 +244,343 @@ TEST_F(EditorScreenTest, LeavingWithUnsavedChangesAsksFirst) {
     platform::TypeChar(27);
     Frame();
     EXPECT_EQ(app->GetState(), TGameApp::Menu);
+}
+
+// The strip under the board names what the pointer is over, the player's start too, and
+// its last-action line says what each edit did, and its undo and its redo.
+TEST_F(EditorScreenTest, TheStatusNamesTheStartAndFollowsEveryEdit) {
+    OpenSmallLevel();
+    Doc().Paint(3, 3, 0, TLevelDocument::GroundSwitchOff);
+    Doc().Paint(5, 1, 1, 10);  // a closed door
+    Doc().Paint(4, 2, 1, 13);  // a crate
+    Point(ScreenX(1), ScreenY(1));
+    EXPECT_NE(Editor().PointerText().find("the player's start"), std::string::npos)
+        << Editor().PointerText();
+    Point(ScreenX(2), ScreenY(1));
+    EXPECT_EQ(Editor().PointerText().find("start"), std::string::npos) << Editor().PointerText();
+
+    auto click = [&](int x, int y) {
+        Click(ScreenX(x), ScreenY(y));
+        Frame();
+    };
+    auto use = [&](TEditorScreen::TThing thing, int code, int x, int y) {
+        Editor().SetTool(TEditorScreen::Brush);
+        Editor().SelectEntry({thing, 0, code});
+        click(x, y);
+    };
+    const struct {
+        const char* edit;
+        std::function<void()> act;
+        std::string said;
+    } edits[] = {
+        {"a brush stroke",
+         [&] {
+             Editor().SelectEntry({TEditorScreen::TThing::Tile, 0, 8});  // ice
+             platform::MoveMouse(ScreenX(2), ScreenY(2));
+             platform::PressMouse(1);
+             Frame();
+             Point(ScreenX(3), ScreenY(2));
+             platform::ReleaseMouse(1);
+             Frame();
+         },
+         "Done: paint ice from 2,2"},
+        {"undo", [&] { CtrlTap('Z'); }, "Undone: paint ice from 2,2"},
+        {"redo", [&] { CtrlTap('Y'); }, "Redone: paint ice from 2,2"},
+        {"Delete",
+         [&] {
+             Point(ScreenX(4), ScreenY(2));
+             Tap(KeyDelete);
+         },
+         "Done: erase at 4,2"},
+        {"the start", [&] { use(TEditorScreen::TThing::Start, 0, 2, 3); },
+         "Done: move the player's start to 2,3"},
+        {"a robot", [&] { use(TEditorScreen::TThing::Robot, 1, 4, 3); },
+         "Done: place a plain robot at 4,3"},
+        {"the robot's properties",
+         [&] {
+             Editor().SetTool(TEditorScreen::Properties);
+             click(4, 3);
+             Click(250, 296);  // the dialog's first line: the kind, plain to fire
+             Tap(platform::KeyEnter);
+         },
+         "Done: set up the robot at 4,3: fire"},
+        {"a link",
+         [&] {
+             Editor().SetTool(TEditorScreen::Link);
+             click(3, 3);
+             click(5, 1);
+         },
+         "Done: link the switch at 3,3 to 5,1"},
+        {"the stock", [&] { Click(807, 520); }, "Done: set the stock of up to 1"},
+        {"a new name",
+         [&] {
+             Tap('N');
+             for (char c : std::string(9, '\b') + "Hall\r") {  // over "New Level"
+                 platform::TypeChar(c);
+             }
+             Frame();
+         },
+         "Done: rename the level \"Hall\""},
+        {"a bigger board",
+         [&] {
+             platform::PressKey(platform::KeyShift);
+             Tap(platform::KeyRightArrow);
+             platform::ReleaseKey(platform::KeyShift);
+             Frames(2);
+         },
+         "The board is 9 by 5"},
+        {"undoing that", [&] { CtrlTap('Z'); }, "Undone: grow the board at the right"},
+        {"a save", [&] { CtrlTap('S'); }, "Saved mylevels/new-level.lvl"},
+    };
+    std::string last = Editor().GetStatus();
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.edit);
+        const uint64_t revision = Doc().GetRevision();
+        e.act();
+        EXPECT_NE(Editor().GetStatus().find(e.said), std::string::npos) << Editor().GetStatus();
+        EXPECT_NE(Editor().GetStatus(), last);
+        last = Editor().GetStatus();
+        if (e.said.rfind("Saved", 0) != 0) {
+            EXPECT_NE(Doc().GetRevision(), revision) << "the level changed";
+        }
+    }
+}
+
+TEST_F(EditorScreenTest, ThePointerNamesThePaletteEntryUnderIt) {
+    OpenSmallLevel();
+    const struct {
+        int page, entry;
+        const char* name;
+    } cases[] = {
+        {0, 0, "floor (ground)"},         {0, 1, "empty ground"}, {1, 1, "steel wall"},
+        {1, 2, "brick (object)"},         {2, 0, "oil (object)"}, {3, 6, "bomb (top)"},
+        {4, 0, "the player's start"},     {4, 1, "eraser"},       {4, 3, "fire robot"},
+        {4, 9, "fixed command tile: up"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Click(TEditorScreen::TabRect(c.page).x + 4, TEditorScreen::TabRect(c.page).y + 4);
+        ASSERT_EQ(Editor().GetPage(), c.page);
+        PointAt(TEditorScreen::EntryRect(c.entry));
+        EXPECT_EQ(Editor().PointerText().rfind("Palette: ", 0), 0u) << Editor().PointerText();
+        EXPECT_NE(Editor().PointerText().find(c.name), std::string::npos) << Editor().PointerText();
+    }
+    // Every entry of every page is named in words, none by a bare code.
+    for (int page = 0; page < TEditorScreen::PageCount; ++page) {
+        Click(TEditorScreen::TabRect(page).x + 4, TEditorScreen::TabRect(page).y + 4);
+        int named = 0;
+        for (int i = 0; i < 30; ++i) {
+            PointAt(TEditorScreen::EntryRect(i));
+            const std::string text = Editor().PointerText();
+            if (text.empty()) {
+                break;
+            }
+            SCOPED_TRACE(text);
+            ++named;
+            EXPECT_EQ(text.find_first_of("0123456789"), std::string::npos);
+        }
+        EXPECT_GT(named, 5) << TEditorScreen::PageName(page);
+    }
+}
+
+// The tabs' highlight, their names and the entries stay inside the palette's window, and a
+// click on a tab shows its page.
+TEST_F(EditorScreenTest, TheTabsAndEntriesStayInsideThePaletteWindow) {
+    OpenSmallLevel();
+    const TRect window = TEditorScreen::PaletteWindow;
+    auto inside = [&](const TRect& r) {
+        return r.x >= window.x && r.y >= window.y && r.x + r.w <= window.x + window.w &&
+               r.y + r.h <= window.y + window.h;
+    };
+    for (int page = 0; page < TEditorScreen::PageCount; ++page) {
+        SCOPED_TRACE(TEditorScreen::PageName(page));
+        const TRect tab = TEditorScreen::TabRect(page);
+        EXPECT_TRUE(inside(tab)) << tab.x << " " << tab.w;
+        EXPECT_LE(platform::TextWidth(TEditorScreen::PageName(page)) + 4, tab.w);
+        EXPECT_LE(platform::TextHeight(), tab.h);
+        if (page > 0) {
+            const TRect before = TEditorScreen::TabRect(page - 1);
+            EXPECT_GE(tab.x, before.x + before.w);
+        }
+        PointAt(tab);
+        Click(tab.x + tab.w - 2, tab.y + tab.h / 2);
+        EXPECT_EQ(Editor().GetPage(), page);
+    }
+    for (int i = 0; i < 30; ++i) {
+        EXPECT_TRUE(inside(TEditorScreen::EntryRect(i))) << i;
+    }
+}
+
+// Every key of the README's table of the editor's keys is in the list that F1 shows.
+TEST(EditorKeyList, HoldsEveryKeyOfTheReadmeTable) {
+    std::ifstream readme(std::string(BOTFIELD_SOURCE_DIR) + "/README.md");
+    ASSERT_TRUE(readme);
+    std::string line;
+    while (std::getline(readme, line) && line != "## The level editor") {
+    }
+    std::vector<std::string> keys;
+    bool inTable = false;
+    while (std::getline(readme, line) && line.rfind("## ", 0) != 0) {
+        if (line.rfind("| Key or mouse", 0) == 0) {
+            inTable = true;
+            continue;
+        }
+        if (!inTable || line.rfind("|---", 0) == 0) {
+            continue;
+        }
+        if (line.rfind("|", 0) != 0) {
+            break;
+        }
+        // "| B, R, P | ..." or "| Tab, or the tabs | ...": each name between the commas.
+        std::string cell = line.substr(1, line.find('|', 1) - 1);
+        std::stringstream names(cell);
+        std::string name;
+        while (std::getline(names, name, ',')) {
+            name.erase(0, name.find_first_not_of(' '));
+            name.erase(name.find_last_not_of(' ') + 1);
+            if (name.rfind("or ", 0) == 0) {
+                name.erase(0, 3);
+            }
+            keys.push_back(name);
+        }
+    }
+    ASSERT_GT(keys.size(), 20u) << "the README's table was not found";
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "K"), keys.end());
+    // A key is named as a word of its own: "K" is not the K of "Ctrl+K", nor "R" of "Right".
+    auto named = [](const std::string& text, const std::string& key) {
+        auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+        for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+            const size_t end = at + key.size();
+            if ((at == 0 || (!word(text[at - 1]) && text[at - 1] != '+')) &&
+                (end == text.size() || !word(text[end]))) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const std::string& key : keys) {
+        const std::vector<std::string>& help = TEditorScreen::HelpLines();
+        EXPECT_TRUE(std::any_of(help.begin(), help.end(), [&](const std::string& l) {
+            return named(l, key);
+        })) << key;
+    }
+}
+
+// The editor on a headless display, drawn as the game draws it.
+class EditorDrawingTest : public EditorScreenTest {
+  protected:
+    void SetUp() override {
+        EditorScreenTest::SetUp();
+        ASSERT_TRUE(platform::OpenDisplay(platform::TDisplayOptions{.headless = true}));
+        platform::ResetGraphicsState();
+        app->LoadGameGraphics();
+    }
+    void TearDown() override {
+        platform::CloseDisplay();
+        EditorScreenTest::TearDown();
+    }
+};
+
+// The status strip lies at the board's foot, where the board's view ends, and leaves the
+// frame's scroll arrows in sight.
+TEST_F(EditorDrawingTest, TheStatusStripLeavesTheScrollArrowsInSight) {
+    OpenSmallLevel();
+    Doc().New(40, 40);  // cells all over the view
+    Doc().SetStart(1, 1);
+    Editor().SetStatus(std::string(200, 'W'));
+    Point(ScreenX(3), ScreenY(3));
+    ASSERT_FALSE(Editor().PointerText().empty());
+    const TRect strip = TEditorScreen::StatusStrip;
+    int x = 0, y = 0;
+    EXPECT_FALSE(Editor().CellAt(strip.x + 10, strip.y + 1, x, y)) << "a cell under the strip";
+    EXPECT_TRUE(Editor().CellAt(strip.x + 10, strip.y - 1, x, y)) << "a gap above the strip";
+
+    // The frame with its arrows alone, then the whole editor: the arrows look the same.
+    auto arrowPixels = [&] {
+        std::vector<uint32_t> pixels;
+        for (const TRect& a : TEditorScreen::ScrollArrows) {
+            for (int py = a.y; py < a.y + a.h; py += 3) {
+                for (int px = a.x; px < a.x + a.w; px += 3) {
+                    pixels.push_back(platform::ReadPixel(px, py));
+                }
+            }
+        }
+        return pixels;
+    };
+    platform::ResetGraphicsState();
+    platform::ClearScreen();
+    platform::DrawImage(*Assets->GetGameFrame(), 0, 0);
+    const platform::TImagePtr button = Assets->GetScrollButton();
+    const TRect* a = TEditorScreen::ScrollArrows;
+    platform::DrawImage(*button, a[0].x, a[0].y);
+    platform::SetRotation(90);
+    platform::DrawImage(*button, a[1].x + a[1].w, a[1].y);
+    platform::SetRotation(180);
+    platform::DrawImage(*button, a[2].x + a[2].w, a[2].y + a[2].h);
+    platform::SetRotation(270);
+    platform::DrawImage(*button, a[3].x, a[3].y + a[3].h);
+    platform::ResetGraphicsState();
+    const std::vector<uint32_t> alone = arrowPixels();
+    const uint32_t stripAlone = platform::ReadPixel(strip.x + strip.w - 4, strip.y + strip.h / 2);
+    app->Draw();
+    EXPECT_EQ(arrowPixels(), alone);
+    EXPECT_NE(platform::ReadPixel(strip.x + strip.w - 4, strip.y + strip.h / 2), stripAlone)
+        << "the strip is drawn";
+}
+
+// A level added with F8 once K kept its winning run brings that run along as its solution:
+// the selector offers "Show the solution" and the run wins the level as added. Added
+// before K, or after a change the run did not win, it brings none.
+TEST_F(EditorDrawingTest, F8BringsTheKeptSolutionToTheSelector) {
+    OpenSmallLevel();
+    TLevelSelector& selector = app->GetSelector();
+    auto offered = [&](int level) {
+        while (app->LevelNumber() < level) {
+            app->NextLevel();
+        }
+        selector.CheckReplays();
+        return selector.HasSolution();
+    };
+    Tap(KeyF8);
+    ASSERT_EQ(app->GetLevelSet().GetCount(), 2) << Editor().GetStatus();
+    EXPECT_NE(Editor().GetStatus().find("no solution"), std::string::npos) << Editor().GetStatus();
+
+    ASSERT_NO_FATAL_FAILURE(WinPlayTest());
+    Tap('K');
+    ASSERT_TRUE(fs::exists("mylevels/new-level.rpl")) << Editor().GetStatus();
+    Tap(KeyF8);
+    ASSERT_EQ(app->GetLevelSet().GetCount(), 3) << Editor().GetStatus();
+    EXPECT_NE(Editor().GetStatus().find("with its solution"), std::string::npos)
+        << Editor().GetStatus();
+
+    Doc().Paint(3, 2, 1, 13);  // a crate the kept run never saw
+    Frame();
+    Tap(KeyF8);
+    ASSERT_EQ(app->GetLevelSet().GetCount(), 4) << Editor().GetStatus();
+    EXPECT_NE(Editor().GetStatus().find("before it changed"), std::string::npos)
+        << Editor().GetStatus();
+
+    EXPECT_FALSE(offered(2)) << "added before K";
+    EXPECT_FALSE(offered(4)) << "changed after K";
+    // Back to level 3, and from the selector to its solution.
+    app->PreviousLevel();
+    ASSERT_TRUE(offered(3));
+    app->SetState(TGameApp::LevelSelector);
+    app->Draw();
+    const THotspot& show = selector.GetSolutionButton();
+    Click(show.GetX() + 10, show.GetY() + 10);
+    for (int i = 0; i < 200 && app->GetState() != TGameApp::Playing; ++i) {
+        Frame();
+        app->Draw();
+    }
+    ASSERT_EQ(app->GetState(), TGameApp::Playing);
+    ASSERT_TRUE(app->IsWatching());
+    EXPECT_EQ(CurrentLevel->GetName(), "New Level");
+    for (int i = 0; i < 600 && !app->GetDeck().IsAtEnd(); ++i) {
+        Frame();
+    }
+    EXPECT_TRUE(app->GetDeck().IsAtEnd());
+    EXPECT_EQ(Player().GetWon(), 1);
 }
 
 }  // namespace

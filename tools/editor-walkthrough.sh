@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Takes the level editor's walk-through screenshots (content/levels/screenshots/editor-*.png)
 # on a virtual X display: a new level, then the walk-through level (a switch that opens a
-# door before the exit) opened as mylevels/new-level.lvl: a robot's properties, the link
+# door before the exit) opened as mylevels/new-level.lvl: the panel with the palette's
+# Things page and the name of the entry under the pointer, a robot's properties, the link
 # tool on the switch, the play-test with the door open and won, the level saved, the key
-# list, the play-test won again and kept as the solution; last, level 29 zoomed out.
+# list, the play-test won again and kept as the solution, the level added to the set with
+# F8, and in the selector its solution offered and watched to the win; last, level 29
+# zoomed out.
 #
 #   tools/editor-walkthrough.sh GAME DISPLAY OUT_DIR
 #
@@ -74,8 +77,15 @@ point 512 384
 shot editor-01-new.png
 stop_game
 
+# The palette's entry number N (0 first, six to a row) on the panel.
+entry() {
+    echo $((794 + $1 % 6 * 34 + 15)) $((292 + $1 / 6 * 34 + 15))
+}
+
 start --edit data/mylevels/new-level.lvl
 for _ in 1 2 3 4; do key Tab; done          # the palette's Things page
+point $(entry 3)                            # the fire robot: its name over it and below
+shot editor-panel.png
 key e                                       # properties
 click $(cell 8 5)                           # the robot
 point 320 376
@@ -109,6 +119,24 @@ sleep 1
 key k                                       # keep the run as the solution
 point 770 200
 shot editor-10-solution-kept.png
+key F8                                      # add the level to the set, its solution too
+shot editor-11-added-with-solution.png
+stop_game
+
+# The added level is the set's last (41): the selector offers its solution, which wins it.
+start
+key Down                                    # the menu's focus on Play
+key Return                                  # the level selector, on level 1
+sleep 2
+for _ in $(seq 1 40); do
+    click 944 602                           # the next level
+done
+sleep 1
+point 96 302                                # over "Show the solution"
+shot editor-12-solution-offered.png
+click 96 302
+sleep 25                                    # the cross-fade, the zoom and the run
+shot editor-13-solution-won.png
 stop_game
 
 start --edit data/newlevels/ls1L29.dat

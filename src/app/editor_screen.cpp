@@ -5,6 +5,8 @@
 
 #include "app/game_app.h"
 #include "app/globals.h"
+#include "app/level_set.h"
+#include "app/replay_library.h"
 #include "app/solution_script.h"
 #include "assets/assets.h"
 #include "levelfile/legend.h"
@@ -24,12 +26,20 @@ constexpr int TilePixels = 48;
 constexpr int KeyCtrl = 17, KeyDelete = 46;
 constexpr int KeyF1 = 112, KeyF5 = 116, KeyF8 = 119;
 
-// The palette sits in the panel's message window, the stock in its command slots.
+// The palette sits in the panel's first window, the stock in its command slots.
 constexpr int PaletteX = 794, PaletteY = 292, PaletteStep = 34, PaletteTile = 30;
 constexpr int PaletteColumns = 6, PaletteRows = 5;
-constexpr int TabY = 268;
+// The tabs stand in a row along the top of the palette's window, clear of its rounded
+// corners.
+constexpr int TabY = 269, TabHeight = 17, TabInset = 4, TabPadding = 3;
 const char* const PageNames[] = {"Floor", "Walls", "Decor", "Top", "Things"};
-constexpr int PageCount = 5;
+const char* const PageContents[] = {
+    "ground tiles",
+    "walls, doors, keys, locks, exit, hint, save point, crates",
+    "decor: oil, bolts, consoles, pipes, trees and the like",
+    "laser emitters, block, bomb",
+    "player's start, eraser, the seven robots, fixed command tiles",
+};
 constexpr int StockPlaces[11][2] = {{783, 496}, {843, 496}, {903, 496}, {962, 496},
                                     {783, 556}, {843, 556}, {903, 556}, {962, 556},
                                     {807, 617}, {872, 617}, {937, 617}};
@@ -40,28 +50,22 @@ const char* const KindNames[] = {"plain",  "fire",   "freezer", "waller",
 const char* const Directions[] = {"none", "up", "right", "down", "left"};
 const char* const ToolNames[] = {"Brush", "Rectangle", "Pick", "Link", "Properties"};
 
-// The keys, as the help window lists them.
-const char* const HelpLines[] = {
-    "B  brush: paint with the palette entry",
-    "R  rectangle: drag to fill an area",
-    "P  pick a tile from the board (or right-click)",
-    "L  link: click a switch, then what it works",
-    "E  properties of a robot, laser, switch or hint",
-    "Del  erase the cell under the pointer",
-    "N  rename the level",
-    "Tab  next palette page",
-    "Arrows  scroll     Z / X  zoom out / in",
-    "Shift+Arrow  grow the board at that edge",
-    "Ctrl+Arrow  shrink the board at that edge",
-    "Ctrl+Z / Ctrl+Y  undo / redo",
-    "Ctrl+S  save the source    Ctrl+D  save a .dat",
-    "C  list the checks",
-    "F5  play-test (Esc returns here)",
-    "F8  add the level to the level set",
-    "Stock: click a command to add one,",
-    "       right-click to take one away",
-    "Esc  leave the editor",
-};
+std::string At(int x, int y) {
+    return std::to_string(x) + "," + std::to_string(y);
+}
+
+// A tile code as an edit's name says it.
+std::string TileWord(int layer, int code) {
+    if (code == 0) {
+        return layer == 0 ? "empty ground" : layer == 1 ? "no object" : "no top";
+    }
+    if (layer == 1 && code >= levelfile::kSteelFirst && code <= levelfile::kSteelLast) {
+        return "steel wall";
+    }
+    return levelfile::CodeName(layer, code);
+}
+
+const char* const EdgeNames[] = {"top", "right", "bottom", "left"};
 
 void FillBox(int x, int y, int w, int h, int r, int g, int b, double alpha) {
     const platform::TBlend blend = platform::GetBlend();
@@ -96,6 +100,18 @@ bool Inside(int px, int py, int x, int y, int w, int h) {
     return px >= x && py >= y && px < x + w && py < y + h;
 }
 
+// Latin-1 text as far as it fits in a width, cut with ".." when it does not.
+std::string Fitted(const std::string& text, int width) {
+    if (platform::TextWidth(text) <= width) {
+        return text;
+    }
+    std::string cut = text;
+    while (!cut.empty() && platform::TextWidth(cut + "..") > width) {
+        cut.pop_back();
+    }
+    return cut + "..";
+}
+
 std::string FileName(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -119,8 +135,136 @@ TEditorScreen::TEditorScreen() {
     robotDefaults.state = 1;
 }
 
+const char* TEditorScreen::PageName(int p) {
+    return PageNames[std::clamp(p, 0, PageCount - 1)];
+}
+
+TEditorScreen::TRect TEditorScreen::TabRect(int p) {
+    // Each tab is as wide as its name and a margin, and what is left of the row is shared
+    // out, so the last tab ends inside the window whatever the names' widths.
+    constexpr int Gap = 1;
+    int named = 0;
+    for (const char* name : PageNames) {
+        named += platform::TextWidth(name) + 2 * TabPadding;
+    }
+    const int row = PaletteWindow.w - 2 * TabInset;
+    const int extra = std::max(0, (row - named - Gap * (PageCount - 1)) / PageCount);
+    int x = PaletteWindow.x + TabInset;
+    for (int i = 0; i < p; ++i) {
+        x += platform::TextWidth(PageNames[i]) + 2 * TabPadding + extra + Gap;
+    }
+    return {x, TabY, platform::TextWidth(PageName(p)) + 2 * TabPadding + extra, TabHeight};
+}
+
+TEditorScreen::TRect TEditorScreen::EntryRect(int i) {
+    return {PaletteX + i % PaletteColumns * PaletteStep,
+            PaletteY + i / PaletteColumns * PaletteStep, PaletteTile, PaletteTile};
+}
+
+const std::vector<std::string>& TEditorScreen::HelpLines() {
+    // The README's key table and this list say the same; a test holds them together.
+    static const std::vector<std::string> lines = {
+        "Left button  use the tool on the board",
+        "Right button  pick what is on the cell into the palette",
+        "B  brush: paint with the palette entry",
+        "R  rectangle: drag from corner to corner",
+        "P  pick: click a cell to take what is on it",
+        "L  link: click a switch, then what it works",
+        "E  properties of a robot, laser, switch or hint",
+        "Delete  erase the cell under the pointer",
+        "N  rename the level",
+        "Tab, or the tabs  the next palette page",
+        "Command slots  click adds one to the stock,",
+        "       right-click takes one away",
+        "Arrows, frame arrows  scroll",
+        "Z / X  zoom out / in",
+        "Shift+Arrow  grow the board at that edge",
+        "Ctrl+Arrow  shrink the board at that edge",
+        "Ctrl+Z / Ctrl+Y  undo / redo",
+        "Ctrl+S  save the source    Ctrl+D  save a .dat",
+        "C  list the checks",
+        "F5  play-test (Esc returns here)",
+        "K  after a won play-test: keep the run as the solution",
+        "F8  add the level to the level set",
+        "F1  this list",
+        "Esc  leave the editor",
+    };
+    return lines;
+}
+
+std::string TEditorScreen::EntryName(const TEntry& e) {
+    switch (e.thing) {
+        case TThing::Tile:
+            if (e.layer == 0) {
+                return e.code == 0 ? "empty ground (black)"
+                                   : levelfile::CodeName(0, e.code) + " (ground)";
+            }
+            if (e.layer == 1) {
+                if (e.code == 0) {
+                    return "no object: clears walls, doors, keys and the like";
+                }
+                if (e.code == TLevelDocument::ObjectSteel) {
+                    return "steel wall, joined to the steel next to it (#)";
+                }
+                if (e.code == TLevelDocument::ObjectHint) {
+                    return "hint marker (asks for its text)";
+                }
+                return levelfile::CodeName(1, e.code) + " (object)";
+            }
+            return e.code == 0 ? "no top: clears lasers, blocks and bombs"
+                               : levelfile::CodeName(2, e.code) + " (top)";
+        case TThing::Robot:
+            return levelfile::KindName(e.code) + " robot";
+        case TThing::Command:
+            return "fixed command tile: " + levelfile::CommandName(e.code);
+        case TThing::Start:
+            return "the player's start";
+        case TThing::Eraser:
+            return "eraser: takes away robot, command tile, top and object";
+    }
+    return "";
+}
+
+int TEditorScreen::EntryAt(int sx, int sy) const {
+    const std::vector<TEntry> entries = PageEntries(page);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (EntryRect(int(i)).Contains(sx, sy)) {
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+std::string TEditorScreen::PointerText() const {
+    const int mx = platform::MouseX(), my = platform::MouseY();
+    int x = 0, y = 0;
+    if (CellAt(mx, my, x, y)) {
+        return Describe(x, y);
+    }
+    if (const int i = EntryAt(mx, my); i >= 0) {
+        return "Palette: " + EntryName(PageEntries(page)[size_t(i)]);
+    }
+    for (int p = 0; p < PageCount; ++p) {
+        if (TabRect(p).Contains(mx, my)) {
+            return std::string(PageNames[p]) + " page: " + PageContents[p];
+        }
+    }
+    for (int k = 0; k < 11; ++k) {
+        if (Inside(mx, my, StockPlaces[k][0], StockPlaces[k][1], 48, 48)) {
+            return "Stock of " + levelfile::CommandName(k + 1) + ": " +
+                   std::to_string(doc.GetLevel().stock[size_t(k)]) +
+                   " (click adds one, right-click takes one away)";
+        }
+    }
+    if (Inside(mx, my, NameBoxX, NameBoxY, NameBoxW, NameBoxH)) {
+        return "The level's name: click to rename it";
+    }
+    return "";
+}
+
 void TEditorScreen::LoadImages() {
-    panelImage = platform::LoadImage("data/graphics/gameinterface.png", platform::ImageDefault);
+    // The game's panel picture with the editor's own headings over its windows.
+    panelImage = platform::LoadImage("data/graphics/editorinterface.png", platform::ImageDefault);
 }
 
 void TEditorScreen::Open(const std::string& file) {
@@ -164,7 +308,7 @@ int TEditorScreen::GetCellSize() const {
 }
 
 bool TEditorScreen::CellAt(int sx, int sy, int& x, int& y) const {
-    if (!Inside(sx, sy, BoardX, BoardY, BoardSize, BoardSize)) {
+    if (!Inside(sx, sy, BoardX, BoardY, BoardWidth, BoardHeight)) {
         return false;
     }
     x = firstColumn + (sx - BoardX) / GetCellSize();
@@ -173,9 +317,9 @@ bool TEditorScreen::CellAt(int sx, int sy, int& x, int& y) const {
 }
 
 void TEditorScreen::ClampView() {
-    const int visible = BoardSize / GetCellSize();
-    firstColumn = std::clamp(firstColumn, 0, std::max(0, doc.GetWidth() - visible));
-    firstRow = std::clamp(firstRow, 0, std::max(0, doc.GetHeight() - visible));
+    const int columns = BoardWidth / GetCellSize(), rows = BoardHeight / GetCellSize();
+    firstColumn = std::clamp(firstColumn, 0, std::max(0, doc.GetWidth() - columns));
+    firstRow = std::clamp(firstRow, 0, std::max(0, doc.GetHeight() - rows));
 }
 
 void TEditorScreen::Scroll(int dx, int dy) {
@@ -190,13 +334,23 @@ void TEditorScreen::Update() {
     if (TileGraphics) {
         TileGraphics->Update();
     }
+    // The last-action line follows every change to the level: what made the change says
+    // it, or else the step's name does.
+    const uint64_t revision = doc.GetRevision();
+    const std::string said = status;
     if (dialog != TDialog::None) {
         HandleDialog();
-        return;
+    } else {
+        HandleKeys();
+        if (dialog == TDialog::None && (!App || App->GetState() == TGameApp::Editor)) {
+            HandleBoardMouse();
+        }
     }
-    HandleKeys();
-    if (dialog == TDialog::None && (!App || App->GetState() == TGameApp::Editor)) {
-        HandleBoardMouse();
+    if (doc.GetRevision() != revision && status == said && doc.CanUndo()) {
+        status = "Done: " + doc.UndoLabel();
+    }
+    if (doc.GetRevision() != revision) {
+        problemsStale = true;
     }
     if (problemsStale) {
         problems = doc.Check();
@@ -237,20 +391,20 @@ void TEditorScreen::HandleKeys() {
             status = doc.Undo() ? "Undone: " + before : "Nothing to undo";
         } else {
             // Keep the middle of the view where it is while the cells change size.
-            const int centreX = firstColumn + BoardSize / GetCellSize() / 2;
-            const int centreY = firstRow + BoardSize / GetCellSize() / 2;
+            const int centreX = firstColumn + BoardWidth / GetCellSize() / 2;
+            const int centreY = firstRow + BoardHeight / GetCellSize() / 2;
             zoom = std::min(zoom + 1, ZoomCount - 1);
-            firstColumn = centreX - BoardSize / GetCellSize() / 2;
-            firstRow = centreY - BoardSize / GetCellSize() / 2;
+            firstColumn = centreX - BoardWidth / GetCellSize() / 2;
+            firstRow = centreY - BoardHeight / GetCellSize() / 2;
             ClampView();
         }
     }
     if (KeyHit('X') > 0) {
-        const int centreX = firstColumn + BoardSize / GetCellSize() / 2;
-        const int centreY = firstRow + BoardSize / GetCellSize() / 2;
+        const int centreX = firstColumn + BoardWidth / GetCellSize() / 2;
+        const int centreY = firstRow + BoardHeight / GetCellSize() / 2;
         zoom = std::max(zoom - 1, 0);
-        firstColumn = centreX - BoardSize / GetCellSize() / 2;
-        firstRow = centreY - BoardSize / GetCellSize() / 2;
+        firstColumn = centreX - BoardWidth / GetCellSize() / 2;
+        firstRow = centreY - BoardHeight / GetCellSize() / 2;
         ClampView();
     }
     if (KeyHit('Y') > 0 && ctrl) {
@@ -290,7 +444,7 @@ void TEditorScreen::HandleKeys() {
     if (KeyHit(KeyDelete) > 0) {
         int x, y;
         if (CellAt(MouseX(), MouseY(), x, y)) {
-            doc.Erase(x, y);
+            Edit("erase at " + At(x, y), [&] { doc.Erase(x, y); });
         }
     }
     // Arrows: with Shift the board grows at that edge, with Ctrl it shrinks, else it scrolls.
@@ -309,7 +463,10 @@ void TEditorScreen::HandleKeys() {
         const bool hit = hits > 0;
         if (shift || ctrl) {
             if (hit) {
-                const bool done = shift ? doc.Grow(a.edge, hits) : doc.Shrink(a.edge, hits);
+                bool done = false;
+                Edit(std::string(shift ? "grow" : "shrink") + " the board at the " +
+                         EdgeNames[int(a.edge)],
+                     [&] { done = shift ? doc.Grow(a.edge, hits) : doc.Shrink(a.edge, hits); });
                 status = done ? "The board is " + std::to_string(doc.GetWidth()) + " by " +
                                     std::to_string(doc.GetHeight())
                               : "The board is 1 to 255 cells each way";
@@ -368,7 +525,10 @@ void TEditorScreen::HandleBoardMouse() {
         switch (tool) {
             case Brush:
                 if (current.thing == TThing::Tile || current.thing == TThing::Eraser) {
-                    doc.BeginGroup(current.thing == TThing::Eraser ? "erase" : "paint");
+                    doc.BeginGroup(current.thing == TThing::Eraser
+                                       ? "erase from " + At(x, y)
+                                       : "paint " + TileWord(current.layer, current.code) +
+                                             " from " + At(x, y));
                     stroking = true;
                 }
                 ApplyAt(x, y, true);
@@ -388,12 +548,23 @@ void TEditorScreen::HandleBoardMouse() {
                     linkY = y;
                     status = "Switch " + std::to_string(x) + " " + std::to_string(y) +
                              " picked: click what it works";
-                } else if (linkX < 0) {
+                } else if (doc.SwitchAt(linkX, linkY) < 0) {
+                    // None picked yet, or the picked one is gone (undone, painted over).
                     status = "Pick a switch first";
-                } else if (doc.ToggleTarget(linkX, linkY, x, y)) {
-                    status = "Link changed";
                 } else {
-                    status = "Nothing there a switch can work";
+                    const std::vector<levelfile::TTargetRecord>& targets =
+                        doc.GetLevel().switches[size_t(doc.SwitchAt(linkX, linkY))].targets;
+                    const bool linked =
+                        std::any_of(targets.begin(), targets.end(),
+                                    [&](const auto& t) { return t.x == x && t.y == y; });
+                    bool done = false;
+                    Edit((linked ? "unlink the switch at " + At(linkX, linkY) + " from "
+                                 : "link the switch at " + At(linkX, linkY) + " to ") +
+                             At(x, y),
+                         [&] { done = doc.ToggleTarget(linkX, linkY, x, y); });
+                    if (!done) {
+                        status = "Nothing there a switch can work";
+                    }
                 }
                 break;
             case Properties:
@@ -423,9 +594,13 @@ void TEditorScreen::HandleBoardMouse() {
             ey = y;
         }
         if (current.thing == TThing::Tile) {
-            doc.FillRect(rectX, rectY, ex, ey, current.layer, current.code);
+            Edit("fill " + At(std::min(rectX, ex), std::min(rectY, ey)) + " to " +
+                     At(std::max(rectX, ex), std::max(rectY, ey)) + " with " +
+                     TileWord(current.layer, current.code),
+                 [&] { doc.FillRect(rectX, rectY, ex, ey, current.layer, current.code); });
         } else if (current.thing == TThing::Eraser) {
-            doc.BeginGroup("erase");
+            doc.BeginGroup("erase " + At(std::min(rectX, ex), std::min(rectY, ey)) + " to " +
+                           At(std::max(rectX, ex), std::max(rectY, ey)));
             for (int cy = std::min(rectY, ey); cy <= std::max(rectY, ey); ++cy) {
                 for (int cx = std::min(rectX, ex); cx <= std::max(rectX, ex); ++cx) {
                     doc.Erase(cx, cy);
@@ -454,9 +629,12 @@ void TEditorScreen::ApplyAt(int x, int y, bool first) {
             } else if (first && current.layer == 0 &&
                        (current.code == TLevelDocument::GroundSwitchOff ||
                         current.code == TLevelDocument::GroundSwitchOn)) {
+                // One switch a click: the step ends now, and the line says what comes next.
+                doc.EndGroup();
+                stroking = false;
                 linkX = x;
                 linkY = y;
-                status = "Switch placed: press L and click what it works";
+                status = "Switch placed at " + At(x, y) + ": press L and click what it works";
             }
             break;
         case TThing::Eraser:
@@ -473,17 +651,20 @@ void TEditorScreen::ApplyAt(int x, int y, bool first) {
                 r.kind = uint8_t(current.code);
                 r.x = uint8_t(x);
                 r.y = uint8_t(y);
-                doc.PlaceRobot(r);
+                Edit("place a " + levelfile::KindName(r.kind) + " robot at " + At(x, y),
+                     [&] { doc.PlaceRobot(r); });
             }
             break;
         case TThing::Command:
             if (first) {
-                doc.PlaceTile(x, y, current.code);
+                Edit("place a fixed " + levelfile::CommandName(current.code) + " tile at " +
+                         At(x, y),
+                     [&] { doc.PlaceTile(x, y, current.code); });
             }
             break;
         case TThing::Start:
             if (first) {
-                doc.SetStart(x, y);
+                Edit("move the player's start to " + At(x, y), [&] { doc.SetStart(x, y); });
             }
             break;
     }
@@ -514,7 +695,7 @@ void TEditorScreen::PickAt(int x, int y) {
         current = {TThing::Tile, 0, doc.Get(x, y, 0)};
         page = 0;
     }
-    status = "Picked from " + std::to_string(x) + " " + std::to_string(y);
+    status = "Picked " + EntryName(current) + " from " + At(x, y);
 }
 
 void TEditorScreen::HandlePanelClick(int button) {
@@ -524,7 +705,7 @@ void TEditorScreen::HandlePanelClick(int button) {
         return;
     }
     for (int p = 0; p < PageCount; ++p) {
-        if (Inside(mx, my, 790 + p * 43, TabY - 4, 43, 18)) {
+        if (TabRect(p).Contains(mx, my)) {
             page = p;
             return;
         }
@@ -543,9 +724,11 @@ void TEditorScreen::HandlePanelClick(int button) {
     }
     for (int k = 0; k < 11; ++k) {
         if (Inside(mx, my, StockPlaces[k][0], StockPlaces[k][1], 48, 48)) {
-            const int count = doc.GetLevel().stock[size_t(k)];
-            doc.SetStock(k + 1, count + (button == 1 ? 1 : -1));
-            problemsStale = true;
+            const int count =
+                std::clamp(doc.GetLevel().stock[size_t(k)] + (button == 1 ? 1 : -1), 0, 255);
+            Edit("set the stock of " + levelfile::CommandName(k + 1) + " to " +
+                     std::to_string(count),
+                 [&] { doc.SetStock(k + 1, count); });
             return;
         }
     }
@@ -632,9 +815,11 @@ void TEditorScreen::HandleDialog() {
             const int c = GetChar();
             if (c == 13) {
                 if (textTarget == TTextTarget::Name) {
-                    doc.SetName(dialogText);
+                    Edit("rename the level \"" + dialogText + "\"",
+                         [&] { doc.SetName(dialogText); });
                 } else {
-                    doc.SetHintText(dialogX, dialogY, dialogText);
+                    Edit("write the hint at " + At(dialogX, dialogY),
+                         [&] { doc.SetHintText(dialogX, dialogY, dialogText); });
                 }
                 dialog = TDialog::None;
                 problemsStale = true;
@@ -695,7 +880,8 @@ void TEditorScreen::HandleDialog() {
         } else if (row == 3) {
             r.state = r.state == 2 ? 1 : 2;
         } else if (row == 4 && left > 0) {
-            doc.RemoveRobot(dialogX, dialogY);
+            Edit("remove the robot at " + At(dialogX, dialogY),
+                 [&] { doc.RemoveRobot(dialogX, dialogY); });
             dialog = TDialog::None;
             problemsStale = true;
         }
@@ -709,13 +895,22 @@ void TEditorScreen::HandleDialog() {
         dialogHold = !dialogHold;
     }
     if (KeyHit(KeyEnter) > 0) {
+        const std::string at = At(dialogX, dialogY);
         if (dialog == TDialog::Robot) {
-            doc.PlaceRobot(dialogRobot);
+            const levelfile::TRobotRecord& r = dialogRobot;
+            Edit("set up the robot at " + at + ": " + levelfile::KindName(r.kind) + ", facing " +
+                     levelfile::DirectionName(r.facing) + ", speed " + std::to_string(r.speed) +
+                     (r.state == 2 ? ", stopped" : ", moving"),
+                 [&] { doc.PlaceRobot(dialogRobot); });
             robotDefaults = dialogRobot;
         } else if (dialog == TDialog::Laser) {
-            doc.SetLaser(dialogLaser);
+            Edit(std::string("set up the laser at ") + at + ": " +
+                     (dialogLaser.lit == 2 ? "on" : "off") + ", pushed " +
+                     Directions[std::clamp(int(dialogLaser.push), 0, 4)],
+                 [&] { doc.SetLaser(dialogLaser); });
         } else if (dialog == TDialog::Switch) {
-            doc.SetSwitchHold(dialogX, dialogY, dialogHold);
+            Edit("make the switch at " + at + (dialogHold ? " a hold" : " a toggle") + " switch",
+                 [&] { doc.SetSwitchHold(dialogX, dialogY, dialogHold); });
         }
         dialog = TDialog::None;
         problemsStale = true;
@@ -805,11 +1000,43 @@ void TEditorScreen::AddToLevelSet() {
         status = "Only a level without errors joins the level set (C lists them)";
         return;
     }
-    if (App) {
-        std::string message;
-        App->AddLevelToSet(doc.LevelBytes(), message);
-        status = message;
+    if (!App) {
+        return;
     }
+    const std::vector<uint8_t> bytes = doc.LevelBytes();
+    std::string message;
+    if (!App->AddLevelToSet(bytes, message)) {
+        status = message;
+        return;
+    }
+    // The selector offers the solution kept in the solutions folder under the level's number
+    // when it was made on that very level file; a run kept with K is made on the level as
+    // the editor has it, so it is copied there under the number the level now has.
+    const int number = App->GetLevelSet().GetCount();
+    const std::string kept = WithExtension(path, ".rpl");
+    if (!platform::FileExists(kept)) {
+        status = message + "; it has no solution (K keeps one after a won play-test)";
+        return;
+    }
+    TReplayReadResult read = replay_library::Load(kept);
+    if (!read.IsOk()) {
+        status = message + "; no solution: " + read.error;
+        return;
+    }
+    const uint64_t hash = HashLevelBytes(bytes);
+    if (read.replay.levelHash != hash ||
+        replay_library::HashLevelFile(App->GetLevelSet().GetLevelPath(number)) != hash) {
+        status = message + "; no solution: " + kept + " won the level before it changed";
+        return;
+    }
+    read.replay.levelNumber = number;
+    const std::string solution = replay_library::SolutionPath(number);
+    platform::MakeDirectory(solution.substr(0, solution.find_last_of('/')));
+    if (!replay_library::Save(solution, read.replay)) {
+        status = message + "; " + solution + ": cannot write its solution";
+        return;
+    }
+    status = message + ", with its solution";
 }
 
 void TEditorScreen::Leave() {
@@ -836,25 +1063,28 @@ void TEditorScreen::Draw() {
         platform::DrawImage(*frameImage, 0, 0);
     }
     if (auto button = Assets ? Assets->GetScrollButton() : nullptr) {
-        platform::DrawImage(*button, 353, 0);
+        // The picture points up; turned about its top left corner, it fills each rectangle.
+        const TRect* a = ScrollArrows;
+        platform::DrawImage(*button, a[0].x, a[0].y);
         platform::SetRotation(90);
-        platform::DrawImage(*button, 768, 351);
+        platform::DrawImage(*button, a[1].x + a[1].w, a[1].y);
         platform::SetRotation(180);
-        platform::DrawImage(*button, 419, 768);
+        platform::DrawImage(*button, a[2].x + a[2].w, a[2].y + a[2].h);
         platform::SetRotation(270);
-        platform::DrawImage(*button, 0, 417);
+        platform::DrawImage(*button, a[3].x, a[3].y + a[3].h);
         platform::SetRotation(0);
     }
     DrawPanel();
     DrawStatus();
+    DrawTooltip();
     DrawDialog();
 }
 
 void TEditorScreen::DrawBoard() {
     const int cell = GetCellSize();
     const double scale = double(cell) / TilePixels;
-    platform::SetViewport(BoardX, BoardY, BoardSize, BoardSize);
-    const int columns = BoardSize / cell + 1, rows = BoardSize / cell + 1;
+    platform::SetViewport(BoardX, BoardY, BoardWidth, BoardHeight);
+    const int columns = BoardWidth / cell + 1, rows = BoardHeight / cell + 1;
     platform::SetScale(scale, scale);
     const auto commands = Assets ? Assets->GetCommandImage() : nullptr;
     for (int layer = 0; layer < 3; ++layer) {
@@ -924,7 +1154,7 @@ void TEditorScreen::DrawCell(int x, int y, int layer, int sx, int sy) {
 
 void TEditorScreen::DrawOverlays() {
     const int cell = GetCellSize();
-    platform::SetViewport(BoardX, BoardY, BoardSize, BoardSize);
+    platform::SetViewport(BoardX, BoardY, BoardWidth, BoardHeight);
     auto cx = [&](int x) { return BoardX + (x - firstColumn) * cell; };
     auto cy = [&](int y) { return BoardY + (y - firstRow) * cell; };
     // Switch links: a line from each switch to everything it works.
@@ -1036,6 +1266,9 @@ std::string TEditorScreen::Describe(int x, int y) const {
     if (doc.Get(x, y, 2) != 0) {
         text += " / " + levelfile::CodeName(2, doc.Get(x, y, 2));
     }
+    if (doc.HasStart() && doc.GetLevel().startX == x && doc.GetLevel().startY == y) {
+        text += "  the player's start";
+    }
     if (const int r = doc.RobotAt(x, y); r >= 0) {
         const levelfile::TRobotRecord& robot = doc.GetLevel().robots[size_t(r)];
         text += "  robot " + levelfile::KindName(robot.kind) + " " +
@@ -1080,15 +1313,16 @@ void TEditorScreen::DrawPanel() {
     }
     Text(NameBoxX + NameBoxW / 2 - platform::TextWidth(name) / 2, NameBoxY + 20, name, 255, 210,
          90);
-    Text(804, 224, ToolNames[tool], 255, 255, 255);
-    // The palette in the message window, with its page tabs.
+    Text(806, 220, std::string("Tool: ") + ToolNames[tool], 255, 255, 255);
+    // The palette, with its page tabs.
     for (int p = 0; p < PageCount; ++p) {
-        const int tx = 790 + p * 43;
+        const TRect tab = TabRect(p);
         if (p == page) {
-            FillBox(tx, TabY - 3, 42, 16, 90, 140, 200, 0.9);
+            FillBox(tab.x, tab.y, tab.w, tab.h, 90, 140, 200, 0.9);
         }
-        Text(tx + 3, TabY, PageNames[p], p == page ? 255 : 170, p == page ? 255 : 190,
-             p == page ? 255 : 210);
+        Text(tab.x + (tab.w - platform::TextWidth(PageNames[p])) / 2,
+             tab.y + (tab.h - platform::TextHeight()) / 2, PageNames[p], p == page ? 255 : 170,
+             p == page ? 255 : 190, p == page ? 255 : 210);
     }
     const std::vector<TEntry> entries = PageEntries(page);
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -1118,14 +1352,14 @@ void TEditorScreen::DrawPanel() {
         FillBox(sx + 30, sy + 34, 18, 13, 20, 30, 45, 0.85);
         Text(sx + 32, sy + 36, std::to_string(count), 255, 255, 255);
     }
-    // The checks in the key window.
+    // The checks in the bottom window.
     FillBox(794, 706, 206, 46, 20, 30, 45, 0.92);
     int errors = 0, warnings = 0;
     for (const TLevelProblem& p : problems) {
         (p.error ? errors : warnings) += 1;
     }
     if (errors == 0 && warnings == 0) {
-        Text(800, 710, "Checks: all clear", 120, 230, 120);
+        Text(800, 710, "All clear", 120, 230, 120);
     } else {
         Text(800, 710, std::to_string(errors) + " error" + (errors == 1 ? "" : "s") + ", " +
                            std::to_string(warnings) + " warning" + (warnings == 1 ? "" : "s"),
@@ -1136,13 +1370,31 @@ void TEditorScreen::DrawPanel() {
 }
 
 void TEditorScreen::DrawStatus() {
-    // The bottom edge of the frame carries the status line and what is under the pointer.
-    FillBox(44, 730, 680, 34, 15, 20, 30, 0.8);
-    int x = 0, y = 0;
-    if (dialog == TDialog::None && CellAt(platform::MouseX(), platform::MouseY(), x, y)) {
-        Text(50, 734, Describe(x, y), 200, 220, 240);
+    // The strip at the board's foot: what is under the pointer, then what the last action
+    // did.
+    const TRect& strip = StatusStrip;
+    FillBox(strip.x, strip.y, strip.w, strip.h, 15, 20, 30, 0.85);
+    const int width = strip.w - 12;
+    if (dialog == TDialog::None) {
+        Text(strip.x + 6, strip.y + 2, Fitted(PointerText(), width), 200, 220, 240);
     }
-    Text(50, 748, status, 255, 230, 120);
+    Text(strip.x + 6, strip.y + 2 + platform::TextHeight(), Fitted(status, width), 255, 230, 120);
+}
+
+void TEditorScreen::DrawTooltip() {
+    const int mx = platform::MouseX(), my = platform::MouseY();
+    const int i = dialog == TDialog::None ? EntryAt(mx, my) : -1;
+    if (i < 0) {
+        return;
+    }
+    // Over the entries above the pointer, kept on the screen: the palette is at its edge.
+    const std::string name = EntryName(PageEntries(page)[size_t(i)]);
+    const int w = platform::TextWidth(name) + 10, h = platform::TextHeight() + 6;
+    const int x = std::clamp(mx - w / 2, 2, 1024 - w - 2);
+    const int y = std::max(2, EntryRect(i).y - h - 4);
+    FillBox(x, y, w, h, 250, 240, 200, 0.97);
+    Outline(x, y, w, h, 60, 50, 30);
+    Text(x + 5, y + 3, name, 30, 25, 15);
 }
 
 void TEditorScreen::DrawDialog() {
@@ -1201,13 +1453,14 @@ void TEditorScreen::DrawDialog() {
                  180, 200);
             break;
         case TDialog::Help: {
-            const int lines = int(sizeof HelpLines / sizeof HelpLines[0]);
+            const std::vector<std::string>& help = HelpLines();
+            const int lines = int(help.size());
             FillBox(0, 0, 1024, 768, 0, 0, 0, 0.45);
-            FillBox(120, 80, 528, 60 + lines * 16, 30, 40, 55, 0.97);
-            Outline(120, 80, 528, 60 + lines * 16, 150, 170, 200);
-            Text(136, 92, "Editor keys", 255, 210, 90);
+            FillBox(120, 60, 528, 60 + lines * 16, 30, 40, 55, 0.97);
+            Outline(120, 60, 528, 60 + lines * 16, 150, 170, 200);
+            Text(136, 72, "Editor keys", 255, 210, 90);
             for (int i = 0; i < lines; ++i) {
-                Text(136, 116 + i * 16, HelpLines[i], 230, 235, 245);
+                Text(136, 96 + i * 16, help[size_t(i)], 230, 235, 245);
             }
             break;
         }

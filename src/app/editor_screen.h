@@ -45,8 +45,33 @@ class TEditorScreen {
     // when there is no won run of the level as it is now.
     bool KeepSolution();
 
-    // Screen geometry, shared with the tests that click the board.
-    static constexpr int BoardX = 40, BoardY = 40, BoardSize = 688;
+    struct TRect {
+        int x, y, w, h;
+        bool Contains(int px, int py) const {
+            return px >= x && py >= y && px < x + w && py < y + h;
+        }
+    };
+    // Screen geometry, shared with the tests that click the board. The board's view stops
+    // above the status strip at its foot, so no cell hides under the strip, and the strip
+    // stays clear of the frame's scroll arrows (up, right, down, left).
+    static constexpr int BoardX = 40, BoardY = 40, BoardWidth = 688, BoardHeight = 652;
+    static constexpr TRect StatusStrip = {44, 692, 680, 32};
+    static constexpr TRect ScrollArrows[4] = {
+        {353, 0, 66, 40}, {728, 351, 40, 66}, {353, 728, 66, 40}, {0, 351, 40, 66}};
+    // The panel's window that holds the palette, its page tabs and its entries.
+    static constexpr TRect PaletteWindow = {790, 266, 212, 192};
+    static constexpr int PageCount = 5;
+    static const char* PageName(int page);
+    static TRect TabRect(int page);
+    static TRect EntryRect(int index);
+    // The editor's keys as F1 lists them.
+    static const std::vector<std::string>& HelpLines();
+    // What the line over the status tells of the thing under the pointer: a board cell, a
+    // palette entry or tab, a command slot. Empty over nothing of note.
+    std::string PointerText() const;
+    // The name of a palette entry, as the pointer line and the entry's tooltip give it.
+    static std::string EntryName(const TEntry& entry);
+    int GetPage() const { return page; }
     int GetCellSize() const;
     int GetFirstColumn() const { return firstColumn; }
     int GetFirstRow() const { return firstRow; }
@@ -59,6 +84,14 @@ class TEditorScreen {
     enum class TDialog { None, Text, Robot, Laser, Switch, Help, Checks, Leave };
     enum class TTextTarget { Name, Hint };
 
+    // Makes an edit one step named for what it does, in the words the last-action line and
+    // undo and redo use.
+    template <typename F>
+    void Edit(const std::string& what, F&& edit) {
+        doc.BeginGroup(what);
+        edit();
+        doc.EndGroup();
+    }
     void HandleKeys();
     void HandleBoardMouse();
     void HandlePanelClick(int button);
@@ -85,7 +118,10 @@ class TEditorScreen {
     void DrawEntry(const TEntry& entry, int sx, int sy, int size);
     void DrawDialog();
     void DrawStatus();
+    void DrawTooltip();
     std::string Describe(int x, int y) const;
+    // The palette entry under a screen point, or -1.
+    int EntryAt(int sx, int sy) const;
     std::vector<TEntry> PageEntries(int page) const;
 
     TLevelDocument doc;

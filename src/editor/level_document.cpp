@@ -86,6 +86,7 @@ void TLevelDocument::ResetHistory() {
     undoSteps.clear();
     redoSteps.clear();
     cleanDepth = 0;
+    ++revision;
 }
 
 // ---- files ----
@@ -270,6 +271,7 @@ void TLevelDocument::End() {
     }
     redoSteps.clear();
     undoSteps.push_back(std::move(step));
+    ++revision;
 }
 
 void TLevelDocument::Apply(const TStep& step, bool forward) {
@@ -292,6 +294,7 @@ bool TLevelDocument::Undo() {
     Apply(undoSteps.back(), false);
     redoSteps.push_back(std::move(undoSteps.back()));
     undoSteps.pop_back();
+    ++revision;
     return true;
 }
 
@@ -302,6 +305,7 @@ bool TLevelDocument::Redo() {
     Apply(redoSteps.back(), true);
     undoSteps.push_back(std::move(redoSteps.back()));
     redoSteps.pop_back();
+    ++revision;
     return true;
 }
 

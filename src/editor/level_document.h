@@ -105,6 +105,9 @@ class TLevelDocument {
     std::string UndoLabel() const { return CanUndo() ? undoSteps.back().label : ""; }
     std::string RedoLabel() const { return CanRedo() ? redoSteps.back().label : ""; }
     size_t UndoCount() const { return undoSteps.size(); }
+    // Moves on with every change to the level: each edit, undo and redo, each level loaded
+    // or made new. What shows the last change watches it.
+    uint64_t GetRevision() const { return revision; }
     // Changed since it was loaded, saved or made new.
     bool IsModified() const { return int(undoSteps.size()) != cleanDepth; }
     void MarkSaved() { cleanDepth = int(undoSteps.size()); }
@@ -147,4 +150,5 @@ class TLevelDocument {
     std::string pendingLabel;
     std::vector<TStep> undoSteps, redoSteps;
     int cleanDepth = 0;
+    uint64_t revision = 0;
 };

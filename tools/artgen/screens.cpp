@@ -596,7 +596,15 @@ void Label(cairo_t* cr, const std::string& text, double x, double y, double size
     DrawText(cr, text, x, y, align, st);
 }
 
-void SidePanel(const std::string& dir) {
+// The game's panel and the level editor's are one picture but for what this says: the
+// editor shows its palette, stock and checks where play shows messages, commands and keys,
+// and its tool's name where play has a vent.
+struct TPanelLook {
+    std::string messages, commands, keys;
+    bool forPlay = true;  // the vent's slots and the key ring's hooks
+};
+
+void PanelPicture(const std::string& path, const TPanelLook& look) {
     const double W = 256, H = 768;
     TCanvas c{int(W), int(H)};
     cairo_t* cr = c.Cr();
@@ -654,7 +662,7 @@ void SidePanel(const std::string& dir) {
     SetRgb(cr, Darker(panel, 0.3));
     cairo_fill_preserve(cr);
     OutlineDefault(cr, 1.5);
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; look.forPlay && i < 5; ++i) {
         RoundRect(cr, 38, 216.5 + i * 4.6, 108, 2.6, 1.3);
         SetRgb(cr, Darker(panel, 0.6));
         cairo_fill(cr);
@@ -671,7 +679,7 @@ void SidePanel(const std::string& dir) {
         OutlineDefault(cr, 1);
     }
     // message screen; hint text is centred on x 127 and static flickers over 25..225, 280..450
-    Label(cr, T("panel.messages"), 26, 258, 12, 0);
+    Label(cr, look.messages, 26, 258, 12, 0);
     Inset(cr, 22, 266, 212, 192, 10, Pal("screen_bg"));
     cairo_pattern_t* glow = cairo_pattern_create_radial(128, 350, 10, 128, 360, 140);
     TRgb sb = Lighter(Pal("screen_bg"), 0.12);
@@ -682,7 +690,7 @@ void SidePanel(const std::string& dir) {
     cairo_fill(cr);
     cairo_pattern_destroy(glow);
     // drawer rails and the command tray (the glass drawer covers 485..685 when closed)
-    Label(cr, T("panel.commands"), 26, 478, 12, 0);
+    Label(cr, look.commands, 26, 478, 12, 0);
     Inset(cr, 8, 488, 240, 190, 8, Pal("tray"));
     const int slots[11][2] = {{783, 496}, {843, 496}, {903, 496}, {962, 496},
                               {783, 556}, {843, 556}, {903, 556}, {962, 556},
@@ -695,9 +703,9 @@ void SidePanel(const std::string& dir) {
         Outline(cr, 1.2, Darker(Pal("tray"), 0.3));
     }
     // key ring: four hooks for keys drawn at (30 + 50 i, 705)
-    Label(cr, T("panel.keys"), 26, 699, 12, 0);
+    Label(cr, look.keys, 26, 699, 12, 0);
     Inset(cr, 22, 703, 212, 52, 8, Pal("key_slots"));
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; look.forPlay && i < 4; ++i) {
         double x = 30 + 50 * i;
         RoundRect(cr, x + 2, 707, 44, 44, 8);
         SetRgb(cr, Lighter(Pal("key_slots"), 0.1));
@@ -714,7 +722,14 @@ void SidePanel(const std::string& dir) {
                         {14.0, 762.0},
                         {242.0, 762.0}})
         Screw(cr, x, y);
-    Save(c, dir + "/gameinterface.png");
+    Save(c, path);
+}
+
+void SidePanel(const std::string& dir) {
+    PanelPicture(dir + "/gameinterface.png",
+                 {T("panel.messages"), T("panel.commands"), T("panel.keys"), true});
+    PanelPicture(dir + "/editorinterface.png",
+                 {T("editor.palette"), T("editor.stock"), T("editor.checks"), false});
 
     // the glass of the drawer, drawn at half opacity over the tray
     {
