@@ -128,13 +128,11 @@ start
 key Down                                    # the menu's focus on Play
 key Return                                  # the level selector, on level 1
 sleep 2
-for _ in $(seq 1 40); do
-    click 944 602                           # the next level
-done
+key End                                     # the set's last level
 sleep 1
-point 96 302                                # over "Show the solution"
+point 96 290                                # over the solution button
 shot editor-12-solution-offered.png
-click 96 302
+click 96 290
 sleep 25                                    # the cross-fade, the zoom and the run
 shot editor-13-solution-won.png
 stop_game
