@@ -97,21 +97,27 @@ TGameApp::TGameApp() {
     exitButton.SetRect(364, 420, 296, 71);
     exitButton.SetImages(364, 405, "data/graphics/exitup.png", "data/graphics/exitdown.png");
 
-    musicOffButton.SetRect(334, 244, 356, 80);
-    musicOffButton.SetImages(334, 244, "data/graphics/musicOffUp.png",
+    musicOffButton.SetRect(334, 204, 356, 80);
+    musicOffButton.SetImages(334, 204, "data/graphics/musicOffUp.png",
                              "data/graphics/musicOffDown.png");
-    musicOnButton.SetRect(334, 244, 356, 80);
-    musicOnButton.SetImages(334, 244, "data/graphics/musicOnUp.png",
+    musicOnButton.SetRect(334, 204, 356, 80);
+    musicOnButton.SetImages(334, 204, "data/graphics/musicOnUp.png",
                             "data/graphics/musicOnDown.png");
-    soundOffButton.SetRect(334, 354, 356, 80);
-    soundOffButton.SetImages(334, 354, "data/graphics/soundOffUp.png",
+    soundOffButton.SetRect(334, 304, 356, 80);
+    soundOffButton.SetImages(334, 304, "data/graphics/soundOffUp.png",
                              "data/graphics/soundOffDown.png");
-    soundOnButton.SetRect(334, 354, 356, 80);
-    soundOnButton.SetImages(334, 354, "data/graphics/soundOnUp.png",
+    soundOnButton.SetRect(334, 304, 356, 80);
+    soundOnButton.SetImages(334, 304, "data/graphics/soundOnUp.png",
                             "data/graphics/soundOnDown.png");
-    backButton.SetRect(364, 454, 296, 71);
+    cloudsOffButton.SetRect(334, 404, 356, 80);
+    cloudsOffButton.SetImages(334, 404, "data/graphics/cloudsOffUp.png",
+                              "data/graphics/cloudsOffDown.png");
+    cloudsOnButton.SetRect(334, 404, 356, 80);
+    cloudsOnButton.SetImages(334, 404, "data/graphics/cloudsOnUp.png",
+                             "data/graphics/cloudsOnDown.png");
+    backButton.SetRect(364, 514, 296, 71);
     // Back has its own picture: the Exit door here read as quitting the game.
-    backButton.SetImages(364, 454, "data/graphics/backup.png", "data/graphics/backdown.png");
+    backButton.SetImages(364, 514, "data/graphics/backup.png", "data/graphics/backdown.png");
 }
 
 TGameApp::~TGameApp() = default;
@@ -163,6 +169,7 @@ void TGameApp::Init() {
     platform::PrintLine("Works");
     soundPlayer->SetMusicOn(settings->GetMusic());
     soundPlayer->SetSoundOn(settings->GetSound());
+    flyovers->SetEnabled(settings->GetFlyovers());
     soundPlayer->PlayMusic(7);
     platform::ShowSystemPointer(false);
     // The loading pictures are shown once only.
@@ -349,7 +356,8 @@ void TGameApp::UpdateOptions() {
     }
     THotspot& music = settings->GetMusic() == 1 ? musicOnButton : musicOffButton;
     THotspot& sound = settings->GetSound() == 1 ? soundOnButton : soundOffButton;
-    if (THotspot* button = optionsNavigator.Update({&music, &sound, &backButton})) {
+    THotspot& clouds = settings->GetFlyovers() ? cloudsOnButton : cloudsOffButton;
+    if (THotspot* button = optionsNavigator.Update({&music, &sound, &clouds, &backButton})) {
         THotspot::PressFromKeyboard(*button, [this] { ClickOptions(); });
     }
 }
@@ -368,6 +376,9 @@ void TGameApp::ClickOptions() {
         }
     } else if (soundOffButton.IsMouseOver()) {
         settings->SetSound(1);
+    }
+    if (cloudsOnButton.IsMouseOver()) {
+        settings->SetFlyovers(!settings->GetFlyovers());
     }
     if (backButton.IsMouseOver()) {
         state = Menu;
@@ -1319,6 +1330,7 @@ void TGameApp::DrawOptions() {
     }
     (settings->GetMusic() == 1 ? musicOnButton : musicOffButton).Draw();
     (settings->GetSound() == 1 ? soundOnButton : soundOffButton).Draw();
+    (settings->GetFlyovers() ? cloudsOnButton : cloudsOffButton).Draw();
     backButton.Draw();
     DrawCursor();
 }
@@ -1345,6 +1357,7 @@ TGameApp::TRedraw TGameApp::FrameRedraw() {
         platform::MouseDown(1) ? 1 : 0,
         settings->GetMusic(),
         settings->GetSound(),
+        settings->GetFlyovers() ? 1 : 0,
         help->GetPage(),
         // A keyboard focus moved is a changed screen too.
         reinterpret_cast<intptr_t>(menuNavigator.GetFocused()),
@@ -1497,8 +1510,9 @@ void TGameApp::Draw() {
             // The board view clears the screen first thing: a second full clear here would
             // cost a 3 MB fill every frame for nothing.
             BoardView->DrawBoard(*CurrentLevel);
-            flyovers->Draw();
             BoardView->DrawFrame(ThePlayer().GetPaused() != 0);
+            // Over the frame: they are kept off the inner cells, and would be lost under it.
+            flyovers->Draw();
             panel->Draw();
             commandCursor.Draw();
             DrawWatchBanner();
