@@ -97,7 +97,7 @@ void TRobot::Step(TLevel& level) {
 }
 
 void TRobot::Animate(int64_t now) {
-    if (state == 2 || speed == 0) {
+    if (IsStopped()) {
         return;
     }
     if (now - lastFrameTime > msPerFrame) {
@@ -187,7 +187,7 @@ void TRobot::DrillerAction(TLevel& level, int a, int b) {
 }
 
 int TRobot::FrameIndex() const {
-    return (kind - 1) * 24 + (facing - 1) * 6 + animFrame;
+    return robot_frames::Index(kind, facing, animFrame, IsStopped());
 }
 
 void TRobot::TurnRight() {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "rules/robot_frames.h"
 #include "rules/wall_trail.h"
 
 class TLevel;
@@ -45,7 +46,10 @@ class TRobot {
     void Animate(int64_t now);
     // 0 the robot dies, 1 it lives on, 2 it leaves the board without dying.
     int ProcessCell(TLevel& level);
-    // The picture in the robot strip: kind, facing and walking frame.
+    // Standing still (stopped, or with no speed): it walks nowhere and is drawn so.
+    bool IsStopped() const { return robot_frames::IsStill(state, speed); }
+    // The picture in the robot strip (rules/robot_frames.h): kind, facing and walking
+    // frame, or the stopped picture.
     int FrameIndex() const;
     void TurnRight();
     void SnapToCell();
