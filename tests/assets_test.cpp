@@ -8,7 +8,7 @@
 
 #include "app/globals.h"
 #include "platform/image.h"
-#include "rules/robot_frames.h"
+#include "assets/robot_frames.h"
 #include "scoped_data_dir.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "scoped_data_dir.h"
 #include "view/coordinates_converter.h"
 #include "rules/key_ring.h"
-#include "rules/robot_frames.h"
+#include "assets/robot_frames.h"
 #include "world_fixture.h"
 
 namespace {
@@ -350,8 +350,8 @@ TEST_F(SpriteDrawing, RobotsPlayerBombsAndTilesSitOnTheirCells) {
     CurrentLevel->GetCommandTiles().Add(9, 5, 7, 1);
     DrawObjects();
     const TRobot& robot = *CurrentLevel->GetRobots().GetList()[0];
-    EXPECT_EQ(robot.FrameIndex(), 2 * 24 + 6);
-    EXPECT_TRUE(Shows(*Assets->GetRobotImage(), robot.FrameIndex(), 2 * 48 - 12, 3 * 48));
+    EXPECT_EQ(TBoardView::RobotFrame(robot), 2 * 24 + 6);
+    EXPECT_TRUE(Shows(*Assets->GetRobotImage(), TBoardView::RobotFrame(robot), 2 * 48 - 12, 3 * 48));
     EXPECT_TRUE(Shows(*Assets->GetPlayerImage(3), 0, 8 * 48 - 12, 8 * 48));
     const auto top = TileGraphics->GetTileSet(2)->GetImage();
     EXPECT_TRUE(Shows(*top, 5, 10 * 48 - 12, 9 * 48));
@@ -411,12 +411,12 @@ TEST_F(SpriteDrawing, RobotsShowTheirHeadingAndAStoppedLook) {
     CurrentLevel->GetRobots().AddRobot(10, 7, 2, 3, 50, 1); // and one on the move
     DrawObjects();
     const auto& robots = CurrentLevel->GetRobots().GetList();
-    EXPECT_EQ(robots[0]->FrameIndex(), robot_frames::Index(5, 4, 0, true));
-    EXPECT_EQ(robots[1]->FrameIndex(), robot_frames::Index(2, 3, 0, true));
-    EXPECT_EQ(robots[2]->FrameIndex(), robot_frames::Index(2, 3, 0, false));
-    EXPECT_TRUE(Shows(*strip, robots[0]->FrameIndex(), 2 * 48 - 12, 3 * 48));
-    EXPECT_TRUE(Shows(*strip, robots[1]->FrameIndex(), 4 * 48 - 12, 3 * 48));
-    EXPECT_TRUE(Shows(*strip, robots[2]->FrameIndex(), 6 * 48 - 12, 3 * 48));
+    EXPECT_EQ(TBoardView::RobotFrame(*robots[0]), robot_frames::Index(5, 4, 0, true));
+    EXPECT_EQ(TBoardView::RobotFrame(*robots[1]), robot_frames::Index(2, 3, 0, true));
+    EXPECT_EQ(TBoardView::RobotFrame(*robots[2]), robot_frames::Index(2, 3, 0, false));
+    EXPECT_TRUE(Shows(*strip, TBoardView::RobotFrame(*robots[0]), 2 * 48 - 12, 3 * 48));
+    EXPECT_TRUE(Shows(*strip, TBoardView::RobotFrame(*robots[1]), 4 * 48 - 12, 3 * 48));
+    EXPECT_TRUE(Shows(*strip, TBoardView::RobotFrame(*robots[2]), 6 * 48 - 12, 3 * 48));
 }
 
 TEST_F(SpriteDrawing, ThePaletteShowsStockedCommandsAndTheHeldOneFramesItsDropCell) {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "rules/robot_frames.h"
+#include "assets/robot_frames.h"
 #include "assets/assets.h"
 #include "assets/bitmap_font.h"
 #include "view/tile_graphics.h"

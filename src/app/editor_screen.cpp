@@ -13,7 +13,7 @@
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
-#include "rules/robot_frames.h"
+#include "assets/robot_frames.h"
 
 namespace {
 
@@ -885,7 +885,7 @@ void TEditorScreen::DrawBoard() {
         if (robots && r.kind >= 1 && r.kind <= 7 && r.facing >= 1 && r.facing <= 4) {
             platform::DrawImage(*robots, sx, sy,
                                 robot_frames::Index(r.kind, r.facing, 0,
-                                                    robot_frames::IsStill(r.state, r.speed)));
+                                                    r.state == 2 || r.speed == 0));
         }
     }
     if (doc.HasStart()) {

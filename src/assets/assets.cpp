@@ -5,7 +5,7 @@
 
 #include "platform/audio.h"
 #include "platform/files.h"
-#include "rules/robot_frames.h"
+#include "assets/robot_frames.h"
 
 std::shared_ptr<TAssets> Assets;
 

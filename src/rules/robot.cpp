@@ -186,10 +186,6 @@ void TRobot::DrillerAction(TLevel& level, int a, int b) {
     }
 }
 
-int TRobot::FrameIndex() const {
-    return robot_frames::Index(kind, facing, animFrame, IsStopped());
-}
-
 void TRobot::TurnRight() {
     facing = static_cast<uint8_t>(facing % 4 + 1);
     SnapToCell();

@@ -5,7 +5,6 @@
 #include <limits>
 #include <optional>
 
-#include "rules/robot_frames.h"
 #include "rules/wall_trail.h"
 
 class TLevel;
@@ -47,10 +46,7 @@ class TRobot {
     // 0 the robot dies, 1 it lives on, 2 it leaves the board without dying.
     int ProcessCell(TLevel& level);
     // Standing still (stopped, or with no speed): it walks nowhere and is drawn so.
-    bool IsStopped() const { return robot_frames::IsStill(state, speed); }
-    // The picture in the robot strip (rules/robot_frames.h): kind, facing and walking
-    // frame, or the stopped picture.
-    int FrameIndex() const;
+    bool IsStopped() const { return state == 2 || speed == 0; }
     void TurnRight();
     void SnapToCell();
     void PlaceAt(int cx, int cy);

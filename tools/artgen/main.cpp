@@ -12,7 +12,7 @@
 #include <string>
 
 #include "art.h"
-#include "rules/robot_frames.h"
+#include "assets/robot_frames.h"
 
 namespace artgen {
 

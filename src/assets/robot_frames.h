@@ -1,8 +1,8 @@
 #pragma once
 // The robot strip (data/graphics/robots.png, cells of 48 pixels): for each kind 1..7 its
 // four facings (up, right, down, left) of six walking frames, then one picture of every kind
-// and facing standing still. The game, the editor and the picture generator all find a
-// robot's picture here.
+// and facing standing still. The board view, the editor and the picture generator all find
+// a robot's picture here.
 
 namespace robot_frames {
 
@@ -11,11 +11,6 @@ constexpr int Facings = 4;
 constexpr int WalkFrames = 6;
 constexpr int StoppedFirst = Kinds * Facings * WalkFrames;
 constexpr int Count = StoppedFirst + Kinds * Facings;
-
-// A robot stands still when it is stopped (state 2) or has no speed.
-constexpr bool IsStill(int state, int speed) {
-    return state == 2 || speed == 0;
-}
 
 // A stopped robot shows no walking frame: it is told apart from a moving one at a glance.
 constexpr int Index(int kind, int facing, int walkFrame, bool stopped) {
