@@ -351,7 +351,8 @@ TEST_F(SpriteDrawing, RobotsPlayerBombsAndTilesSitOnTheirCells) {
     DrawObjects();
     const TRobot& robot = *CurrentLevel->GetRobots().GetList()[0];
     EXPECT_EQ(TBoardView::RobotFrame(robot), 2 * 24 + 6);
-    EXPECT_TRUE(Shows(*Assets->GetRobotImage(), TBoardView::RobotFrame(robot), 2 * 48 - 12, 3 * 48));
+    EXPECT_TRUE(
+        Shows(*Assets->GetRobotImage(), TBoardView::RobotFrame(robot), 2 * 48 - 12, 3 * 48));
     EXPECT_TRUE(Shows(*Assets->GetPlayerImage(3), 0, 8 * 48 - 12, 8 * 48));
     const auto top = TileGraphics->GetTileSet(2)->GetImage();
     EXPECT_TRUE(Shows(*top, 5, 10 * 48 - 12, 9 * 48));
@@ -388,7 +389,8 @@ TEST_F(SpriteDrawing, RobotsShowTheirHeadingAndAStoppedLook) {
                         differs = differs || pixel != (strip->GetPixel(stopped, x, y) & 0xFFFFFF);
                         if (pixel == lit) {
                             ++count;
-                            along += (x - 23.5) * towards[facing][0] + (y - 23.5) * towards[facing][1];
+                            along +=
+                                (x - 23.5) * towards[facing][0] + (y - 23.5) * towards[facing][1];
                         }
                     }
                 }
@@ -406,9 +408,9 @@ TEST_F(SpriteDrawing, RobotsShowTheirHeadingAndAStoppedLook) {
     // On the board: stopped, or with no speed, the robot stands in its stopped picture.
     ASSERT_EQ(BoardView->GetFirstColumn(), 4);
     BoardView->ScrollRight(12);
-    CurrentLevel->GetRobots().AddRobot(6, 7, 5, 4, 50, 2);  // a bomber facing left, stopped
-    CurrentLevel->GetRobots().AddRobot(8, 7, 2, 3, 0, 1);   // a fire robot with no speed
-    CurrentLevel->GetRobots().AddRobot(10, 7, 2, 3, 50, 1); // and one on the move
+    CurrentLevel->GetRobots().AddRobot(6, 7, 5, 4, 50, 2);   // a bomber facing left, stopped
+    CurrentLevel->GetRobots().AddRobot(8, 7, 2, 3, 0, 1);    // a fire robot with no speed
+    CurrentLevel->GetRobots().AddRobot(10, 7, 2, 3, 50, 1);  // and one on the move
     DrawObjects();
     const auto& robots = CurrentLevel->GetRobots().GetList();
     EXPECT_EQ(TBoardView::RobotFrame(*robots[0]), robot_frames::Index(5, 4, 0, true));

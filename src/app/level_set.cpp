@@ -27,7 +27,8 @@ bool IsDigits(const std::string& s) {
 void TLevelSet::Load(int number) {
     setNumber = number;
     platform::TBinaryReader in;
-    const std::string setFile = LevelDirectory + std::string("ls") + std::to_string(setNumber) + ".dat";
+    const std::string setFile =
+        LevelDirectory + std::string("ls") + std::to_string(setNumber) + ".dat";
     // The set file is a name line and a count. One that is empty or ends before its count
     // would read as a set of no levels: it is taken as one that cannot be read.
     bool read = in.Open(setFile, 64 * 1024);

@@ -31,8 +31,8 @@ constexpr TPose PoseOf(int index) {
         const int i = index - StoppedFirst;
         return TPose{i / Facings + 1, i % Facings + 1, 0, true};
     }
-    return TPose{index / (Facings * WalkFrames) + 1, (index % (Facings * WalkFrames)) / WalkFrames + 1,
-                 index % WalkFrames, false};
+    return TPose{index / (Facings * WalkFrames) + 1,
+                 (index % (Facings * WalkFrames)) / WalkFrames + 1, index % WalkFrames, false};
 }
 
 }  // namespace robot_frames
