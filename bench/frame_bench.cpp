@@ -422,7 +422,7 @@ std::vector<TPlacedCopy> Placements(TRawLoop& raw) {
     auto robots = Assets->GetRobotImage();
     for (size_t i = 0; i < CurrentLevel->GetRobots().GetList().Size(); ++i) {
         const TRobot& robot = *CurrentLevel->GetRobots().GetList()[i];
-        copies.push_back({raw.Add(*robots, robot.FrameIndex()),
+        copies.push_back({raw.Add(*robots, TBoardView::RobotFrame(robot)),
                           static_cast<int>(robot.GetX()) - first * 48 + sx,
                           static_cast<int>(robot.GetY()) - firstRow * 48 + sy, 255});
     }

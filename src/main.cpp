@@ -98,8 +98,15 @@ int main(int argc, char** argv) {
         if (commandLine.edit) {
             app.OpenEditor(commandLine.editFile);
         } else if (commandLine.level != 0 && !app.StartAtLevel(commandLine.level)) {
-            std::fprintf(stderr, "botfield: there is no level %d in this level set (it has %d)\n",
-                         commandLine.level, app.GetLevelSet().GetCount());
+            const std::string why = app.GetLevelSet().GetLevelError(commandLine.level);
+            if (why.empty()) {
+                std::fprintf(stderr,
+                             "botfield: there is no level %d in this level set (it has %d)\n",
+                             commandLine.level, app.GetLevelSet().GetCount());
+            } else {
+                std::fprintf(stderr, "botfield: level %d cannot be played: %s\n",
+                             commandLine.level, why.c_str());
+            }
             platform::RequestQuit();
             exitCode = CommandLineExitCode;
         }

@@ -8,6 +8,7 @@
 
 #include "app/globals.h"
 #include "platform/image.h"
+#include "assets/robot_frames.h"
 #include "scoped_data_dir.h"
 
 namespace {
@@ -62,7 +63,7 @@ void WriteDataTree() {
                              "endofset.jpg"}) {
         WritePicture(std::string("data/graphics/") + name, width++);
     }
-    WritePicture("data/graphics/robots.png", 48 * 12, 48 * 14);  // 168 cells
+    WritePicture("data/graphics/robots.png", 48 * 14, 48 * 14);  // 196 cells
     WritePicture("data/graphics/robotcommands.bmp", 48 * 13, 48);
     for (const char* name : Effects) {
         std::filesystem::copy_file(SoundFixture, std::string("data/sounds/") + name + ".ogg");
@@ -97,7 +98,7 @@ TEST_F(AssetsTest, ACompleteTreeLoadsEveryEntry) {
     ASSERT_TRUE(assets.GetEndOfSetScreen());
     EXPECT_EQ(assets.GetEndOfSetScreen()->GetWidth(), 24);
     ASSERT_TRUE(assets.GetRobotImage());
-    EXPECT_EQ(assets.GetRobotImage()->GetFrameCount(), 168);
+    EXPECT_EQ(assets.GetRobotImage()->GetFrameCount(), robot_frames::Count);
     EXPECT_EQ(assets.GetRobotImage()->GetWidth(), 48);
     ASSERT_TRUE(assets.GetCommandImage());
     EXPECT_EQ(assets.GetCommandImage()->GetFrameCount(), 13);

@@ -15,6 +15,7 @@
 #include "scoped_data_dir.h"
 #include "view/coordinates_converter.h"
 #include "rules/key_ring.h"
+#include "assets/robot_frames.h"
 #include "world_fixture.h"
 
 namespace {
@@ -349,8 +350,9 @@ TEST_F(SpriteDrawing, RobotsPlayerBombsAndTilesSitOnTheirCells) {
     CurrentLevel->GetCommandTiles().Add(9, 5, 7, 1);
     DrawObjects();
     const TRobot& robot = *CurrentLevel->GetRobots().GetList()[0];
-    EXPECT_EQ(robot.FrameIndex(), 2 * 24 + 6);
-    EXPECT_TRUE(Shows(*Assets->GetRobotImage(), robot.FrameIndex(), 2 * 48 - 12, 3 * 48));
+    EXPECT_EQ(TBoardView::RobotFrame(robot), 2 * 24 + 6);
+    EXPECT_TRUE(
+        Shows(*Assets->GetRobotImage(), TBoardView::RobotFrame(robot), 2 * 48 - 12, 3 * 48));
     EXPECT_TRUE(Shows(*Assets->GetPlayerImage(3), 0, 8 * 48 - 12, 8 * 48));
     const auto top = TileGraphics->GetTileSet(2)->GetImage();
     EXPECT_TRUE(Shows(*top, 5, 10 * 48 - 12, 9 * 48));
@@ -361,6 +363,62 @@ TEST_F(SpriteDrawing, RobotsPlayerBombsAndTilesSitOnTheirCells) {
     CurrentLevel->GetBombs().GetList()[0]->SetState(2);
     DrawObjects();
     EXPECT_EQ(platform::ReadPixel(10 * 48 - 12 + 24, 9 * 48 + 24) & 0xFFFFFF, 0u);
+}
+
+// Which way a robot faced was told only by two small eyes, and a stopped robot looked like a
+// moving one. Every picture now has a lit mark on the side it faces, and a stopped robot has
+// a picture of its own: the mark unlit, and unlike any of its walking frames.
+TEST_F(SpriteDrawing, RobotsShowTheirHeadingAndAStoppedLook) {
+    const auto strip = Assets->GetRobotImage();
+    ASSERT_TRUE(strip);
+    const uint32_t lit = 0xfff6c0;  // the palette's lamp
+    const int towards[5][2] = {{0, 0}, {0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+    for (int kind = 1; kind <= robot_frames::Kinds; ++kind) {
+        for (int facing = 1; facing <= robot_frames::Facings; ++facing) {
+            SCOPED_TRACE("kind " + std::to_string(kind) + " facing " + std::to_string(facing));
+            const int stopped = robot_frames::Index(kind, facing, 0, true);
+            for (int step = 0; step < robot_frames::WalkFrames; ++step) {
+                const int frame = robot_frames::Index(kind, facing, step, false);
+                // Where the lit pixels lie, from the cell's centre along the facing.
+                int count = 0;
+                double along = 0;
+                bool differs = false;
+                for (int y = 0; y < 48; ++y) {
+                    for (int x = 0; x < 48; ++x) {
+                        const uint32_t pixel = strip->GetPixel(frame, x, y) & 0xFFFFFF;
+                        differs = differs || pixel != (strip->GetPixel(stopped, x, y) & 0xFFFFFF);
+                        if (pixel == lit) {
+                            ++count;
+                            along +=
+                                (x - 23.5) * towards[facing][0] + (y - 23.5) * towards[facing][1];
+                        }
+                    }
+                }
+                ASSERT_GT(count, 150) << "step " << step << ": the heading mark is too small";
+                EXPECT_GT(along / count, 8.0) << "step " << step << ": the mark is not in front";
+                EXPECT_TRUE(differs) << "step " << step << " looks like the stopped picture";
+            }
+            for (int y = 0; y < 48; ++y) {
+                for (int x = 0; x < 48; ++x) {
+                    ASSERT_NE(strip->GetPixel(stopped, x, y) & 0xFFFFFF, lit) << x << "," << y;
+                }
+            }
+        }
+    }
+    // On the board: stopped, or with no speed, the robot stands in its stopped picture.
+    ASSERT_EQ(BoardView->GetFirstColumn(), 4);
+    BoardView->ScrollRight(12);
+    CurrentLevel->GetRobots().AddRobot(6, 7, 5, 4, 50, 2);   // a bomber facing left, stopped
+    CurrentLevel->GetRobots().AddRobot(8, 7, 2, 3, 0, 1);    // a fire robot with no speed
+    CurrentLevel->GetRobots().AddRobot(10, 7, 2, 3, 50, 1);  // and one on the move
+    DrawObjects();
+    const auto& robots = CurrentLevel->GetRobots().GetList();
+    EXPECT_EQ(TBoardView::RobotFrame(*robots[0]), robot_frames::Index(5, 4, 0, true));
+    EXPECT_EQ(TBoardView::RobotFrame(*robots[1]), robot_frames::Index(2, 3, 0, true));
+    EXPECT_EQ(TBoardView::RobotFrame(*robots[2]), robot_frames::Index(2, 3, 0, false));
+    EXPECT_TRUE(Shows(*strip, TBoardView::RobotFrame(*robots[0]), 2 * 48 - 12, 3 * 48));
+    EXPECT_TRUE(Shows(*strip, TBoardView::RobotFrame(*robots[1]), 4 * 48 - 12, 3 * 48));
+    EXPECT_TRUE(Shows(*strip, TBoardView::RobotFrame(*robots[2]), 6 * 48 - 12, 3 * 48));
 }
 
 TEST_F(SpriteDrawing, ThePaletteShowsStockedCommandsAndTheHeldOneFramesItsDropCell) {

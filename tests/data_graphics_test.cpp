@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "assets/robot_frames.h"
 #include "assets/assets.h"
 #include "assets/bitmap_font.h"
 #include "view/tile_graphics.h"
@@ -128,6 +129,10 @@ const std::vector<TStill> kStills = {
     {"soundOnDown.png", 316, 80},
     {"soundOffUp.png", 316, 80},
     {"soundOffDown.png", 316, 80},
+    {"cloudsOnUp.png", 316, 80},
+    {"cloudsOnDown.png", 316, 80},
+    {"cloudsOffUp.png", 316, 80},
+    {"cloudsOffDown.png", 316, 80},
     {"playmenuup.png", 100, 36},
     {"playmenudown.png", 100, 36},
     {"playrestartup.png", 140, 36},
@@ -176,7 +181,7 @@ TEST(DataGraphics, StripsHoldTheirFramesOfOneCell) {
     const std::vector<TStrip> strips = {{"layer0.png", 19},
                                         {"layer1.png", 60},
                                         {"layer2.png", 6},
-                                        {"robots.png", 168},
+                                        {"robots.png", robot_frames::Count},
                                         {"robotcommands.bmp", 13}};
     for (const TStrip& s : strips) {
         SCOPED_TRACE(s.file);
@@ -273,7 +278,7 @@ TEST(DataGraphics, SpritesAreMaskedOnlyAroundTheirOutline) {
     for (int c : walls)
         wallFrames.insert(c - 1);
     const std::vector<TSheet> sheets = {
-        {"robots.png", 168, {}, {}},
+        {"robots.png", robot_frames::Count, {}, {}},
         {"robotcommands.bmp", 13, {12}, {}},
         // object layer: the open door frames the floor, the nut's hole shows it
         {"layer1.png", 60, {9 - 1, 26 - 1}, wallFrames},
@@ -419,7 +424,7 @@ TEST(DataGraphics, CatalogueAndTileGraphicsLoadEveryPicture) {
     for (int n = 1; n <= 6; ++n)
         EXPECT_TRUE(assets.GetHelpScreen(n)) << n;
     ASSERT_TRUE(assets.GetRobotImage());
-    EXPECT_EQ(assets.GetRobotImage()->GetFrameCount(), 168);
+    EXPECT_EQ(assets.GetRobotImage()->GetFrameCount(), robot_frames::Count);
 
     TTileGraphics tiles;
     tiles.AddTileSet(kDir + "layer0.png", 19);

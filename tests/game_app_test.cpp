@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/flyovers.h"
 #include "app/command_palette.h"
 #include "app/help_screens.h"
 #include "app/screen_effect.h"
@@ -454,14 +455,22 @@ TEST_F(GameAppTest, MenuButtonsAndEscapeLeadToTheirScreens) {
 TEST_F(GameAppTest, OptionsToggleMusicAndWriteTheSettingsAtOnce) {
     app->SetState(TGameApp::Options);
     ASSERT_EQ(app->GetSettings().GetMusic(), 1);
-    Click(500, 280);
+    Click(500, 190);
     EXPECT_EQ(app->GetSettings().GetMusic(), 0);
     EXPECT_EQ(ReadFileBytes("data/cf.dat"), (std::vector<uint8_t>{0, 1, 0}));
-    Click(500, 280);
+    Click(500, 190);
     EXPECT_EQ(app->GetSettings().GetMusic(), 1);
-    Click(500, 390);
+    Click(500, 280);
     EXPECT_EQ(ReadFileBytes("data/cf.dat"), (std::vector<uint8_t>{1, 0, 0}));
-    Click(500, 480);
+    // The clouds and aircraft over the board: off, and the flyovers hear of it at once.
+    ASSERT_TRUE(app->GetFlyovers().IsEnabled());
+    Click(500, 370);
+    EXPECT_FALSE(app->GetSettings().GetFlyovers());
+    EXPECT_FALSE(app->GetFlyovers().IsEnabled());
+    EXPECT_EQ(ReadFileBytes("data/cf.dat"), (std::vector<uint8_t>{1, 0, 0, 1}));
+    Click(500, 370);
+    EXPECT_TRUE(app->GetFlyovers().IsEnabled());
+    Click(500, 465);
     EXPECT_EQ(app->GetState(), TGameApp::Menu);
 }
 

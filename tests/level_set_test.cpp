@@ -1,6 +1,7 @@
 #include "app/level_set.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -75,6 +76,54 @@ TEST_F(LevelSetTest, AMissingHeaderGivesTheDefaultSet) {
     EXPECT_EQ(set.GetName(), "Default Level Set");
     EXPECT_EQ(set.GetCount(), 40);
     EXPECT_EQ(NameOf(set.GetLevel(40)), "Forty");
+}
+
+// An empty or cut-short set file once made a set of no levels, offered by the selector as
+// "Level 1 of 0": it is read as a missing one, and the player is told which file it was.
+TEST_F(LevelSetTest, AnEmptyOrCutShortSetFileGivesTheDefaultSetAndIsNamed) {
+    WriteLevel("ls1L40.dat", "Forty");
+    for (const std::string bytes : {"", "Cut short\n", "Cut short\r\n", "No line end"}) {
+        SCOPED_TRACE(bytes);
+        WriteFileBytes("data/newlevels/ls1.dat", std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        testing::internal::CaptureStderr();
+        set.Load(1);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(set.GetName(), "Default Level Set");
+        EXPECT_EQ(set.GetCount(), 40);
+        EXPECT_EQ(NameOf(set.GetLevel(40)), "Forty");
+        EXPECT_NE(said.find("data/newlevels/ls1.dat holds no level count (it is empty or cut "
+                            "short); the default set of 40 levels is used."),
+                  std::string::npos)
+            << said;
+    }
+}
+
+// A level's name taken by something that is no file is reported with what it is, so that
+// starting at that level can say more than that the set has no such level.
+TEST_F(LevelSetTest, ALevelNameThatIsNoFileKeepsItsReason) {
+    WriteHeader(1, "Set", 3);
+    std::filesystem::create_directory("data/newlevels/ls1L1.dat");
+    ASSERT_EQ(mkfifo("data/newlevels/ls1L2.dat", 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", "data/newlevels/ls1L3.dat");
+    testing::internal::CaptureStderr();
+    set.Load(1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    const struct {
+        int number;
+        const char* reason;
+    } cases[] = {{1, "ls1L1.dat is a folder, so it is not read"},
+                 {2, "ls1L2.dat is not a regular file, so it is not read"},
+                 {3, "ls1L3.dat is not a regular file, so it is not read"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(set.GetLevel(c.number), nullptr);
+        EXPECT_NE(set.GetLevelError(c.number).find(c.reason), std::string::npos)
+            << set.GetLevelError(c.number);
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+    }
+    // A file that is simply not there has nothing to say.
+    std::filesystem::remove("data/newlevels/ls1L1.dat");
+    set.Reload(1);
+    EXPECT_EQ(set.GetLevelError(1), "");
 }
 
 TEST_F(LevelSetTest, OnlyThisSetsLevelFilesWithANumberInRangeAreRead) {

@@ -18,6 +18,7 @@
 #include "app/level_set.h"
 #include "app/replay.h"
 #include "app/solution_script.h"
+#include "platform/files.h"
 #include "platform/program.h"
 #include "scoped_data_dir.h"
 #include "rules/level.h"
@@ -562,12 +563,28 @@ TEST(LevelCompiler, RefusesWhatIsNoFileAndAMapBlockTheFileDoesNotHold) {
     fs::create_directory("folder.lvl");
     std::string out;
     EXPECT_EQ(RunCommand(Quoted(kCompiler) + " folder.lvl -o out.dat", &out), 1) << out;
-    EXPECT_NE(out.find("folder.lvl: is a directory"), std::string::npos) << out;
+    EXPECT_NE(out.find("folder.lvl is a folder, so it is not read"), std::string::npos) << out;
     EXPECT_EQ(RunCommand(Quoted(kCompiler) + " --decompile folder.lvl -o out.lvl", &out), 1);
-    EXPECT_NE(out.find("folder.lvl: is a directory"), std::string::npos) << out;
+    EXPECT_NE(out.find("folder.lvl is a folder"), std::string::npos) << out;
     ASSERT_EQ(mkfifo("pipe.lvl", 0600), 0);
     EXPECT_EQ(RunCommand(Quoted(kCompiler) + " pipe.lvl -o out.dat", &out), 1) << out;
-    EXPECT_NE(out.find("pipe.lvl: is not a regular file"), std::string::npos) << out;
+    EXPECT_NE(out.find("pipe.lvl is not a regular file"), std::string::npos) << out;
+    // A source of gigabytes once hung it while it filled the memory; /dev/zero never ends.
+    // The limit is the one the game's reader keeps; a sparse file just over it costs no disk.
+    {
+        std::ofstream("huge.lvl", std::ios::binary).put('#');
+        fs::resize_file("huge.lvl", platform::TBinaryReader::DefaultMaxBytes + 1);
+    }
+    for (const std::string args : {"huge.lvl -o out.dat", "--decompile huge.lvl -o out.lvl"}) {
+        EXPECT_EQ(RunCommand(Quoted(kCompiler) + " " + args, &out), 1) << args;
+        EXPECT_NE(out.find("huge.lvl is " +
+                           std::to_string(platform::TBinaryReader::DefaultMaxBytes + 1) +
+                           " bytes, more than the"),
+                  std::string::npos)
+            << out;
+    }
+    EXPECT_EQ(RunCommand(Quoted(kCompiler) + " /dev/zero -o out.dat", &out), 1) << out;
+    EXPECT_NE(out.find("/dev/zero is not a regular file"), std::string::npos) << out;
 
     WriteBytes("tiny.dat", {'\n', 255, 255, 255, 7});
     EXPECT_EQ(RunCommand(Quoted(kCompiler) + " --decompile tiny.dat -o tiny.lvl", &out), 1);
@@ -577,6 +594,33 @@ TEST(LevelCompiler, RefusesWhatIsNoFileAndAMapBlockTheFileDoesNotHold) {
         << out;
     EXPECT_FALSE(fs::exists("tiny.lvl"));
     EXPECT_FALSE(fs::exists("out.dat"));
+}
+
+// The compiler wrote through the fixed name OUT.tmp and followed a link planted there,
+// overwriting whatever it pointed to. It writes as the game does now: a temporary file of a
+// new name that is never an existing link, renamed over the target.
+TEST(LevelCompiler, WritesThroughAFreshTemporaryAndLeavesAPlantedLinkAlone) {
+    TScopedDataDir dir;
+    WriteBytes("victim.txt", Bytes("keep me\n"));
+    WriteBytes("a.lvl", Bytes("name \"A\"\nmap\n####\n#@X#\n####\nend\n"));
+    std::string out;
+    for (const std::string target : {"out.dat", "ls1.dat", "out.lvl"}) {
+        SCOPED_TRACE(target);
+        fs::create_symlink("victim.txt", target + ".tmp");
+        const std::string args = target == "out.dat"   ? "a.lvl -o out.dat"
+                                 : target == "ls1.dat" ? "--set Name 3 -o ls1.dat"
+                                                       : "--decompile out.dat -o out.lvl";
+        ASSERT_EQ(RunCommand(Quoted(kCompiler) + " " + args, &out), 0) << out;
+        EXPECT_EQ(ReadFileBytes("victim.txt"), Bytes("keep me\n"));
+        EXPECT_TRUE(fs::is_symlink(target + ".tmp"));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+        EXPECT_FALSE(fs::file_size(target) == 0);
+    }
+    // No temporary is left beside the outputs.
+    for (const auto& entry : fs::directory_iterator(".")) {
+        EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos)
+            << entry.path();
+    }
 }
 
 TEST(LevelCompiler, StrictModeTurnsDesignSlipsIntoErrors) {

@@ -77,6 +77,31 @@ TEST_F(SettingsTest, SwitchingMusicOrSoundSavesAtOnce) {
     }
 }
 
+// The flyovers' switch is a fourth byte that says "hidden": a file of an earlier build (three
+// bytes, or fewer) keeps them on, and an earlier build reads its three bytes as before.
+TEST_F(SettingsTest, TheFlyoversChoiceRoundTripsAndOlderFilesKeepThemOn) {
+    const struct {
+        Bytes file;
+        bool flyovers;
+    } cases[] = {{{1, 1, 1}, true}, {{0, 1}, true}, {{}, true}, {{1, 1, 1, 0}, true},
+                 {{1, 1, 1, 1}, false}, {{1, 1, 1, 7, 9}, false}};
+    for (const auto& c : cases) {
+        WriteFileBytes("data/cf.dat", c.file);
+        EXPECT_EQ(TSettings().GetFlyovers(), c.flyovers) << c.file.size();
+    }
+    WriteFileBytes("data/cf.dat", {0, 1, 1});
+    TSettings settings;
+    settings.SetFlyovers(false);
+    EXPECT_EQ(ReadFileBytes("data/cf.dat"), (Bytes{0, 1, 1, 1}));
+    TSettings reread;
+    EXPECT_FALSE(reread.GetFlyovers());
+    EXPECT_EQ(reread.GetMusic(), 0);
+    EXPECT_EQ(reread.GetPreviewsDone(), 1);
+    reread.SetFlyovers(true);
+    EXPECT_EQ(ReadFileBytes("data/cf.dat"), (Bytes{0, 1, 1}));
+    EXPECT_TRUE(TSettings().GetFlyovers());
+}
+
 TEST_F(SettingsTest, FailedWriteLeavesTheOldFileWhole) {
     WriteFileBytes("data/cf.dat", {1, 1, 1});
     TSettings settings;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "scoped_data_dir.h"
 #include "sim_runner.h"
 #include "sim_script.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -121,6 +123,29 @@ TEST_F(SimProgramTest, ExitCodesTellFailureFromUnreadableInput) {
     EXPECT_EQ(Run("missing.dat"), 2);
     WriteFileText("bad.txt", "fly away\n");
     EXPECT_EQ(Run("ls1L3.dat bad.txt"), 3);
+}
+
+// The script was read without bound: a FIFO blocked the run and /dev/zero grew it to
+// gigabytes. It is read as the game reads its files, and what it is not is said.
+TEST_F(SimProgramTest, AScriptThatIsNoFileOrTooLargeIsRefusedAtOnce) {
+    ASSERT_EQ(mkfifo("pipe.sim", 0600), 0);
+    {
+        std::ofstream("huge.sim", std::ios::binary) << "press right\n";
+        std::filesystem::resize_file("huge.sim", platform::TBinaryReader::DefaultMaxBytes + 1);
+    }
+    const struct {
+        const char* script;
+        const char* said;
+    } cases[] = {
+        {"pipe.sim", "the script pipe.sim is not a regular file, so it is not read"},
+        {"/dev/zero", "the script /dev/zero is not a regular file, so it is not read"},
+        {"huge.sim", "the script huge.sim is 67108865 bytes, more than the 67108864"},
+        {"missing.sim", "cannot read the script missing.sim"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(std::string("ls1L3.dat ") + c.script), 3) << c.script;
+        EXPECT_NE(errors.find(c.said), std::string::npos) << errors;
+    }
 }
 
 // Proving a level needs no pictures and no sounds: without data/ at all the report is the

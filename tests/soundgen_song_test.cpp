@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "dsp.h"
 #include "song.h"
+#include "song_renderer.h"
 #include "test_support.h"
 
 namespace {
@@ -172,3 +176,40 @@ TEST(SongDrums, GroovesRepeatPerBarWithAccentsAndRowVelocities) {
 }
 
 }  // namespace
+
+// The pad's sound-font samples carry a DC offset: the gameplay track sat at +0.02 from the
+// pad's entry to its end, and its loop seam stepped by as much. A rendered song is cleaned
+// of it as the effects are.
+TEST(SongRender, APadSectionHasNoDcOffsetAndTheLoopSeamDoesNotStep) {
+    const std::string soundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
+    if (!std::filesystem::exists(soundFont)) {
+        GTEST_SKIP() << "no " << soundFont << " (tools/install-deps.sh installs it)";
+    }
+    const TSong song = ReadText(
+        "tempo 120\nlevel -21\ntail 2\n"
+        "part lead program=11 human=0\n"
+        "part pad program=89 style=pad low=a3 high=a5 vel=44 volume=70 reverb=70 legato=0.99\n"
+        "section quiet bars=2\n  lead | o5 d4 f4 a4 f4 | o5 e1 |\n"
+        "section padded bars=4\n  chords Dm7 | G9 | Dm7 | G9\n  with pad\n"
+        "order quiet padded\n");
+    soundgen::TSongRenderer renderer(soundFont);
+    const std::vector<float> out = renderer.Render(song);
+    const size_t frames = out.size() / 2;
+    ASSERT_EQ(frames, size_t(12 * soundgen::SampleRate));
+    // The mean of each channel over [from, to) seconds.
+    auto dc = [&](double from, double to, int channel) {
+        const size_t a = size_t(from * soundgen::SampleRate), b = size_t(to * soundgen::SampleRate);
+        double sum = 0;
+        for (size_t i = a; i < b; ++i) {
+            sum += out[2 * i + channel];
+        }
+        return sum / double(b - a);
+    };
+    for (int channel = 0; channel < 2; ++channel) {
+        SCOPED_TRACE(channel);
+        // The pad enters at 4 s and holds to the end; -54 dBFS is far below hearing.
+        EXPECT_LT(std::fabs(dc(5.0, 12.0, channel)), 0.002);
+        // What the loop joins: the end of the pad section and the start of the quiet one.
+        EXPECT_LT(std::fabs(dc(11.75, 12.0, channel) - dc(0.0, 0.25, channel)), 0.002);
+    }
+}

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "app/player_files.h"
+#include "app/save_file.h"
 #include "app/window_settings.h"
 #include "platform/display.h"
 #include "scoped_data_dir.h"
@@ -56,6 +58,31 @@ TEST(WindowSettings, SavedAndLoadedBesideTheOtherPlayerFiles) {
     TWindowSettings huge;
     huge.Load();
     EXPECT_TRUE(huge.GetFullscreen());
+    ResetPlayerFolder();
+}
+
+// A folder in the place of window.cfg was reported as progress that cannot be saved.
+TEST(WindowSettings, AFolderInTheirPlaceIsToldAsTheWindowSettings) {
+    TScopedDataDir dir;
+    ResetPlayerFolder();
+    TSaveFile::ResetWarning();
+    std::filesystem::create_directory("data/window.cfg");
+    TWindowSettings window;
+    testing::internal::CaptureStderr();
+    window.Load();
+    window.SetSize(1100, 700);
+    EXPECT_FALSE(window.Save());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("The window settings are not read: data/window.cfg is a folder"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("The window settings cannot be saved: data/window.cfg is a folder."),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("Progress"), std::string::npos) << said;
+    // The progress warning is still there to be given once for the progress.
+    EXPECT_FALSE(TSaveFile::HasWarned());
+    EXPECT_TRUE(std::filesystem::is_directory("data/window.cfg"));
     ResetPlayerFolder();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "assets/robot_frames.h"
 
 namespace {
 
@@ -1112,7 +1113,9 @@ void TEditorScreen::DrawBoard() {
     for (const levelfile::TRobotRecord& r : doc.GetLevel().robots) {
         const int sx = BoardX + (r.x - firstColumn) * cell, sy = BoardY + (r.y - firstRow) * cell;
         if (robots && r.kind >= 1 && r.kind <= 7 && r.facing >= 1 && r.facing <= 4) {
-            platform::DrawImage(*robots, sx, sy, (r.kind - 1) * 24 + (r.facing - 1) * 6);
+            platform::DrawImage(*robots, sx, sy,
+                                robot_frames::Index(r.kind, r.facing, 0,
+                                                    r.state == 2 || r.speed == 0));
         }
     }
     if (doc.HasStart()) {
@@ -1229,7 +1232,7 @@ void TEditorScreen::DrawEntry(const TEntry& e, int sx, int sy, int size) {
             break;
         case TThing::Robot:
             if (auto robots = Assets ? Assets->GetRobotImage() : nullptr) {
-                platform::DrawImage(*robots, sx, sy, (e.code - 1) * 24 + 6);
+                platform::DrawImage(*robots, sx, sy, robot_frames::Index(e.code, 2, 0, false));
             }
             break;
         case TThing::Command:

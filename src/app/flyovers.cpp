@@ -134,7 +134,20 @@ void TFlyovers::SpawnBatch() {
     }
 }
 
+void TFlyovers::SetEnabled(bool on) {
+    enabled = on;
+    if (!on) {
+        for (platform::TImagePtr& image : images) {
+            image.reset();
+        }
+        allGone = 1;
+    }
+}
+
 void TFlyovers::Update() {
+    if (!enabled) {
+        return;
+    }
     if (allGone == 1) {
         SpawnBatch();
         return;
@@ -182,11 +195,42 @@ void TFlyovers::Cull() {
     }
 }
 
+platform::TViewport TFlyovers::HiddenRect() {
+    platform::TViewport inner{0, 0, 0, 0};
+    if (!CurrentLevel) {
+        return inner;
+    }
+    const TTileMap& map = CurrentLevel->GetMap();
+    const auto screen = [](int axis, int value) {
+        return TCoordinatesConverter::Convert(2, 1, 2, 2, axis, value);
+    };
+    // Only the board's part of the screen: the panel beside it is drawn over them anyway.
+    const int w = BoardView ? BoardView->GetVisibleWidth() : 768;
+    const int h = BoardView ? BoardView->GetVisibleHeight() : 768;
+    const int x0 = std::clamp(screen(1, 48), 0, w);
+    const int y0 = std::clamp(screen(2, 48), 0, h);
+    const int x1 = std::clamp(screen(1, (map.GetWidth() - 1) * 48), 0, w);
+    const int y1 = std::clamp(screen(2, (map.GetHeight() - 1) * 48), 0, h);
+    if (x1 > x0 && y1 > y0) {
+        inner = platform::TViewport{x0, y0, x1 - x0, y1 - y0};
+    }
+    return inner;
+}
+
 void TFlyovers::Draw() {
-    if (allGone == 1) {
+    if (allGone == 1 || !enabled) {
         return;
     }
     BoardView->SaveGraphicsState();
+    // A cloud over a robot or a tile once hid it, and a frowning one looked like a hazard:
+    // each sprite is drawn through the four bands round the inner cells, and only there.
+    const platform::TViewport inner = HiddenRect();
+    const platform::TViewport bands[] = {
+        {0, 0, 1024, inner.y},
+        {0, inner.y + inner.height, 1024, 768 - inner.y - inner.height},
+        {0, inner.y, inner.x, inner.height},
+        {inner.x + inner.width, inner.y, 1024 - inner.x - inner.width, inner.height},
+    };
     for (int i = 0; i < Slots; ++i) {
         if (!images[i]) {
             continue;
@@ -215,7 +259,12 @@ void TFlyovers::Draw() {
         const int w = images[i]->GetWidth();
         const int h = images[i]->GetHeight();
         if (sx > -w && sy > -h && sy < 768) {
-            platform::DrawImage(*images[i], sx, sy);
+            for (const platform::TViewport& band : bands) {
+                if (band.width > 0 && band.height > 0) {
+                    platform::SetViewport(band.x, band.y, band.width, band.height);
+                    platform::DrawImage(*images[i], sx, sy);
+                }
+            }
         }
     }
     platform::SetRotation(0);

@@ -1,7 +1,10 @@
 #pragma once
-// Clouds and the odd aircraft drifting over the board while a level runs.
+// Clouds and the odd aircraft drifting over the board while a level runs. They are shown
+// only over the frame and the board's outer ring, never over the cells inside it, which
+// hold what the player must see; Options can turn them off altogether.
 #include <cstdint>
 
+#include "platform/graphics.h"
 #include "platform/image.h"
 
 class TFlyovers {
@@ -18,6 +21,12 @@ class TFlyovers {
     void SpawnBatch();
     // The pause sets the step clock back so the sprites do not jump on resume.
     void ResetTimer() { lastStep = 0; }
+    // Off: what is in the air goes at once, and nothing new starts.
+    void SetEnabled(bool on);
+    bool IsEnabled() const { return enabled; }
+    // The screen rectangle of the board's inner cells (all but the outer ring), where no
+    // flyover is drawn: x, y, width, height, clipped to the screen.
+    static platform::TViewport HiddenRect();
 
     int GetAllGone() const { return allGone; }
     const platform::TImagePtr& GetImage(int i) const { return images[i]; }
@@ -41,6 +50,7 @@ class TFlyovers {
     bool CoversWhatMatters(int i) const;
 
     int64_t lastStep = 0;
+    bool enabled = true;
     int allGone = 1;
     platform::TImagePtr images[Slots];
     int headings[Slots] = {};

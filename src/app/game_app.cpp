@@ -97,21 +97,28 @@ TGameApp::TGameApp() {
     exitButton.SetRect(364, 420, 296, 71);
     exitButton.SetImages(364, 405, "data/graphics/exitup.png", "data/graphics/exitdown.png");
 
-    musicOffButton.SetRect(354, 244, 316, 80);
-    musicOffButton.SetImages(354, 244, "data/graphics/musicOffUp.png",
+    // Four buttons within the menu's panel behind them (x 344..680, y 138..538).
+    musicOffButton.SetRect(354, 152, 316, 80);
+    musicOffButton.SetImages(354, 152, "data/graphics/musicOffUp.png",
                              "data/graphics/musicOffDown.png");
-    musicOnButton.SetRect(354, 244, 316, 80);
-    musicOnButton.SetImages(354, 244, "data/graphics/musicOnUp.png",
+    musicOnButton.SetRect(354, 152, 316, 80);
+    musicOnButton.SetImages(354, 152, "data/graphics/musicOnUp.png",
                             "data/graphics/musicOnDown.png");
-    soundOffButton.SetRect(354, 354, 316, 80);
-    soundOffButton.SetImages(354, 354, "data/graphics/soundOffUp.png",
+    soundOffButton.SetRect(354, 242, 316, 80);
+    soundOffButton.SetImages(354, 242, "data/graphics/soundOffUp.png",
                              "data/graphics/soundOffDown.png");
-    soundOnButton.SetRect(354, 354, 316, 80);
-    soundOnButton.SetImages(354, 354, "data/graphics/soundOnUp.png",
+    soundOnButton.SetRect(354, 242, 316, 80);
+    soundOnButton.SetImages(354, 242, "data/graphics/soundOnUp.png",
                             "data/graphics/soundOnDown.png");
-    backButton.SetRect(364, 454, 296, 71);
+    cloudsOffButton.SetRect(354, 332, 316, 80);
+    cloudsOffButton.SetImages(354, 332, "data/graphics/cloudsOffUp.png",
+                              "data/graphics/cloudsOffDown.png");
+    cloudsOnButton.SetRect(354, 332, 316, 80);
+    cloudsOnButton.SetImages(354, 332, "data/graphics/cloudsOnUp.png",
+                             "data/graphics/cloudsOnDown.png");
+    backButton.SetRect(364, 432, 296, 71);
     // Back has its own picture: the Exit door here read as quitting the game.
-    backButton.SetImages(364, 454, "data/graphics/backup.png", "data/graphics/backdown.png");
+    backButton.SetImages(364, 432, "data/graphics/backup.png", "data/graphics/backdown.png");
 }
 
 TGameApp::~TGameApp() = default;
@@ -165,6 +172,7 @@ void TGameApp::Init() {
     platform::PrintLine("Works");
     soundPlayer->SetMusicOn(settings->GetMusic());
     soundPlayer->SetSoundOn(settings->GetSound());
+    flyovers->SetEnabled(settings->GetFlyovers());
     soundPlayer->PlayMusic(7);
     platform::ShowSystemPointer(false);
     // The loading pictures are shown once only.
@@ -366,7 +374,8 @@ void TGameApp::UpdateOptions() {
     }
     THotspot& music = settings->GetMusic() == 1 ? musicOnButton : musicOffButton;
     THotspot& sound = settings->GetSound() == 1 ? soundOnButton : soundOffButton;
-    if (THotspot* button = optionsNavigator.Update({&music, &sound, &backButton})) {
+    THotspot& clouds = settings->GetFlyovers() ? cloudsOnButton : cloudsOffButton;
+    if (THotspot* button = optionsNavigator.Update({&music, &sound, &clouds, &backButton})) {
         THotspot::PressFromKeyboard(*button, [this] { ClickOptions(); });
     }
 }
@@ -385,6 +394,9 @@ void TGameApp::ClickOptions() {
         }
     } else if (soundOffButton.IsMouseOver()) {
         settings->SetSound(1);
+    }
+    if (cloudsOnButton.IsMouseOver()) {
+        settings->SetFlyovers(!settings->GetFlyovers());
     }
     if (backButton.IsMouseOver()) {
         state = Menu;
@@ -1346,6 +1358,7 @@ void TGameApp::DrawOptions() {
     }
     (settings->GetMusic() == 1 ? musicOnButton : musicOffButton).Draw();
     (settings->GetSound() == 1 ? soundOnButton : soundOffButton).Draw();
+    (settings->GetFlyovers() ? cloudsOnButton : cloudsOffButton).Draw();
     backButton.Draw();
     DrawCursor();
 }
@@ -1372,6 +1385,7 @@ TGameApp::TRedraw TGameApp::FrameRedraw() {
         platform::MouseDown(1) ? 1 : 0,
         settings->GetMusic(),
         settings->GetSound(),
+        settings->GetFlyovers() ? 1 : 0,
         help->GetPage(),
         // A keyboard focus moved is a changed screen too.
         reinterpret_cast<intptr_t>(menuNavigator.GetFocused()),
@@ -1524,8 +1538,9 @@ void TGameApp::Draw() {
             // The board view clears the screen first thing: a second full clear here would
             // cost a 3 MB fill every frame for nothing.
             BoardView->DrawBoard(*CurrentLevel);
-            flyovers->Draw();
             BoardView->DrawFrame(ThePlayer().GetPaused() != 0);
+            // Over the frame: they are kept off the inner cells, and would be lost under it.
+            flyovers->Draw();
             panel->Draw();
             commandCursor.Draw();
             DrawWatchBanner();

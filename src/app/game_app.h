@@ -282,7 +282,8 @@ class TGameApp {
     THotspot scrollLeft{0, 350, 40, 70};
     int64_t scrollTimer = 0;
     THotspot playButton, optionsButton, helpButton, exitButton;
-    THotspot musicOffButton, musicOnButton, soundOffButton, soundOnButton, backButton;
+    THotspot musicOffButton, musicOnButton, soundOffButton, soundOnButton, cloudsOffButton,
+        cloudsOnButton, backButton;
     std::unique_ptr<TSoundPlayer> soundPlayer;
     int skipSavePoint = 0;
     std::unique_ptr<TSettings> settings;

@@ -4,6 +4,7 @@
 
 #include "app/globals.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/program.h"
 #include "rules/level.h"
 
@@ -26,16 +27,29 @@ bool IsDigits(const std::string& s) {
 void TLevelSet::Load(int number) {
     setNumber = number;
     platform::TBinaryReader in;
-    // The set file is a name line and a count.
-    if (in.Open(LevelDirectory + std::string("ls") + std::to_string(setNumber) + ".dat",
-                64 * 1024)) {
+    const std::string setFile =
+        LevelDirectory + std::string("ls") + std::to_string(setNumber) + ".dat";
+    // The set file is a name line and a count. One that is empty or ends before its count
+    // would read as a set of no levels: it is taken as one that cannot be read.
+    bool read = in.Open(setFile, 64 * 1024);
+    if (read) {
         name = in.ReadLine();
+        read = !in.AtEnd();
         levelCount = in.ReadByte();
-    } else {
+        if (!read) {
+            platform::PrintError(platform::ResolvePath(setFile) +
+                                 " holds no level count (it is empty or cut short); the "
+                                 "default set of 40 levels is used.");
+        }
+    } else if (!in.GetError().empty()) {
+        platform::PrintError(in.GetError() + "; the default set of 40 levels is used.");
+    }
+    if (!read) {
         name = "Default Level Set";
         levelCount = 40;
     }
     levels.assign(levelCount, nullptr);
+    errors.assign(levelCount, std::string());
     paths.clear();
     ScanDirectory(LevelDirectory);
     current = 1;
@@ -60,7 +74,7 @@ void TLevelSet::Reload(int number) {
     if (number < 1 || number > levelCount) {
         return;
     }
-    levels[number - 1] = ReadLevel(GetLevelPath(number));
+    levels[number - 1] = ReadLevel(GetLevelPath(number), errors[number - 1]);
 }
 
 std::string TLevelSet::GetLevelPath(int number) const {
@@ -79,9 +93,10 @@ bool TLevelSet::LoadSingle(const std::string& path, int number) {
     name.clear();
     levelCount = number;
     levels.assign(number, nullptr);
+    errors.assign(number, std::string());
     paths.assign(number, std::string());
     paths[number - 1] = path;
-    levels[number - 1] = ReadLevel(path);
+    levels[number - 1] = ReadLevel(path, errors[number - 1]);
     current = number;
     ShowCurrent();
     return levels[number - 1] != nullptr;
@@ -106,10 +121,12 @@ void TLevelSet::LoadLevelFile(const std::string& path) {
         return;
     }
     const int number = std::atoi(digits.c_str());
-    if (number < 1 || number > levelCount || !platform::FileExists(path)) {
+    // A name that is not a file (a FIFO, a folder, a link to a device) is still read, so
+    // that the reader's refusal says what is wrong with it.
+    if (number < 1 || number > levelCount) {
         return;
     }
-    levels[number - 1] = ReadLevel(path);
+    levels[number - 1] = ReadLevel(path, errors[number - 1]);
 }
 
 void TLevelSet::Step(int delta) {
@@ -128,16 +145,25 @@ std::shared_ptr<TLevel> TLevelSet::GetLevel(int number) const {
     return levels[number - 1];
 }
 
-std::shared_ptr<TLevel> TLevelSet::ReadLevel(const std::string& path) {
+std::shared_ptr<TLevel> TLevelSet::ReadLevel(const std::string& path, std::string& error) {
     auto level = std::make_shared<TLevel>();
+    error.clear();
     if (!level->Load(path)) {
         // The slot stays empty, as for a missing file; the designer learns which file and why.
-        if (!level->GetLoadError().empty()) {
-            platform::PrintError("Level file " + path + " is left out: " + level->GetLoadError());
+        error = level->GetLoadError();
+        if (!error.empty()) {
+            platform::PrintError("Level file " + path + " is left out: " + error);
         }
         return nullptr;
     }
     return level;
+}
+
+std::string TLevelSet::GetLevelError(int number) const {
+    if (number < 1 || number > static_cast<int>(errors.size())) {
+        return "";
+    }
+    return errors[number - 1];
 }
 
 void TLevelSet::ShowCurrent() {

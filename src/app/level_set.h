@@ -22,6 +22,9 @@ class TLevelSet {
     std::shared_ptr<TLevel> GetLevel(int number) const;
     // The file level M is read from.
     std::string GetLevelPath(int number) const;
+    // Why level M's file was not read (it names the file), or "" when it was read or is
+    // simply not there.
+    std::string GetLevelError(int number) const;
     // A set of its own made of one level file, played as level `number` of set 1 (the
     // headless runner uses it). Reload reads the same file again. False when the file
     // cannot be read.
@@ -29,7 +32,8 @@ class TLevelSet {
 
   private:
     // A fresh level read from path, or nullptr when the file cannot be read.
-    static std::shared_ptr<TLevel> ReadLevel(const std::string& path);
+    // The reason goes to error ("" when the file is just missing).
+    static std::shared_ptr<TLevel> ReadLevel(const std::string& path, std::string& error);
     // Makes the current level the global CurrentLevel.
     void ShowCurrent();
 
@@ -38,6 +42,7 @@ class TLevelSet {
     int levelCount = 0;
     int current = 0;
     std::vector<std::shared_ptr<TLevel>> levels;
+    std::vector<std::string> errors;
     // Where each level was read from when it is not the set's usual file name.
     std::vector<std::string> paths;
 };

@@ -8,6 +8,19 @@ namespace {
 bool warned = false;
 }  // namespace
 
+bool TSaveFile::WriteWindowSettings(const std::string& path, const std::vector<uint8_t>& bytes) {
+    if (platform::WriteFileReplacing(path, bytes)) {
+        return true;
+    }
+    // Saved once, as the game ends: nothing of the player's progress is at stake, so the
+    // line says what is lost instead of the progress warning.
+    const std::string where = platform::ResolvePath(path);
+    platform::PrintError("The window settings cannot be saved: " + where +
+                         (platform::IsDirectory(where) ? " is a folder" : " cannot be written") +
+                         ". The next run opens the window as this one did.");
+    return false;
+}
+
 bool TSaveFile::Write(const std::string& path, const std::vector<uint8_t>& bytes) {
     if (platform::WriteFileReplacing(path, bytes)) {
         return true;

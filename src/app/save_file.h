@@ -11,6 +11,8 @@ class TSaveFile {
     // Replaces the file through a new file and a rename, so a crash or power cut during the
     // write leaves the old content intact. False when it could not be written.
     static bool Write(const std::string& path, const std::vector<uint8_t>& bytes);
+    // The same for the window settings, whose failure is told as theirs, not the progress's.
+    static bool WriteWindowSettings(const std::string& path, const std::vector<uint8_t>& bytes);
     // The folder that holds the player's own files (progress, settings, replays). Everything
     // the player makes is placed through this one function, so that moving it is one change.
     static std::string Folder();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/game_app.h"
+#include "app/flyovers.h"
 #include "app/globals.h"
 #include "app/sound_player.h"
 #include "app/player_files.h"
@@ -39,10 +40,20 @@ void TSettings::SetSound(int flag) {
     }
 }
 
+void TSettings::SetFlyovers(bool on) {
+    flyoversHidden = on ? 0 : 1;
+    Save();
+    if (App != nullptr) {
+        App->GetFlyovers().SetEnabled(on);
+    }
+}
+
 void TSettings::Load() {
     platform::TBinaryReader in;
-    // The file is three bytes; whatever follows them was never read.
-    if (!in.Open(SettingsPath(), 3, true)) {
+    // The file is four bytes; whatever follows them was never read. Earlier builds wrote
+    // three and read only those: the fourth says "hidden", so their files, read as zeros past
+    // the end, keep the flyovers on.
+    if (!in.Open(SettingsPath(), 4, true)) {
         if (in.GetError().empty()) {
             Save();
         } else {
@@ -54,11 +65,16 @@ void TSettings::Load() {
     musicOn = in.ReadByte();
     soundOn = in.ReadByte();
     previewsDone = in.ReadByte();
+    flyoversHidden = in.ReadByte() != 0 ? 1 : 0;
 }
 
 void TSettings::Save() {
-    const std::vector<uint8_t> bytes = {static_cast<uint8_t>(musicOn & 0xFF),
-                                        static_cast<uint8_t>(soundOn & 0xFF),
-                                        static_cast<uint8_t>(previewsDone & 0xFF)};
+    std::vector<uint8_t> bytes = {static_cast<uint8_t>(musicOn & 0xFF),
+                                  static_cast<uint8_t>(soundOn & 0xFF),
+                                  static_cast<uint8_t>(previewsDone & 0xFF)};
+    // With the flyovers on the file stays the three bytes every build has written.
+    if (flyoversHidden != 0) {
+        bytes.push_back(1);
+    }
     TSaveFile::Write(SettingsPath(), bytes);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The player's settings, kept in "cf.dat" of the player's folder (levels/player_files.h):
-// music on, sound on, previews generated.
+// music on, sound on, previews generated, flyovers hidden.
 class TSettings {
 public:
     // Defaults 1, 1, 0, then the file (written with the defaults when missing).
@@ -11,6 +11,10 @@ public:
     void SetMusic(int flag);
     int GetSound() const { return soundOn; }
     void SetSound(int flag);
+    // Clouds and aircraft over the board, on unless the player turned them off.
+    bool GetFlyovers() const { return !flyoversHidden; }
+    // Stores, saves at once and passes the choice on to the flyovers.
+    void SetFlyovers(bool on);
     int GetPreviewsDone() const { return previewsDone; }
     void SetPreviewsDone(int flag) { previewsDone = flag; }
     void Load();
@@ -20,4 +24,5 @@ private:
     int musicOn = 1;
     int soundOn = 1;
     int previewsDone = 0;
+    int flyoversHidden = 0;
 };

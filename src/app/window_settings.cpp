@@ -6,6 +6,7 @@
 #include "app/player_files.h"
 #include "app/save_file.h"
 #include "platform/files.h"
+#include "platform/program.h"
 
 namespace {
 const char* const FileName = "window.cfg";
@@ -75,6 +76,10 @@ std::string TWindowSettings::Format() const {
 void TWindowSettings::Load() {
     platform::TBinaryReader in;
     if (!in.Open(PlayerFilePath(FileName))) {
+        if (!in.GetError().empty()) {
+            platform::PrintError("The window settings are not read: " + in.GetError() +
+                                 "; the window opens at its usual size.");
+        }
         return;
     }
     // Nothing sensible is this long; a huge file is not read into a string.
@@ -87,5 +92,6 @@ void TWindowSettings::Load() {
 
 bool TWindowSettings::Save() const {
     const std::string text = Format();
-    return TSaveFile::Write(PlayerFilePath(FileName), std::vector<uint8_t>(text.begin(), text.end()));
+    return TSaveFile::WriteWindowSettings(PlayerFilePath(FileName),
+                                          std::vector<uint8_t>(text.begin(), text.end()));
 }

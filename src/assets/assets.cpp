@@ -5,6 +5,7 @@
 
 #include "platform/audio.h"
 #include "platform/files.h"
+#include "assets/robot_frames.h"
 
 std::shared_ptr<TAssets> Assets;
 
@@ -21,7 +22,7 @@ TAssets::TAssets() {
     openingScreen = LoadImage("data/graphics/opening.jpg", ImageDefault);
     closingScreen = LoadImage("data/graphics/closing.jpg", ImageDefault);
     endOfSetScreen = LoadImage("data/graphics/endofset.jpg", ImageDefault);
-    robotImage = LoadStrip("data/graphics/robots.png", 168);
+    robotImage = LoadStrip("data/graphics/robots.png", robot_frames::Count);
     commandImage = LoadStrip("data/graphics/robotcommands.bmp", 13);
     playerImages[0] = LoadImage("data/graphics/playerup.bmp", ImageMasked);
     playerImages[1] = LoadImage("data/graphics/playerright.bmp", ImageMasked);

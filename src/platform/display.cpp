@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -394,6 +395,19 @@ bool OpenDisplay(const TDisplayOptions& options) {
         }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             PrintError(std::string("Could not start the video system: ") + SDL_GetError());
+            return false;
+        }
+        // Without a real display SDL falls back to a driver that shows nothing, and the game
+        // would run unseen with no way to end it. Only a caller who asked for such a driver
+        // (the tests, a headless run) gets one.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const bool invisible = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 ||
+                                                     std::strcmp(driver, "dummy") == 0);
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if (!options.headless && invisible && (asked == nullptr || *asked == '\0')) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            PrintError("There is no display to show the game on (no X11 or Wayland session "
+                       "could be reached; is DISPLAY or WAYLAND_DISPLAY set?).");
             return false;
         }
         display.videoStarted = true;

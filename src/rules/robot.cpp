@@ -97,7 +97,7 @@ void TRobot::Step(TLevel& level) {
 }
 
 void TRobot::Animate(int64_t now) {
-    if (state == 2 || speed == 0) {
+    if (IsStopped()) {
         return;
     }
     if (now - lastFrameTime > msPerFrame) {
@@ -184,10 +184,6 @@ void TRobot::DrillerAction(TLevel& level, int a, int b) {
         level.Sound(TSoundCue::Drill, a, b);
         level.SpawnCellEffect(a, b, 129);
     }
-}
-
-int TRobot::FrameIndex() const {
-    return (kind - 1) * 24 + (facing - 1) * 6 + animFrame;
 }
 
 void TRobot::TurnRight() {

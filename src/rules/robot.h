@@ -45,8 +45,8 @@ class TRobot {
     void Animate(int64_t now);
     // 0 the robot dies, 1 it lives on, 2 it leaves the board without dying.
     int ProcessCell(TLevel& level);
-    // The picture in the robot strip: kind, facing and walking frame.
-    int FrameIndex() const;
+    // Standing still (stopped, or with no speed): it walks nowhere and is drawn so.
+    bool IsStopped() const { return state == 2 || speed == 0; }
     void TurnRight();
     void SnapToCell();
     void PlaceAt(int cx, int cy);

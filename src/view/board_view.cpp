@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "assets/assets.h"
+#include "assets/robot_frames.h"
 #include "platform/clock.h"
 #include "view/coordinates_converter.h"
 #include "rules/level.h"
@@ -224,7 +225,7 @@ void TBoardView::DrawPicture(const TLevel& level, int x, int y, int cellPixels) 
             }
             platform::DrawImage(*robots, x + static_cast<int>(robot->GetX() * scale),
                                 y + static_cast<int>(robot->GetY() * scale),
-                                robot->FrameIndex());
+                                RobotFrame(*robot));
         }
     }
     const TPlayer& player = level.GetPlayer();
@@ -334,6 +335,11 @@ void TBoardView::DrawBeam(const TLevel& level, const TLaser& laserRef, int glowW
     }
 }
 
+int TBoardView::RobotFrame(const TRobot& robot) {
+    return robot_frames::Index(robot.GetKind(), robot.GetFacing(), robot.GetAnimFrame(),
+                               robot.IsStopped());
+}
+
 void TBoardView::DrawRobot(const TLevel& level, const TRobot& robot) {
     // A kind or facing that no level should hold has no picture in the strip.
     const int kind = robot.GetKind();
@@ -348,7 +354,7 @@ void TBoardView::DrawRobot(const TLevel& level, const TRobot& robot) {
     const int sx = ToViewX(level, static_cast<int>(robot.GetX()));
     const int sy = ToViewY(level, static_cast<int>(robot.GetY()));
     if (IsOnBoard(sx, sy)) {
-        platform::DrawImage(*image, sx, sy, robot.FrameIndex());
+        platform::DrawImage(*image, sx, sy, RobotFrame(robot));
     }
 }
 

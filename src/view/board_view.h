@@ -56,6 +56,8 @@ class TBoardView {
     void DrawBeams(const TLevel& level);
     void DrawBeam(const TLevel& level, const TLaser& laser, int glowWidth);
     void DrawRobot(const TLevel& level, const TRobot& robot);
+    // The robot's picture in the strip: its kind, facing and walking frame, or standing.
+    static int RobotFrame(const TRobot& robot);
     void DrawPlayer(const TLevel& level);
     void DrawCellEffects(const TLevel& level);
     void DrawSavedSign(const TLevel& level);

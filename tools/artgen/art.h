@@ -140,7 +140,9 @@ void DrawObjectTile(cairo_t* cr, int code);
 void DrawObjectAnim(cairo_t* cr, int code, int frame, int frames);
 void DrawTopTile(cairo_t* cr, int code);
 void DrawTopAnim(cairo_t* cr, int code, int frame, int frames);
-void DrawRobot(cairo_t* cr, int kind, int facing, int step);
+// A robot of a kind facing 1..4 (up, right, down, left) at walking frame step; a stopped one
+// stands dimmed, its heading mark unlit, with a pause plate in place of its emblem.
+void DrawRobot(cairo_t* cr, int kind, int facing, int step, bool stopped = false);
 void DrawPlayer(cairo_t* cr, int facing);
 void DrawCommand(cairo_t* cr, int frame);
 // A whole cell as the board shows it: ground, then ice and bends over water at 75 %.

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "art.h"
+#include "assets/robot_frames.h"
 
 namespace artgen {
 
@@ -161,19 +162,26 @@ void WriteContactSheet(const std::string& path) {
         DrawGroundTile(cr, 2);
         DrawTopAnim(cr, frames2[i].first, frames2[i].second, a2[frames2[i].first - 129].frames);
     });
-    Heading(cr, "Robots: kinds 1..7, two rows each; up, right, down, left x 6 walking frames", 20,
-            y);
+    Heading(cr,
+            "Robots: kinds 1..7, two rows each; up, right, down, left x 6 walking frames; then "
+            "each kind and facing stopped",
+            20, y);
     std::vector<TItem> robots;
-    for (int i = 0; i < 168; ++i) {
-        const int kind = i / 24 + 1, facing = (i % 24) / 6 + 1;
-        robots.push_back({std::to_string(kind) + "." + std::to_string(facing) + " #" +
-                              std::to_string(i % 6),
-                          p.Text("name.robot" + std::to_string(kind)) + ", " +
-                              p.Text("name.facing" + std::to_string(facing))});
+    for (int i = 0; i < robot_frames::Count; ++i) {
+        const robot_frames::TPose pose = robot_frames::PoseOf(i);
+        // A stopped picture says so in its code line: the meaning has room for the kind only.
+        robots.push_back({std::to_string(pose.kind) + "." + std::to_string(pose.facing) +
+                              (pose.stopped ? " " + p.Text("name.stopped")
+                                            : " #" + std::to_string(pose.walkFrame)),
+                          p.Text("name.robot" + std::to_string(pose.kind)) +
+                              (pose.stopped ? ""
+                                            : ", " + p.Text("name.facing" +
+                                                            std::to_string(pose.facing)))});
     }
     y = Grid(cr, y + 12, robots, 12, [](cairo_t* cr, int i) {
         DrawGroundTile(cr, 2);
-        DrawRobot(cr, i / 24 + 1, (i % 24) / 6 + 1, i % 6);
+        const robot_frames::TPose pose = robot_frames::PoseOf(i);
+        DrawRobot(cr, pose.kind, pose.facing, pose.walkFrame, pose.stopped);
     });
     Heading(cr, "Command frames 0..12 (1..11 over the tile of frame 0), player up/right/down/left",
             20, y);

@@ -365,7 +365,9 @@ void TitleScreen(const std::string& path, int kind) {
 
 // ---- buttons ----
 
-enum class TIcon { None, Play, Gear, Help, Door, Music, Sound, Menu, Restart, Resume, Prev, Next };
+enum class TIcon {
+    None, Play, Gear, Help, Door, Music, Sound, Cloud, Menu, Restart, Resume, Prev, Next
+};
 
 void Icon(cairo_t* cr, TIcon icon, double x, double y, double s, const TRgb& ink) {
     cairo_save(cr);
@@ -412,6 +414,14 @@ void Icon(cairo_t* cr, TIcon icon, double x, double y, double s, const TRgb& ink
             cairo_line_to(cr, 2, 9);
             cairo_line_to(cr, -4, 3.5);
             cairo_line_to(cr, -9, 3.5);
+            cairo_close_path(cr);
+            break;
+        case TIcon::Cloud:
+            // three puffs on a flat base, one outline round them all
+            cairo_move_to(cr, -8, 8);
+            cairo_arc(cr, -6, 3.5, 4.8, kPi * 0.65, kPi * 1.6);
+            cairo_arc(cr, 0.5, -1.5, 6.5, kPi * 1.1, kPi * 1.9);
+            cairo_arc(cr, 7, 3.5, 4.5, kPi * 1.4, kPi * 2.5);
             cairo_close_path(cr);
             break;
         case TIcon::Menu:
@@ -1205,7 +1215,10 @@ void WriteScreens(const std::string& dir) {
                  {{"musicOnUp.png", "musicOnDown.png", T("button.music_on"), TIcon::Music, 1},
                   {"musicOffUp.png", "musicOffDown.png", T("button.music_off"), TIcon::Music, 0},
                   {"soundOnUp.png", "soundOnDown.png", T("button.sound_on"), TIcon::Sound, 1},
-                  {"soundOffUp.png", "soundOffDown.png", T("button.sound_off"), TIcon::Sound, 0}});
+                  {"soundOffUp.png", "soundOffDown.png", T("button.sound_off"), TIcon::Sound, 0},
+                  {"cloudsOnUp.png", "cloudsOnDown.png", T("button.clouds_on"), TIcon::Cloud, 1},
+                  {"cloudsOffUp.png", "cloudsOffDown.png", T("button.clouds_off"), TIcon::Cloud,
+                   0}});
     ButtonFamily(dir, 100, 36,
                  {{"playmenuup.png", "playmenudown.png", T("button.menu"), TIcon::Menu, -1}});
     ButtonFamily(

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "art.h"
+#include "assets/robot_frames.h"
 
 namespace artgen {
 
@@ -231,8 +232,11 @@ void Tool(cairo_t* cr, int kind, int step) {
 
 }  // namespace
 
-void DrawRobot(cairo_t* cr, int kind, int facing, int step) {
-    TRgb body = KindColor(kind);
+void DrawRobot(cairo_t* cr, int kind, int facing, int step, bool stopped) {
+    // A stopped robot is the kind's colour greyed and darkened: it still tells its kind, but
+    // no longer looks like one on the move.
+    const TRgb body =
+        stopped ? Darker(Mix(KindColor(kind), Pal("steel_dark"), 0.55), 0.15) : KindColor(kind);
     double bob = (step % 2) ? 0.6 : 0.0;
     cairo_save(cr);
     FaceTo(cr, facing);
@@ -245,44 +249,54 @@ void DrawRobot(cairo_t* cr, int kind, int facing, int step) {
     RoundRect(cr, 8.5, 6.5, 31, 37, 10);
     LitPath(cr, body, 8.5, 6.5, 31, 37, 0.45);
     OutlineDefault(cr, 2.4);
-    RoundRect(cr, 11.5, 19, 25, 22, 7);
+    RoundRect(cr, 11.5, 21, 25, 20, 7);
     Outline(cr, 1.2, Darker(body, 0.3));
-    // visor with two eyes at the front: it says where the robot is heading
-    RoundRect(cr, 12, 8.5, 24, 8.5, 4.2);
-    SetRgb(cr, Pal("visor"));
+    // The heading mark: a bold arrowhead that pokes out of the shell at the front, so the way
+    // the robot goes shows in its outline even at 8 pixels a cell. Lit while it moves, dark
+    // when it stands.
+    cairo_move_to(cr, 24, 0);
+    cairo_line_to(cr, 45, 23);
+    cairo_line_to(cr, 24, 17);
+    cairo_line_to(cr, 3, 23);
+    cairo_close_path(cr);
+    SetRgb(cr, stopped ? Pal("steel") : Pal("lamp"));
     cairo_fill_preserve(cr);
-    OutlineDefault(cr, 1.6);
-    TRgb eye = Pal("robot_eye");
-    for (double x : {18.5, 29.5}) {
-        Circle(cr, x, 12.8, 2.6);
-        SetRgb(cr, eye);
-        cairo_fill(cr);
-        Circle(cr, x - 0.8, 12.0, 0.9);
-        SetRgb(cr, {1, 1, 1});
-        cairo_fill(cr);
-    }
-    // antenna at the back, its lamp blinks every other step
+    OutlineDefault(cr, 2);
+    // antenna at the back, its lamp blinks every other step; off when standing
     cairo_move_to(cr, 32, 41);
     cairo_line_to(cr, 33, 45.5);
     Outline(cr, 1.6, Pal("outline"));
     Circle(cr, 33, 45.5, 2);
-    SetRgb(cr, (step / 3) % 2 ? Pal("switch_off") : Lighter(Pal("switch_off"), 0.5));
+    SetRgb(cr, stopped ? Pal("steel_dark")
+                       : (step / 3) % 2 ? Pal("switch_off") : Lighter(Pal("switch_off"), 0.5));
     cairo_fill_preserve(cr);
     OutlineDefault(cr, 1);
     // the emblem plate, upright whatever the facing
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
-    double px = m.xx * 24 + m.xy * 29.5 + m.x0, py = m.yx * 24 + m.yy * 29.5 + m.y0;
+    double px = m.xx * 24 + m.xy * 31 + m.x0, py = m.yx * 24 + m.yy * 31 + m.y0;
     cairo_restore(cr);
     cairo_save(cr);
     cairo_matrix_t base;
     cairo_get_matrix(cr, &base);
     cairo_identity_matrix(cr);
-    Circle(cr, px, py, 9.5);
-    SetRgb(cr, Lighter(body, 0.85));
-    cairo_fill_preserve(cr);
-    OutlineDefault(cr, 1.6);
-    KindSymbol(cr, kind, px, py, 7.5, Darker(body, 0.5));
+    Circle(cr, px, py, 9);
+    if (stopped) {
+        // a pause sign in place of the emblem: this one waits for a command or a switch
+        SetRgb(cr, Pal("steel_light"));
+        cairo_fill_preserve(cr);
+        OutlineDefault(cr, 1.6);
+        for (double dx : {-3.2, 3.2}) {
+            RoundRect(cr, px + dx - 1.8, py - 5, 3.6, 10, 1);
+            SetRgb(cr, Pal("outline"));
+            cairo_fill(cr);
+        }
+    } else {
+        SetRgb(cr, Lighter(body, 0.85));
+        cairo_fill_preserve(cr);
+        OutlineDefault(cr, 1.6);
+        KindSymbol(cr, kind, px, py, 7.1, Darker(body, 0.5));
+    }
     cairo_set_matrix(cr, &base);
     cairo_restore(cr);
 }
@@ -502,8 +516,9 @@ void Cloud(cairo_t* cr, double w, double h, bool mad, uint32_t seed) {
 
 void WriteSprites(const std::string& dir) {
     {
-        auto strip = MakeStrip(168, 24, [](cairo_t* cr, int i) {
-            DrawRobot(cr, i / 24 + 1, (i % 24) / 6 + 1, i % 6);
+        auto strip = MakeStrip(robot_frames::Count, 24, [](cairo_t* cr, int i) {
+            const robot_frames::TPose pose = robot_frames::PoseOf(i);
+            DrawRobot(cr, pose.kind, pose.facing, pose.walkFrame, pose.stopped);
         });
         Save(*strip, dir + "/robots.png");
     }

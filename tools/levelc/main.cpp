@@ -4,18 +4,15 @@
 //   botfield-levelc [--strict] SOURCE -o LEVEL.dat
 //   botfield-levelc --decompile LEVEL.dat -o SOURCE
 //   botfield-levelc --set NAME COUNT -o ls1.dat
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "levelfile/level_model.h"
 #include "levelfile/level_source.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -26,51 +23,27 @@ int Usage() {
     return 2;
 }
 
-// Only regular files are read: a directory, a FIFO or a device would abort, block or never
-// end. The reason goes to the caller for the message.
+// Read as the editor reads a level or its source: only a regular file of at most the
+// reader's limit, so a folder, a FIFO, a device or a file of gigabytes is refused at once
+// instead of aborting, blocking or filling the memory. The reason names the file.
 bool ReadFile(const std::string& path, std::string& out, std::string& why) {
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0) {
-        why = "cannot read the file";
+    platform::TBinaryReader in;
+    if (!in.Open(path)) {
+        why = in.GetError().empty() ? path + ": cannot read the file (there is none)"
+                                    : in.GetError();
         return false;
     }
-    if (!S_ISREG(st.st_mode)) {
-        why = S_ISDIR(st.st_mode) ? "is a directory, not a file"
-                                  : "is not a regular file (a pipe or a device?)";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        why = "cannot read the file";
-        return false;
-    }
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        why = "cannot read the file";
-        return false;
-    }
+    const std::vector<uint8_t> bytes = in.ReadBlock(in.GetSize());
+    out.assign(bytes.begin(), bytes.end());
     return true;
 }
 
-// Written beside the target and renamed over it, so a failed build never leaves half a file
-// that a later incremental build would take for finished.
+// Written as the game writes its files: a new temporary file of a name of its own (never one
+// that is there already, so a link planted beside the target is not followed) renamed over
+// the target, so a failed build never leaves half a file that a later incremental build
+// would take for finished.
 bool WriteFile(const std::string& path, const std::string& bytes) {
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            return false;
-        }
-        out.write(bytes.data(), std::streamsize(bytes.size()));
-        if (!out.good()) {
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    return platform::WriteFileReplacing(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 
 void Report(const std::string& file, const levelfile::TDiagnostic& d, const char* what) {
@@ -130,7 +103,7 @@ int main(int argc, char** argv) {
     const std::string& input = inputs[0];
     std::string text, why;
     if (!ReadFile(input, text, why)) {
-        std::cerr << input << ": " << why << "\n";
+        std::cerr << why << "\n";
         return 1;
     }
 

@@ -18,9 +18,8 @@
 // input of every frame of its last attempt.
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/display.h"
 #include "platform/files.h"
@@ -122,13 +121,15 @@ int main(int argc, char** argv) {
 
     TSimScript script;
     if (!scriptPath.empty()) {
-        std::ifstream in(scriptPath, std::ios::binary);
-        if (!in) {
-            return Usage("cannot read the script " + scriptPath);
+        // Read as the game reads its files: a FIFO would block the run and /dev/zero would
+        // grow it without end, so only a regular file of a sane size is taken.
+        platform::TBinaryReader in;
+        if (!in.Open(scriptPath)) {
+            return Usage(in.GetError().empty() ? "cannot read the script " + scriptPath
+                                               : "the script " + in.GetError());
         }
-        std::ostringstream text;
-        text << in.rdbuf();
-        script = ParseSimScript(text.str());
+        const std::vector<uint8_t> bytes = in.ReadBlock(in.GetSize());
+        script = ParseSimScript(std::string(bytes.begin(), bytes.end()));
         if (!script.error.empty()) {
             std::fprintf(stderr, "botfield-sim: %s, %s\n", scriptPath.c_str(),
                          script.error.c_str());

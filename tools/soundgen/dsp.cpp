@@ -93,6 +93,10 @@ double TBiquad::Process(double x) {
     return y;
 }
 
+TDcBlocker::TDcBlocker() {
+    filter.Set(TFilterKind::HighPass, 25.0, 0.707);
+}
+
 TLevels MeasureLevels(const std::vector<float>& samples, int channels) {
     TLevels levels;
     const size_t frames = channels > 0 ? samples.size() / channels : 0;

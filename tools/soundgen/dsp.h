@@ -44,6 +44,17 @@ class TBiquad {
     double z1 = 0, z2 = 0;
 };
 
+// Takes out what lies below hearing, a DC offset above all: it only eats headroom, and in a
+// loop it makes the seam step. Effects and songs are cleaned by this one filter.
+class TDcBlocker {
+  public:
+    TDcBlocker();
+    double Process(double x) { return filter.Process(x); }
+
+  private:
+    TBiquad filter;
+};
+
 struct TLevels {
     double seconds = 0;
     double peakDb = -200;

@@ -403,9 +403,7 @@ std::vector<float> RenderEffect(const TEffectRecipe& recipe) {
             const double gain = FromDb(l.db + l.dbJitter * rng.Bipolar());
             RenderLayerOnce(l, start, pitch, gain, rng.Next(), layer);
         }
-        // Nothing below hearing: it only eats headroom.
-        TBiquad dcBlock;
-        dcBlock.Set(TFilterKind::HighPass, 25.0, 0.707);
+        TDcBlocker dcBlock;
         for (double& v : layer) {
             v = dcBlock.Process(v);
         }

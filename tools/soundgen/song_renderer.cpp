@@ -116,6 +116,14 @@ std::vector<float> TSongRenderer::Render(const TSong& song) {
     }
     renderTo(total);
     fluid_synth_all_sounds_off(synth, -1);
+    // Some of the sound font's samples (the pads) sit off zero. Cleaned before the fold, the
+    // ringing tail carries on from the song's end as it would played round again.
+    for (std::vector<float>* channel : {&left, &right}) {
+        TDcBlocker dcBlock;
+        for (float& v : *channel) {
+            v = float(dcBlock.Process(v));
+        }
+    }
 
     std::vector<float> out(size_t(loopFrames) * 2);
     for (long i = 0; i < loopFrames; ++i) {
