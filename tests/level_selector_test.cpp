@@ -372,6 +372,20 @@ TEST_F(LevelSelectorTest, KeysTheWheelAndATypedNumberBrowseTheSet) {
     EXPECT_EQ(app->LevelNumber(), 5);
 }
 
+// A set that holds no levels offers nothing to play or step to: only the way back.
+TEST_F(LevelSelectorTest, AnEmptySetOffersOnlyTheMenu) {
+    WriteLevels({});
+    ASSERT_EQ(app->SelectableLevels(), 0);
+    app->SetState(TGameApp::LevelSelector);
+    EXPECT_EQ(Selector().VisibleButtons().size(), 1u);
+    Click(650, 700);  // where Play would be
+    EXPECT_EQ(Selector().GetMode(), TLevelSelector::Browsing);
+    Tap(platform::KeyEnd);
+    Tap(platform::KeyEnter);
+    Tap(platform::KeyEnter);
+    EXPECT_EQ(app->GetState(), TGameApp::Menu);
+}
+
 // A new start shows the first level still to do, and the first level when all are done.
 TEST_F(LevelSelectorTest, ANewStartShowsTheFirstLevelNotYetCompleted) {
     WriteSet(5);

@@ -226,9 +226,11 @@ void TLevelSelector::Draw() {
     DrawName();
     if (TBitmapFont* font = App->GetPanel().GetMessageFont()) {
         // Where the player stands in the set: this level's number, and how many are done.
-        font->DrawText("Level " + std::to_string(App->LevelNumber()) + " of " +
-                           std::to_string(App->SelectableLevels()) + "   -   " +
-                           std::to_string(App->CompletedLevels()) + " completed",
+        font->DrawText(App->SelectableLevels() < 1
+                           ? std::string("This level set holds no levels")
+                           : "Level " + std::to_string(App->LevelNumber()) + " of " +
+                                 std::to_string(App->SelectableLevels()) + "   -   " +
+                                 std::to_string(App->CompletedLevels()) + " completed",
                        512, 8, 1, 0);
     }
     DrawCompletedMark();
@@ -325,6 +327,11 @@ void TLevelSelector::AdvanceWave() {
 
 void TLevelSelector::DrawButtons() {
     const int level = App->LevelNumber();
+    if (App->SelectableLevels() < 1) {
+        // An empty set: nothing to step to or to play, only the way back.
+        menuButton.Draw();
+        return;
+    }
     if (level == 1) {
         nextButton.Draw();
     } else if (level == App->SelectableLevels()) {
@@ -347,6 +354,9 @@ std::vector<THotspot*> TLevelSelector::VisibleButtons() {
         return {};
     }
     const int level = App->LevelNumber();
+    if (App->SelectableLevels() < 1) {
+        return {&menuButton};
+    }
     std::vector<THotspot*> buttons;
     if (level != 1) {
         buttons.push_back(&previousButton);
