@@ -260,6 +260,9 @@ TProveResult TLevelProver::Run(const TProveSearch& search) {
     const bool mayLay = search.commands > 0 && stockTotal > 0;
 
     std::vector<int> wins;  // steps of the wins found in the current layer
+    // What one kept level holds, sampled now and then (levels grow with what happens).
+    double levelBytes = static_cast<double>(sizeof(TLevel) + start.HeldBytes());
+    long long kept = 0;
     bool cutShort = false;
     long long expanded = 0;
     for (int depth = 0; !frontier.empty() && wins.empty(); ++depth) {
@@ -457,18 +460,27 @@ TProveResult TLevelProver::Run(const TProveSearch& search) {
                                  static_cast<uint8_t>(choice.column),
                                  static_cast<uint8_t>(choice.row), child.frame - before});
                 child.step = static_cast<int>(steps.size()) - 1;
+                if ((kept++ & 63) == 0) {
+                    levelBytes = static_cast<double>(sizeof(TLevel) + child.level.HeldBytes());
+                }
                 next.push_back(std::move(child));
+                if (static_cast<double>(next.size()) * levelBytes > options.memoryMB * 1048576.0) {
+                    cutShort = true;
+                    result.memoryReached = true;
+                    break;
+                }
             }
             if (cutShort && static_cast<long long>(seen.size()) >= options.maxStates) {
                 break;
             }
-            if (result.timedOut) {
+            if (result.timedOut || result.memoryReached) {
                 break;
             }
             // The level of this line of play is no longer needed: let its memory go early.
             node.level = TLevel();
         }
-        if (result.timedOut || (cutShort && static_cast<long long>(seen.size()) >= options.maxStates)) {
+        if (result.timedOut || result.memoryReached ||
+            (cutShort && static_cast<long long>(seen.size()) >= options.maxStates)) {
             frontier.clear();
             break;
         }

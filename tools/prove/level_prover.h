@@ -40,6 +40,8 @@ struct TProveOptions {
     int pauseFrames = 40;          // frames the drawer needs to open (and to close again)
     int horizonFrames = 30 * 240;  // no line of play is followed past this moment
     int rayCells = 24;             // how far ahead of a robot a command may be laid
+    // The levels kept for the next layer of the search may hold this much memory.
+    double memoryMB = 768;
 };
 
 // One search: at most `commands` laid, never touching `forbidden`.
@@ -63,6 +65,7 @@ struct TProveResult {
     bool exhausted = false;
     bool timedOut = false;
     bool horizonReached = false;  // some line of play was cut at horizonFrames
+    bool memoryReached = false;   // the next layer would have held more than memoryMB
     long long states = 0;
     int depth = 0;        // the longest line of play tried, in actions
     int framesReached = 0;  // the latest moment a line of play reached

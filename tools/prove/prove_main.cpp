@@ -1,5 +1,6 @@
 // botfield-prove LEVEL.dat [--states N] [--seconds S] [--solution FILE.sim] [--idea NAMES]
-//                          [--scripts PREFIX] [--step-frames N] [--quiet]
+//                          [--scripts PREFIX] [--step-frames N] [--memory MB]
+//                          [--quiet]
 //
 // Searches one level for its cheapest wins over copies of the level, through the game's own
 // rules, and says what it proved and to what bound. For a level that gives commands: the
@@ -37,7 +38,7 @@ int Usage(const std::string& why) {
     std::fprintf(stderr,
                  "botfield-prove: %s\nusage: botfield-prove LEVEL.dat [--states N] [--seconds S] "
                  "[--solution FILE.sim] [--idea NAMES] [--scripts PREFIX] [--step-frames N] "
-                 "[--quiet]\n",
+                 "[--memory MB] [--quiet]\n",
                  why.c_str());
     return 3;
 }
@@ -98,7 +99,8 @@ int main(int argc, char** argv) {
         if (arg == "--quiet") {
             quiet = true;
         } else if (arg == "--states" || arg == "--seconds" || arg == "--solution" ||
-                   arg == "--idea" || arg == "--scripts" || arg == "--step-frames") {
+                   arg == "--idea" || arg == "--scripts" || arg == "--step-frames" ||
+                   arg == "--memory") {
             if (i + 1 >= argc) {
                 return Usage(arg + " needs a value");
             }
@@ -125,6 +127,8 @@ int main(int argc, char** argv) {
                 options.maxStates = static_cast<long long>(std::min(number, 1e12));
             } else if (arg == "--seconds") {
                 options.seconds = number;
+            } else if (arg == "--memory") {
+                options.memoryMB = std::max(number, 1.0);
             } else {
                 options.stepFrames = std::clamp(static_cast<int>(number), 1, 300);
             }
@@ -264,11 +268,15 @@ int main(int argc, char** argv) {
                             levelPath.c_str(), search.Describe().c_str(),
                             r.exhausted                               ? "every reachable state seen"
                             : r.timedOut                              ? "time bound reached"
+                            : r.memoryReached                         ? "memory bound reached"
                             : r.states >= options.maxStates           ? "state bound reached"
                                                                       : "every state seen up to the horizon",
                             r.states, r.depth, Seconds(r.framesReached).c_str(), rate.c_str());
             }
         }
+        std::printf("%s: \"%s\", %d x %d, %zu robots\n", levelPath.c_str(), start.GetName().c_str(),
+                    start.GetMap().GetWidth(), start.GetMap().GetHeight(),
+                    start.GetRobots().GetList().Size());
         std::printf("%s: proven %s: %lld states in %.1f s; fewest commands found %s (solution "
                     "%s); won without the idea: %s%s; quickest win found %s\n",
                     levelPath.c_str(), allExhausted ? "to the end" : "to the bound", states,
