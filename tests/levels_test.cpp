@@ -404,7 +404,8 @@ TEST(LevelProver, FindsTheCheapestWinsAndSaysHowFarItLooked) {
          {"no command: no win", "at most 1 command: WON", "1 commands",
           "fewest commands found 1 (solution ?)"}},
         {"a command level won with fewer commands than its solution", turn,
-         " --solution two.sim", 1, {"at most 1 command: WON", "fewest commands found 1 (solution 2)"}},
+         " --solution two.sim", 1,
+         {"at most 1 command: WON", "fewest commands found 1 (solution 2)"}},
     };
     std::ofstream("two.sim") << "press space\nwait 40\nplace 1 4 5\nwait 1\nplace 1 3 5\nwait 1\n"
                                 "press space\nuntil won 300\n";
@@ -427,7 +428,8 @@ TEST(LevelProver, FindsTheCheapestWinsAndSaysHowFarItLooked) {
         }
         // Every win it reports, it has played again; botfield-sim must agree.
         int wins = 0;
-        for (size_t at = out.find(": WON"); at != std::string::npos; at = out.find(": WON", at + 1)) {
+        for (size_t at = out.find(": WON"); at != std::string::npos;
+             at = out.find(": WON", at + 1)) {
             ++wins;
         }
         if (wins > 0) {

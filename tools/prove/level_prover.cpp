@@ -6,11 +6,11 @@
 #include <unordered_set>
 
 #include "level_mechanics.h"
-#include "state_key.h"
 #include "rules/bomb.h"
 #include "rules/laser.h"
 #include "rules/robot.h"
 #include "rules/switch.h"
+#include "state_key.h"
 
 namespace {
 
@@ -75,8 +75,8 @@ uint64_t TouchSignature(const TLevel& level, unsigned forbidden) {
     }
     if (forbidden & TouchBombs) {
         for (const auto& b : level.GetBombs().GetList()) {
-            h = Mix(h, static_cast<uint64_t>(b->GetColumn()) << 8 |
-                           static_cast<uint64_t>(b->GetRow()));
+            h = Mix(
+                h, static_cast<uint64_t>(b->GetColumn()) << 8 | static_cast<uint64_t>(b->GetRow()));
         }
     }
     return h;
@@ -136,8 +136,9 @@ unsigned TouchesOnBoard(TLevel& level) {
 }
 
 std::string TProveSearch::Describe() const {
-    std::string text = commands == 0 ? "no command" : "at most " + std::to_string(commands) +
-                                                          (commands == 1 ? " command" : " commands");
+    std::string text = commands == 0 ? "no command"
+                                     : "at most " + std::to_string(commands) +
+                                           (commands == 1 ? " command" : " commands");
     for (unsigned i = 0; i < TouchKindCount; ++i) {
         if (forbidden & (1u << i)) {
             text += std::string(", no ") + TouchName(1u << i) + " touched";
@@ -154,8 +155,8 @@ int64_t ProveFrameTime(int frame) {
 // hold (the pause, the drawer's state, the commands laid).
 struct TLevelProver::TEntry {
     TLevel level;
-    int step = -1;  // the last action, in the steps table
-    int frame = 0;  // the runner's frame the next action starts at
+    int step = -1;     // the last action, in the steps table
+    int frame = 0;     // the runner's frame the next action starts at
     int cooldown = 0;  // frames until the drawer has closed and Space pauses again
     int laid = 0;
     bool paused = false;
@@ -353,7 +354,8 @@ TProveResult TLevelProver::Run(const TProveSearch& search) {
                         continue;
                     }
                     for (const auto& c : cells) {
-                        choices.push_back({node.paused ? Lay : PauseAndLay, kind, c.first, c.second});
+                        choices.push_back(
+                            {node.paused ? Lay : PauseAndLay, kind, c.first, c.second});
                     }
                 }
             }
@@ -362,8 +364,8 @@ TProveResult TLevelProver::Run(const TProveSearch& search) {
                     cutShort = true;
                     break;
                 }
-                TEntry child{node.level, node.step, node.frame, node.cooldown, node.laid,
-                             node.paused, node.laidThisPause};
+                TEntry child{node.level, node.step,   node.frame,        node.cooldown,
+                             node.laid,  node.paused, node.laidThisPause};
                 TLevel& level = child.level;
                 const int before = child.frame;
                 const uint64_t signature =
@@ -378,10 +380,11 @@ TProveResult TLevelProver::Run(const TProveSearch& search) {
                         // The key's frame: the rules run, then the step is taken.
                         outcome = Frame(level, child.frame, ctx);
                         if (outcome == TOutcome::Going) {
-                            level.Walk(kWalkDirection[choice.action], ProveFrameTime(child.frame - 1));
+                            level.Walk(kWalkDirection[choice.action],
+                                       ProveFrameTime(child.frame - 1));
                             level.TakeEvents();
                             const TPlayer& p = level.GetPlayer();
-                            outcome = p.GetWon() ? TOutcome::Won
+                            outcome = p.GetWon()    ? TOutcome::Won
                                       : p.GetDead() ? TOutcome::Dead
                                                     : TOutcome::Going;
                         }
@@ -441,9 +444,8 @@ TProveResult TLevelProver::Run(const TProveSearch& search) {
                 result.framesReached = std::max(result.framesReached, child.frame);
                 if (outcome == TOutcome::Won) {
                     // Won in the frame of Space, before the pause: that frame was all it took.
-                    const TAction taken = choice.action == PauseAndLay && !child.paused
-                                              ? Wait
-                                              : choice.action;
+                    const TAction taken =
+                        choice.action == PauseAndLay && !child.paused ? Wait : choice.action;
                     steps.push_back({node.step, taken, static_cast<uint8_t>(choice.command),
                                      static_cast<uint8_t>(choice.column),
                                      static_cast<uint8_t>(choice.row), child.frame - before});

@@ -53,8 +53,8 @@ struct TProveSearch {
 
 struct TProveWin {
     int actions = 0;
-    int frames = 0;    // frames from the level's start to the win
-    int commands = 0;  // commands laid
+    int frames = 0;      // frames from the level's start to the win
+    int commands = 0;    // commands laid
     std::string script;  // a botfield-sim script that plays it
 };
 
@@ -67,7 +67,7 @@ struct TProveResult {
     bool horizonReached = false;  // some line of play was cut at horizonFrames
     bool memoryReached = false;   // the next layer would have held more than memoryMB
     long long states = 0;
-    int depth = 0;        // the longest line of play tried, in actions
+    int depth = 0;          // the longest line of play tried, in actions
     int framesReached = 0;  // the latest moment a line of play reached
     double seconds = 0;
     TProveWin win;  // the quickest of the first wins found (fewest actions, then frames)

@@ -1,6 +1,6 @@
 // botfield-prove LEVEL.dat [--states N] [--seconds S] [--solution FILE.sim] [--idea NAMES]
 //                          [--scripts PREFIX] [--step-frames N] [--memory MB]
-//                          [--quiet]
+//                          [--table] [--quiet]
 //
 // Searches one level for its cheapest wins over copies of the level, through the game's own
 // rules, and says what it proved and to what bound. For a level that gives commands: the
@@ -11,6 +11,8 @@
 // played again through the headless runner as a botfield-sim script, which must win; with
 // --scripts it is written to PREFIX-N.sim. Run it where botfield-sim runs: in a folder
 // holding the game's data/graphics.
+//
+// --table adds the level's row of the proof table in content/levels/README.md.
 //
 // --idea names what the level's idea names (say "blocks,switches"): a win without touching
 // one of them is a win without the idea.
@@ -38,7 +40,7 @@ int Usage(const std::string& why) {
     std::fprintf(stderr,
                  "botfield-prove: %s\nusage: botfield-prove LEVEL.dat [--states N] [--seconds S] "
                  "[--solution FILE.sim] [--idea NAMES] [--scripts PREFIX] [--step-frames N] "
-                 "[--memory MB] [--quiet]\n",
+                 "[--memory MB] [--table] [--quiet]\n",
                  why.c_str());
     return 3;
 }
@@ -94,10 +96,13 @@ int main(int argc, char** argv) {
     std::string levelPath, solutionPath, scriptPrefix;
     unsigned idea = 0;
     bool quiet = false;
+    bool table = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--quiet") {
             quiet = true;
+        } else if (arg == "--table") {
+            table = true;
         } else if (arg == "--states" || arg == "--seconds" || arg == "--solution" ||
                    arg == "--idea" || arg == "--scripts" || arg == "--step-frames" ||
                    arg == "--memory") {
@@ -116,8 +121,10 @@ int main(int argc, char** argv) {
                 while (std::getline(names, name, ',')) {
                     const unsigned touch = TouchFromName(name);
                     if (touch == 0) {
-                        return Usage("--idea knows blocks, switches, robots, keys, lasers and "
-                                     "bombs, not \"" + name + "\"");
+                        return Usage(
+                            "--idea knows blocks, switches, robots, keys, lasers and "
+                            "bombs, not \"" +
+                            name + "\"");
                     }
                     idea |= touch;
                 }
@@ -213,22 +220,36 @@ int main(int argc, char** argv) {
         int fewest = -1, quickest = -1, found = 0;
         bool withoutIdea = false, cheaper = false, allExhausted = true;
         std::string avoided;
+        // The weakest search that ended at a bound: how deep it got, and which bounds ended them.
+        int shallowest = -1;
+        std::string bounds;
         for (const TProveSearch& search : searches) {
             const TProveResult r = prover.Run(search);
             states += r.states;
             seconds += r.seconds;
             allExhausted = allExhausted && (r.exhausted || r.won);
+            if (!r.exhausted && !r.won) {
+                shallowest = shallowest < 0 ? r.depth : std::min(shallowest, r.depth);
+                const char* bound = r.timedOut                      ? "time"
+                                    : r.memoryReached               ? "memory"
+                                    : r.states >= options.maxStates ? "states"
+                                                                    : "horizon";
+                if (bounds.find(bound) == std::string::npos) {
+                    bounds += std::string(bounds.empty() ? "" : ", ") + bound;
+                }
+            }
             const std::string rate =
                 r.seconds > 0 ? std::to_string(static_cast<long long>(r.states / r.seconds)) : "-";
             if (r.won) {
                 ++found;
                 std::string why;
                 const bool replays = PlaysToAWin(runner, r.win.script, why);
-                std::printf("%s: %s: WON in %d actions, %s (%d frames), %d commands, %lld states "
-                            "(%s a second)%s\n",
-                            levelPath.c_str(), search.Describe().c_str(), r.win.actions,
-                            Seconds(r.win.frames).c_str(), r.win.frames, r.win.commands, r.states,
-                            rate.c_str(), replays ? "; its script wins in botfield-sim" : "");
+                std::printf(
+                    "%s: %s: WON in %d actions, %s (%d frames), %d commands, %lld states "
+                    "(%s a second)%s\n",
+                    levelPath.c_str(), search.Describe().c_str(), r.win.actions,
+                    Seconds(r.win.frames).c_str(), r.win.frames, r.win.commands, r.states,
+                    rate.c_str(), replays ? "; its script wins in botfield-sim" : "");
                 if (!replays) {
                     std::printf("%s: the win found did not play again: %s\n", levelPath.c_str(),
                                 why.c_str());
@@ -248,7 +269,8 @@ int main(int argc, char** argv) {
                     fewest = r.win.commands;
                 }
                 if (search.forbidden != 0) {
-                    avoided += std::string(avoided.empty() ? "" : ",") + TouchName(search.forbidden);
+                    avoided +=
+                        std::string(avoided.empty() ? "" : ",") + TouchName(search.forbidden);
                     if (search.forbidden & idea) {
                         withoutIdea = true;
                         cheaper = true;
@@ -266,25 +288,41 @@ int main(int argc, char** argv) {
             } else {
                 std::printf("%s: %s: no win, %s (%lld states, %d actions deep, %s; %s a second)\n",
                             levelPath.c_str(), search.Describe().c_str(),
-                            r.exhausted                               ? "every reachable state seen"
-                            : r.timedOut                              ? "time bound reached"
-                            : r.memoryReached                         ? "memory bound reached"
-                            : r.states >= options.maxStates           ? "state bound reached"
-                                                                      : "every state seen up to the horizon",
+                            r.exhausted                     ? "every reachable state seen"
+                            : r.timedOut                    ? "time bound reached"
+                            : r.memoryReached               ? "memory bound reached"
+                            : r.states >= options.maxStates ? "state bound reached"
+                                                            : "every state seen up to the horizon",
                             r.states, r.depth, Seconds(r.framesReached).c_str(), rate.c_str());
             }
         }
         std::printf("%s: \"%s\", %d x %d, %zu robots\n", levelPath.c_str(), start.GetName().c_str(),
                     start.GetMap().GetWidth(), start.GetMap().GetHeight(),
                     start.GetRobots().GetList().Size());
-        std::printf("%s: proven %s: %lld states in %.1f s; fewest commands found %s (solution "
-                    "%s); won without the idea: %s%s; quickest win found %s\n",
-                    levelPath.c_str(), allExhausted ? "to the end" : "to the bound", states,
-                    seconds, fewest < 0 ? "-" : std::to_string(fewest).c_str(),
-                    solutionCommands < 0 ? "?" : std::to_string(solutionCommands).c_str(),
-                    withoutIdea ? "yes" : "no",
-                    avoided.empty() ? "" : (" (won without touching " + avoided + ")").c_str(),
-                    quickest < 0 ? "-" : Seconds(quickest).c_str());
+        std::printf(
+            "%s: proven %s: %lld states in %.1f s; fewest commands found %s (solution "
+            "%s); won without the idea: %s%s; quickest win found %s\n",
+            levelPath.c_str(), allExhausted ? "to the end" : "to the bound", states, seconds,
+            fewest < 0 ? "-" : std::to_string(fewest).c_str(),
+            solutionCommands < 0 ? "?" : std::to_string(solutionCommands).c_str(),
+            withoutIdea ? "yes" : "no",
+            avoided.empty() ? "" : (" (won without touching " + avoided + ")").c_str(),
+            quickest < 0 ? "-" : Seconds(quickest).c_str());
+        if (table) {
+            // A row of the level table in content/levels/README.md.
+            const std::string reach = allExhausted ? "exhausted"
+                                                   : "bound (" + bounds + ") at " +
+                                                         std::to_string(shallowest) + " actions";
+            const std::string commands =
+                (fewest < 0 ? std::string("-") : std::to_string(fewest)) + " / " +
+                (solutionCommands < 0 ? std::string("?") : std::to_string(solutionCommands));
+            const std::string without =
+                withoutIdea ? "**yes**" + (avoided.empty() ? "" : " (" + avoided + ")") : "no";
+            std::printf("| %d | %s | %lld | %s | %s | %s | %s |\n",
+                        SimLevelNumberFromPath(levelPath), start.GetName().c_str(), states,
+                        reach.c_str(), commands.c_str(), without.c_str(),
+                        quickest < 0 ? "-" : Seconds(quickest).c_str());
+        }
         if (code == 0 && cheaper) {
             code = 1;
         }
