@@ -462,7 +462,8 @@ TEST(LevelProver, RefusesWhatItCannotUse) {
 // Each shipped level at the suite's bound. A level listed here was shown at that bound to be
 // winnable more cheaply than meant (with fewer commands than its solution, or without what
 // its idea names); the revision of those levels takes it off the list, and a listed level
-// the prover no longer wins cheaply fails here until it is taken off.
+// the prover no longer wins cheaply fails here until it is taken off. (Level 32's win with one
+// command fewer than its solution lies beyond this bound: the deep run finds it.)
 const std::vector<int> kCheaperThanMeant = {6, 7, 22};
 
 std::string ProveIdea(int number) {
