@@ -11,6 +11,7 @@
 #include <ostream>
 #include <random>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,12 @@ const std::string kCompiler = BOTFIELD_BINARY_DIR "/botfield-levelc";
 const std::string kSim = BOTFIELD_BINARY_DIR "/botfield-sim";
 const std::string kShortcuts = BOTFIELD_BINARY_DIR "/botfield-shortcuts";
 const std::string kCurve = BOTFIELD_BINARY_DIR "/botfield-curve";
+const std::string kProve = BOTFIELD_BINARY_DIR "/botfield-prove";
+// The prover's bound in the suite: states of each search (the sanitized build meets a few
+// thousand a second), and seconds of the whole run on one level. tools/prove/prove-levels.sh
+// runs it deeper.
+constexpr int kProveStates = 20000;
+constexpr int kProveSeconds = 20;
 // The shortcut search looks this many player actions deep (a step, a push or a step's length
 // of standing still, about a sixth of a second each; a slide counts as one). Every line of
 // play is replayed from the level's start, so the cost grows with the square of the depth.
@@ -360,6 +367,153 @@ TEST(ShortcutSearch, FindsPlayerOnlyWinsAndSaysHowFarItLooked) {
     }
 }
 
+// ---- the prover ----
+
+// Small levels made for it: the prover must find the cheapest wins that exist, say how far
+// it looked where there are none, tell a win cheaper than meant by its exit code, and write
+// each win as a script that botfield-sim plays to the same win.
+TEST(LevelProver, FindsTheCheapestWinsAndSaysHowFarItLooked) {
+    TScopedDataDir dir;
+    LinkGameData();
+    // A robot runs to and fro along the bottom corridor; only an up command laid in its way
+    // sends it over the switch, which opens the door, and into the water.
+    const char* turn =
+        "name \"Turn\"\nmap\n##########\n#@..D..X##\n##########\n####~#####\n####s#####\n"
+        "#........#\n##########\nend\nrobot 1 5 kind=plain facing=right speed=100 moving\n"
+        "switch 4 4 toggle door 4 1\nstock up=1\n";
+    const char* hold = "name \"Push\"\nmap\n#######\n#@o.s.#\n#.....#\n####D##\n#..X..#\n#######\nend\n"
+                       "switch 4 1 hold door 4 3\n";
+    const struct {
+        const char* what;
+        const char* source;
+        const char* arguments;
+        int code;
+        std::vector<const char*> said;
+    } cases[] = {
+        {"a walk to the exit", "name \"Walk\"\nmap\n######\n#@..X#\n######\nend\n", "", 0,
+         {"no command: WON in 3 actions", "proven to the end"}},
+        {"a sealed room, searched to the end",
+         "name \"Sealed\"\nmap\n#######\n#@.#.X#\n#..#..#\n#######\nend\n", "", 0,
+         {"no command: no win, every reachable state seen", "proven to the end"}},
+        {"the block is the only way onto the hold switch", hold, " --idea blocks", 0,
+         {"no command: WON", "no blocks touched: no win, every reachable state seen",
+          "won without the idea: no"}},
+        {"an exit reached around the block", "name \"Around\"\nmap\n#######\n#@o.s.#\n#.....#\n"
+         "####D.#\n#..X..#\n#######\nend\nswitch 4 1 hold door 4 3\n", " --idea blocks", 1,
+         {"no blocks touched: WON", "won without the idea: yes (won without touching blocks"}},
+        {"a command level won with its one command", turn, "", 0,
+         {"no command: no win", "at most 1 command: WON", "1 commands",
+          "fewest commands found 1 (solution ?)"}},
+        {"a command level won with fewer commands than its solution", turn,
+         " --solution two.sim", 1,
+         {"at most 1 command: WON", "fewest commands found 1 (solution 2)"}},
+    };
+    std::ofstream("two.sim") << "press space\nwait 40\nplace 1 4 5\nwait 1\nplace 1 3 5\nwait 1\n"
+                                "press space\nuntil won 300\n";
+    for (const auto& c : cases) {
+        WriteBytes("ls1L1.lvl", Bytes(c.source));
+        std::string out;
+        ASSERT_EQ(RunCommand(Quoted(kCompiler) + " ls1L1.lvl -o ls1L1.dat", &out), 0) << out;
+        for (const auto& entry : fs::directory_iterator(".")) {
+            if (entry.path().extension() == ".sim" && entry.path().filename() != "two.sim") {
+                fs::remove(entry.path());
+            }
+        }
+        EXPECT_EQ(RunCommand(Quoted(kProve) + " ls1L1.dat --states 20000 --quiet --scripts found" +
+                                 c.arguments,
+                             &out),
+                  c.code)
+            << c.what << "\n" << out;
+        for (const char* said : c.said) {
+            EXPECT_NE(out.find(said), std::string::npos) << c.what << ": " << said << "\n" << out;
+        }
+        // Every win it reports, it has played again; botfield-sim must agree.
+        int wins = 0;
+        for (size_t at = out.find(": WON"); at != std::string::npos;
+             at = out.find(": WON", at + 1)) {
+            ++wins;
+        }
+        if (wins > 0) {
+            EXPECT_NE(out.find("its script wins in botfield-sim"), std::string::npos)
+                << c.what << "\n" << out;
+        }
+        for (int k = 1; k <= wins; ++k) {
+            const std::string script = "found-" + std::to_string(k) + ".sim";
+            ASSERT_TRUE(fs::exists(script)) << c.what << "\n" << out;
+            EXPECT_EQ(RunCommand(Quoted(kSim) + " ls1L1.dat " + script, &out), 0)
+                << c.what << ": " << script << " does not play to a win\n" << out;
+        }
+    }
+}
+
+TEST(LevelProver, RefusesWhatItCannotUse) {
+    TScopedDataDir dir;
+    LinkGameData();
+    std::string out;
+    EXPECT_EQ(RunCommand(Quoted(kProve) + " missing.dat", &out), 2) << out;
+    EXPECT_NE(out.find("cannot read the level file missing.dat"), std::string::npos) << out;
+    WriteBytes("ls1L1.dat", Bytes("not a level"));
+    EXPECT_EQ(RunCommand(Quoted(kProve) + " ls1L1.dat --idea doors", &out), 3) << out;
+    EXPECT_NE(out.find("not \"doors\""), std::string::npos) << out;
+    EXPECT_EQ(RunCommand(Quoted(kProve) + " ls1L1.dat --states many", &out), 3) << out;
+    EXPECT_EQ(RunCommand(Quoted(kProve) + " ls1L1.dat --solution none.sim", &out), 3) << out;
+    EXPECT_NE(out.find("cannot read the solution none.sim"), std::string::npos) << out;
+}
+
+// Each shipped level at the suite's bound. A level listed here was shown at that bound to be
+// winnable more cheaply than meant (with fewer commands than its solution, or without what
+// its idea names); the revision of those levels takes it off the list, and a listed level
+// the prover no longer wins cheaply fails here until it is taken off. (Level 32's win with one
+// command fewer than its solution lies beyond this bound: the deep run finds it.)
+const std::vector<int> kCheaperThanMeant = {6, 7, 22};
+
+std::string ProveIdea(int number) {
+    std::ifstream in(kLevelDir + "/prove-ideas.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        int n = 0;
+        std::string names;
+        if (line.empty() || line[0] == '#' || !(words >> n >> names)) {
+            continue;
+        }
+        if (n == number) {
+            return names;
+        }
+    }
+    return "";
+}
+
+class LevelSetOneProofs : public testing::TestWithParam<TLevelSource> {};
+
+TEST_P(LevelSetOneProofs, AreWonOnlyAsMeantWithinTheSuitesBound) {
+    TScopedDataDir dir;
+    LinkGameData();
+    const int number = GetParam().number;
+    const std::string file = "ls1L" + std::to_string(number) + ".dat";
+    fs::copy_file(kBuiltLevels + "/" + file, file);
+    const std::string idea = ProveIdea(number);
+    std::string out;
+    const int code = RunCommand(
+        Quoted(kProve) + " " + file + " --quiet --scripts found --states " +
+            std::to_string(kProveStates) + " --seconds " + std::to_string(kProveSeconds) +
+            " --memory 256 --solution " + Quoted(kLevelDir + "/" + GetParam().stem + ".sim") +
+            (idea.empty() ? "" : " --idea " + idea),
+        &out);
+    const bool listed = std::count(kCheaperThanMeant.begin(), kCheaperThanMeant.end(), number) > 0;
+    EXPECT_EQ(code, listed ? 1 : 0) << out;
+    EXPECT_NE(out.find(file + ": proven "), std::string::npos) << out;
+    for (int k = 1; fs::exists("found-" + std::to_string(k) + ".sim"); ++k) {
+        std::string played;
+        EXPECT_EQ(RunCommand(Quoted(kSim) + " " + file + " found-" + std::to_string(k) + ".sim",
+                             &played),
+                  0)
+            << "found-" << k << ".sim does not play to a win\n" << played;
+    }
+    // The prover's own summary goes to the test log, whence the README's table is taken.
+    std::printf("%s", out.c_str());
+}
+
 // ---- the difficulty table ----
 
 TEST(DifficultyTable, MeasuresEachSolutionAndNamesTheLevelsItCannotMeasure) {
@@ -409,6 +563,7 @@ std::vector<TLevelSource> LevelsThatGiveCommands() {
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelSetOneCommandLevels, testing::ValuesIn(LevelsThatGiveCommands()),
                          LevelName);
+INSTANTIATE_TEST_SUITE_P(Levels, LevelSetOneProofs, testing::ValuesIn(LevelSources()), LevelName);
 
 TEST(LevelSetOneFiles, TheSetFileNamesEveryLevelAndTheGameLoadsThemAll) {
     const std::vector<TLevelSource> sources = LevelSources();
