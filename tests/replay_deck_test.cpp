@@ -13,6 +13,7 @@
 
 #include "app/command_palette.h"
 #include "app/hotspot.h"
+#include "app/level_selector.h"
 #include "app/side_panel.h"
 #include "app_fixture.h"
 #include "app/progress_store.h"
@@ -245,6 +246,48 @@ TEST_F(ReplayAppTest, HoldingFRunsFourGameFramesAFrameAndTheRecordingHasEveryOne
     EXPECT_EQ(app->GetDeck().GetFrame(), 5 * TGameApp::FastForwardSteps + 3);
     // Five frames shown under F carried the held arrow as far as twenty would.
     EXPECT_GE(Player().GetColumn(), 5);
+}
+
+// A level won and left for the next one stayed, won, in the level set: watching its best run
+// later in the same process started from the finished board, the worker on the exit.
+TEST_F(ReplayAppTest, ABestRunWatchedAfterPlayingOnStartsFromTheLevelsStart) {
+    std::vector<std::string> second = Room;
+    second[7][8] = '.';  // no exit: level 2 is only walked about in
+    WriteLevels({LevelBytes("First", Room), LevelBytes("Second", second)});
+    Play();
+    for (int i = 0; i < 6; ++i) {
+        TapKey(KeyRightArrow);
+        Steps(4);
+    }
+    for (int i = 0; i < 3 && Player().GetWon() == 0; ++i) {
+        TapKey(KeyDownArrow);
+        Steps(4);
+    }
+    ASSERT_EQ(Player().GetWon(), 1);
+    Steps(30);
+    platform::TypeChar('x');
+    Step();
+    ASSERT_EQ(app->LevelNumber(), 2);
+    TapKey(KeyRightArrow);
+    Steps(10);
+    // Out to the menu, into the selector, back to level 1 and "Watch your best run".
+    app->BackToMenu();
+    ClickAt(500, 180);
+    ASSERT_EQ(app->GetState(), TGameApp::LevelSelector);
+    ClickAt(80, 600);
+    ASSERT_EQ(app->LevelNumber(), 1);
+    ASSERT_TRUE(app->GetSelector().HasBestReplay());
+    ClickAt(96, 264);
+    ASSERT_EQ(app->GetSelector().GetMode(), TLevelSelector::Starting);
+    app->BeginLevel();  // where the selector's zoom ends
+    ASSERT_TRUE(app->IsWatching());
+    EXPECT_EQ(Player().GetWon(), 0);
+    EXPECT_EQ(std::make_pair(Player().GetColumn(), Player().GetRow()), std::make_pair(2, 4))
+        << "the watched run starts where the level starts";
+    for (int guard = 0; !app->GetDeck().IsAtEnd() && guard < 300; ++guard) {
+        Step();
+    }
+    EXPECT_EQ(Player().GetWon(), 1) << "and wins";
 }
 
 }  // namespace

@@ -925,6 +925,14 @@ void TGameApp::LeaveLevel() {
 }
 
 void TGameApp::BeginLevel() {
+    // An attempt is played on a copy of the level as the set read it, never on the set's
+    // own: a level won and left for the next one stayed won in the set, and its replay,
+    // watched later in the same run, started on the finished board.
+    if (!playTesting) {
+        if (auto asRead = levelSet->GetLevel(LevelNumber())) {
+            CurrentLevel = std::make_shared<TLevel>(*asRead);
+        }
+    }
     platform::FlushKeys();
     commandCursor.Reset();
     // Whatever the last level said (an exit message after its last level, say) is gone.
