@@ -332,6 +332,17 @@ class RewindAppTest : public ReplayAppTest {
         hashes.push_back(CurrentLevel->Hash());
     }
 
+    // The room with one plain robot in it, driving from (x, y) towards `facing`.
+    static std::vector<uint8_t> RoomWithRobot(uint8_t x, uint8_t y, uint8_t facing) {
+        std::vector<uint8_t> bytes = LevelBytes("Room", Room, std::vector<int>(11, 0));
+        const size_t robotCount =
+            std::string("Room\n").size() + 3 + 3 * Room.size() * Room[0].size();
+        bytes[robotCount] = 1;
+        const uint8_t robot[7] = {x, y, 1, facing, 60, 0, 1};
+        bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(robotCount + 4), robot, robot + 7);
+        return bytes;
+    }
+
     std::vector<uint64_t> hashes;
 };
 
@@ -433,6 +444,47 @@ TEST_F(RewindAppTest, BackspaceHeldRunsBackFromAWinAtLeastTwiceAsFastAndLettingG
     EXPECT_EQ(app->GetDeck().GetReplay().frames.size(), 1u);
 }
 
+// From a death, Backspace used to change nothing for a while (the frames after the death all
+// look the same) and then jump to the attempt's start: it runs back from the moment before
+// the death, as it does from anywhere else, through the states the run went through.
+TEST_F(RewindAppTest, BackspaceAfterADeathRunsBackThroughTheMomentsBeforeIt) {
+    WriteLevels({RoomWithRobot(8, 4, 4)});  // on the player's row, coming at the player
+    Play();
+    for (int guard = 0; Player().GetDead() == 0 && guard < 600; ++guard) {
+        Frame();
+        hashes.push_back(CurrentLevel->Hash());
+    }
+    ASSERT_NE(Player().GetDead(), 0) << "the robot ran the player over";
+    const int64_t death = app->GetAttemptFrame();
+    ASSERT_GT(death, 60);
+    for (int i = 0; i < 300; ++i) {  // ten seconds of the dead screen
+        Frame();
+        hashes.push_back(CurrentLevel->Hash());
+    }
+
+    platform::PressKey(platform::KeyBackspace);
+    Frame();
+    EXPECT_EQ(Player().GetDead(), 0) << "the first frame held is already before the death";
+    std::vector<int64_t> seen;
+    for (int i = 0; i < 20; ++i) {
+        seen.push_back(app->GetAttemptFrame());
+        ASSERT_GT(seen.back(), 0);
+        ASSERT_EQ(CurrentLevel->Hash(), hashes[size_t(seen.back() - 1)]) << "frame " << seen.back();
+        Frame();
+    }
+    EXPECT_GE(seen.front(), death - 3);
+    for (size_t i = 1; i < seen.size(); ++i) {
+        EXPECT_LT(seen[i], seen[i - 1]) << "running back, a step at every frame";
+        EXPECT_GE(seen[i], seen[i - 1] - TGameApp::RewindSteps);
+    }
+    platform::ReleaseKey(platform::KeyBackspace);
+    const int64_t resumed = app->GetAttemptFrame();
+    Frame();
+    EXPECT_FALSE(app->IsRewinding());
+    EXPECT_EQ(Player().GetDead(), 0);
+    EXPECT_EQ(app->GetAttemptFrame(), resumed + 1) << "play goes on from there";
+}
+
 // Stepping paused play: Tab runs one frame's worth of the board and the game stays paused;
 // Backspace goes back to before the step, still paused; a replay recorded with steps (and
 // a step undone) plays back to the same end, because the steps are the recorded Tab's.
@@ -441,13 +493,7 @@ class PausedStepTest : public RewindAppTest {
     // The room with one moving robot in it, on the top row going right.
     void SetUp() override {
         RewindAppTest::SetUp();
-        std::vector<uint8_t> bytes = LevelBytes("Room", Room, std::vector<int>(11, 0));
-        const size_t robotCount =
-            std::string("Room\n").size() + 3 + 3 * Room.size() * Room[0].size();
-        bytes[robotCount] = 1;
-        const uint8_t robot[7] = {2, 1, 1, 2, 60, 0, 1};
-        bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(robotCount + 4), robot, robot + 7);
-        WriteLevels({bytes});
+        WriteLevels({RoomWithRobot(2, 1, 2)});
     }
     std::pair<double, double> RobotAt() const {
         const auto& robots = CurrentLevel->GetRobots().GetList();

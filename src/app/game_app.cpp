@@ -498,7 +498,14 @@ void TGameApp::GameFrame() {
         }
     }
     // A frame that began a new attempt (a restart, the next level) saved that attempt's start.
-    if (keepRewindStates && deck->GetMode() != TReplayDeck::Idle) {
+    // Once the player is dead or through, the board runs on behind the static or the banner
+    // but the attempt is over: nothing more is saved, so the moments before its end stay as
+    // densely kept as they were when it ended, however long the player waits before going
+    // back (the saved states thin out with their age in frames: after half a minute on the
+    // dead screen the last moments before the death were kept over a hundred frames apart,
+    // and holding Backspace ran through the dead screen and then jumped to the start).
+    const bool over = ThePlayer().GetDead() != 0 || ThePlayer().GetWon() != 0;
+    if (keepRewindStates && deck->GetMode() != TReplayDeck::Idle && !over) {
         rewindStore->Save(deck->GetFrame(), TakeSnapshot());
     }
 }
