@@ -658,3 +658,65 @@ TEST_F(PausedDrawingTest, APausedReplayIsDrawnOnlyWhenItChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// A character typed during the attempt stayed queued, and on the frame after the win it
+// moved on to the next level: LEVEL COMPLETE never showed. Holding F to run fast types an
+// 'f' again and again, before the win and after it. Only a character typed after the win,
+// by a key pressed after it, moves on.
+class WinBannerTest : public app_fixture::TAppTest {};
+
+TEST_F(WinBannerTest, StaysUpAfterACharacterTypedEarlierOrFHeldThroughTheWin) {
+    const std::vector<std::string> corridor = {"######", "#@..X#", "######"};
+    const struct {
+        const char* what;
+        bool fast;
+    } cases[] = {{"a letter typed while walking", false}, {"F held to run fast", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteLevels({LevelBytes("First", corridor), LevelBytes("Second", corridor)});
+        Play();
+        // The F key's repeat types an 'f' every frame while it is held.
+        auto frame = [&] {
+            if (c.fast && platform::KeyDown(platform::KeyF)) {
+                platform::TypeChar('f');
+            }
+            Frame();
+        };
+        if (c.fast) {
+            platform::PressKey(platform::KeyF);
+            platform::TypeChar('f');
+        } else {
+            platform::TypeChar('a');
+        }
+        for (int i = 0; i < 3; ++i) {
+            platform::PressKey(KeyRightArrow);
+            frame();
+            platform::ReleaseKey(KeyRightArrow);
+            for (int j = 0; j < 5; ++j) {
+                frame();
+            }
+        }
+        ASSERT_EQ(app->LevelNumber(), 1) << "moved on at the win";
+        ASSERT_EQ(Player().GetWon(), 1);
+        for (int i = 0; i < 30; ++i) {
+            frame();
+        }
+        EXPECT_EQ(app->LevelNumber(), 1);
+        EXPECT_TRUE(app->IsWinBannerShown());
+        platform::ReleaseKey(platform::KeyF);
+        Frames(3);
+        EXPECT_TRUE(app->IsWinBannerShown()) << "letting go of F is no key typed";
+        // A key pressed now moves on, F too.
+        platform::PressKey(platform::KeyF);
+        platform::TypeChar('f');
+        Frame();
+        platform::ReleaseKey(platform::KeyF);
+        EXPECT_EQ(app->LevelNumber(), 2);
+        EXPECT_FALSE(app->IsWinBannerShown());
+        EXPECT_EQ(Player().GetWon(), 0);
+    }
+}
+
+}  // namespace

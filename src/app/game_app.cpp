@@ -528,6 +528,7 @@ TPlaySnapshot TGameApp::TakeSnapshot() const {
     s.message = panel->Message();
     s.frame = deck->GetFrame();
     s.input = deck->GetInput();
+    s.fastHeldAtWin = fastHeldAtWin;
     return s;
 }
 
@@ -548,6 +549,7 @@ void TGameApp::RestoreSnapshot(const TPlaySnapshot& s) {
     focusPause.SetPending(s.focusPending);
     panel->Message() = s.message;
     deck->Seek(s.frame, s.input);
+    fastHeldAtWin = s.fastHeldAtWin;
     // Gone back from a win to before it, the next win is kept again; gone back from a death,
     // the static stops.
     winKept = ThePlayer().GetWon() != 0;
@@ -743,6 +745,15 @@ void TGameApp::GameInput() {
             PressPanelMenu();
         }
         return;
+    }
+    if (ThePlayer().GetWon() != 0 && fastHeldAtWin) {
+        if (platform::KeyDown(platform::KeyF)) {
+            while (platform::CharWaiting()) {
+                platform::GetChar();
+            }
+        } else {
+            fastHeldAtWin = false;
+        }
     }
     if (ThePlayer().GetWon() != 0 && platform::CharWaiting()) {
         if (playTesting) {
@@ -945,6 +956,7 @@ void TGameApp::BeginLevel() {
     // Whatever the last level said (an exit message after its last level, say) is gone.
     panel->Message().clear();
     winBanner = false;
+    fastHeldAtWin = false;
     if (BoardView) {
         BoardView->ClearFeedback();
     }
@@ -1078,6 +1090,12 @@ void TGameApp::HandleLevelEvents() {
             case TLevelEvent::Won:
                 panel->SetMessage(WinMessage());
                 winBanner = true;
+                // What was typed before the win is not an answer to the banner, and neither
+                // is the repeat of an F held through it to run fast.
+                while (platform::CharWaiting()) {
+                    platform::GetChar();
+                }
+                fastHeldAtWin = platform::KeyDown(platform::KeyF);
                 break;
             case TLevelEvent::Died: {
                 // The static covers the board inside its rim; a centred small map gets it

@@ -113,6 +113,7 @@ class TGameApp {
     // The win banner's lines under LEVEL COMPLETE: which level, and what the next key does.
     std::string WinBannerTitle() const;
     std::string WinBannerNote() const;
+    bool IsWinBannerShown() const { return winBanner; }
     // A click on the board: picks up the command tile there, or drops the held command.
     void ClickBoard(int x, int y);
     // The player's step by key, as the arrow keys give it.
@@ -256,6 +257,9 @@ class TGameApp {
     int64_t closingStart = 0;
     // The level reported it was won: the banner shows until the key that leaves it.
     bool winBanner = false;
+    // F was held when the level was won: its repeated 'f' does not leave the banner until
+    // it is let go.
+    bool fastHeldAtWin = false;
     // What the last drawn still screen showed, when it was drawn (whole, or in part), and
     // when it last changed.
     std::vector<int64_t> stillScene;

@@ -26,6 +26,7 @@ struct TPlaySnapshot {
     std::string message;
     int64_t frame = 0;  // the replay's frame this is the state before
     platform::TInputState input;
+    bool fastHeldAtWin = false;
 };
 
 // The memory a snapshot holds, counted from what its parts allocate; the rewind store's
