@@ -304,7 +304,9 @@ class RewindAppTest : public ReplayAppTest {
     }
 
     // The input of frame `f` of the schedule, pressed before the frame and let go after it.
-    void ScheduledStep(int f) {
+    // Without `advance` the frame runs at the clock the last one left (botfield-sim runs its
+    // first frame at the clock the level began at).
+    void ScheduledStep(int f, bool advance = true) {
         static const int Keys[4] = {KeyRightArrow, KeyDownArrow, KeyLeftArrow,
                                     platform::KeyUpArrow};
         int key = 0;
@@ -324,7 +326,11 @@ class RewindAppTest : public ReplayAppTest {
             platform::MoveMouse(CellCentre(1, 3), CellCentre(2, 6));
             platform::PressMouse(1);
         }
-        Frame();
+        if (advance) {
+            Frame();
+        } else {
+            app->Update();
+        }
         if (key != 0) {
             platform::ReleaseKey(key);
         }
@@ -376,6 +382,39 @@ TEST_F(RewindAppTest, GoingBackAndFeedingTheSameInputAgainGivesTheSameStatesAsTh
     ASSERT_TRUE(app->RewindFrames(100000));
     EXPECT_EQ(app->GetAttemptFrame(), 0);
     EXPECT_EQ(CurrentLevel->Hash(), start);
+}
+
+// Far back the saved states are sparse: 4,000 frames back and more the nearest is the
+// attempt's start, and going there runs every recorded frame from it again. That ran the
+// first frame a frame later than it had run in botfield-sim (which runs it at the clock the
+// level began at), and the clock came back 33 ms ahead and stayed so. Every part of the
+// state comes back, the clock too.
+TEST_F(RewindAppTest, ALongRewindRestoresTheWholeStateClockIncluded) {
+    constexpr int Frames = 5200;
+    constexpr int Back = 5000;
+    Play();
+    TLevel then;
+    platform::TClockState clockThen;
+    for (int f = 0; f < Frames; ++f) {
+        if (f == Frames - Back) {
+            then = *CurrentLevel;
+            clockThen = platform::SaveClock();
+        }
+        ScheduledStep(f, f > 0);
+    }
+    ASSERT_TRUE(app->RewindFrames(Back));
+    ASSERT_EQ(app->GetAttemptFrame(), Frames - Back);
+    EXPECT_EQ(CurrentLevel->Now(), then.Now());
+    EXPECT_EQ(platform::SaveClock().now, clockThen.now);
+    EXPECT_EQ(platform::SaveClock().frameRemainder, clockThen.frameRemainder);
+    EXPECT_TRUE(*CurrentLevel == then);
+    // And the frames after it run as they ran the first time.
+    const std::vector<uint64_t> straight = hashes;
+    hashes.clear();
+    for (int f = Frames - Back; f < Frames - Back + 60; ++f) {
+        ScheduledStep(f);
+    }
+    EXPECT_TRUE(std::equal(hashes.begin(), hashes.end(), straight.begin() + (Frames - Back)));
 }
 
 TEST_F(RewindAppTest, AReplaySavedAfterARewindPlaysBackToTheSameEndAndTheCutFutureNeverReturns) {

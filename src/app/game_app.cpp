@@ -481,6 +481,10 @@ void TGameApp::UpdatePlaying() {
 }
 
 void TGameApp::GameFrame() {
+    if (deck->GetMode() != TReplayDeck::Idle) {
+        frameClocks.resize(static_cast<size_t>(deck->GetFrame()));
+        frameClocks.push_back(platform::SaveClock());
+    }
     deck->BeforeFrame();
     UpdateGame();
     deck->AfterFrame();
@@ -575,7 +579,11 @@ bool TGameApp::SeekFrame(int64_t frame) {
     if (at < frame) {
         soundPlayer->SetSilent(true);
         for (int64_t f = at; f < frame && state == Playing && !deck->IsAtEnd(); ++f) {
-            platform::AdvanceFrameClock();
+            if (f < static_cast<int64_t>(frameClocks.size())) {
+                platform::RestoreClock(frameClocks[static_cast<size_t>(f)]);
+            } else {
+                platform::AdvanceFrameClock();
+            }
             deck->BeforeFrame();
             UpdateGame();
             deck->AfterFrame();
@@ -1020,6 +1028,7 @@ void TGameApp::BeginLevel() {
     rewinding = false;
     rewindHeldFrames = 0;
     rewindStore->Clear();
+    frameClocks.clear();
     rewindStore->Save(0, TakeSnapshot());
     // Play shows none of the other screens' big pictures: a few megabytes of textures each,
     // which a software renderer keeps in the process. They come back from their files when

@@ -11,6 +11,7 @@
 #include "app/command_cursor.h"
 #include "app/focus_pause.h"
 #include "app/hotspot.h"
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/image.h"
 #include "rules/level_event.h"
@@ -295,6 +296,11 @@ class TGameApp {
     bool winKept = false;
     std::unique_ptr<TRewindStore<TPlaySnapshot>> rewindStore;
     bool keepRewindStates = true;
+    // The clock each game frame of the attempt ran at. Going back between two saved states
+    // runs the frames again at these times: not one frame on from the state before, which
+    // is not how every host steps (botfield-sim runs an attempt's first frame at the clock
+    // the level began at, and a rewind to the start came back a frame ahead).
+    std::vector<platform::TClockState> frameClocks;
     bool rewinding = false;
     int64_t rewindHeldFrames = 0;
     std::unique_ptr<TEditorScreen> editor;
