@@ -58,7 +58,8 @@ void WriteDataTree() {
                              "helpscreen3.png",
                              "helpscreen4.png",
                              "helpscreen5.png",
-                             "helpscreen6.png"}) {
+                             "helpscreen6.png",
+                             "helpscreen7.png"}) {
         WritePicture(std::string("data/graphics/") + name, width++);
     }
     WritePicture("data/graphics/robots.png", 48 * 12, 48 * 14);  // 168 cells
@@ -105,7 +106,7 @@ TEST_F(AssetsTest, ACompleteTreeLoadsEveryEntry) {
     // Directions and page numbers the game never passes give nothing.
     EXPECT_EQ(assets.GetPlayerImage(0), nullptr);
     EXPECT_EQ(assets.GetPlayerImage(5), nullptr);
-    EXPECT_EQ(assets.GetHelpScreen(7), nullptr);
+    EXPECT_EQ(assets.GetHelpScreen(TAssets::HelpPageCount + 1), nullptr);
 }
 
 TEST_F(AssetsTest, OnlyTheProjectorHumLoops) {
@@ -183,8 +184,8 @@ TEST_F(AssetsTest, MissingOrBrokenFilesAreListedInLoadOrder) {
 TEST(AssetsEmptyFolder, EveryRequiredFileIsListed) {
     TScopedDataDir dir;
     TAssets assets;
-    // 23 pictures, 2 strips, 31 effects and 3 music tracks.
-    EXPECT_EQ(assets.GetMissingFiles().size(), 59u);
+    // 24 pictures, 2 strips, 31 effects and 3 music tracks.
+    EXPECT_EQ(assets.GetMissingFiles().size(), 60u);
     EXPECT_EQ(assets.GetMissingFiles().front(), "data/graphics/loading.jpg");
     EXPECT_EQ(assets.GetGameMusic(3), nullptr);
 }

@@ -148,6 +148,7 @@ const std::vector<TStill> kStills = {
     {"helpscreen4.png", 596, 600},
     {"helpscreen5.png", 596, 600},
     {"helpscreen6.png", 596, 600},
+    {"helpscreen7.png", 596, 600},
 };
 
 TEST(DataGraphics, EveryStillPictureDecodesAtItsSize) {
@@ -226,7 +227,8 @@ TEST(DataGraphics, OpaquePicturesHaveNoMaskedPixel) {
                                              "static.png",        "helpscreen1.png",
                                              "helpscreen2.png",   "helpscreen3.png",
                                              "helpscreen4.png",   "helpscreen5.png",
-                                             "helpscreen6.png",   "levelSelectorBackground.png"};
+                                             "helpscreen6.png",   "helpscreen7.png",
+                                             "levelSelectorBackground.png"};
     for (const std::string& file : opaque) {
         SCOPED_TRACE(file);
         auto image = platform::LoadImage(kDir + file, platform::ImageMasked);
@@ -404,7 +406,7 @@ TEST(DataGraphics, CatalogueAndTileGraphicsLoadEveryPicture) {
     TAssets assets;
     for (const std::string& file : assets.GetMissingFiles())
         EXPECT_EQ(file.rfind(kDir, 0), std::string::npos) << file << " did not load";
-    for (int n = 1; n <= 6; ++n)
+    for (int n = 1; n <= TAssets::HelpPageCount; ++n)
         EXPECT_TRUE(assets.GetHelpScreen(n)) << n;
     ASSERT_TRUE(assets.GetRobotImage());
     EXPECT_EQ(assets.GetRobotImage()->GetFrameCount(), 168);

@@ -444,14 +444,42 @@ TEST_F(GameAppTest, OptionsToggleMusicAndWriteTheSettingsAtOnce) {
     EXPECT_EQ(app->GetState(), TGameApp::Menu);
 }
 
+// Running fast showed nothing on screen, while rewinding said so; paused play lists the keys
+// that step and scroll it.
+TEST_F(GameAppTest, TheStripAtTheBoardsFootSaysFastRewindingOrThePausedKeys) {
+    WriteLevels({LevelBytes("Room", OpenRoom)});
+    Play();
+    Frames(10);
+    EXPECT_EQ(app->StripText(), "") << "plain play keeps the whole board";
+    platform::PressKey(platform::KeyF);
+    Frame();
+    EXPECT_EQ(app->StripText().rfind(">> FAST", 0), 0u) << app->StripText();
+    platform::ReleaseKey(platform::KeyF);
+    Frame();
+    EXPECT_EQ(app->StripText(), "");
+    platform::PressKey(platform::KeyBackspace);
+    Frame();
+    EXPECT_EQ(app->StripText().rfind("<< REWINDING", 0), 0u) << app->StripText();
+    platform::ReleaseKey(platform::KeyBackspace);
+    Frame();
+    Tap(KeySpace);
+    platform::PressKey(platform::KeyF);  // paused, the board stands still: nothing runs fast
+    Frame();
+    const std::string paused = app->StripText();
+    for (const char* key : {"Space", "Tab, Backspace", "Arrows: scroll", "Enter"}) {
+        EXPECT_NE(paused.find(key), std::string::npos) << key << " in " << paused;
+    }
+}
+
 TEST_F(GameAppTest, HelpPagesStopAtTheEndsAndRememberThePage) {
     app->SetState(TGameApp::Help);
     Click(60, 590);  // previous, not active on page 1
     EXPECT_EQ(app->GetHelp().GetPage(), 1);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < TAssets::HelpPageCount; ++i) {
         Click(940, 600);
     }
-    EXPECT_EQ(app->GetHelp().GetPage(), 6);
+    EXPECT_EQ(app->GetHelp().GetPage(), TAssets::HelpPageCount);
+    Click(60, 590);
     Click(60, 590);
     Click(60, 590);
     EXPECT_EQ(app->GetHelp().GetPage(), 4);

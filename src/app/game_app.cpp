@@ -382,21 +382,32 @@ bool TGameApp::IsWatching() const {
     return deck->IsPlaying();
 }
 
-void TGameApp::DrawWatchBanner() {
+std::string TGameApp::StripText() const {
+    if (state != Playing) {
+        return "";
+    }
     // Paused play shows its keys too, while the command cursor is away (it has keys of its
     // own then) and the player neither dead nor through.
     const bool pausedPlay = !IsWatching() && CurrentLevel && ThePlayer().GetPaused() != 0 &&
                             ThePlayer().GetDead() == 0 && ThePlayer().GetWon() == 0 &&
                             commandCursor.GetPlace() == TCommandCursor::Off;
-    if (!IsWatching() && !rewinding && !pausedPlay) {
+    if (!IsWatching() && !rewinding && !pausedPlay && !runningFast) {
+        return "";
+    }
+    return rewinding      ? "<< REWINDING    let go of Backspace to play on from here"
+           : runningFast && IsWatching() ? ">> FAST    let go of F to watch at the speed of play"
+           : runningFast     ? ">> FAST    let go of F to play at the normal speed"
+           : !IsWatching()   ? "PAUSED  Space: go on  Tab, Backspace: a frame on, back  Arrows: scroll  Enter: commands"
+           : deck->IsAtEnd() ? "END OF THE REPLAY    Enter: play on    Esc: back"
+           : watchPaused     ? "PAUSED   Space: go on   Tab, Backspace: a frame on, back   Enter: play on"
+                             : "REPLAY    Space: pause    F: fast    Enter: play on    Esc: back";
+}
+
+void TGameApp::DrawWatchBanner() {
+    const std::string text = StripText();
+    if (text.empty()) {
         return;
     }
-    const std::string text =
-        rewinding         ? "<< REWINDING    let go of Backspace to play on from here"
-        : !IsWatching()   ? "PAUSED   Space: go on   Tab, Backspace: a frame on, back   Enter: commands"
-        : deck->IsAtEnd() ? "END OF THE REPLAY    Enter: play on    Esc: back"
-        : watchPaused   ? "PAUSED   Space: go on   Tab, Backspace: a frame on, back   Enter: play on"
-                        : "REPLAY    Space: pause    F: fast    Enter: play on    Esc: back";
     // A strip along the bottom of the board: the panel's message box stays the level's own,
     // for the hints the replay walks over.
     constexpr int Top = 702;
@@ -456,6 +467,7 @@ bool TGameApp::WatchControls() {
 }
 
 void TGameApp::UpdatePlaying() {
+    runningFast = false;
     if (RewindControls()) {
         return;
     }
@@ -463,6 +475,8 @@ void TGameApp::UpdatePlaying() {
         return;
     }
     const bool fast = platform::KeyDown(platform::KeyF);
+    // Paused, the frames run on but the board stands still: nothing runs fast to be shown.
+    runningFast = fast && ThePlayer().GetPaused() == 0;
     const int steps = fast ? FastForwardSteps : 1;
     // Four frames' worth of cues at once would be a din: each sound plays once per frame shown.
     if (fast) {

@@ -139,6 +139,9 @@ class TGameApp {
     // Nor are a play-test's (the editor's level, not the player's).
     bool KeepsProgress() const { return !IsWatching() && !playTesting; }
     bool IsWatchPaused() const { return watchPaused; }
+    // What the strip along the board's foot says (empty: no strip): the keys of a replay
+    // watched or of paused play, that time runs back, or fast (F held).
+    std::string StripText() const;
     // Watching: play on from here with the player's own input.
     void TakeOver();
     // The level selector left alone: how long after the last change it counts as busy, and
@@ -302,6 +305,8 @@ class TGameApp {
     // the level began at, and a rewind to the start came back a frame ahead).
     std::vector<platform::TClockState> frameClocks;
     bool rewinding = false;
+    // This frame ran several game frames with F held: the strip at the board's foot says so.
+    bool runningFast = false;
     int64_t rewindHeldFrames = 0;
     std::unique_ptr<TEditorScreen> editor;
     int editorReturnState = Menu;
