@@ -391,7 +391,7 @@ std::string TGameApp::StripText() const {
     const bool pausedPlay = !IsWatching() && CurrentLevel && ThePlayer().GetPaused() != 0 &&
                             ThePlayer().GetDead() == 0 && ThePlayer().GetWon() == 0 &&
                             commandCursor.GetPlace() == TCommandCursor::Off;
-    if (!IsWatching() && !rewinding && !pausedPlay && !runningFast) {
+    if (question != TQuestion::None || (!IsWatching() && !rewinding && !pausedPlay && !runningFast)) {
         return "";
     }
     return rewinding      ? "<< REWINDING    let go of Backspace to play on from here"
@@ -547,6 +547,8 @@ TPlaySnapshot TGameApp::TakeSnapshot() const {
     s.frame = deck->GetFrame();
     s.input = deck->GetInput();
     s.fastHeldAtWin = fastHeldAtWin;
+    s.question = static_cast<int>(question);
+    s.questionPaused = questionPaused;
     return s;
 }
 
@@ -568,6 +570,8 @@ void TGameApp::RestoreSnapshot(const TPlaySnapshot& s) {
     panel->Message() = s.message;
     deck->Seek(s.frame, s.input);
     fastHeldAtWin = s.fastHeldAtWin;
+    question = static_cast<TQuestion>(s.question);
+    questionPaused = s.questionPaused;
     // Gone back from a win to before it, the next win is kept again; gone back from a death,
     // the static stops.
     winKept = ThePlayer().GetWon() != 0;
@@ -749,11 +753,20 @@ void TGameApp::UpdateGame() {
 
 void TGameApp::GameInput() {
     const int64_t now = platform::Millis();
-    if (playTesting && platform::KeyHit(platform::KeyEscape) > 0) {
+    if (question != TQuestion::None) {
+        AnswerQuestion();
+        return;
+    }
+    // A play-test's Escape goes back to the editor at once, once nothing is carried and the
+    // command cursor is away (those are Escape's first).
+    if (playTesting && !panel->GetPalette().GetHeld() &&
+        commandCursor.GetPlace() == TCommandCursor::Off &&
+        platform::KeyHit(platform::KeyEscape) > 0) {
         EndPlayTest();
         return;
     }
     if (ThePlayer().GetDead() != 0) {
+        // The attempt is lost already: R restarts it without a question.
         if (platform::KeyHit(platform::KeyR) > 0) {
             RestartLevel();
         }
@@ -764,7 +777,8 @@ void TGameApp::GameInput() {
         } else if (clicked && panel->IsOverMenu() == 1) {
             panel->Click(platform::MouseX(), platform::MouseY());
         } else if (platform::KeyHit(platform::KeyEscape) > 0) {
-            PressPanelMenu();
+            // Leaving still asks: from a death the attempt can be rewound.
+            EscapeInPlay();
         }
         return;
     }
@@ -857,13 +871,18 @@ void TGameApp::GameInput() {
         return;
     }
     if (platform::KeyHit(platform::KeyR) > 0) {
-        RestartLevel();
+        if (playTesting || deck->GetFrame() < RestartAsksAfterFrames) {
+            RestartLevel();
+        } else {
+            Ask(TQuestion::Restart);
+            return;
+        }
     }
-    // Escape stands for the panel's Menu button, unless the command cursor is out: then it
-    // puts a carried command back or puts the cursor away.
+    // Escape asks before it stands for the panel's Menu button, unless the command cursor
+    // is out: then it puts a carried command back or puts the cursor away.
     if (commandCursor.GetPlace() == TCommandCursor::Off &&
         platform::KeyHit(platform::KeyEscape) > 0) {
-        PressPanelMenu();
+        EscapeInPlay();
         return;
     }
     if (platform::MouseHit(1) > 0) {
@@ -916,6 +935,90 @@ void TGameApp::GameInput() {
     }
 }
 
+void TGameApp::EscapeInPlay() {
+    // A command picked up with the mouse, even one that could go nowhere, goes back first:
+    // Escape is how a player cancels it.
+    if (panel->GetPalette().GetHeld()) {
+        ReturnHeldCommand();
+        return;
+    }
+    if (playTesting) {
+        EndPlayTest();
+        return;
+    }
+    Ask(TQuestion::Leave);
+}
+
+void TGameApp::Ask(TQuestion asked) {
+    question = asked;
+    // A running level waits for the answer: the paused time is never simulated.
+    questionPaused = ThePlayer().GetPaused() == 0 && ThePlayer().GetDead() == 0 &&
+                     ThePlayer().GetWon() == 0;
+    if (questionPaused) {
+        CurrentLevel->Pause(platform::Millis());
+        HandleLevelEvents();
+    }
+    soundPlayer->PlaySlowDown();
+}
+
+void TGameApp::AnswerQuestion() {
+    const bool yes = platform::KeyHit(platform::KeyEnter) > 0;
+    const bool no = !yes && platform::KeyHit(platform::KeyEscape) > 0;
+    if (!yes && !no) {
+        return;
+    }
+    // What else was pressed meanwhile (an arrow, Space, a click) is no order to the game.
+    platform::FlushKeys();
+    platform::FlushMouse();
+    const TQuestion asked = question;
+    question = TQuestion::None;
+    if (questionPaused) {
+        questionPaused = false;
+        CurrentLevel->Resume(platform::Millis());
+        HandleLevelEvents();
+    }
+    if (no) {
+        soundPlayer->PlaySpeedUp();
+    } else if (asked == TQuestion::Restart) {
+        RestartLevel();
+    } else {
+        PressPanelMenu();
+    }
+}
+
+std::string TGameApp::QuestionTitle() const {
+    return question == TQuestion::Restart ? "RESTART THE LEVEL?" : "LEAVE THE LEVEL?";
+}
+
+std::string TGameApp::QuestionNote() const {
+    if (question == TQuestion::Restart) {
+        return "Enter: start this level again        Escape: stay";
+    }
+    return "Enter: leave for the menu        Escape: stay";
+}
+
+void TGameApp::DrawQuestionBanner() {
+    // Over the middle of the board like the win banner, in the colours of a warning.
+    TBitmapFont* big = panel->GetTickerFont();
+    TBitmapFont* font = panel->GetMessageFont();
+    platform::SetBlend(platform::TBlend::Alpha);
+    platform::SetColor(36, 24, 8);
+    platform::SetAlpha(0.88);
+    platform::FillRect(0, 300, 768, 150);
+    platform::SetColor(240, 180, 60);
+    platform::SetAlpha(1.0);
+    platform::FillRect(0, 300, 768, 4);
+    platform::FillRect(0, 446, 768, 4);
+    platform::ResetGraphicsState();
+    if (big) {
+        big->DrawText(QuestionTitle(), 384, 325, 1, 0);
+    }
+    if (font) {
+        font->DrawText("The attempt so far will be lost.", 384, 375, 1, 0);
+        font->DrawText(QuestionNote(), 384, 405, 1, 0);
+    }
+}
+
 void TGameApp::PressPanelMenu() {
     THotspot::PressFromKeyboard(panel->GetMenuButton(), [this] {
         panel->Click(panel->GetMenuButton().GetX(), panel->GetMenuButton().GetY());
@@ -962,6 +1065,8 @@ void TGameApp::LeaveLevel() {
     panel->ResetDrawer();
     panel->GetPalette().SetHeld(nullptr);
     effect->Finish();
+    question = TQuestion::None;
+    questionPaused = false;
 }
 
 void TGameApp::BeginLevel() {
@@ -979,6 +1084,8 @@ void TGameApp::BeginLevel() {
     panel->Message().clear();
     winBanner = false;
     fastHeldAtWin = false;
+    question = TQuestion::None;
+    questionPaused = false;
     if (BoardView) {
         BoardView->ClearFeedback();
     }
@@ -1434,7 +1541,8 @@ TGameApp::TRedraw TGameApp::FrameRedraw() {
 }
 
 bool TGameApp::IsPausedPlay() const {
-    if (state != Playing || !CurrentLevel || rewinding || winBanner) {
+    if (state != Playing || !CurrentLevel || rewinding || winBanner ||
+        question != TQuestion::None) {
         return false;
     }
     // A replay paused, or standing on its last frame, is as still as paused play: the board
@@ -1561,6 +1669,9 @@ void TGameApp::Draw() {
             effect->Draw();
             if (winBanner) {
                 DrawWinBanner();
+            }
+            if (question != TQuestion::None) {
+                DrawQuestionBanner();
             }
             DrawCursor();
             if (IsPausedPlay()) {

@@ -115,6 +115,19 @@ class TGameApp {
     std::string WinBannerTitle() const;
     std::string WinBannerNote() const;
     bool IsWinBannerShown() const { return winBanner; }
+
+    // A key that would end the attempt asks first, in a banner over the board: Escape to
+    // leave the level (once it has put back what is carried), R to restart it once the
+    // attempt's first seconds are past. Enter does it, Escape stays. The level is paused
+    // while it is asked, so that nothing happens to the player meanwhile. The panel's Menu
+    // and Restart buttons, clicked on purpose, act at once; so do a play-test's keys (the
+    // designer's quick try, with nothing of the player's at stake).
+    enum class TQuestion { None, Leave, Restart };
+    TQuestion GetQuestion() const { return question; }
+    std::string QuestionTitle() const;
+    std::string QuestionNote() const;
+    // R restarts at once during the first frames of an attempt (three seconds of them).
+    static constexpr int64_t RestartAsksAfterFrames = 90;
     // A click on the board: picks up the command tile there, or drops the held command.
     void ClickBoard(int x, int y);
     // The player's step by key, as the arrow keys give it.
@@ -227,6 +240,12 @@ class TGameApp {
     void DrawCursor();
     void DrawClosingNote();
     void DrawWinBanner();
+    void Ask(TQuestion asked);
+    // The frame's keys while a question is up: Enter does what it asks, Escape stays.
+    void AnswerQuestion();
+    void DrawQuestionBanner();
+    // Escape in play: puts back a carried command, else asks before leaving.
+    void EscapeInPlay();
     void DrawEndOfSet();
     void RunEffectToEnd();
     // How much of this frame is drawn. A still screen (menu, options, help, closing, end of
@@ -264,6 +283,9 @@ class TGameApp {
     // F was held when the level was won: its repeated 'f' does not leave the banner until
     // it is let go.
     bool fastHeldAtWin = false;
+    TQuestion question = TQuestion::None;
+    // The question paused the level, and staying lets it run on again.
+    bool questionPaused = false;
     // What the last drawn still screen showed, when it was drawn (whole, or in part), and
     // when it last changed.
     std::vector<int64_t> stillScene;
