@@ -748,3 +748,78 @@ TEST_F(WinBannerTest, StaysUpAfterACharacterTypedEarlierOrFHeldThroughTheWin) {
 }
 
 }  // namespace
+
+namespace {
+
+// Paused on a board larger than the view: the strip along the board's foot covered the
+// last open row and the view could not scroll to it; the frame's arrows did nothing when
+// clicked.
+class PausedScrollTest : public app_fixture::TAppTest {
+  protected:
+    void SetUp() override {
+        TAppTest::SetUp();
+        std::vector<std::string> yard(30, std::string(30, '.'));
+        for (std::string& row : yard) {
+            row.front() = row.back() = '#';
+        }
+        yard.front() = yard.back() = std::string(30, '#');
+        yard[15][15] = '@';
+        WriteLevels({LevelBytes("Yard", yard)});
+        Play();
+        Tap(KeySpace);
+        Frames(20);
+        ASSERT_NE(Player().GetPaused(), 0);
+    }
+    // Where the top of map row `row` is drawn on the screen.
+    int RowTop(int row) const {
+        return (row - BoardView->GetFirstRow()) * 48 - BoardView->GetShiftY() +
+               BoardView->GetOffsetY();
+    }
+};
+
+TEST_F(PausedScrollTest, TheViewScrollsFarEnoughToShowTheLastRowAboveTheStrip) {
+    ASSERT_FALSE(app->StripText().empty());
+    platform::PressKey(platform::KeyDownArrow);
+    Frames(100);
+    platform::ReleaseKey(platform::KeyDownArrow);
+    constexpr int StripTop = 702;
+    EXPECT_LE(RowTop(28) + 48, StripTop) << "the last open row, whole above the strip";
+    // Going on, the view is back where play keeps it.
+    Tap(KeySpace);
+    Frames(20);
+    ASSERT_EQ(Player().GetPaused(), 0);
+    EXPECT_LE(BoardView->GetFirstRow(), 30 - 16);
+}
+
+TEST_F(PausedScrollTest, AClickOnAFrameArrowScrollsOneCellAndHoldingItRepeats) {
+    const struct {
+        const char* arrow;
+        int x, y;
+        int dx, dy;
+    } arrows[] = {{"down", 385, 748, 0, 1},
+                  {"right", 748, 385, 1, 0},
+                  {"up", 385, 20, 0, -1},
+                  {"left", 20, 385, -1, 0}};
+    for (const auto& a : arrows) {
+        SCOPED_TRACE(a.arrow);
+        const int column = BoardView->GetFirstColumn();
+        const int row = BoardView->GetFirstRow();
+        Click(a.x, a.y);
+        EXPECT_EQ(BoardView->GetFirstColumn(), column + a.dx) << "at once";
+        EXPECT_EQ(BoardView->GetFirstRow(), row + a.dy);
+        EXPECT_EQ(app->GetPanel().GetPalette().GetHeld(), nullptr);
+        Frames(10);
+        EXPECT_EQ(BoardView->GetFirstColumn(), column + a.dx) << "the pointer resting there";
+        EXPECT_EQ(BoardView->GetFirstRow(), row + a.dy);
+        // Held down: one cell at the press, then one every time more than 100 ms passed
+        // (the fifth and the ninth frame at 33 ms).
+        platform::PressMouse(1);
+        Frames(9);
+        platform::ReleaseMouse(1);
+        EXPECT_EQ(BoardView->GetFirstColumn(), column + 4 * a.dx);
+        EXPECT_EQ(BoardView->GetFirstRow(), row + 4 * a.dy);
+        platform::MoveMouse(600, 600);
+    }
+}
+
+}  // namespace

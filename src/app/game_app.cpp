@@ -888,6 +888,15 @@ void TGameApp::GameInput() {
     if (platform::MouseHit(1) > 0) {
         const int mx = platform::MouseX();
         const int my = platform::MouseY();
+        // Paused, the frame's arrows scroll the view: one cell at the click, and on while
+        // the button is held (below). The click is theirs, not the board's.
+        if (ThePlayer().GetPaused() != 0) {
+            if (const int direction = FrameArrowUnderPointer()) {
+                CurrentLevel->ScrollWindow(direction, PausedRowsPast);
+                scrollTimer = now;
+                return;
+            }
+        }
         // The two areas share their edge column; a click goes to one of them only.
         if (panelArea.IsMouseOver()) {
             panel->Click(mx, my);
@@ -921,18 +930,29 @@ void TGameApp::GameInput() {
         if (platform::KeyDown(platform::KeyRightArrow))
             level.ScrollWindow(2);
         if (platform::KeyDown(platform::KeyDownArrow))
-            level.ScrollWindow(3);
+            level.ScrollWindow(3, PausedRowsPast);
         if (platform::KeyDown(platform::KeyLeftArrow))
             level.ScrollWindow(4);
-        if (scrollUp.IsMouseOver())
-            level.ScrollWindow(1);
-        if (scrollRight.IsMouseOver())
-            level.ScrollWindow(2);
-        if (scrollDown.IsMouseOver())
-            level.ScrollWindow(3);
-        if (scrollLeft.IsMouseOver())
-            level.ScrollWindow(4);
+        // A frame arrow held down repeats; the pointer merely resting on one does nothing
+        // (it scrolled the view away under a player reaching for the board's edge).
+        if (platform::MouseDown(1)) {
+            if (const int direction = FrameArrowUnderPointer()) {
+                level.ScrollWindow(direction, PausedRowsPast);
+            }
+        }
     }
+}
+
+int TGameApp::FrameArrowUnderPointer() const {
+    if (scrollUp.IsMouseOver())
+        return 1;
+    if (scrollRight.IsMouseOver())
+        return 2;
+    if (scrollDown.IsMouseOver())
+        return 3;
+    if (scrollLeft.IsMouseOver())
+        return 4;
+    return 0;
 }
 
 void TGameApp::EscapeInPlay() {

@@ -308,6 +308,11 @@ class TGameApp {
     THotspot scrollDown{350, 728, 70, 40};
     THotspot scrollLeft{0, 350, 40, 70};
     int64_t scrollTimer = 0;
+    // Paused, the view may scroll one row past its usual last row: the strip along the
+    // board's foot hides the lower part of the last open row.
+    static constexpr int PausedRowsPast = 1;
+    // The frame arrow (1 up, 2 right, 3 down, 4 left) under the pointer, or 0.
+    int FrameArrowUnderPointer() const;
     THotspot playButton, optionsButton, helpButton, exitButton;
     THotspot musicOffButton, musicOnButton, soundOffButton, soundOnButton, backButton;
     std::unique_ptr<TSoundPlayer> soundPlayer;
