@@ -823,3 +823,64 @@ TEST_F(PausedScrollTest, AClickOnAFrameArrowScrollsOneCellAndHoldingItRepeats) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bytes of `picture` with one hint at (x, y).
+std::vector<uint8_t> WithHint(const std::vector<std::string>& picture, uint8_t x, uint8_t y,
+                              const std::string& text) {
+    std::vector<uint8_t> bytes = LevelBytes("Hints", picture);
+    // After the name, the sizes, three layers, and the robot and laser counts: the hints'.
+    const size_t at = std::string("Hints\n").size() + 3 + 3 * picture.size() * picture[0].size() + 8;
+    bytes[at] = 1;
+    std::vector<uint8_t> hint = {x, y};
+    hint.insert(hint.end(), text.begin(), text.end());
+    hint.push_back('\n');
+    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at + 4), hint.begin(), hint.end());
+    return bytes;
+}
+
+// On screen (a headless display), as the player reads it.
+class HintTest : public app_fixture::TAppTest {
+  protected:
+    void SetUp() override {
+        TAppTest::SetUp();
+        ASSERT_TRUE(platform::OpenDisplay(platform::TDisplayOptions{.headless = true}));
+        app->LoadGameGraphics();
+        gameFrames = true;
+    }
+    void TearDown() override {
+        platform::CloseDisplay();
+        TAppTest::TearDown();
+    }
+    // One frame of the main loop: the update, then the drawing.
+    void Shown() {
+        Frame();
+        app->Draw();
+    }
+    bool HintReadable(const std::string& text) {
+        return app->GetPanel().Message() == text && app->GetPanel().GetMessageVisible() != 0;
+    }
+};
+
+// The hint showed up to a second and a half after the player stepped onto its marker.
+TEST_F(HintTest, TheTextShowsWithinAFrameOrTwoOfSteppingOntoTheMarker) {
+    const std::string text = "Mind the gap.";
+    WriteLevels({WithHint({"#######", "#@H.H.#", "#######"}, 2, 1, text)});
+    Play();
+    for (int i = 0; i < 40; ++i) {
+        Shown();
+    }
+    platform::PressKey(KeyRightArrow);
+    Shown();
+    platform::ReleaseKey(KeyRightArrow);
+    ASSERT_EQ(Player().GetColumn(), 2);
+    int frames = 1;
+    while (!HintReadable(text) && frames < 90) {
+        Shown();
+        ++frames;
+    }
+    EXPECT_LE(frames, 2);
+}
+
+}  // namespace
