@@ -50,17 +50,19 @@ TEST_F(GameAppTest, ATapMovesAtOnceAndAHeldKeyRepeatsAfterMoreThan150ms) {
     EXPECT_EQ(columns, (std::vector<int>{3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 5}));
 }
 
-TEST_F(GameAppTest, TheClosingScreenIgnoresKeysAndClicksForTenSecondsAndSaysSo) {
+// Leaving took ten seconds of "Any key will end the game in 9 s"; the screen still shows,
+// but for two seconds at most.
+TEST_F(GameAppTest, TheClosingScreenIgnoresKeysAndClicksForTwoSecondsAndSaysSo) {
     app->EnterClosing();
     EXPECT_EQ(app->GetState(), TGameApp::Closing);
-    EXPECT_EQ(app->ClosingNote(), "Any key will end the game in 10 s");
-    Frames(60);  // 2 s
-    EXPECT_EQ(app->ClosingNote(), "Any key will end the game in 9 s");
+    EXPECT_EQ(app->ClosingNote(), "Any key will end the game in 2 s");
+    Frames(40);  // 1.32 s
+    EXPECT_EQ(app->ClosingNote(), "Any key will end the game in 1 s");
     platform::TypeChar('a');
     Click(10, 10);
     EXPECT_FALSE(platform::IsQuitRequested());
-    // Nothing pressed before the ten seconds counts afterwards.
-    Frames(250);
+    // Nothing pressed before the two seconds counts afterwards.
+    Frames(25);
     EXPECT_FALSE(platform::IsQuitRequested());
     EXPECT_EQ(app->ClosingNote(), "Press any key or click to leave Botfield");
     platform::TypeChar('a');
@@ -68,9 +70,9 @@ TEST_F(GameAppTest, TheClosingScreenIgnoresKeysAndClicksForTenSecondsAndSaysSo) 
     EXPECT_TRUE(platform::IsQuitRequested());
 }
 
-TEST_F(GameAppTest, AClickAfterTenSecondsEndsTheProgram) {
+TEST_F(GameAppTest, AClickAfterTwoSecondsEndsTheProgram) {
     app->EnterClosing();
-    Frames(305);
+    Frames(61);
     Click(500, 500);
     EXPECT_TRUE(platform::IsQuitRequested());
 }

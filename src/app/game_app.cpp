@@ -48,7 +48,8 @@
 #include "view/coordinates_converter.h"
 
 namespace {
-constexpr int64_t ClosingLockMs = 10000;
+// The closing screen is seen, but a player who is leaving is kept no longer than this.
+constexpr int64_t ClosingLockMs = 2000;
 constexpr int64_t MoveRepeatMs = 150;
 constexpr int64_t ScrollRepeatMs = 100;
 constexpr int CellPixels = 48;
