@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the screenshots of the set's progress on a virtual X display: the level selector
-# with the count of completed levels and the completed mark, the end-of-set screen after
-# the last level, and the closing screen with its countdown.
+# with the count of completed levels and the completed mark, the question Escape asks before
+# it leaves a level, the end-of-set screen after the last level, the help page that teaches
+# running fast, rewinding and stepping frames, and the closing screen with its countdown.
 #
 #   tools/readability-walkthrough.sh GAME DISPLAY OUT_DIR
 #
@@ -54,6 +55,12 @@ done
 sleep 1
 click 682 702                              # Play level 40
 sleep 12                                   # the cross-fade and the zoom into the level
+key Escape                                 # asks before it leaves the level
+sleep 1
+xdotool mousemove 1000 740
+shot leave-level-question.png
+key Escape                                 # stay
+sleep 1
 key Right                                  # onto the exit
 sleep 2
 key space                                  # the win banner says any key goes on
@@ -63,6 +70,14 @@ shot readability-end-of-set.png
 key space                                  # the level selector
 sleep 2
 click 364 702                              # Menu
+sleep 1
+click 512 355                              # Help
+for _ in $(seq 2 7); do
+    click 944 602                          # the next page, up to the last
+done
+xdotool mousemove 1000 740
+shot help-fast-rewind-step.png
+key Escape                                 # the menu
 sleep 1
 key Escape                                 # leave the game: the closing screen
 sleep 2

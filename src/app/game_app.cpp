@@ -1683,7 +1683,8 @@ void TGameApp::Draw() {
             // cost a 3 MB fill every frame for nothing.
             BoardView->DrawBoard(*CurrentLevel);
             flyovers->Draw();
-            BoardView->DrawFrame(ThePlayer().GetPaused() != 0);
+            // A level paused only to wait for a question's answer keeps the frame of play.
+            BoardView->DrawFrame(ThePlayer().GetPaused() != 0 && !questionPaused);
             panel->Draw();
             commandCursor.Draw();
             DrawWatchBanner();
