@@ -392,16 +392,26 @@ std::string TGameApp::StripText() const {
     const bool pausedPlay = !IsWatching() && CurrentLevel && ThePlayer().GetPaused() != 0 &&
                             ThePlayer().GetDead() == 0 && ThePlayer().GetWon() == 0 &&
                             commandCursor.GetPlace() == TCommandCursor::Off;
-    if (question != TQuestion::None || (!IsWatching() && !rewinding && !pausedPlay && !runningFast)) {
-        return "";
+    if (question != TQuestion::None) {
+        return "";  // the question's banner says what the keys do
     }
-    return rewinding      ? "<< REWINDING    let go of Backspace to play on from here"
-           : runningFast && IsWatching() ? ">> FAST    let go of F to watch at the speed of play"
-           : runningFast     ? ">> FAST    let go of F to play at the normal speed"
-           : !IsWatching()   ? "PAUSED  Space: go on  Tab, Backspace: a frame on, back  Arrows: scroll  Enter: commands"
-           : deck->IsAtEnd() ? "END OF THE REPLAY    Enter: play on    Esc: back"
-           : watchPaused     ? "PAUSED   Space: go on   Tab, Backspace: a frame on, back   Enter: play on"
-                             : "REPLAY    Space: pause    F: fast    Enter: play on    Esc: back";
+    if (rewinding) {
+        return "<< REWINDING    let go of Backspace to play on from here";
+    }
+    if (runningFast) {
+        return IsWatching() ? ">> FAST    let go of F to watch at the speed of play"
+                            : ">> FAST    let go of F to play at the normal speed";
+    }
+    if (!IsWatching()) {
+        return pausedPlay ? "PAUSED  Space: go on  Tab, Backspace: a frame on, back  "
+                            "Arrows: scroll  Enter: commands"
+                          : "";
+    }
+    if (deck->IsAtEnd()) {
+        return "END OF THE REPLAY    Enter: play on    Esc: back";
+    }
+    return watchPaused ? "PAUSED   Space: go on   Tab, Backspace: a frame on, back   Enter: play on"
+                       : "REPLAY    Space: pause    F: fast    Enter: play on    Esc: back";
 }
 
 void TGameApp::DrawWatchBanner() {
@@ -973,8 +983,8 @@ void TGameApp::EscapeInPlay() {
 void TGameApp::Ask(TQuestion asked) {
     question = asked;
     // A running level waits for the answer: the paused time is never simulated.
-    questionPaused = ThePlayer().GetPaused() == 0 && ThePlayer().GetDead() == 0 &&
-                     ThePlayer().GetWon() == 0;
+    questionPaused =
+        ThePlayer().GetPaused() == 0 && ThePlayer().GetDead() == 0 && ThePlayer().GetWon() == 0;
     if (questionPaused) {
         CurrentLevel->Pause(platform::Millis());
         HandleLevelEvents();
