@@ -60,7 +60,8 @@ void WriteDataTree() {
                              "helpscreen4.png",
                              "helpscreen5.png",
                              "helpscreen6.png",
-                             "endofset.jpg"}) {
+                             "endofset.jpg",
+                             "helpscreen7.png"}) {
         WritePicture(std::string("data/graphics/") + name, width++);
     }
     WritePicture("data/graphics/robots.png", 48 * 14, 48 * 14);  // 196 cells
@@ -109,7 +110,7 @@ TEST_F(AssetsTest, ACompleteTreeLoadsEveryEntry) {
     // Directions and page numbers the game never passes give nothing.
     EXPECT_EQ(assets.GetPlayerImage(0), nullptr);
     EXPECT_EQ(assets.GetPlayerImage(5), nullptr);
-    EXPECT_EQ(assets.GetHelpScreen(7), nullptr);
+    EXPECT_EQ(assets.GetHelpScreen(TAssets::HelpPageCount + 1), nullptr);
 }
 
 TEST_F(AssetsTest, OnlyTheProjectorHumLoops) {
@@ -187,8 +188,8 @@ TEST_F(AssetsTest, MissingOrBrokenFilesAreListedInLoadOrder) {
 TEST(AssetsEmptyFolder, EveryRequiredFileIsListed) {
     TScopedDataDir dir;
     TAssets assets;
-    // 24 pictures, 2 strips, 31 effects and 3 music tracks.
-    EXPECT_EQ(assets.GetMissingFiles().size(), 60u);
+    // 25 pictures, 2 strips, 31 effects and 3 music tracks.
+    EXPECT_EQ(assets.GetMissingFiles().size(), 61u);
     EXPECT_EQ(assets.GetMissingFiles().front(), "data/graphics/loading.jpg");
     EXPECT_EQ(assets.GetGameMusic(3), nullptr);
 }

@@ -159,6 +159,7 @@ const std::vector<TStill> kStills = {
     {"helpscreen4.png", 596, 600},
     {"helpscreen5.png", 596, 600},
     {"helpscreen6.png", 596, 600},
+    {"helpscreen7.png", 596, 600},
 };
 
 TEST(DataGraphics, EveryStillPictureDecodesAtItsSize) {
@@ -243,6 +244,7 @@ TEST(DataGraphics, OpaquePicturesHaveNoMaskedPixel) {
                                              "helpscreen4.png",
                                              "helpscreen5.png",
                                              "helpscreen6.png",
+                                             "helpscreen7.png",
                                              "levelSelectorBackground.png"};
     for (const std::string& file : opaque) {
         SCOPED_TRACE(file);
@@ -421,7 +423,7 @@ TEST(DataGraphics, CatalogueAndTileGraphicsLoadEveryPicture) {
     TAssets assets;
     for (const std::string& file : assets.GetMissingFiles())
         EXPECT_EQ(file.rfind(kDir, 0), std::string::npos) << file << " did not load";
-    for (int n = 1; n <= 6; ++n)
+    for (int n = 1; n <= TAssets::HelpPageCount; ++n)
         EXPECT_TRUE(assets.GetHelpScreen(n)) << n;
     ASSERT_TRUE(assets.GetRobotImage());
     EXPECT_EQ(assets.GetRobotImage()->GetFrameCount(), robot_frames::Count);

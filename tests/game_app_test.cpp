@@ -51,17 +51,19 @@ TEST_F(GameAppTest, ATapMovesAtOnceAndAHeldKeyRepeatsAfterMoreThan150ms) {
     EXPECT_EQ(columns, (std::vector<int>{3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 5}));
 }
 
-TEST_F(GameAppTest, TheClosingScreenIgnoresKeysAndClicksForTenSecondsAndSaysSo) {
+// Leaving took ten seconds of "Any key will end the game in 9 s"; the screen still shows,
+// but for two seconds at most.
+TEST_F(GameAppTest, TheClosingScreenIgnoresKeysAndClicksForTwoSecondsAndSaysSo) {
     app->EnterClosing();
     EXPECT_EQ(app->GetState(), TGameApp::Closing);
-    EXPECT_EQ(app->ClosingNote(), "Any key will end the game in 10 s");
-    Frames(60);  // 2 s
-    EXPECT_EQ(app->ClosingNote(), "Any key will end the game in 9 s");
+    EXPECT_EQ(app->ClosingNote(), "Any key will end the game in 2 s");
+    Frames(40);  // 1.32 s
+    EXPECT_EQ(app->ClosingNote(), "Any key will end the game in 1 s");
     platform::TypeChar('a');
     Click(10, 10);
     EXPECT_FALSE(platform::IsQuitRequested());
-    // Nothing pressed before the ten seconds counts afterwards.
-    Frames(250);
+    // Nothing pressed before the two seconds counts afterwards.
+    Frames(25);
     EXPECT_FALSE(platform::IsQuitRequested());
     EXPECT_EQ(app->ClosingNote(), "Press any key or click to leave Botfield");
     platform::TypeChar('a');
@@ -69,9 +71,9 @@ TEST_F(GameAppTest, TheClosingScreenIgnoresKeysAndClicksForTenSecondsAndSaysSo) 
     EXPECT_TRUE(platform::IsQuitRequested());
 }
 
-TEST_F(GameAppTest, AClickAfterTenSecondsEndsTheProgram) {
+TEST_F(GameAppTest, AClickAfterTwoSecondsEndsTheProgram) {
     app->EnterClosing();
-    Frames(305);
+    Frames(61);
     Click(500, 500);
     EXPECT_TRUE(platform::IsQuitRequested());
 }
@@ -474,14 +476,42 @@ TEST_F(GameAppTest, OptionsToggleMusicAndWriteTheSettingsAtOnce) {
     EXPECT_EQ(app->GetState(), TGameApp::Menu);
 }
 
+// Running fast showed nothing on screen, while rewinding said so; paused play lists the keys
+// that step and scroll it.
+TEST_F(GameAppTest, TheStripAtTheBoardsFootSaysFastRewindingOrThePausedKeys) {
+    WriteLevels({LevelBytes("Room", OpenRoom)});
+    Play();
+    Frames(10);
+    EXPECT_EQ(app->StripText(), "") << "plain play keeps the whole board";
+    platform::PressKey(platform::KeyF);
+    Frame();
+    EXPECT_EQ(app->StripText().rfind(">> FAST", 0), 0u) << app->StripText();
+    platform::ReleaseKey(platform::KeyF);
+    Frame();
+    EXPECT_EQ(app->StripText(), "");
+    platform::PressKey(platform::KeyBackspace);
+    Frame();
+    EXPECT_EQ(app->StripText().rfind("<< REWINDING", 0), 0u) << app->StripText();
+    platform::ReleaseKey(platform::KeyBackspace);
+    Frame();
+    Tap(KeySpace);
+    platform::PressKey(platform::KeyF);  // paused, the board stands still: nothing runs fast
+    Frame();
+    const std::string paused = app->StripText();
+    for (const char* key : {"Space", "Tab, Backspace", "Arrows: scroll", "Enter"}) {
+        EXPECT_NE(paused.find(key), std::string::npos) << key << " in " << paused;
+    }
+}
+
 TEST_F(GameAppTest, HelpPagesStopAtTheEndsAndRememberThePage) {
     app->SetState(TGameApp::Help);
     Click(60, 590);  // previous, not active on page 1
     EXPECT_EQ(app->GetHelp().GetPage(), 1);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < TAssets::HelpPageCount; ++i) {
         Click(940, 600);
     }
-    EXPECT_EQ(app->GetHelp().GetPage(), 6);
+    EXPECT_EQ(app->GetHelp().GetPage(), TAssets::HelpPageCount);
+    Click(60, 590);
     Click(60, 590);
     Click(60, 590);
     EXPECT_EQ(app->GetHelp().GetPage(), 4);
@@ -685,6 +715,204 @@ TEST_F(PausedDrawingTest, APausedReplayIsDrawnOnlyWhenItChanges) {
     ASSERT_TRUE(app->GetDeck().IsAtEnd());
     DrawnFrames(5);
     EXPECT_NEAR(DrawnFrames(90), 3, 1) << "standing on the last frame: once a second";
+}
+
+}  // namespace
+
+namespace {
+
+// A character typed during the attempt stayed queued, and on the frame after the win it
+// moved on to the next level: LEVEL COMPLETE never showed. Holding F to run fast types an
+// 'f' again and again, before the win and after it. Only a character typed after the win,
+// by a key pressed after it, moves on.
+class WinBannerTest : public app_fixture::TAppTest {};
+
+TEST_F(WinBannerTest, StaysUpAfterACharacterTypedEarlierOrFHeldThroughTheWin) {
+    const std::vector<std::string> corridor = {"######", "#@..X#", "######"};
+    const struct {
+        const char* what;
+        bool fast;
+    } cases[] = {{"a letter typed while walking", false}, {"F held to run fast", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteLevels({LevelBytes("First", corridor), LevelBytes("Second", corridor)});
+        Play();
+        // The F key's repeat types an 'f' every frame while it is held.
+        auto frame = [&] {
+            if (c.fast && platform::KeyDown(platform::KeyF)) {
+                platform::TypeChar('f');
+            }
+            Frame();
+        };
+        if (c.fast) {
+            platform::PressKey(platform::KeyF);
+            platform::TypeChar('f');
+        } else {
+            platform::TypeChar('a');
+        }
+        for (int i = 0; i < 3; ++i) {
+            platform::PressKey(KeyRightArrow);
+            frame();
+            platform::ReleaseKey(KeyRightArrow);
+            for (int j = 0; j < 5; ++j) {
+                frame();
+            }
+        }
+        ASSERT_EQ(app->LevelNumber(), 1) << "moved on at the win";
+        ASSERT_EQ(Player().GetWon(), 1);
+        for (int i = 0; i < 30; ++i) {
+            frame();
+        }
+        EXPECT_EQ(app->LevelNumber(), 1);
+        EXPECT_TRUE(app->IsWinBannerShown());
+        platform::ReleaseKey(platform::KeyF);
+        Frames(3);
+        EXPECT_TRUE(app->IsWinBannerShown()) << "letting go of F is no key typed";
+        // A key pressed now moves on, F too.
+        platform::PressKey(platform::KeyF);
+        platform::TypeChar('f');
+        Frame();
+        platform::ReleaseKey(platform::KeyF);
+        EXPECT_EQ(app->LevelNumber(), 2);
+        EXPECT_FALSE(app->IsWinBannerShown());
+        EXPECT_EQ(Player().GetWon(), 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Paused on a board larger than the view: the strip along the board's foot covered the
+// last open row and the view could not scroll to it; the frame's arrows did nothing when
+// clicked.
+class PausedScrollTest : public app_fixture::TAppTest {
+  protected:
+    void SetUp() override {
+        TAppTest::SetUp();
+        std::vector<std::string> yard(30, std::string(30, '.'));
+        for (std::string& row : yard) {
+            row.front() = row.back() = '#';
+        }
+        yard.front() = yard.back() = std::string(30, '#');
+        yard[15][15] = '@';
+        WriteLevels({LevelBytes("Yard", yard)});
+        Play();
+        Tap(KeySpace);
+        Frames(20);
+        ASSERT_NE(Player().GetPaused(), 0);
+    }
+    // Where the top of map row `row` is drawn on the screen.
+    int RowTop(int row) const {
+        return (row - BoardView->GetFirstRow()) * 48 - BoardView->GetShiftY() +
+               BoardView->GetOffsetY();
+    }
+};
+
+TEST_F(PausedScrollTest, TheViewScrollsFarEnoughToShowTheLastRowAboveTheStrip) {
+    ASSERT_FALSE(app->StripText().empty());
+    platform::PressKey(platform::KeyDownArrow);
+    Frames(100);
+    platform::ReleaseKey(platform::KeyDownArrow);
+    constexpr int StripTop = 702;
+    EXPECT_LE(RowTop(28) + 48, StripTop) << "the last open row, whole above the strip";
+    // Going on, the view is back where play keeps it.
+    Tap(KeySpace);
+    Frames(20);
+    ASSERT_EQ(Player().GetPaused(), 0);
+    EXPECT_LE(BoardView->GetFirstRow(), 30 - 16);
+}
+
+TEST_F(PausedScrollTest, AClickOnAFrameArrowScrollsOneCellAndHoldingItRepeats) {
+    const struct {
+        const char* arrow;
+        int x, y;
+        int dx, dy;
+    } arrows[] = {{"down", 385, 748, 0, 1},
+                  {"right", 748, 385, 1, 0},
+                  {"up", 385, 20, 0, -1},
+                  {"left", 20, 385, -1, 0}};
+    for (const auto& a : arrows) {
+        SCOPED_TRACE(a.arrow);
+        const int column = BoardView->GetFirstColumn();
+        const int row = BoardView->GetFirstRow();
+        Click(a.x, a.y);
+        EXPECT_EQ(BoardView->GetFirstColumn(), column + a.dx) << "at once";
+        EXPECT_EQ(BoardView->GetFirstRow(), row + a.dy);
+        EXPECT_EQ(app->GetPanel().GetPalette().GetHeld(), nullptr);
+        Frames(10);
+        EXPECT_EQ(BoardView->GetFirstColumn(), column + a.dx) << "the pointer resting there";
+        EXPECT_EQ(BoardView->GetFirstRow(), row + a.dy);
+        // Held down: one cell at the press, then one every time more than 100 ms passed
+        // (the fifth and the ninth frame at 33 ms).
+        platform::PressMouse(1);
+        Frames(9);
+        platform::ReleaseMouse(1);
+        EXPECT_EQ(BoardView->GetFirstColumn(), column + 4 * a.dx);
+        EXPECT_EQ(BoardView->GetFirstRow(), row + 4 * a.dy);
+        platform::MoveMouse(600, 600);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The bytes of `picture` with one hint at (x, y).
+std::vector<uint8_t> WithHint(const std::vector<std::string>& picture, uint8_t x, uint8_t y,
+                              const std::string& text) {
+    std::vector<uint8_t> bytes = LevelBytes("Hints", picture);
+    // After the name, the sizes, three layers, and the robot and laser counts: the hints'.
+    const size_t at = std::string("Hints\n").size() + 3 + 3 * picture.size() * picture[0].size() + 8;
+    bytes[at] = 1;
+    std::vector<uint8_t> hint = {x, y};
+    hint.insert(hint.end(), text.begin(), text.end());
+    hint.push_back('\n');
+    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at + 4), hint.begin(), hint.end());
+    return bytes;
+}
+
+// On screen (a headless display), as the player reads it.
+class HintTest : public app_fixture::TAppTest {
+  protected:
+    void SetUp() override {
+        TAppTest::SetUp();
+        ASSERT_TRUE(platform::OpenDisplay(platform::TDisplayOptions{.headless = true}));
+        app->LoadGameGraphics();
+        gameFrames = true;
+    }
+    void TearDown() override {
+        platform::CloseDisplay();
+        TAppTest::TearDown();
+    }
+    // One frame of the main loop: the update, then the drawing.
+    void Shown() {
+        Frame();
+        app->Draw();
+    }
+    bool HintReadable(const std::string& text) {
+        return app->GetPanel().Message() == text && app->GetPanel().GetMessageVisible() != 0;
+    }
+};
+
+// The hint showed up to a second and a half after the player stepped onto its marker.
+TEST_F(HintTest, TheTextShowsWithinAFrameOrTwoOfSteppingOntoTheMarker) {
+    const std::string text = "Mind the gap.";
+    WriteLevels({WithHint({"#######", "#@H.H.#", "#######"}, 2, 1, text)});
+    Play();
+    for (int i = 0; i < 40; ++i) {
+        Shown();
+    }
+    platform::PressKey(KeyRightArrow);
+    Shown();
+    platform::ReleaseKey(KeyRightArrow);
+    ASSERT_EQ(Player().GetColumn(), 2);
+    int frames = 1;
+    while (!HintReadable(text) && frames < 90) {
+        Shown();
+        ++frames;
+    }
+    EXPECT_LE(frames, 2);
 }
 
 }  // namespace

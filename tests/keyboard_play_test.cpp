@@ -1,5 +1,6 @@
 // Everything the mouse does, done from the keyboard: the screens' buttons, and laying
-// command tiles while paused. Also the pause that a lost window focus brings.
+// command tiles while paused. Also the pause that a lost window focus brings, and the
+// question that Escape and R ask before they end an attempt.
 #include <gtest/gtest.h>
 
 #include "app/command_palette.h"
@@ -8,6 +9,8 @@
 #include "app_fixture.h"
 #include "app/level_selector.h"
 #include "app/progress_store.h"
+#include "app/replay.h"
+#include "app/replay_deck.h"
 #include "app/settings.h"
 #include "rules/command_tile.h"
 #include "rules/command_tile_manager.h"
@@ -161,10 +164,12 @@ TEST_F(KeyboardPlay, APausedPlayerLaysACommandWithThePaletteAndTheCellCursor) {
     EXPECT_EQ(app->GetState(), TGameApp::Playing);
 
     // Escape with nothing carried puts the cursor away: the arrows scroll the view again,
-    // and the next Escape is the panel's Menu button.
+    // and the next Escape asks before it is the panel's Menu button.
     Key(KeyEscape);
     EXPECT_EQ(app->GetCommandCursor().GetPlace(), TCommandCursor::Off);
     Key(KeyEscape);
+    EXPECT_EQ(app->GetQuestion(), TGameApp::TQuestion::Leave);
+    Key(KeyEnter);
     EXPECT_EQ(app->GetState(), TGameApp::Menu);
 }
 
@@ -197,11 +202,123 @@ TEST_F(KeyboardPlay, TheCellCursorStaysOnTheBoardAndTheViewFollowsIt) {
     EXPECT_EQ(BoardView->GetFirstColumn(), 24);
 }
 
-TEST_F(KeyboardPlay, EscapeWhilePlayingIsThePanelsMenuButton) {
+// Escape left a level at once: a player who had clicked a tile that could go nowhere and
+// pressed Escape to cancel it lost the attempt. Escape and R (after the first seconds) now
+// ask; Enter does it, Escape stays. The gamepad's B and A are Escape and Enter.
+TEST_F(KeyboardPlay, EscapeAsksBeforeLeavingAndTheLevelWaitsForTheAnswer) {
+    WriteLevels({LevelBytes("One", Room)});
+    for (const TInputSource source : {TInputSource::Keyboard, TInputSource::Gamepad}) {
+        SCOPED_TRACE(source == TInputSource::Keyboard ? "keyboard" : "gamepad");
+        auto press = [&](int code) {
+            PressKey(code, source);
+            Frame();
+            ReleaseKey(code, source);
+            Frame();
+        };
+        Play();
+        Frames(10);
+        press(KeyEscape);
+        ASSERT_EQ(app->GetState(), TGameApp::Playing);
+        ASSERT_EQ(app->GetQuestion(), TGameApp::TQuestion::Leave);
+        EXPECT_EQ(app->QuestionTitle(), "LEAVE THE LEVEL?");
+        EXPECT_NE(Player().GetPaused(), 0) << "the level waits for the answer";
+        const int64_t boardTime = CurrentLevel->Now();
+        press(KeyRightArrow);  // no order to the game meanwhile
+        Frames(30);
+        EXPECT_EQ(CurrentLevel->Now(), boardTime);
+        EXPECT_EQ(Player().GetColumn(), 2);
+        press(KeyEscape);  // stay
+        EXPECT_EQ(app->GetQuestion(), TGameApp::TQuestion::None);
+        EXPECT_EQ(Player().GetPaused(), 0) << "and runs on";
+        EXPECT_EQ(Player().GetColumn(), 2);
+        Frames(3);
+        EXPECT_GT(CurrentLevel->Now(), boardTime);
+        press(KeyEscape);
+        press(KeyEnter);  // leave
+        EXPECT_EQ(app->GetState(), TGameApp::Menu);
+        EXPECT_EQ(app->GetQuestion(), TGameApp::TQuestion::None);
+    }
+}
+
+TEST_F(KeyboardPlay, EscapeFirstPutsBackACommandPickedUpWithTheMouse) {
+    WriteLevels({LevelBytes("One", Room, RightStock(2))});
+    Play();
+    Pause();
+    const THotspot& slot = Palette().GetSlot(2);
+    Click(slot.GetX() + 24, slot.GetY() + 24);
+    Click(144 + 24, 192 + 2 * 48 + 24);  // the wall at the start of the player's row refuses it
+    ASSERT_NE(Palette().GetHeld(), nullptr);
+    ASSERT_EQ(CurrentLevel->GetCommandStock(2), 1);
+    Key(KeyEscape);
+    EXPECT_EQ(Palette().GetHeld(), nullptr);
+    EXPECT_EQ(CurrentLevel->GetCommandStock(2), 2);
+    EXPECT_EQ(app->GetQuestion(), TGameApp::TQuestion::None);
+    EXPECT_EQ(app->GetState(), TGameApp::Playing);
+    // Asked while paused, staying leaves the game paused, drawer and all.
+    Key(KeyEscape);
+    ASSERT_EQ(app->GetQuestion(), TGameApp::TQuestion::Leave);
+    Key(KeyEscape);
+    EXPECT_EQ(app->GetQuestion(), TGameApp::TQuestion::None);
+    EXPECT_NE(Player().GetPaused(), 0);
+    EXPECT_EQ(app->GetPanel().GetDrawerY(), 285);
+}
+
+TEST_F(KeyboardPlay, RRestartsAtOnceInTheFirstSecondsAndAsksAfterThem) {
     WriteLevels({LevelBytes("One", Room)});
     Play();
+    Key(KeyRightArrow);
+    Frames(20);
+    const TLevel* first = CurrentLevel.get();
+    Key(KeyR);
+    EXPECT_EQ(app->GetQuestion(), TGameApp::TQuestion::None);
+    EXPECT_NE(CurrentLevel.get(), first) << "restarted at once";
+    EXPECT_EQ(Player().GetColumn(), 2);
+
+    Key(KeyRightArrow);
+    Frames(static_cast<int>(TGameApp::RestartAsksAfterFrames));
+    const TLevel* second = CurrentLevel.get();
+    Key(KeyR);
+    ASSERT_EQ(app->GetQuestion(), TGameApp::TQuestion::Restart);
+    EXPECT_EQ(app->QuestionTitle(), "RESTART THE LEVEL?");
     Key(KeyEscape);
-    EXPECT_EQ(app->GetState(), TGameApp::Menu);
+    EXPECT_EQ(CurrentLevel.get(), second) << "stayed";
+    EXPECT_EQ(Player().GetColumn(), 3);
+    PressKey(KeyR, TInputSource::Gamepad);  // Y
+    Frame();
+    ReleaseKey(KeyR, TInputSource::Gamepad);
+    ASSERT_EQ(app->GetQuestion(), TGameApp::TQuestion::Restart);
+    Key(KeyEnter);
+    EXPECT_NE(CurrentLevel.get(), second);
+    EXPECT_EQ(Player().GetColumn(), 2);
+    EXPECT_EQ(app->GetQuestion(), TGameApp::TQuestion::None);
+}
+
+// A death ends the attempt: R starts again without a question, but Escape still asks, since
+// the attempt can be rewound from there. Watching a replay, Escape goes straight back to
+// the selector.
+TEST_F(KeyboardPlay, FromADeathRRestartsAtOnceAndFromAReplayEscapeGoesBack) {
+    WriteLevels({LevelBytes("One", Room)});
+    Play();
+    Key(KeyRightArrow);
+    Frames(100);
+    Player().Die(*CurrentLevel);
+    app->HandleLevelEvents();
+    Key(KeyEscape);
+    EXPECT_EQ(app->GetQuestion(), TGameApp::TQuestion::Leave);
+    Key(KeyEscape);
+    Key(KeyR);
+    EXPECT_EQ(app->GetQuestion(), TGameApp::TQuestion::None);
+    EXPECT_EQ(Player().GetDead(), 0);
+
+    Key(KeyRightArrow);
+    Frames(10);
+    const TReplay attempt = app->GetDeck().GetReplay();
+    app->ToSelector();
+    app->WatchReplay(attempt);
+    app->BeginLevel();
+    Frames(3);
+    Key(KeyEscape);
+    EXPECT_EQ(app->GetState(), TGameApp::LevelSelector);
 }
 
 TEST_F(KeyboardPlay, StartingAtALevelFromTheCommandLine) {

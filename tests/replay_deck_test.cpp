@@ -13,6 +13,7 @@
 
 #include "app/command_palette.h"
 #include "app/hotspot.h"
+#include "app/level_selector.h"
 #include "app/side_panel.h"
 #include "app_fixture.h"
 #include "app/progress_store.h"
@@ -247,6 +248,48 @@ TEST_F(ReplayAppTest, HoldingFRunsFourGameFramesAFrameAndTheRecordingHasEveryOne
     EXPECT_GE(Player().GetColumn(), 5);
 }
 
+// A level won and left for the next one stayed, won, in the level set: watching its best run
+// later in the same process started from the finished board, the worker on the exit.
+TEST_F(ReplayAppTest, ABestRunWatchedAfterPlayingOnStartsFromTheLevelsStart) {
+    std::vector<std::string> second = Room;
+    second[7][8] = '.';  // no exit: level 2 is only walked about in
+    WriteLevels({LevelBytes("First", Room), LevelBytes("Second", second)});
+    Play();
+    for (int i = 0; i < 6; ++i) {
+        TapKey(KeyRightArrow);
+        Steps(4);
+    }
+    for (int i = 0; i < 3 && Player().GetWon() == 0; ++i) {
+        TapKey(KeyDownArrow);
+        Steps(4);
+    }
+    ASSERT_EQ(Player().GetWon(), 1);
+    Steps(30);
+    platform::TypeChar('x');
+    Step();
+    ASSERT_EQ(app->LevelNumber(), 2);
+    TapKey(KeyRightArrow);
+    Steps(10);
+    // Out to the menu, into the selector, back to level 1 and "Watch your best run".
+    app->BackToMenu();
+    ClickAt(500, 180);
+    ASSERT_EQ(app->GetState(), TGameApp::LevelSelector);
+    ClickAt(80, 600);
+    ASSERT_EQ(app->LevelNumber(), 1);
+    ASSERT_TRUE(app->GetSelector().HasBestReplay());
+    ClickAt(96, 264);
+    ASSERT_EQ(app->GetSelector().GetMode(), TLevelSelector::Starting);
+    app->BeginLevel();  // where the selector's zoom ends
+    ASSERT_TRUE(app->IsWatching());
+    EXPECT_EQ(Player().GetWon(), 0);
+    EXPECT_EQ(std::make_pair(Player().GetColumn(), Player().GetRow()), std::make_pair(2, 4))
+        << "the watched run starts where the level starts";
+    for (int guard = 0; !app->GetDeck().IsAtEnd() && guard < 300; ++guard) {
+        Step();
+    }
+    EXPECT_EQ(Player().GetWon(), 1) << "and wins";
+}
+
 }  // namespace
 
 // Rewinding: input that taps keys and clicks the panel on a fixed schedule, so that the
@@ -261,7 +304,9 @@ class RewindAppTest : public ReplayAppTest {
     }
 
     // The input of frame `f` of the schedule, pressed before the frame and let go after it.
-    void ScheduledStep(int f) {
+    // Without `advance` the frame runs at the clock the last one left (botfield-sim runs its
+    // first frame at the clock the level began at).
+    void ScheduledStep(int f, bool advance = true) {
         static const int Keys[4] = {KeyRightArrow, KeyDownArrow, KeyLeftArrow,
                                     platform::KeyUpArrow};
         int key = 0;
@@ -281,12 +326,27 @@ class RewindAppTest : public ReplayAppTest {
             platform::MoveMouse(CellCentre(1, 3), CellCentre(2, 6));
             platform::PressMouse(1);
         }
-        Frame();
+        if (advance) {
+            Frame();
+        } else {
+            app->Update();
+        }
         if (key != 0) {
             platform::ReleaseKey(key);
         }
         platform::ReleaseMouse(1);
         hashes.push_back(CurrentLevel->Hash());
+    }
+
+    // The room with one plain robot in it, driving from (x, y) towards `facing`.
+    static std::vector<uint8_t> RoomWithRobot(uint8_t x, uint8_t y, uint8_t facing) {
+        std::vector<uint8_t> bytes = LevelBytes("Room", Room, std::vector<int>(11, 0));
+        const size_t robotCount =
+            std::string("Room\n").size() + 3 + 3 * Room.size() * Room[0].size();
+        bytes[robotCount] = 1;
+        const uint8_t robot[7] = {x, y, 1, facing, 60, 0, 1};
+        bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(robotCount + 4), robot, robot + 7);
+        return bytes;
     }
 
     std::vector<uint64_t> hashes;
@@ -322,6 +382,39 @@ TEST_F(RewindAppTest, GoingBackAndFeedingTheSameInputAgainGivesTheSameStatesAsTh
     ASSERT_TRUE(app->RewindFrames(100000));
     EXPECT_EQ(app->GetAttemptFrame(), 0);
     EXPECT_EQ(CurrentLevel->Hash(), start);
+}
+
+// Far back the saved states are sparse: 4,000 frames back and more the nearest is the
+// attempt's start, and going there runs every recorded frame from it again. That ran the
+// first frame a frame later than it had run in botfield-sim (which runs it at the clock the
+// level began at), and the clock came back 33 ms ahead and stayed so. Every part of the
+// state comes back, the clock too.
+TEST_F(RewindAppTest, ALongRewindRestoresTheWholeStateClockIncluded) {
+    constexpr int Frames = 5200;
+    constexpr int Back = 5000;
+    Play();
+    TLevel then;
+    platform::TClockState clockThen;
+    for (int f = 0; f < Frames; ++f) {
+        if (f == Frames - Back) {
+            then = *CurrentLevel;
+            clockThen = platform::SaveClock();
+        }
+        ScheduledStep(f, f > 0);
+    }
+    ASSERT_TRUE(app->RewindFrames(Back));
+    ASSERT_EQ(app->GetAttemptFrame(), Frames - Back);
+    EXPECT_EQ(CurrentLevel->Now(), then.Now());
+    EXPECT_EQ(platform::SaveClock().now, clockThen.now);
+    EXPECT_EQ(platform::SaveClock().frameRemainder, clockThen.frameRemainder);
+    EXPECT_TRUE(*CurrentLevel == then);
+    // And the frames after it run as they ran the first time.
+    const std::vector<uint64_t> straight = hashes;
+    hashes.clear();
+    for (int f = Frames - Back; f < Frames - Back + 60; ++f) {
+        ScheduledStep(f);
+    }
+    EXPECT_TRUE(std::equal(hashes.begin(), hashes.end(), straight.begin() + (Frames - Back)));
 }
 
 TEST_F(RewindAppTest, AReplaySavedAfterARewindPlaysBackToTheSameEndAndTheCutFutureNeverReturns) {
@@ -390,6 +483,47 @@ TEST_F(RewindAppTest, BackspaceHeldRunsBackFromAWinAtLeastTwiceAsFastAndLettingG
     EXPECT_EQ(app->GetDeck().GetReplay().frames.size(), 1u);
 }
 
+// From a death, Backspace used to change nothing for a while (the frames after the death all
+// look the same) and then jump to the attempt's start: it runs back from the moment before
+// the death, as it does from anywhere else, through the states the run went through.
+TEST_F(RewindAppTest, BackspaceAfterADeathRunsBackThroughTheMomentsBeforeIt) {
+    WriteLevels({RoomWithRobot(8, 4, 4)});  // on the player's row, coming at the player
+    Play();
+    for (int guard = 0; Player().GetDead() == 0 && guard < 600; ++guard) {
+        Frame();
+        hashes.push_back(CurrentLevel->Hash());
+    }
+    ASSERT_NE(Player().GetDead(), 0) << "the robot ran the player over";
+    const int64_t death = app->GetAttemptFrame();
+    ASSERT_GT(death, 60);
+    for (int i = 0; i < 300; ++i) {  // ten seconds of the dead screen
+        Frame();
+        hashes.push_back(CurrentLevel->Hash());
+    }
+
+    platform::PressKey(platform::KeyBackspace);
+    Frame();
+    EXPECT_EQ(Player().GetDead(), 0) << "the first frame held is already before the death";
+    std::vector<int64_t> seen;
+    for (int i = 0; i < 20; ++i) {
+        seen.push_back(app->GetAttemptFrame());
+        ASSERT_GT(seen.back(), 0);
+        ASSERT_EQ(CurrentLevel->Hash(), hashes[size_t(seen.back() - 1)]) << "frame " << seen.back();
+        Frame();
+    }
+    EXPECT_GE(seen.front(), death - 3);
+    for (size_t i = 1; i < seen.size(); ++i) {
+        EXPECT_LT(seen[i], seen[i - 1]) << "running back, a step at every frame";
+        EXPECT_GE(seen[i], seen[i - 1] - TGameApp::RewindSteps);
+    }
+    platform::ReleaseKey(platform::KeyBackspace);
+    const int64_t resumed = app->GetAttemptFrame();
+    Frame();
+    EXPECT_FALSE(app->IsRewinding());
+    EXPECT_EQ(Player().GetDead(), 0);
+    EXPECT_EQ(app->GetAttemptFrame(), resumed + 1) << "play goes on from there";
+}
+
 // Stepping paused play: Tab runs one frame's worth of the board and the game stays paused;
 // Backspace goes back to before the step, still paused; a replay recorded with steps (and
 // a step undone) plays back to the same end, because the steps are the recorded Tab's.
@@ -398,13 +532,7 @@ class PausedStepTest : public RewindAppTest {
     // The room with one moving robot in it, on the top row going right.
     void SetUp() override {
         RewindAppTest::SetUp();
-        std::vector<uint8_t> bytes = LevelBytes("Room", Room, std::vector<int>(11, 0));
-        const size_t robotCount =
-            std::string("Room\n").size() + 3 + 3 * Room.size() * Room[0].size();
-        bytes[robotCount] = 1;
-        const uint8_t robot[7] = {2, 1, 1, 2, 60, 0, 1};
-        bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(robotCount + 4), robot, robot + 7);
-        WriteLevels({bytes});
+        WriteLevels({RoomWithRobot(2, 1, 2)});
     }
     std::pair<double, double> RobotAt() const {
         const auto& robots = CurrentLevel->GetRobots().GetList();

@@ -105,7 +105,7 @@ TEST_F(SidePanelTest, CopyCharReplacesOneCharacterByAnother) {
     EXPECT_EQ(TSidePanel::CopyChar("GATE", 5, 1), "GATE");
 }
 
-TEST_F(SidePanelTest, ANewMessageFlashesThreeTimesThenStaysShown) {
+TEST_F(SidePanelTest, ANewMessageShowsAtOnceFlashesThenStaysShown) {
     Panel().SetMessage("Hello");
     std::vector<int> visible;
     for (int i = 0; i < 12; ++i) {
@@ -113,9 +113,9 @@ TEST_F(SidePanelTest, ANewMessageFlashesThreeTimesThenStaysShown) {
         Panel().DrawMessage();
         visible.push_back(Panel().GetMessageVisible());
     }
-    // Toggles every second draw (160 ms > 150 ms): hidden, shown, hidden, shown, hidden,
-    // then steady.
-    EXPECT_EQ(visible, (std::vector<int>{0, 1, 1, 0, 0, 1, 1, 0, 0, -1, -1, -1}));
+    // Shown from the first draw, then toggles every second draw (160 ms > 150 ms): hidden,
+    // shown, hidden, then steady.
+    EXPECT_EQ(visible, (std::vector<int>{1, 0, 0, 1, 1, 0, 0, -1, -1, -1, -1, -1}));
     EXPECT_EQ(Panel().GetFlashCount(), -1);
 }
 
@@ -222,7 +222,7 @@ TEST_F(SidePanelDrawing, AMessageFlashesThenStaysWithStaticOnlyInItsArea) {
         shown.push_back(lit > 100 ? 1 : 0);
         EXPECT_GT(lit, 0);
     }
-    EXPECT_EQ(shown, (std::vector<int>{0, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 1}));
+    EXPECT_EQ(shown, (std::vector<int>{1, 0, 0, 1, 1, 0, 0, 1, 1, 1, 1, 1}));
 }
 
 }  // namespace

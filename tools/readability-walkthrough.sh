@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Takes the screenshots of the set's progress on a virtual X display: the level selector
 # with the count of completed levels, the completed mark and its buttons (the keyboard's
-# focus on one), the end-of-set screen after the last level with levels left and with the
-# set complete, and the closing screen with its countdown.
+# focus on one), the question Escape asks before it leaves a level, the end-of-set screen
+# after the last level with levels left and with the set complete, the help page that
+# teaches running fast, rewinding and stepping frames, and the closing screen with its
+# countdown.
 #
 #   tools/readability-walkthrough.sh GAME DISPLAY OUT_DIR
 #
@@ -69,7 +71,15 @@ shot selector-buttons.png
 key End                                    # level 40
 sleep 1
 click 682 702                              # Play level 40
-win_last_step
+sleep 12                                   # the cross-fade and the zoom into the level
+key Escape                                 # asks before it leaves the level
+sleep 1
+xdotool mousemove 1000 740
+shot leave-level-question.png
+key Escape                                 # stay
+sleep 1
+key Right                                  # onto the exit
+sleep 2
 key space                                  # the win banner says any key goes on
 sleep 1
 xdotool mousemove 1000 740
@@ -87,6 +97,14 @@ shot readability-end-of-set-complete.png   # every level completed
 key space                                  # the level selector
 sleep 2
 click 364 702                              # Menu
+sleep 1
+click 512 355                              # Help
+for _ in $(seq 2 7); do
+    click 944 602                          # the next page, up to the last
+done
+xdotool mousemove 1000 740
+shot help-fast-rewind-step.png
+key Escape                                 # the menu
 sleep 1
 key Escape                                 # leave the game: the closing screen
 sleep 2

@@ -48,7 +48,8 @@
 #include "view/coordinates_converter.h"
 
 namespace {
-constexpr int64_t ClosingLockMs = 10000;
+// The closing screen is seen, but a player who is leaving is kept no longer than this.
+constexpr int64_t ClosingLockMs = 2000;
 constexpr int64_t MoveRepeatMs = 150;
 constexpr int64_t ScrollRepeatMs = 100;
 constexpr int CellPixels = 48;
@@ -411,21 +412,42 @@ bool TGameApp::IsWatching() const {
     return deck->IsPlaying();
 }
 
-void TGameApp::DrawWatchBanner() {
+std::string TGameApp::StripText() const {
+    if (state != Playing) {
+        return "";
+    }
     // Paused play shows its keys too, while the command cursor is away (it has keys of its
     // own then) and the player neither dead nor through.
     const bool pausedPlay = !IsWatching() && CurrentLevel && ThePlayer().GetPaused() != 0 &&
                             ThePlayer().GetDead() == 0 && ThePlayer().GetWon() == 0 &&
                             commandCursor.GetPlace() == TCommandCursor::Off;
-    if (!IsWatching() && !rewinding && !pausedPlay) {
+    if (question != TQuestion::None) {
+        return "";  // the question's banner says what the keys do
+    }
+    if (rewinding) {
+        return "<< REWINDING    let go of Backspace to play on from here";
+    }
+    if (runningFast) {
+        return IsWatching() ? ">> FAST    let go of F to watch at the speed of play"
+                            : ">> FAST    let go of F to play at the normal speed";
+    }
+    if (!IsWatching()) {
+        return pausedPlay ? "PAUSED  Space: go on  Tab, Backspace: a frame on, back  "
+                            "Arrows: scroll  Enter: commands"
+                          : "";
+    }
+    if (deck->IsAtEnd()) {
+        return "END OF THE REPLAY    Enter: play on    Esc: back";
+    }
+    return watchPaused ? "PAUSED   Space: go on   Tab, Backspace: a frame on, back   Enter: play on"
+                       : "REPLAY    Space: pause    F: fast    Enter: play on    Esc: back";
+}
+
+void TGameApp::DrawWatchBanner() {
+    const std::string text = StripText();
+    if (text.empty()) {
         return;
     }
-    const std::string text =
-        rewinding         ? "<< REWINDING    let go of Backspace to play on from here"
-        : !IsWatching()   ? "PAUSED   Space: go on   Tab, Backspace: a frame on, back   Enter: commands"
-        : deck->IsAtEnd() ? "END OF THE REPLAY    Enter: play on    Esc: back"
-        : watchPaused   ? "PAUSED   Space: go on   Tab, Backspace: a frame on, back   Enter: play on"
-                        : "REPLAY    Space: pause    F: fast    Enter: play on    Esc: back";
     // A strip along the bottom of the board: the panel's message box stays the level's own,
     // for the hints the replay walks over.
     constexpr int Top = 702;
@@ -485,6 +507,7 @@ bool TGameApp::WatchControls() {
 }
 
 void TGameApp::UpdatePlaying() {
+    runningFast = false;
     if (RewindControls()) {
         return;
     }
@@ -492,6 +515,8 @@ void TGameApp::UpdatePlaying() {
         return;
     }
     const bool fast = platform::KeyDown(platform::KeyF);
+    // Paused, the frames run on but the board stands still: nothing runs fast to be shown.
+    runningFast = fast && ThePlayer().GetPaused() == 0;
     const int steps = fast ? FastForwardSteps : 1;
     // Four frames' worth of cues at once would be a din: each sound plays once per frame shown.
     if (fast) {
@@ -510,6 +535,10 @@ void TGameApp::UpdatePlaying() {
 }
 
 void TGameApp::GameFrame() {
+    if (deck->GetMode() != TReplayDeck::Idle) {
+        frameClocks.resize(static_cast<size_t>(deck->GetFrame()));
+        frameClocks.push_back(platform::SaveClock());
+    }
     deck->BeforeFrame();
     UpdateGame();
     deck->AfterFrame();
@@ -527,7 +556,14 @@ void TGameApp::GameFrame() {
         }
     }
     // A frame that began a new attempt (a restart, the next level) saved that attempt's start.
-    if (keepRewindStates && deck->GetMode() != TReplayDeck::Idle) {
+    // Once the player is dead or through, the board runs on behind the static or the banner
+    // but the attempt is over: nothing more is saved, so the moments before its end stay as
+    // densely kept as they were when it ended, however long the player waits before going
+    // back (the saved states thin out with their age in frames: after half a minute on the
+    // dead screen the last moments before the death were kept over a hundred frames apart,
+    // and holding Backspace ran through the dead screen and then jumped to the start).
+    const bool over = ThePlayer().GetDead() != 0 || ThePlayer().GetWon() != 0;
+    if (keepRewindStates && deck->GetMode() != TReplayDeck::Idle && !over) {
         rewindStore->Save(deck->GetFrame(), TakeSnapshot());
     }
 }
@@ -550,6 +586,9 @@ TPlaySnapshot TGameApp::TakeSnapshot() const {
     s.message = panel->Message();
     s.frame = deck->GetFrame();
     s.input = deck->GetInput();
+    s.fastHeldAtWin = fastHeldAtWin;
+    s.question = static_cast<int>(question);
+    s.questionPaused = questionPaused;
     return s;
 }
 
@@ -570,6 +609,9 @@ void TGameApp::RestoreSnapshot(const TPlaySnapshot& s) {
     focusPause.SetPending(s.focusPending);
     panel->Message() = s.message;
     deck->Seek(s.frame, s.input);
+    fastHeldAtWin = s.fastHeldAtWin;
+    question = static_cast<TQuestion>(s.question);
+    questionPaused = s.questionPaused;
     // Gone back from a win to before it, the next win is kept again; gone back from a death,
     // the static stops.
     winKept = ThePlayer().GetWon() != 0;
@@ -595,7 +637,11 @@ bool TGameApp::SeekFrame(int64_t frame) {
     if (at < frame) {
         soundPlayer->SetSilent(true);
         for (int64_t f = at; f < frame && state == Playing && !deck->IsAtEnd(); ++f) {
-            platform::AdvanceFrameClock();
+            if (f < static_cast<int64_t>(frameClocks.size())) {
+                platform::RestoreClock(frameClocks[static_cast<size_t>(f)]);
+            } else {
+                platform::AdvanceFrameClock();
+            }
             deck->BeforeFrame();
             UpdateGame();
             deck->AfterFrame();
@@ -747,11 +793,20 @@ void TGameApp::UpdateGame() {
 
 void TGameApp::GameInput() {
     const int64_t now = platform::Millis();
-    if (playTesting && platform::KeyHit(platform::KeyEscape) > 0) {
+    if (question != TQuestion::None) {
+        AnswerQuestion();
+        return;
+    }
+    // A play-test's Escape goes back to the editor at once, once nothing is carried and the
+    // command cursor is away (those are Escape's first).
+    if (playTesting && !panel->GetPalette().GetHeld() &&
+        commandCursor.GetPlace() == TCommandCursor::Off &&
+        platform::KeyHit(platform::KeyEscape) > 0) {
         EndPlayTest();
         return;
     }
     if (ThePlayer().GetDead() != 0) {
+        // The attempt is lost already: R restarts it without a question.
         if (platform::KeyHit(platform::KeyR) > 0) {
             RestartLevel();
         }
@@ -762,9 +817,19 @@ void TGameApp::GameInput() {
         } else if (clicked && panel->IsOverMenu() == 1) {
             panel->Click(platform::MouseX(), platform::MouseY());
         } else if (platform::KeyHit(platform::KeyEscape) > 0) {
-            PressPanelMenu();
+            // Leaving still asks: from a death the attempt can be rewound.
+            EscapeInPlay();
         }
         return;
+    }
+    if (ThePlayer().GetWon() != 0 && fastHeldAtWin) {
+        if (platform::KeyDown(platform::KeyF)) {
+            while (platform::CharWaiting()) {
+                platform::GetChar();
+            }
+        } else {
+            fastHeldAtWin = false;
+        }
     }
     if (ThePlayer().GetWon() != 0 && platform::CharWaiting()) {
         if (playTesting) {
@@ -846,18 +911,32 @@ void TGameApp::GameInput() {
         return;
     }
     if (platform::KeyHit(platform::KeyR) > 0) {
-        RestartLevel();
+        if (playTesting || deck->GetFrame() < RestartAsksAfterFrames) {
+            RestartLevel();
+        } else {
+            Ask(TQuestion::Restart);
+            return;
+        }
     }
-    // Escape stands for the panel's Menu button, unless the command cursor is out: then it
-    // puts a carried command back or puts the cursor away.
+    // Escape asks before it stands for the panel's Menu button, unless the command cursor
+    // is out: then it puts a carried command back or puts the cursor away.
     if (commandCursor.GetPlace() == TCommandCursor::Off &&
         platform::KeyHit(platform::KeyEscape) > 0) {
-        PressPanelMenu();
+        EscapeInPlay();
         return;
     }
     if (platform::MouseHit(1) > 0) {
         const int mx = platform::MouseX();
         const int my = platform::MouseY();
+        // Paused, the frame's arrows scroll the view: one cell at the click, and on while
+        // the button is held (below). The click is theirs, not the board's.
+        if (ThePlayer().GetPaused() != 0) {
+            if (const int direction = FrameArrowUnderPointer()) {
+                CurrentLevel->ScrollWindow(direction, PausedRowsPast);
+                scrollTimer = now;
+                return;
+            }
+        }
         // The two areas share their edge column; a click goes to one of them only.
         if (panelArea.IsMouseOver()) {
             panel->Click(mx, my);
@@ -891,17 +970,112 @@ void TGameApp::GameInput() {
         if (platform::KeyDown(platform::KeyRightArrow))
             level.ScrollWindow(2);
         if (platform::KeyDown(platform::KeyDownArrow))
-            level.ScrollWindow(3);
+            level.ScrollWindow(3, PausedRowsPast);
         if (platform::KeyDown(platform::KeyLeftArrow))
             level.ScrollWindow(4);
-        if (scrollUp.IsMouseOver())
-            level.ScrollWindow(1);
-        if (scrollRight.IsMouseOver())
-            level.ScrollWindow(2);
-        if (scrollDown.IsMouseOver())
-            level.ScrollWindow(3);
-        if (scrollLeft.IsMouseOver())
-            level.ScrollWindow(4);
+        // A frame arrow held down repeats; the pointer merely resting on one does nothing
+        // (it scrolled the view away under a player reaching for the board's edge).
+        if (platform::MouseDown(1)) {
+            if (const int direction = FrameArrowUnderPointer()) {
+                level.ScrollWindow(direction, PausedRowsPast);
+            }
+        }
+    }
+}
+
+int TGameApp::FrameArrowUnderPointer() const {
+    if (scrollUp.IsMouseOver())
+        return 1;
+    if (scrollRight.IsMouseOver())
+        return 2;
+    if (scrollDown.IsMouseOver())
+        return 3;
+    if (scrollLeft.IsMouseOver())
+        return 4;
+    return 0;
+}
+
+void TGameApp::EscapeInPlay() {
+    // A command picked up with the mouse, even one that could go nowhere, goes back first:
+    // Escape is how a player cancels it.
+    if (panel->GetPalette().GetHeld()) {
+        ReturnHeldCommand();
+        return;
+    }
+    if (playTesting) {
+        EndPlayTest();
+        return;
+    }
+    Ask(TQuestion::Leave);
+}
+
+void TGameApp::Ask(TQuestion asked) {
+    question = asked;
+    // A running level waits for the answer: the paused time is never simulated.
+    questionPaused =
+        ThePlayer().GetPaused() == 0 && ThePlayer().GetDead() == 0 && ThePlayer().GetWon() == 0;
+    if (questionPaused) {
+        CurrentLevel->Pause(platform::Millis());
+        HandleLevelEvents();
+    }
+    soundPlayer->PlaySlowDown();
+}
+
+void TGameApp::AnswerQuestion() {
+    const bool yes = platform::KeyHit(platform::KeyEnter) > 0;
+    const bool no = !yes && platform::KeyHit(platform::KeyEscape) > 0;
+    if (!yes && !no) {
+        return;
+    }
+    // What else was pressed meanwhile (an arrow, Space, a click) is no order to the game.
+    platform::FlushKeys();
+    platform::FlushMouse();
+    const TQuestion asked = question;
+    question = TQuestion::None;
+    if (questionPaused) {
+        questionPaused = false;
+        CurrentLevel->Resume(platform::Millis());
+        HandleLevelEvents();
+    }
+    if (no) {
+        soundPlayer->PlaySpeedUp();
+    } else if (asked == TQuestion::Restart) {
+        RestartLevel();
+    } else {
+        PressPanelMenu();
+    }
+}
+
+std::string TGameApp::QuestionTitle() const {
+    return question == TQuestion::Restart ? "RESTART THE LEVEL?" : "LEAVE THE LEVEL?";
+}
+
+std::string TGameApp::QuestionNote() const {
+    if (question == TQuestion::Restart) {
+        return "Enter: start this level again        Escape: stay";
+    }
+    return "Enter: leave for the menu        Escape: stay";
+}
+
+void TGameApp::DrawQuestionBanner() {
+    // Over the middle of the board like the win banner, in the colours of a warning.
+    TBitmapFont* big = panel->GetTickerFont();
+    TBitmapFont* font = panel->GetMessageFont();
+    platform::SetBlend(platform::TBlend::Alpha);
+    platform::SetColor(36, 24, 8);
+    platform::SetAlpha(0.88);
+    platform::FillRect(0, 300, 768, 150);
+    platform::SetColor(240, 180, 60);
+    platform::SetAlpha(1.0);
+    platform::FillRect(0, 300, 768, 4);
+    platform::FillRect(0, 446, 768, 4);
+    platform::ResetGraphicsState();
+    if (big) {
+        big->DrawText(QuestionTitle(), 384, 325, 1, 0);
+    }
+    if (font) {
+        font->DrawText("The attempt so far will be lost.", 384, 375, 1, 0);
+        font->DrawText(QuestionNote(), 384, 405, 1, 0);
     }
 }
 
@@ -951,14 +1125,27 @@ void TGameApp::LeaveLevel() {
     panel->ResetDrawer();
     panel->GetPalette().SetHeld(nullptr);
     effect->Finish();
+    question = TQuestion::None;
+    questionPaused = false;
 }
 
 void TGameApp::BeginLevel() {
+    // An attempt is played on a copy of the level as the set read it, never on the set's
+    // own: a level won and left for the next one stayed won in the set, and its replay,
+    // watched later in the same run, started on the finished board.
+    if (!playTesting) {
+        if (auto asRead = levelSet->GetLevel(LevelNumber())) {
+            CurrentLevel = std::make_shared<TLevel>(*asRead);
+        }
+    }
     platform::FlushKeys();
     commandCursor.Reset();
     // Whatever the last level said (an exit message after its last level, say) is gone.
     panel->Message().clear();
     winBanner = false;
+    fastHeldAtWin = false;
+    question = TQuestion::None;
+    questionPaused = false;
     if (BoardView) {
         BoardView->ClearFeedback();
     }
@@ -1022,6 +1209,7 @@ void TGameApp::BeginLevel() {
     rewinding = false;
     rewindHeldFrames = 0;
     rewindStore->Clear();
+    frameClocks.clear();
     rewindStore->Save(0, TakeSnapshot());
     // Play shows none of the other screens' big pictures: a few megabytes of textures each,
     // which a software renderer keeps in the process. They come back from their files when
@@ -1092,6 +1280,12 @@ void TGameApp::HandleLevelEvents() {
             case TLevelEvent::Won:
                 panel->SetMessage(WinMessage());
                 winBanner = true;
+                // What was typed before the win is not an answer to the banner, and neither
+                // is the repeat of an F held through it to run fast.
+                while (platform::CharWaiting()) {
+                    platform::GetChar();
+                }
+                fastHeldAtWin = platform::KeyDown(platform::KeyF);
                 break;
             case TLevelEvent::Died: {
                 // The static covers the board inside its rim; a centred small map gets it
@@ -1419,7 +1613,8 @@ TGameApp::TRedraw TGameApp::FrameRedraw() {
 }
 
 bool TGameApp::IsPausedPlay() const {
-    if (state != Playing || !CurrentLevel || rewinding || winBanner) {
+    if (state != Playing || !CurrentLevel || rewinding || winBanner ||
+        question != TQuestion::None) {
         return false;
     }
     // A replay paused, or standing on its last frame, is as still as paused play: the board
@@ -1538,7 +1733,8 @@ void TGameApp::Draw() {
             // The board view clears the screen first thing: a second full clear here would
             // cost a 3 MB fill every frame for nothing.
             BoardView->DrawBoard(*CurrentLevel);
-            BoardView->DrawFrame(ThePlayer().GetPaused() != 0);
+            // A level paused only to wait for a question's answer keeps the frame of play.
+            BoardView->DrawFrame(ThePlayer().GetPaused() != 0 && !questionPaused);
             // Over the frame: they are kept off the inner cells, and would be lost under it.
             flyovers->Draw();
             panel->Draw();
@@ -1547,6 +1743,9 @@ void TGameApp::Draw() {
             effect->Draw();
             if (winBanner) {
                 DrawWinBanner();
+            }
+            if (question != TQuestion::None) {
+                DrawQuestionBanner();
             }
             DrawCursor();
             if (IsPausedPlay()) {

@@ -11,6 +11,7 @@
 #include "app/command_cursor.h"
 #include "app/focus_pause.h"
 #include "app/hotspot.h"
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/image.h"
 #include "rules/level_event.h"
@@ -116,6 +117,20 @@ class TGameApp {
     // What the screen after the set's last level says: its title (complete only when every
     // level is), what was done, and what the next key does.
     std::vector<std::string> EndOfSetLines() const;
+    bool IsWinBannerShown() const { return winBanner; }
+
+    // A key that would end the attempt asks first, in a banner over the board: Escape to
+    // leave the level (once it has put back what is carried), R to restart it once the
+    // attempt's first seconds are past. Enter does it, Escape stays. The level is paused
+    // while it is asked, so that nothing happens to the player meanwhile. The panel's Menu
+    // and Restart buttons, clicked on purpose, act at once; so do a play-test's keys (the
+    // designer's quick try, with nothing of the player's at stake).
+    enum class TQuestion { None, Leave, Restart };
+    TQuestion GetQuestion() const { return question; }
+    std::string QuestionTitle() const;
+    std::string QuestionNote() const;
+    // R restarts at once during the first frames of an attempt (three seconds of them).
+    static constexpr int64_t RestartAsksAfterFrames = 90;
     // A click on the board: picks up the command tile there, or drops the held command.
     void ClickBoard(int x, int y);
     // The player's step by key, as the arrow keys give it.
@@ -140,6 +155,9 @@ class TGameApp {
     // Nor are a play-test's (the editor's level, not the player's).
     bool KeepsProgress() const { return !IsWatching() && !playTesting; }
     bool IsWatchPaused() const { return watchPaused; }
+    // What the strip along the board's foot says (empty: no strip): the keys of a replay
+    // watched or of paused play, that time runs back, or fast (F held).
+    std::string StripText() const;
     // Watching: play on from here with the player's own input.
     void TakeOver();
     // The level selector left alone: how long after the last change it counts as busy, and
@@ -225,6 +243,12 @@ class TGameApp {
     void DrawCursor();
     void DrawClosingNote();
     void DrawWinBanner();
+    void Ask(TQuestion asked);
+    // The frame's keys while a question is up: Enter does what it asks, Escape stays.
+    void AnswerQuestion();
+    void DrawQuestionBanner();
+    // Escape in play: puts back a carried command, else asks before leaving.
+    void EscapeInPlay();
     void DrawEndOfSet();
     void RunEffectToEnd();
     // How much of this frame is drawn. A still screen (menu, options, help, closing, end of
@@ -259,6 +283,12 @@ class TGameApp {
     int64_t closingStart = 0;
     // The level reported it was won: the banner shows until the key that leaves it.
     bool winBanner = false;
+    // F was held when the level was won: its repeated 'f' does not leave the banner until
+    // it is let go.
+    bool fastHeldAtWin = false;
+    TQuestion question = TQuestion::None;
+    // The question paused the level, and staying lets it run on again.
+    bool questionPaused = false;
     // What the last drawn still screen showed, when it was drawn (whole, or in part), and
     // when it last changed.
     std::vector<int64_t> stillScene;
@@ -281,6 +311,11 @@ class TGameApp {
     THotspot scrollDown{350, 728, 70, 40};
     THotspot scrollLeft{0, 350, 40, 70};
     int64_t scrollTimer = 0;
+    // Paused, the view may scroll one row past its usual last row: the strip along the
+    // board's foot hides the lower part of the last open row.
+    static constexpr int PausedRowsPast = 1;
+    // The frame arrow (1 up, 2 right, 3 down, 4 left) under the pointer, or 0.
+    int FrameArrowUnderPointer() const;
     THotspot playButton, optionsButton, helpButton, exitButton;
     THotspot musicOffButton, musicOnButton, soundOffButton, soundOnButton, cloudsOffButton,
         cloudsOnButton, backButton;
@@ -295,7 +330,14 @@ class TGameApp {
     bool winKept = false;
     std::unique_ptr<TRewindStore<TPlaySnapshot>> rewindStore;
     bool keepRewindStates = true;
+    // The clock each game frame of the attempt ran at. Going back between two saved states
+    // runs the frames again at these times: not one frame on from the state before, which
+    // is not how every host steps (botfield-sim runs an attempt's first frame at the clock
+    // the level began at, and a rewind to the start came back a frame ahead).
+    std::vector<platform::TClockState> frameClocks;
     bool rewinding = false;
+    // This frame ran several game frames with F held: the strip at the board's foot says so.
+    bool runningFast = false;
     int64_t rewindHeldFrames = 0;
     std::unique_ptr<TEditorScreen> editor;
     int editorReturnState = Menu;

@@ -10,7 +10,7 @@
 #include "platform/input.h"
 
 namespace {
-constexpr int PageCount = 6;
+constexpr int PageCount = TAssets::HelpPageCount;
 }
 
 THelpScreens::THelpScreens() {

@@ -1,5 +1,5 @@
 #pragma once
-// The six help pages, paged with the selector's arrow buttons.
+// The help pages, paged with the selector's arrow buttons.
 #include <vector>
 
 #include "app/hotspot.h"

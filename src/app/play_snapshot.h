@@ -26,6 +26,10 @@ struct TPlaySnapshot {
     std::string message;
     int64_t frame = 0;  // the replay's frame this is the state before
     platform::TInputState input;
+    bool fastHeldAtWin = false;
+    // The question over the board (TGameApp::TQuestion), and whether it paused the level.
+    int question = 0;
+    bool questionPaused = false;
 };
 
 // The memory a snapshot holds, counted from what its parts allocate; the rewind store's

@@ -280,10 +280,16 @@ void TSidePanel::Click(int x, int y) {
 }
 
 void TSidePanel::SetMessage(const std::string& text) {
-    flashCount = 0;
-    messageVisible = 0;
-    flashTimer = platform::Millis();
+    StartFlashing();
     message = text;
+}
+
+void TSidePanel::StartFlashing() {
+    // The flashing starts on the text, so that it can be read from the first frame: a hint
+    // began hidden and showed only after the first flash, too late for a player walking by.
+    flashCount = 1;
+    messageVisible = 1;
+    flashTimer = platform::Millis();
 }
 
 void TSidePanel::ShowHintAt(int x, int y) {
@@ -295,19 +301,13 @@ void TSidePanel::ShowHintAt(int x, int y) {
         return;
     }
     if (hint->GetText() != message) {
-        flashCount = 0;
-        messageVisible = 0;
-        flashTimer = platform::Millis();
+        StartFlashing();
     }
     message = hint->GetText();
 }
 
 void TSidePanel::DrawMessage() {
     const int64_t now = platform::Millis();
-    if (flashCount == 0 && flashTimer == 0) {
-        flashTimer = now;
-        return;
-    }
     if (flashCount != -1 && now - flashTimer > 150) {
         flashTimer = now;
         messageVisible = 1 - messageVisible;

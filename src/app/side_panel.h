@@ -98,6 +98,9 @@ class TSidePanel {
     int GetFlashCount() const { return flashCount; }
 
   private:
+    // A new message shows at once, then blinks off and on twice before it stays.
+    void StartFlashing();
+
     platform::TImagePtr panelImage;
     platform::TImagePtr glassImage;
     platform::TImagePtr glassFrameImage;

@@ -71,7 +71,7 @@ TAssets::TAssets() {
 
     staticImage = LoadImage("data/graphics/static.png", ImageMasked);
     uncompressingImage = LoadImage("data/graphics/uncompressingImage.png", ImageMasked);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < HelpPageCount; ++i) {
         helpScreens[i] =
             LoadImage("data/graphics/helpscreen" + std::to_string(i + 1) + ".png", ImageMasked);
     }
@@ -173,7 +173,7 @@ void TAssets::LetGoOfScreens() const {
 }
 
 platform::TImagePtr TAssets::GetHelpScreen(int n) const {
-    if (n < 1 || n > 6) {
+    if (n < 1 || n > HelpPageCount) {
         return nullptr;
     }
     return helpScreens[n - 1];

@@ -72,6 +72,9 @@ public:
     platform::TSoundPtr GetBrakeSound() const { return brakeSound; }
     platform::TSoundPtr GetBurntSound() const { return burntSound; }
     platform::TSoundPtr GetExplosionSound() const { return explosionSound; }
+    // The help pages, 1 to HelpPageCount (the last teaches running fast, rewinding and
+    // stepping frames).
+    static constexpr int HelpPageCount = 7;
     platform::TImagePtr GetHelpScreen(int n) const;
     // The whole-screen pictures of the start-up, the menu, the closing and help screens let
     // go of their memory while play is shown; each is read back when drawn again.
@@ -104,7 +107,7 @@ private:
     platform::TSoundPtr openingMusic;
     platform::TSoundPtr closingMusic;
     platform::TImagePtr completedImage;
-    platform::TImagePtr helpScreens[6];
+    platform::TImagePtr helpScreens[HelpPageCount];
     platform::TSoundPtr speedUpSound, slowDownSound, errorSound, projectorSound, exitSound,
         pickupCommandSound, openDoorSound, closeDoorSound, switchOnSound, switchOffSound,
         laserOnSound, fallIntoWaterSound, pushObjectSound, runOverSound, iceSlideSound,

@@ -83,8 +83,10 @@ void TBoardWindow::ScrollLeft(int pixels) {
     shiftX -= pixels;
 }
 
-void TBoardWindow::ScrollDown(int pixels, const TTileMap& map) {
-    if (shiftY == 0 && firstRow == LastFirstRow(map)) {
+void TBoardWindow::ScrollDown(int pixels, const TTileMap& map, int rowsPast) {
+    // Only a map that fills the window has a last row at the window's foot.
+    const int past = map.GetHeight() >= VisibleCells ? std::max(0, rowsPast) : 0;
+    if (shiftY == 0 && firstRow >= LastFirstRow(map) + past) {
         return;
     }
     shiftY += pixels;

@@ -33,7 +33,9 @@ class TBoardWindow {
 
     void ScrollRight(int pixels, const TTileMap& map);
     void ScrollLeft(int pixels);
-    void ScrollDown(int pixels, const TTileMap& map);
+    // `rowsPast`: how many rows further than its usual last row the window may go (by
+    // hand, while something along the board's foot hides the last open row).
+    void ScrollDown(int pixels, const TTileMap& map, int rowsPast = 0);
     void ScrollUp(int pixels);
 
     bool operator==(const TBoardWindow& o) const;

@@ -280,7 +280,7 @@ void TLevel::Resume(int64_t time) {
     bombs.ShiftLitTimes(time - pauseStart);
 }
 
-void TLevel::ScrollWindow(int direction) {
+void TLevel::ScrollWindow(int direction, int rowsPast) {
     const int cell = TBoardWindow::CellSize;
     switch (direction) {
         case 1:
@@ -290,7 +290,7 @@ void TLevel::ScrollWindow(int direction) {
             window.ScrollRight(cell, map);
             break;
         case 3:
-            window.ScrollDown(cell, map);
+            window.ScrollDown(cell, map, rowsPast);
             break;
         case 4:
             window.ScrollLeft(cell);

@@ -126,8 +126,10 @@ class TLevel {
     void ReturnToStock(int kind);
     void Pause(int64_t time);
     void Resume(int64_t time);
-    // By hand while paused: 1 up, 2 right, 3 down, 4 left, one cell at a time.
-    void ScrollWindow(int direction);
+    // By hand while paused: 1 up, 2 right, 3 down, 4 left, one cell at a time; down, as far
+    // as `rowsPast` rows beyond the window's usual last row (see TBoardWindow::ScrollDown).
+    // Resuming brings the window back within its usual bounds.
+    void ScrollWindow(int direction, int rowsPast = 0);
 
     // ---- what happened ----
     std::vector<TLevelEvent> TakeEvents();

@@ -125,6 +125,33 @@ void TBoardView::DrawFrame(bool paused) {
             platform::DrawImage(*frame, 0, 0);
         }
     }
+    // The keys of play, along the top and bottom rims either side of their middle (where
+    // the pause texts or the scroll buttons are): three short lines each, centred there.
+    struct TRimLabel {
+        bool paused;
+        int centre;
+        int top;
+        const char* lines[3];
+    };
+    static const TRimLabel labels[] = {
+        {false, 244, 4, {"hold F", "runs", "fast"}},
+        {false, 524, 4, {"hold BACKSPACE", "runs", "back"}},
+        {false, 244, 732, {"R", "restarts", "level"}},
+        {false, 524, 732, {"ESC", "leaves", "level"}},
+        {true, 244, 4, {"TAB", "a frame", "on"}},
+        {true, 524, 4, {"BACKSPACE", "a frame", "back"}},
+        {true, 244, 732, {"ARROWS", "scroll", "the view"}},
+        {true, 524, 732, {"SPACEBAR", "goes", "on"}},
+    };
+    for (const TRimLabel& label : labels) {
+        if (label.paused != paused) {
+            continue;
+        }
+        for (int i = 0; i < 3; ++i) {
+            platform::DrawText(label.centre - platform::TextWidth(label.lines[i]) / 2,
+                               label.top + 9 * i, label.lines[i]);
+        }
+    }
     if (paused) {
         if (auto button = Assets ? Assets->GetScrollButton() : nullptr) {
             platform::DrawImage(*button, 353, 0);

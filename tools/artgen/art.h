@@ -31,6 +31,7 @@ class TParams {
     void Load(const std::string& dir);
     TRgb Color(const std::string& name) const;
     std::string Text(const std::string& key) const;
+    bool HasText(const std::string& key) const { return texts.count(key) != 0; }
     int Number(const std::string& key) const;
     std::string FontDir() const { return fontDir; }
 

@@ -842,6 +842,8 @@ void GameFrame(const std::string& dir) {
         for (double x = 170; x < S - 170; x += 64) {
             if (std::abs(x + 32 - S / 2) < 70)
                 continue;  // leave room for the centre texts
+            if (k % 2 == 0 && x > 200 && x < S - 200)
+                continue;  // and on the top and bottom rims for the keys of play beside them
             Circle(cr, x, 20, 3.5);
             LitFill(cr, Pal("steel_light"), x - 4, 16, 8, 8, 0.5);
             OutlineDefault(cr, 1.2);
@@ -1048,7 +1050,7 @@ double HelpItem(cairo_t* cr, const std::string& item) {
     return kCell;
 }
 
-void HelpPage(const std::string& path, int page) {
+void HelpPage(const std::string& path, int page, int pageCount) {
     const double W = 596, H = 600;
     TCanvas c{int(W), int(H)};
     cairo_t* cr = c.Cr();
@@ -1080,7 +1082,7 @@ void HelpPage(const std::string& path, int page) {
     ts.outline = 2.2;
     ts.outlineColor = Pal("outline");
     DrawText(cr, T(key + ".title"), W / 2, 47, 0.5, ts);
-    std::string pageText = std::to_string(page) + " / 6";
+    std::string pageText = std::to_string(page) + " / " + std::to_string(pageCount);
     TTextStyle ps;
     ps.size = 13;
     ps.fill = ps.fill2 = Darker(paper, 0.5);
@@ -1198,8 +1200,12 @@ void WriteScreens(const std::string& dir) {
     GameFrame(dir);
     Selector(dir);
     Uncompressing(dir);
-    for (int i = 1; i <= 6; ++i)
-        HelpPage(dir + "/helpscreen" + std::to_string(i) + ".png", i);
+    // As many pages as the texts have titles for.
+    int helpPages = 0;
+    while (Params().HasText("help" + std::to_string(helpPages + 1) + ".title"))
+        ++helpPages;
+    for (int i = 1; i <= helpPages; ++i)
+        HelpPage(dir + "/helpscreen" + std::to_string(i) + ".png", i, helpPages);
 
     ButtonFamily(dir, 296, 71,
                  {{"playup.png", "playdown.png", T("button.play"), TIcon::Play, -1},
