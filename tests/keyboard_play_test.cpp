@@ -139,10 +139,13 @@ TEST_F(KeyboardPlay, APausedPlayerLaysACommandWithThePaletteAndTheCellCursor) {
     Key(KeyEnter);  // the palette focus, on the first command the level has
     ASSERT_EQ(app->GetCommandCursor().GetPlace(), TCommandCursor::Palette);
     EXPECT_EQ(app->GetCommandCursor().GetKind(), 2);
+    // The strip at the board's foot stays, with the cursor's own keys.
+    EXPECT_NE(app->StripText().find("Enter: take"), std::string::npos) << app->StripText();
     Key(KeyEnter);  // take it
     ASSERT_NE(Palette().GetHeld(), nullptr);
     EXPECT_EQ(CurrentLevel->GetCommandStock(2), 1);
     ASSERT_EQ(app->GetCommandCursor().GetPlace(), TCommandCursor::Board);
+    EXPECT_NE(app->StripText().find("Enter: drop"), std::string::npos) << app->StripText();
     // The cursor starts on the player's cell, (2, 2).
     EXPECT_EQ(app->GetCommandCursor().GetCellX(), 2);
     Key(KeyRightArrow);

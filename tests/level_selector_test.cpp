@@ -10,6 +10,7 @@
 #include "app/level_previews.h"
 #include "app/progress_store.h"
 #include "app/settings.h"
+#include "app/side_panel.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "app/replay_deck.h"
@@ -158,6 +159,9 @@ TEST_F(LevelSelectorTest, OffersTheReplaysThatFitTheLevelAndWatchesThem) {
     EXPECT_TRUE(app->GetDeck().IsAtEnd());
     EXPECT_EQ(CurrentLevel->GetPlayer().GetWon(), 1);
     EXPECT_FALSE(app->GetProgress().FindCompletion(1));
+    // The watched win says how to go back, not that a key plays on.
+    EXPECT_EQ(app->GetPanel().Message(), TGameApp::WatchedWinMessage);
+    EXPECT_EQ(app->WinBannerNote(), "Esc: back to the level selector");
 }
 
 // Left alone, the selector draws only its film and its name, and those less often; whatever

@@ -416,11 +416,11 @@ std::string TGameApp::StripText() const {
     if (state != Playing) {
         return "";
     }
-    // Paused play shows its keys too, while the command cursor is away (it has keys of its
-    // own then) and the player neither dead nor through.
+    // Paused play shows its keys too, and the command cursor's while it is up, as long as
+    // the player is neither dead nor through.
     const bool pausedPlay = !IsWatching() && CurrentLevel && ThePlayer().GetPaused() != 0 &&
-                            ThePlayer().GetDead() == 0 && ThePlayer().GetWon() == 0 &&
-                            commandCursor.GetPlace() == TCommandCursor::Off;
+                            ThePlayer().GetDead() == 0 && ThePlayer().GetWon() == 0;
+    const int cursor = commandCursor.GetPlace();
     if (question != TQuestion::None) {
         return "";  // the question's banner says what the keys do
     }
@@ -432,9 +432,20 @@ std::string TGameApp::StripText() const {
                             : ">> FAST    let go of F to play at the normal speed";
     }
     if (!IsWatching()) {
-        return pausedPlay ? "PAUSED  Space: go on  Tab, Backspace: a frame on, back  "
-                            "Arrows: scroll  Enter: commands"
-                          : "";
+        if (!pausedPlay) {
+            return "";
+        }
+        if (cursor == TCommandCursor::Palette) {
+            const bool carried = panel->GetPalette().GetHeld() != nullptr;
+            return std::string("COMMANDS  Arrows: choose  Enter: take  Tab: the board  ") +
+                   (carried ? "Esc: put back" : "Esc: done");
+        }
+        if (cursor == TCommandCursor::Board) {
+            return "COMMANDS  Arrows: move  Enter: drop, or pick up  Tab: the palette  "
+                   "Esc: put back";
+        }
+        return "PAUSED  Space: go on  Tab, Backspace: a frame on, back  "
+               "Arrows: scroll  Enter: commands";
     }
     if (deck->IsAtEnd()) {
         return "END OF THE REPLAY    Enter: play on    Esc: back";
@@ -449,16 +460,21 @@ void TGameApp::DrawWatchBanner() {
         return;
     }
     // A strip along the bottom of the board: the panel's message box stays the level's own,
-    // for the hints the replay walks over.
-    constexpr int Top = 702;
+    // for the hints the replay walks over. The cell cursor is never hidden under it: on the
+    // rows it would cover, the strip goes to the board's top instead.
     constexpr int Height = 22;
+    int top = StripTop;
+    if (commandCursor.GetPlace() == TCommandCursor::Board &&
+        commandCursor.CellScreenY() + BoardView->GetCellSize() > StripTop) {
+        top = StripTopOverCursor;
+    }
     platform::SetColor(16, 20, 28);
-    for (int y = Top; y < Top + Height; ++y) {
+    for (int y = top; y < top + Height; ++y) {
         platform::DrawLine(44, y, 723, y);
     }
     platform::SetColor(255, 210, 90);
     platform::DrawText(384 - platform::TextWidth(text) / 2,
-                       Top + (Height - platform::TextHeight()) / 2, text);
+                       top + (Height - platform::TextHeight()) / 2, text);
     platform::SetColor(255, 255, 255);
 }
 
@@ -1476,6 +1492,10 @@ void TGameApp::DrawWinBanner() {
 }
 
 std::string TGameApp::WinMessage() const {
+    // A watched run's win is not the player's: no key moves on from it, Escape goes back.
+    if (IsWatching()) {
+        return WatchedWinMessage;
+    }
     // A play-test's win goes back to the editor, which offers to keep the run.
     if (playTesting) {
         return "You found the exit! Press any key to go back to the editor, where K keeps this "
@@ -1503,6 +1523,9 @@ std::string TGameApp::WinBannerTitle() const {
 }
 
 std::string TGameApp::WinBannerNote() const {
+    if (IsWatching()) {
+        return "Esc: back to the level selector";
+    }
     if (playTesting) {
         return "Press any key to go back to the editor; K there keeps this run";
     }

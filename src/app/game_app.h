@@ -111,6 +111,8 @@ class TGameApp {
     static const char* DeathMessageFor(TDeathCause cause);
     // The panel's words for a win, which say what the next key does.
     std::string WinMessage() const;
+    static constexpr const char* WatchedWinMessage =
+        "The run reached the exit. Escape goes back to the level selector.";
     // The win banner's lines under LEVEL COMPLETE: which level, and what the next key does.
     std::string WinBannerTitle() const;
     std::string WinBannerNote() const;
@@ -156,8 +158,12 @@ class TGameApp {
     bool KeepsProgress() const { return !IsWatching() && !playTesting; }
     bool IsWatchPaused() const { return watchPaused; }
     // What the strip along the board's foot says (empty: no strip): the keys of a replay
-    // watched or of paused play, that time runs back, or fast (F held).
+    // watched, of paused play or of the command cursor, that time runs back, or fast (F held).
     std::string StripText() const;
+    // Where that strip is drawn: along the board's foot, or its top while the cell cursor
+    // stands on the rows the foot would cover.
+    static constexpr int StripTop = 702;
+    static constexpr int StripTopOverCursor = 44;
     // Watching: play on from here with the player's own input.
     void TakeOver();
     // The level selector left alone: how long after the last change it counts as busy, and
