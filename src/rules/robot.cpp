@@ -116,7 +116,15 @@ int TRobot::ProcessCell(TLevel& level) {
     if (level.GetRobots().KillOverlapping(level, *this)) {
         return 0;
     }
-    if (level.GetLasers().IsInLitBeam(a, b) || DrownsAt(map, a, b) || BurnsAt(map, a, b)) {
+    // The beams, the other robots, the fire robot's and the driller's work and the player
+    // are looked at on every pass; what only the map answers, only when the map or the
+    // robot's cell has changed since every answer was "go on".
+    const int p = LeadX(true);
+    const int q = LeadY(true);
+    const uint64_t version = map.GetVersion();
+    const bool quietHere = QuietAt(version, p, q);
+    if (level.GetLasers().IsInLitBeam(a, b) ||
+        (!quietHere && (DrownsAt(map, a, b) || BurnsAt(map, a, b)))) {
         return 0;
     }
     if (kind == 2) {
@@ -124,45 +132,54 @@ int TRobot::ProcessCell(TLevel& level) {
     } else if (kind == 7) {
         DrillerAction(level, a, b);
     }
-    if (map.IsSolidObject(a, b)) {
-        TurnRight();
-    }
-    bool bendTurned = false;
-    if (TSlideManager::BendBlocks(map, a, b, facing)) {
-        TurnRight();
-        bendTurned = true;
-    }
-    if (map.IsPushable(a, b)) {
-        if (kind == 6) {
-            if (map.IsBlock(a, b)) {
-                level.PushBlock(a, b, facing, false);
-            }
-            if (map.IsBomb(a, b)) {
-                level.PushBomb(a, b, facing, false);
-            }
-            if (map.IsLaser(a, b)) {
-                level.PushLaser(a, b, facing, false);
-            }
+    if (!quietHere || map.GetVersion() != version) {
+        bool turned = false;
+        if (map.IsSolidObject(a, b)) {
+            TurnRight();
+            turned = true;
         }
-        TurnRight();
-    }
-    if (IsBoxedIn(map)) {
-        state = 2;
-        if (kind == 5) {
-            const int p = LeadX(true);
-            const int q = LeadY(true);
-            map.PlaceBomb(p, q);
-            level.GetBombs().AddBomb(p, q, -1);
-            level.GetBombs().LightAt(level, p, q);
+        bool bendTurned = false;
+        if (TSlideManager::BendBlocks(map, a, b, facing)) {
+            TurnRight();
+            bendTurned = true;
+        }
+        if (map.IsPushable(a, b)) {
+            if (kind == 6) {
+                if (map.IsBlock(a, b)) {
+                    level.PushBlock(a, b, facing, false);
+                }
+                if (map.IsBomb(a, b)) {
+                    level.PushBomb(a, b, facing, false);
+                }
+                if (map.IsLaser(a, b)) {
+                    level.PushLaser(a, b, facing, false);
+                }
+            }
+            TurnRight();
+            turned = true;
+        }
+        if (IsBoxedIn(map)) {
+            state = 2;
+            if (kind == 5) {
+                const int bx = LeadX(true);
+                const int by = LeadY(true);
+                map.PlaceBomb(bx, by);
+                level.GetBombs().AddBomb(bx, by, -1);
+                level.GetBombs().LightAt(level, bx, by);
+                SnapToCell();
+                return 2;
+            }
             SnapToCell();
-            return 2;
+            return 1;
         }
-        SnapToCell();
-        return 1;
-    }
-    if (!bendTurned && map.IsIceBend(a, b)) {
-        facing = static_cast<uint8_t>(TSlideManager::BendTurn(map, a, b, facing));
-        PlaceAt(a, b);
+        if (!bendTurned && map.IsIceBend(a, b)) {
+            facing = static_cast<uint8_t>(TSlideManager::BendTurn(map, a, b, facing));
+            PlaceAt(a, b);
+            turned = true;
+        }
+        if (!turned && !bendTurned && map.GetVersion() == version) {
+            quiet = TQuietCell{version, p, q, facing, kind};
+        }
     }
     TPlayer& player = level.GetPlayer();
     if (!player.GetDead() && level.GetRobots().RunsOverPlayer(player)) {

@@ -95,6 +95,23 @@ class TRobot {
     static int FloorCell(double v);
     static int FloorLead(double v);
 
+    // The map's answers about the robot's cells, remembered while they all said "go on": a
+    // robot crosses a cell in hundreds of 5 ms passes, and while its leading cell, its
+    // facing, its kind and the map stay as they were, the questions (water, fire, walls,
+    // bends, things to push, boxed in, ice) give the same answers. Not state: a fresh or
+    // copied robot asks again whenever the map's version differs.
+    struct TQuietCell {
+        uint64_t mapVersion = std::numeric_limits<uint64_t>::max();
+        int column = 0;
+        int row = 0;
+        uint8_t facing = 0;
+        uint8_t kind = 0;
+    };
+    bool QuietAt(uint64_t version, int column, int row) const {
+        return quiet.mapVersion == version && quiet.column == column && quiet.row == row &&
+               quiet.facing == facing && quiet.kind == kind;
+    }
+
     double x = 0.0;
     double y = 0.0;
     mutable TCellMemo leadX;
@@ -115,6 +132,7 @@ class TRobot {
     std::optional<TWallTrail> trail;
     int32_t latchX = -1;
     int32_t latchY = -1;
+    TQuietCell quiet;
     uint64_t order = 0;
     int bucket = -1;
 };

@@ -238,6 +238,7 @@ bool TRobotManager::Create(int column, int row, int kind, int facing, int speed,
     robot->SetSpeed(speed);
     robot->SetState(state);
     robot->SetOrder(nextOrder++);
+    playerClear.clear = false;
     Index(*robot);
     robots.Append(robot);
     return true;
@@ -257,6 +258,7 @@ bool TRobotManager::StartStoppedRobot(int column, int row, int facing) {
     }
     robot->SetState(1);
     robot->SetFacing(facing);
+    playerClear.clear = false;
     return true;
 }
 
@@ -271,6 +273,7 @@ void TRobotManager::RemoveRobot(const TRobot& robot) {
 void TRobotManager::Clear() {
     robots.Clear();
     moving = nullptr;
+    playerClear.clear = false;
     Reindex();
 }
 
@@ -292,6 +295,8 @@ void TRobotManager::Update(TLevel& level) {
         return;
     }
     EnsureIndex();
+    // Anything may have moved since the last update: the player, robots started by a switch.
+    playerClear.clear = false;
     int64_t t = lastStepTime;
     while (t <= now) {
         robots.ForEachItem([this, &level](TRobot& item) {
@@ -361,7 +366,19 @@ bool TRobotManager::MovingRobotOn(int column, int row) const {
 }
 
 bool TRobotManager::RunsOverPlayer(const TPlayer& player) const {
-    return MovingRobotOn(player.GetColumn(), player.GetRow());
+    const int column = player.GetColumn();
+    const int row = player.GetRow();
+    if (!moving) {
+        return MovingRobotOn(column, row);
+    }
+    if (playerClear.clear && playerClear.column == column && playerClear.row == row) {
+        const TRobot& robot = *moving;
+        return robot.GetState() == 1 && std::fabs(robot.GetX() - column * kCell) < 46 &&
+               std::fabs(robot.GetY() - row * kCell) < 46;
+    }
+    const bool on = MovingRobotOn(column, row);
+    playerClear = TPlayerClear{!on, column, row};
+    return on;
 }
 
 void TRobotManager::KillRobotsNear(TLevel& level, int column, int row) {

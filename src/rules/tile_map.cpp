@@ -69,6 +69,7 @@ void TTileMap::ResizeStore() {
     const int64_t size =
         width > 0 && height > 0 && layers > 0 ? static_cast<int64_t>(width) * height * layers : 0;
     store.resize(static_cast<size_t>(size), 0);
+    ++version;
 }
 
 void TTileMap::Set(int x, int y, int layer, int code) {
@@ -77,8 +78,9 @@ void TTileMap::Set(int x, int y, int layer, int code) {
     }
     const size_t index = static_cast<size_t>(x) +
                          static_cast<size_t>(width) * (y + static_cast<size_t>(layer) * height);
-    if (index < store.size()) {
+    if (index < store.size() && store[index] != static_cast<uint8_t>(code & 0xFF)) {
         store[index] = static_cast<uint8_t>(code & 0xFF);
+        ++version;
     }
 }
 

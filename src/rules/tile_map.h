@@ -20,7 +20,11 @@ class TTileMap {
     int GetLayers() const { return layers; }
     void SetLayers(int n);
     void ResizeStore();
-    std::vector<uint8_t>& GetStore() { return store; }
+    // Writing through the store is a change of the map like any other.
+    std::vector<uint8_t>& GetStore() {
+        ++version;
+        return store;
+    }
     const std::vector<uint8_t>& GetStore() const { return store; }
 
     // Outside the store a read gives 0 and a write is ignored, whatever the sizes say.
@@ -82,9 +86,15 @@ class TTileMap {
     void DestroyDoor(int x, int y);
     void OpenLockedDoor(int x, int y);
 
+    // Counts the changes of the map (any cell, or its sizes): a question answered for a
+    // version of the map holds for as long as the version stays. Not part of the state: a
+    // copy keeps the count of the map it copied, and equal maps may count differently.
+    uint64_t GetVersion() const { return version; }
+
   private:
     int width = 0;
     int height = 0;
     int layers = 0;
     std::vector<uint8_t> store;
+    uint64_t version = 0;
 };
