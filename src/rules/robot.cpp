@@ -15,6 +15,8 @@ void TRobot::SetSpeed(int s) {
     }
     speed = static_cast<uint16_t>(s);
     msPerFrame = 7500 / speed;
+    // (dx * 5.0 * speed / 1000.0 for dx of 1 or -1: the sign comes out of the division.)
+    stride = 5.0 * speed / 1000.0;
 }
 
 void TRobot::SetKind(int k) {
@@ -59,10 +61,10 @@ void TRobot::Step(TLevel& level) {
     const int dy = facing >= 1 && facing <= 4 ? TTileMap::DirY(facing) : 0;
     // Only the axis it moves along changes (adding zero to the other would leave it as it is).
     if (dx != 0) {
-        x += dx * 5.0 * speed / 1000.0;
+        x += dx * stride;
     }
     if (dy != 0) {
-        y += dy * 5.0 * speed / 1000.0;
+        y += dy * stride;
     }
     const int newX = LeadX(false);
     const int newY = LeadY(false);

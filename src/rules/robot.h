@@ -77,21 +77,35 @@ class TRobot {
     void FireRobotAction(TLevel& level, int a, int b);
     void DrillerAction(TLevel& level, int a, int b);
 
-    // A cell worked out from a position, remembered with the position it was worked out
-    // for: a robot asks for its cell several times in each 5 ms pass while the position
-    // changes once, and the division is the dearest part of the pass.
+    // A cell worked out from a position, remembered with the positions it holds for: a
+    // robot asks for its cell several times in each 5 ms pass while the position changes
+    // once and the cell once in some two hundred passes, and the division is the dearest
+    // part of the pass. A position at least one pixel inside a cell's edges lies in that
+    // cell whichever division (single or double precision) is asked: their rounding errs
+    // by far less than a pixel for any cell within twenty thousand of the board's corner
+    // (beyond, nothing is remembered). Only near an edge is the division made again.
     struct TCellMemo {
         double at = std::numeric_limits<double>::quiet_NaN();
+        double from = std::numeric_limits<double>::quiet_NaN();
+        double to = std::numeric_limits<double>::quiet_NaN();
         int cell = 0;
         template <class F>
         int Of(double v, F&& work) {
-            if (v != at) {
-                at = v;
+            // The position last asked (a robot on a cell's edge across its way stays there).
+            if (v == at) {
+                return cell;
+            }
+            at = v;
+            if (!(v >= from && v <= to)) {
                 cell = work(v);
+                const bool near = cell > -20000 && cell < 20000;
+                from = near ? static_cast<double>(cell) * kCellSize + 1.0 : 1.0;
+                to = near ? static_cast<double>(cell) * kCellSize + (kCellSize - 1.0) : 0.0;
             }
             return cell;
         }
     };
+    static constexpr double kCellSize = 48.0;
     static int FloorCell(double v);
     static int FloorLead(double v);
 
@@ -119,6 +133,8 @@ class TRobot {
     mutable TCellMemo cornerX;
     mutable TCellMemo cornerY;
     uint16_t speed = 0;
+    // The way one pass takes at the speed, worked out as the step always was.
+    double stride = 0.0;
     uint8_t kind = 0;
     uint8_t facing = 0;
     uint8_t state = 2;
