@@ -4,8 +4,6 @@
 
 
 namespace {
-const int kDirX[9] = {0, 0, 1, 0, -1, 1, 1, -1, -1};
-const int kDirY[9] = {0, -1, 0, 1, 0, -1, 1, 1, -1};
 
 // The questions robots, pushes and beams ask of every cell they meet, answered by one table
 // look-up per layer instead of a chain of range tests: they are asked millions of times a
@@ -45,12 +43,6 @@ constexpr TCodeTables MakeCodeTables() {
 constexpr TCodeTables kCodes = MakeCodeTables();
 }  // namespace
 
-int TTileMap::DirX(int dir) {
-    return dir >= 0 && dir <= 8 ? kDirX[dir] : 0;
-}
-int TTileMap::DirY(int dir) {
-    return dir >= 0 && dir <= 8 ? kDirY[dir] : 0;
-}
 
 void TTileMap::SetWidth(int n) {
     width = n;
