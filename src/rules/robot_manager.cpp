@@ -267,7 +267,8 @@ void TRobotManager::RemoveRobot(const TRobot& robot) {
     if (moving == &robot) {
         moving = nullptr;
     }
-    robots.Remove(&robot);
+    // The list is in the robots' order: found by halving, not by a walk.
+    robots.RemoveSorted(&robot, [](const TRobot& r) { return r.GetOrder(); });
 }
 
 void TRobotManager::Clear() {
