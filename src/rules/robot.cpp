@@ -228,10 +228,6 @@ void TRobot::PlaceAt(int cx, int cy) {
     y = static_cast<double>(cy) * kCell;
 }
 
-bool TRobot::Overlaps(const TRobot& other) const {
-    return std::fabs(other.x - x) <= kCell - 2 && std::fabs(other.y - y) <= kCell - 2;
-}
-
 bool TRobot::IsNear(int cx, int cy) const {
     return std::fabs(x - cx * kCell) <= kCell - 10 && std::fabs(y - cy * kCell) <= kCell - 10;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // One robot: a continuous position on the board, a kind that decides what it survives and
 // what it does to the cells it crosses, and the command latch.
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -50,7 +51,11 @@ class TRobot {
     void TurnRight();
     void SnapToCell();
     void PlaceAt(int cx, int cy);
-    bool Overlaps(const TRobot& other) const;
+    // Within two pixels of a cell's width on both axes. In the header: asked at every pass of
+    // every robot with a neighbour.
+    bool Overlaps(const TRobot& other) const {
+        return std::fabs(other.x - x) <= kCellSize - 2 && std::fabs(other.y - y) <= kCellSize - 2;
+    }
     bool IsNear(int cx, int cy) const;
     bool DrownsAt(const TTileMap& map, int cx, int cy) const;
     bool BurnsAt(const TTileMap& map, int cx, int cy) const;
