@@ -3,7 +3,10 @@
 // moving robots. The baseline beside each is one ordinary game frame of the same level,
 // which now includes saving its moment for rewinding; a frame shown lasts 33 ms.
 //
-// The game runs headless through botfield-sim's runner, the whole application as in play.
+// The game runs headless through botfield-sim's runner, the whole application as in play,
+// keeping a state to rewind to every frame as the game does (the runner keeps none unless
+// told, and a store with nothing in it rewinds cheaply and holds no memory); every benchmark
+// prints the states the store holds.
 // Memory is counted twice: the store's own count (what its budget holds it to) and the heap
 // the store really holds, read from the allocator (glibc) before and after filling it.
 #include <benchmark/benchmark.h>
@@ -115,11 +118,16 @@ std::string LevelPath(int which) {
 
 struct TRun {
     TRun(int which, int frames) {
+        runner.SetKeepRewindStates(true);
         runner.Begin(LevelPath(which), 1);
         runner.RunFrames(frames);
     }
     TSimRunner runner;
 };
+
+void CountStates(benchmark::State& state) {
+    state.counters["states_kept"] = static_cast<double>(App->GetRewindStore().GetCount());
+}
 
 // One second back (30 frames), from twenty seconds into the attempt; the second is played
 // again, untimed, before the next go.
@@ -134,6 +142,7 @@ void RewindOneSecond(benchmark::State& state) {
         run.runner.RunFrames(30);
         state.ResumeTiming();
     }
+    CountStates(state);
     state.SetLabel(state.range(0) == 0 ? "busiest shipped level" : "255x255, 200 robots");
 }
 
@@ -146,6 +155,7 @@ void RewindTenSeconds(benchmark::State& state) {
         run.runner.RunFrames(300);
         state.ResumeTiming();
     }
+    CountStates(state);
     state.SetLabel(state.range(0) == 0 ? "busiest shipped level" : "255x255, 200 robots");
 }
 
@@ -155,6 +165,7 @@ void GameFrame(benchmark::State& state) {
     for (auto _ : state) {
         run.runner.RunFrames(1);
     }
+    CountStates(state);
     state.SetLabel(state.range(0) == 0 ? "busiest shipped level" : "255x255, 200 robots");
 }
 
@@ -176,7 +187,7 @@ void TenMinuteAttemptMemory(benchmark::State& state) {
         // Everything the run left allocated: the saved moments, and besides them the
         // application, the level being played (with its robot buckets) and the recording.
         state.counters["heap_MB"] = static_cast<double>(after - before) / (1 << 20);
-        state.counters["moments"] = static_cast<double>(store.GetCount());
+        state.counters["states_kept"] = static_cast<double>(store.GetCount());
     }
     state.SetLabel(state.range(0) == 0 ? "busiest shipped level" : "255x255, 200 robots");
 }

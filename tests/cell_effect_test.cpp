@@ -50,4 +50,37 @@ TEST_F(CellEffects, LitBombCarriesItsFuseEffect) {
     EXPECT_EQ(effects.FindAt(2, 0)->GetKind(), 131);
 }
 
+// The effects are counted by cell beside the list: what a cell shows must follow adding,
+// moving and ending effects, and a copy (which counts afresh) must see the same.
+TEST_F(CellEffects, EffectsAreFoundOnTheirCellThroughMovesEndsAndCopies) {
+    effects.Add(w.Level(), 1, 1, 129);
+    ASSERT_NE(effects.FindAt(1, 1), nullptr);
+    EXPECT_TRUE(effects.HasIndex());
+    effects.Add(w.Level(), 2, 1, 132);
+    effects.MoveEffect(1, 1, 3, 0);
+    EXPECT_EQ(effects.FindAt(1, 1), nullptr);
+    ASSERT_NE(effects.FindAt(3, 0), nullptr);
+    effects.Add(w.Level(), 1, 1, 129);  // the cell is free again
+    EXPECT_EQ(effects.GetList().Size(), 3u);
+    const TLevel copy = w.Level();
+    EXPECT_FALSE(copy.GetCellEffects().HasIndex());
+    for (int i = 0; i < 6; ++i) {  // the 50 ms effects end, the 100 ms one lives on
+        platform::AdvanceManualClock(33);
+        effects.Update(w.Level());
+    }
+    EXPECT_EQ(effects.FindAt(1, 1), nullptr);
+    EXPECT_EQ(effects.FindAt(3, 0), nullptr);
+    EXPECT_NE(effects.FindAt(2, 1), nullptr);
+    effects.Add(w.Level(), 3, 0, 129);
+    EXPECT_NE(effects.FindAt(3, 0), nullptr);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_EQ(copy.GetCellEffects().FindAt(x, y) != nullptr, (x == 1 && y == 1) ||
+                                                                       (x == 3 && y == 0) ||
+                                                                       (x == 2 && y == 1))
+                << x << "," << y;
+        }
+    }
+}
+
 }  // namespace

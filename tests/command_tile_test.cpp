@@ -46,6 +46,76 @@ TEST(CommandTiles, PickUpDropAndLock) {
     EXPECT_NE(tiles.FindAt(3, 1), nullptr);
 }
 
+// The tiles are found by cell through an index beside the list: it must answer as a walk of
+// the list does (the first tile of the cell) through every change, and in copies.
+void ExpectFoundAsInTheList(const TCommandTileManager& tiles, const char* when) {
+    for (int y = -1; y <= 6; ++y) {
+        for (int x = -1; x <= 6; ++x) {
+            const TCommandTile* first = nullptr;
+            for (const TCommandTile& t : tiles.GetTiles()) {
+                if (t.GetX() == x && t.GetY() == y) {
+                    first = &t;
+                    break;
+                }
+            }
+            ASSERT_EQ(tiles.FindAt(x, y), first) << when << ": " << x << "," << y;
+        }
+    }
+}
+
+TEST(CommandTiles, FoundByCellThroughDropsPickUpsCopiesAndRestores) {
+    TWorld w({"......", "......", "......"});
+    TLevel& level = w.Level();
+    TCommandTileManager& tiles = level.GetCommandTiles();
+    tiles.Add(1, 1, 2, 0);
+    tiles.Add(1, 1, 4, 1);  // a second tile on the cell, as a level file may list
+    tiles.Add(4, 2, 3, 1);
+    ExpectFoundAsInTheList(tiles, "loaded");
+    EXPECT_TRUE(tiles.HasIndex());
+    EXPECT_EQ(tiles.FindAt(1, 1)->GetCommand(), 2);
+    ASSERT_TRUE(level.DropTile(3, 0, 5));
+    ExpectFoundAsInTheList(tiles, "dropped");
+    const TLevel snapshot = level;
+    EXPECT_FALSE(snapshot.GetCommandTiles().HasIndex()) << "a copy carries no index";
+    ASSERT_EQ(level.PickUpTile(1, 1), 2);
+    ExpectFoundAsInTheList(tiles, "picked up");
+    EXPECT_EQ(tiles.FindAt(1, 1)->GetCommand(), 4) << "the tile under it shows";
+    EXPECT_EQ(tiles.FindAt(3, 0)->GetCommand(), 5) << "the tiles after it moved up";
+    ASSERT_TRUE(level.DropTile(2, 2, 7));
+    ExpectFoundAsInTheList(tiles, "dropped after a pick-up");
+    ExpectFoundAsInTheList(snapshot.GetCommandTiles(), "the copy");
+    level = snapshot;
+    EXPECT_FALSE(tiles.HasIndex()) << "a restored level makes its index anew";
+    ExpectFoundAsInTheList(tiles, "restored");
+    EXPECT_EQ(tiles.FindAt(1, 1)->GetCommand(), 2);
+    EXPECT_EQ(tiles.FindAt(2, 2), nullptr);
+}
+
+// Robots are steered by what lies on the cell now: a tile picked up no longer turns them, a
+// tile dropped after the index was made does, in the level and in a restored snapshot.
+TEST(CommandTiles, RobotsObeyTheTilesAsTheyAreNow) {
+    TWorld w({"........", "........", "........", "........", "......@."});
+    TLevel& level = w.Level();
+    ASSERT_TRUE(level.DropTile(3, 1, 3));  // down
+    ASSERT_TRUE(level.DropTile(5, 1, 3));
+    w.AddRobot(0, 1, 1, 2, 50, 2);
+    ASSERT_NE(level.GetCommandTiles().FindAt(3, 1), nullptr);
+    ASSERT_EQ(level.PickUpTile(3, 1), 3);
+    const TLevel snapshot = level;
+    level.GetRobots().GetList()[0]->SetState(1);
+    w.Frames(170);  // five cells at 50 px/s
+    const TRobot& r = *level.GetRobots().GetList()[0];
+    EXPECT_EQ(r.GetFacing(), 3) << "turned at the tile still there";
+    EXPECT_DOUBLE_EQ(r.GetX(), 5 * 48.0);
+    // The snapshot, given a tile on the cell picked up, turns there.
+    level = snapshot;
+    ASSERT_TRUE(level.DropTile(3, 1, 3));
+    level.GetRobots().GetList()[0]->SetState(1);
+    w.Frames(110);
+    EXPECT_EQ(level.GetRobots().GetList()[0]->GetFacing(), 3);
+    EXPECT_DOUBLE_EQ(level.GetRobots().GetList()[0]->GetX(), 3 * 48.0);
+}
+
 TEST(CommandPalette, TakingAndReturningCommandsMovesTheStock) {
     TWorld w({"...."});
     w.Level().SetCommandStock(2, 1);

@@ -114,6 +114,38 @@ TEST(LevelSnapshot, ACopyMakesItsRobotBucketsOnlyWhenAsked) {
     EXPECT_TRUE(copy.GetRobots().HasIndex());
 }
 
+// A robot remembers that the map let it go on; a copy or a restored level remembers it with
+// the robot, and must still see the map change under it, in the copy and in the original.
+TEST(LevelSnapshot, RobotsOfACopySeeTheCopysMapChange) {
+    TWorld w({"......", "...d..", "......", "....@."});
+    w.AddRobot(2, 1, 1, 2, 50, 1);  // heading for the open door, a cell off
+    TLevel& level = w.Level();
+    int64_t clock = platform::Millis();
+    Play(level, clock, 12, 0);
+    const auto facing = [](const TLevel& l) { return l.GetRobots().GetList()[0]->GetFacing(); };
+    ASSERT_EQ(facing(level), 2);
+    const TLevel snapshot = level;
+    TLevel copy = level;
+    int64_t copyClock = clock;
+    copy.ToggleDoor(3, 1);
+    Play(copy, copyClock, 1, 0);
+    Play(level, clock, 1, 0);
+    EXPECT_EQ(facing(copy), 3) << "the copy's robot turns at the copy's closed door";
+    EXPECT_EQ(facing(level), 2) << "the original's door is open";
+    level.ToggleDoor(3, 1);
+    Play(level, clock, 1, 0);
+    EXPECT_EQ(facing(level), 3);
+    // Restored to before either door closed, and the door closed again.
+    level = snapshot;
+    clock = copyClock - 33;
+    ASSERT_EQ(facing(level), 2);
+    Play(level, clock, 1, 0);
+    EXPECT_EQ(facing(level), 2);
+    level.ToggleDoor(3, 1);
+    Play(level, clock, 1, 0);
+    EXPECT_EQ(facing(level), 3);
+}
+
 TEST(LevelSnapshot, ACopyIsIndependentOfItsOriginal) {
     TWorld w(kBusy);
     Populate(w);

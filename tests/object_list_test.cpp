@@ -92,4 +92,37 @@ TEST(ObjectList, NestedWalksKeepTheirOwnPlace) {
     EXPECT_EQ(outer, (std::vector<int>{0, 2}));
 }
 
+// A list kept in order of a key finds the element to remove by halving; inside a walk, the
+// elements removed stay in place, skipped by every walk, look-up and count, until the
+// outermost walk ends.
+TEST(ObjectList, RemovalByKeyInsideAndOutsideAWalk) {
+    auto list = MakeList(8);
+    const auto id = [](const TItem& item) { return item.id; };
+    list.RemoveSorted(list[3].get(), id);  // outside a walk: gone at once
+    ASSERT_EQ(list.Size(), 7u);
+    std::vector<int> visited;
+    list.ForEach([&](const std::shared_ptr<TItem>& item) {
+        visited.push_back(item->id);
+        if (item->id == 1) {
+            list.RemoveSorted(list[5].get(), id);  // id 6, not yet visited
+            list.RemoveSorted(item.get(), id);     // the current one
+            list.RemoveSorted(item.get(), id);     // twice: nothing more
+            EXPECT_EQ(list.Size(), 5u);
+            EXPECT_EQ(list[1]->id, 2);
+            EXPECT_EQ(list.FindFirst([](const TItem& i) { return i.id == 6; }), nullptr);
+            std::vector<int> seen;
+            for (const auto& p : list) {
+                seen.push_back(p->id);
+            }
+            EXPECT_EQ(seen, (std::vector<int>{0, 2, 4, 5, 7}));
+        }
+    });
+    EXPECT_EQ(visited, (std::vector<int>{0, 1, 2, 4, 5, 7}));
+    ASSERT_EQ(list.Size(), 5u);
+    EXPECT_EQ(list[4]->id, 7);
+    const auto copy = list.Clone();
+    EXPECT_EQ(copy.Size(), 5u);
+    EXPECT_EQ(copy[4]->id, 7);
+}
+
 }  // namespace

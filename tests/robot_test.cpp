@@ -300,4 +300,63 @@ TEST(RobotCommands, ComingBackOutOfADeadEndObeysTheSameTileAgain) {
     EXPECT_EQ(obeyed, 2);
 }
 
+// A robot asks the map about the cell ahead only when something changed: a change on that
+// cell while the robot is still crossing its own (no new cell entered) must be seen at the
+// next pass, whatever made it.
+TEST(RobotCellWork, AChangeAheadIsSeenBeforeTheRobotEntersANewCell) {
+    struct TCase {
+        const char* what;
+        void (*change)(TLevel& level);
+        bool dies;
+    };
+    const TCase cases[] = {
+        {"a door closing", [](TLevel& l) { l.ToggleDoor(3, 1); }, false},
+        {"a wall laid", [](TLevel& l) { l.GetMap().Set(3, 1, TTileMap::Object, 20); }, false},
+        {"a block pushed in", [](TLevel& l) { l.GetMap().PlaceBlock(3, 1); }, false},
+        {"fire", [](TLevel& l) { l.GetMap().PlaceFire(3, 1); }, true},
+        {"deep water", [](TLevel& l) { l.GetMap().PlaceWater(3, 1); }, true},
+    };
+    for (const TCase& c : cases) {
+        TWorld w({"......", "...d..", "......", "....@."});
+        w.AddRobot(2, 1, 1, 2, 50, 1);  // heading for the open door
+        const TRobotManager& robots = w.Level().GetRobots();
+        w.Frames(12);  // some seventy passes, still on its own cell
+        ASSERT_EQ(robots.GetList().Size(), 1u) << c.what;
+        const TRobot& r = *robots.GetList()[0];
+        ASSERT_EQ(r.GetFacing(), 2) << c.what;
+        ASSERT_EQ(r.CornerCellX(), 2) << c.what;
+        c.change(w.Level());
+        w.Frame();
+        if (c.dies) {
+            EXPECT_EQ(robots.GetList().Size(), 0u) << c.what;
+        } else {
+            ASSERT_EQ(robots.GetList().Size(), 1u) << c.what;
+            EXPECT_EQ(robots.GetList()[0]->GetFacing(), 3) << c.what << ": turned away";
+        }
+    }
+}
+
+// The player stepping into the cell of a robot that is crossing it is run over at the next
+// frame, and so is a player stepping next to two robots, the later one in list order on it.
+TEST(RobotCellWork, APlayerSteppingUnderAMovingRobotIsRunOver) {
+    for (int robotsBefore = 0; robotsBefore <= 1; ++robotsBefore) {
+        TWorld w({"........", "........", "........", "........"});
+        w.Player().SetColumn(3);
+        w.Player().SetRow(2);
+        if (robotsBefore) {
+            w.AddRobot(7, 3, 1, 4, 50, 1);  // far off, stepped first
+        }
+        w.AddRobot(1, 1, 1, 2, 50, 1);
+        w.Frames(55);  // nearly two cells on: over (3, 1), the player just below
+        ASSERT_EQ(w.Player().GetDead(), 0);
+        const TRobot& r = *w.Level().GetRobots().GetList()[robotsBefore];
+        ASSERT_LT(std::fabs(r.GetX() - 3 * 48.0), 46.0);
+        w.Level().Walk(1, platform::Millis());
+        ASSERT_EQ(w.Player().GetRow(), 1);
+        w.Frame();
+        EXPECT_EQ(w.Player().GetDead(), 1) << robotsBefore;
+        EXPECT_EQ(w.DeathCause(), TDeathCause::Robot);
+    }
+}
+
 }  // namespace

@@ -22,6 +22,28 @@ void TCellEffectManager::Add(const TLevel& level, int x, int y, int code) {
     effect->SetLastFrameTime(now);
     effect->SetFrame(0);
     effects.Append(effect);
+    Count(x, y, 1);
+}
+
+void TCellEffectManager::Count(int x, int y, int change) const {
+    if (!indexed) {
+        return;
+    }
+    const auto it = countAt.emplace(Key(x, y), 0).first;
+    it->second += change;
+    if (it->second == 0) {
+        countAt.erase(it);
+    }
+}
+
+void TCellEffectManager::EnsureIndex() const {
+    if (indexed) {
+        return;
+    }
+    indexed = true;
+    for (const auto& e : effects) {
+        Count(e->GetX(), e->GetY(), 1);
+    }
 }
 
 void TCellEffectManager::Update(TLevel& level) {
@@ -34,18 +56,25 @@ void TCellEffectManager::Update(TLevel& level) {
         }
         // At or past the end: a code without frames must not linger for ever.
         if (effect->GetFrame() >= timing.frames) {
+            Count(effect->GetX(), effect->GetY(), -1);
             effects.Remove(effect.get());
         }
     });
 }
 
 std::shared_ptr<TCellEffect> TCellEffectManager::FindAt(int x, int y) const {
+    EnsureIndex();
+    if (countAt.find(Key(x, y)) == countAt.end()) {
+        return nullptr;
+    }
     return effects.FindFirst(
         [x, y](const TCellEffect& e) { return e.GetX() == x && e.GetY() == y; });
 }
 
 void TCellEffectManager::MoveEffect(int x, int y, int newX, int newY) {
     if (auto effect = FindAt(x, y)) {
+        Count(x, y, -1);
+        Count(newX, newY, 1);
         effect->SetX(newX);
         effect->SetY(newY);
     }

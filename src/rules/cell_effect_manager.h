@@ -1,7 +1,13 @@
 #pragma once
 // The one-shot cell animations running on the level.
+//
+// Beside the list, a count of the effects on each cell: a wreck asks whether its cell
+// already shows one, and a board where thousands of robots wreck at once would walk the
+// list for each. The count is not state: made when first asked, kept up after, and a copy
+// carries none.
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "rules/cell_effect.h"
@@ -30,6 +36,7 @@ class TCellEffectManager {
     }
 
     void Add(const TLevel& level, int x, int y, int code);
+    bool HasIndex() const { return indexed; }
     void Update(TLevel& level);
     std::shared_ptr<TCellEffect> FindAt(int x, int y) const;
     void MoveEffect(int x, int y, int newX, int newY);
@@ -41,7 +48,15 @@ class TCellEffectManager {
 
     const TObjectList<TCellEffect>& GetList() const { return effects; }
     // The heap the effects and the timings table hold.
-    size_t HeldBytes() const { return effects.HeldBytes() + held_bytes::Vector(timings); }
+    size_t HeldBytes() const {
+        size_t bytes = effects.HeldBytes() + held_bytes::Vector(timings);
+        if (!countAt.empty()) {
+            bytes += countAt.size() * held_bytes::Block(sizeof(void*) +
+                                                        sizeof(std::pair<const uint64_t, int>)) +
+                     held_bytes::Block(countAt.bucket_count() * sizeof(void*));
+        }
+        return bytes;
+    }
 
     template <class W>
     void WriteState(W& out) const {
@@ -57,6 +72,14 @@ class TCellEffectManager {
     }
 
   private:
+    static uint64_t Key(int x, int y) {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
+    }
+    void Count(int x, int y, int change) const;
+    void EnsureIndex() const;
+
     TObjectList<TCellEffect> effects;
     std::vector<TEffectTiming> timings;
+    mutable std::unordered_map<uint64_t, int> countAt;
+    mutable bool indexed = false;
 };

@@ -3,11 +3,13 @@
 #include "rules/level.h"
 
 void TFireManager::Ignite(TLevel& level, int x, int y) {
-    if (FindAt(x, y)) {
-        return;
-    }
+    // The map first: a fire robot asks at every pass, nearly always of a cell that cannot
+    // burn, and the fires are a list.
     const TTileMap& map = level.GetMap();
     if (!map.IsBurnableGround(x, y) && !map.IsFlammable(x, y)) {
+        return;
+    }
+    if (FindAt(x, y)) {
         return;
     }
     AddFire(level, x, y);

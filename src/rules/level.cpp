@@ -487,7 +487,7 @@ size_t TLevel::HeldBytes() const {
     for (const TSwitch& s : switches.GetList()) {
         bytes += Vector(s.GetTargets());
     }
-    bytes += Vector(commandTiles.GetTiles()) + Vector(hints.GetList());
+    bytes += commandTiles.HeldBytes() + Vector(hints.GetList());
     for (const THint& h : hints.GetList()) {
         bytes += String(h.GetText());
     }

@@ -15,6 +15,8 @@ void TRobot::SetSpeed(int s) {
     }
     speed = static_cast<uint16_t>(s);
     msPerFrame = 7500 / speed;
+    // (dx * 5.0 * speed / 1000.0 for dx of 1 or -1: the sign comes out of the division.)
+    stride = 5.0 * speed / 1000.0;
 }
 
 void TRobot::SetKind(int k) {
@@ -59,10 +61,10 @@ void TRobot::Step(TLevel& level) {
     const int dy = facing >= 1 && facing <= 4 ? TTileMap::DirY(facing) : 0;
     // Only the axis it moves along changes (adding zero to the other would leave it as it is).
     if (dx != 0) {
-        x += dx * 5.0 * speed / 1000.0;
+        x += dx * stride;
     }
     if (dy != 0) {
-        y += dy * 5.0 * speed / 1000.0;
+        y += dy * stride;
     }
     const int newX = LeadX(false);
     const int newY = LeadY(false);
@@ -116,7 +118,15 @@ int TRobot::ProcessCell(TLevel& level) {
     if (level.GetRobots().KillOverlapping(level, *this)) {
         return 0;
     }
-    if (level.GetLasers().IsInLitBeam(a, b) || DrownsAt(map, a, b) || BurnsAt(map, a, b)) {
+    // The beams, the other robots, the fire robot's and the driller's work and the player
+    // are looked at on every pass; what only the map answers, only when the map or the
+    // robot's cell has changed since every answer was "go on".
+    const int p = LeadX(true);
+    const int q = LeadY(true);
+    const uint64_t version = map.GetVersion();
+    const bool quietHere = QuietAt(version, p, q);
+    if (level.GetLasers().IsInLitBeam(a, b) ||
+        (!quietHere && (DrownsAt(map, a, b) || BurnsAt(map, a, b)))) {
         return 0;
     }
     if (kind == 2) {
@@ -124,45 +134,54 @@ int TRobot::ProcessCell(TLevel& level) {
     } else if (kind == 7) {
         DrillerAction(level, a, b);
     }
-    if (map.IsSolidObject(a, b)) {
-        TurnRight();
-    }
-    bool bendTurned = false;
-    if (TSlideManager::BendBlocks(map, a, b, facing)) {
-        TurnRight();
-        bendTurned = true;
-    }
-    if (map.IsPushable(a, b)) {
-        if (kind == 6) {
-            if (map.IsBlock(a, b)) {
-                level.PushBlock(a, b, facing, false);
-            }
-            if (map.IsBomb(a, b)) {
-                level.PushBomb(a, b, facing, false);
-            }
-            if (map.IsLaser(a, b)) {
-                level.PushLaser(a, b, facing, false);
-            }
+    if (!quietHere || map.GetVersion() != version) {
+        bool turned = false;
+        if (map.IsSolidObject(a, b)) {
+            TurnRight();
+            turned = true;
         }
-        TurnRight();
-    }
-    if (IsBoxedIn(map)) {
-        state = 2;
-        if (kind == 5) {
-            const int p = LeadX(true);
-            const int q = LeadY(true);
-            map.PlaceBomb(p, q);
-            level.GetBombs().AddBomb(p, q, -1);
-            level.GetBombs().LightAt(level, p, q);
+        bool bendTurned = false;
+        if (TSlideManager::BendBlocks(map, a, b, facing)) {
+            TurnRight();
+            bendTurned = true;
+        }
+        if (map.IsPushable(a, b)) {
+            if (kind == 6) {
+                if (map.IsBlock(a, b)) {
+                    level.PushBlock(a, b, facing, false);
+                }
+                if (map.IsBomb(a, b)) {
+                    level.PushBomb(a, b, facing, false);
+                }
+                if (map.IsLaser(a, b)) {
+                    level.PushLaser(a, b, facing, false);
+                }
+            }
+            TurnRight();
+            turned = true;
+        }
+        if (IsBoxedIn(map)) {
+            state = 2;
+            if (kind == 5) {
+                const int bx = LeadX(true);
+                const int by = LeadY(true);
+                map.PlaceBomb(bx, by);
+                level.GetBombs().AddBomb(bx, by, -1);
+                level.GetBombs().LightAt(level, bx, by);
+                SnapToCell();
+                return 2;
+            }
             SnapToCell();
-            return 2;
+            return 1;
         }
-        SnapToCell();
-        return 1;
-    }
-    if (!bendTurned && map.IsIceBend(a, b)) {
-        facing = static_cast<uint8_t>(TSlideManager::BendTurn(map, a, b, facing));
-        PlaceAt(a, b);
+        if (!bendTurned && map.IsIceBend(a, b)) {
+            facing = static_cast<uint8_t>(TSlideManager::BendTurn(map, a, b, facing));
+            PlaceAt(a, b);
+            turned = true;
+        }
+        if (!turned && !bendTurned && map.GetVersion() == version) {
+            quiet = TQuietCell{version, p, q, facing, kind};
+        }
     }
     TPlayer& player = level.GetPlayer();
     if (!player.GetDead() && level.GetRobots().RunsOverPlayer(player)) {
@@ -203,10 +222,6 @@ void TRobot::SnapToCell() {
 void TRobot::PlaceAt(int cx, int cy) {
     x = static_cast<double>(cx) * kCell;
     y = static_cast<double>(cy) * kCell;
-}
-
-bool TRobot::Overlaps(const TRobot& other) const {
-    return std::fabs(other.x - x) <= kCell - 2 && std::fabs(other.y - y) <= kCell - 2;
 }
 
 bool TRobot::IsNear(int cx, int cy) const {

@@ -1,6 +1,7 @@
 #pragma once
 // One robot: a continuous position on the board, a kind that decides what it survives and
 // what it does to the cells it crosses, and the command latch.
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -50,7 +51,11 @@ class TRobot {
     void TurnRight();
     void SnapToCell();
     void PlaceAt(int cx, int cy);
-    bool Overlaps(const TRobot& other) const;
+    // Within two pixels of a cell's width on both axes. In the header: asked at every pass of
+    // every robot with a neighbour.
+    bool Overlaps(const TRobot& other) const {
+        return std::fabs(other.x - x) <= kCellSize - 2 && std::fabs(other.y - y) <= kCellSize - 2;
+    }
     bool IsNear(int cx, int cy) const;
     bool DrownsAt(const TTileMap& map, int cx, int cy) const;
     bool BurnsAt(const TTileMap& map, int cx, int cy) const;
@@ -77,23 +82,54 @@ class TRobot {
     void FireRobotAction(TLevel& level, int a, int b);
     void DrillerAction(TLevel& level, int a, int b);
 
-    // A cell worked out from a position, remembered with the position it was worked out
-    // for: a robot asks for its cell several times in each 5 ms pass while the position
-    // changes once, and the division is the dearest part of the pass.
+    // A cell worked out from a position, remembered with the positions it holds for: a
+    // robot asks for its cell several times in each 5 ms pass while the position changes
+    // once and the cell once in some two hundred passes, and the division is the dearest
+    // part of the pass. A position at least one pixel inside a cell's edges lies in that
+    // cell whichever division (single or double precision) is asked: their rounding errs
+    // by far less than a pixel for any cell within twenty thousand of the board's corner
+    // (beyond, nothing is remembered). Only near an edge is the division made again.
     struct TCellMemo {
         double at = std::numeric_limits<double>::quiet_NaN();
+        double from = std::numeric_limits<double>::quiet_NaN();
+        double to = std::numeric_limits<double>::quiet_NaN();
         int cell = 0;
         template <class F>
         int Of(double v, F&& work) {
-            if (v != at) {
-                at = v;
+            // The position last asked (a robot on a cell's edge across its way stays there).
+            if (v == at) {
+                return cell;
+            }
+            at = v;
+            if (!(v >= from && v <= to)) {
                 cell = work(v);
+                const bool near = cell > -20000 && cell < 20000;
+                from = near ? static_cast<double>(cell) * kCellSize + 1.0 : 1.0;
+                to = near ? static_cast<double>(cell) * kCellSize + (kCellSize - 1.0) : 0.0;
             }
             return cell;
         }
     };
+    static constexpr double kCellSize = 48.0;
     static int FloorCell(double v);
     static int FloorLead(double v);
+
+    // The map's answers about the robot's cells, remembered while they all said "go on": a
+    // robot crosses a cell in hundreds of 5 ms passes, and while its leading cell, its
+    // facing, its kind and the map stay as they were, the questions (water, fire, walls,
+    // bends, things to push, boxed in, ice) give the same answers. Not state: a fresh or
+    // copied robot asks again whenever the map's version differs.
+    struct TQuietCell {
+        uint64_t mapVersion = std::numeric_limits<uint64_t>::max();
+        int column = 0;
+        int row = 0;
+        uint8_t facing = 0;
+        uint8_t kind = 0;
+    };
+    bool QuietAt(uint64_t version, int column, int row) const {
+        return quiet.mapVersion == version && quiet.column == column && quiet.row == row &&
+               quiet.facing == facing && quiet.kind == kind;
+    }
 
     double x = 0.0;
     double y = 0.0;
@@ -102,6 +138,8 @@ class TRobot {
     mutable TCellMemo cornerX;
     mutable TCellMemo cornerY;
     uint16_t speed = 0;
+    // The way one pass takes at the speed, worked out as the step always was.
+    double stride = 0.0;
     uint8_t kind = 0;
     uint8_t facing = 0;
     uint8_t state = 2;
@@ -115,6 +153,7 @@ class TRobot {
     std::optional<TWallTrail> trail;
     int32_t latchX = -1;
     int32_t latchY = -1;
+    TQuietCell quiet;
     uint64_t order = 0;
     int bucket = -1;
 };

@@ -238,6 +238,7 @@ bool TRobotManager::Create(int column, int row, int kind, int facing, int speed,
     robot->SetSpeed(speed);
     robot->SetState(state);
     robot->SetOrder(nextOrder++);
+    playerClear.clear = false;
     Index(*robot);
     robots.Append(robot);
     return true;
@@ -257,6 +258,7 @@ bool TRobotManager::StartStoppedRobot(int column, int row, int facing) {
     }
     robot->SetState(1);
     robot->SetFacing(facing);
+    playerClear.clear = false;
     return true;
 }
 
@@ -265,12 +267,14 @@ void TRobotManager::RemoveRobot(const TRobot& robot) {
     if (moving == &robot) {
         moving = nullptr;
     }
-    robots.Remove(&robot);
+    // The list is in the robots' order: found by halving, not by a walk.
+    robots.RemoveSorted(&robot, [](const TRobot& r) { return r.GetOrder(); });
 }
 
 void TRobotManager::Clear() {
     robots.Clear();
     moving = nullptr;
+    playerClear.clear = false;
     Reindex();
 }
 
@@ -292,6 +296,8 @@ void TRobotManager::Update(TLevel& level) {
         return;
     }
     EnsureIndex();
+    // Anything may have moved since the last update: the player, robots started by a switch.
+    playerClear.clear = false;
     int64_t t = lastStepTime;
     while (t <= now) {
         robots.ForEachItem([this, &level](TRobot& item) {
@@ -322,6 +328,27 @@ void TRobotManager::Update(TLevel& level) {
 bool TRobotManager::KillOverlapping(TLevel& level, const TRobot& robot) {
     const int cx = robot.CornerCellX();
     const int cy = robot.CornerCellY();
+    if (&robot == moving && indexed && moving->GetBucket() >= 0 && cx >= 0 &&
+        cx <= gridWidth - 3 && cy >= 0 && cy <= gridHeight - 3) {
+        // Asked of the robot being stepped at every pass: most often no bucket around it
+        // holds another robot, which the bucket bits tell without a walk (its own bucket
+        // counts only when shared).
+        const auto own = static_cast<size_t>(moving->GetBucket());
+        const auto width = static_cast<size_t>(gridWidth);
+        size_t first = static_cast<size_t>(cy) * width + static_cast<size_t>(cx);
+        uint64_t others = 0;
+        for (int r = 0; r < 3; ++r, first += width) {
+            uint64_t bits = BitRun(occupied, first, 3);
+            if (own - first < 3) {
+                bits &= ~(uint64_t{1} << (own - first));
+                bits |= (shared[own >> 6] >> (own & 63)) & 1;
+            }
+            others |= bits;
+        }
+        if (others == 0) {
+            return false;
+        }
+    }
     TRobot* other = FirstNear(cx, cy, [&robot](const TRobot& r) {
         return &r != &robot && r.Overlaps(robot);
     });
@@ -361,7 +388,19 @@ bool TRobotManager::MovingRobotOn(int column, int row) const {
 }
 
 bool TRobotManager::RunsOverPlayer(const TPlayer& player) const {
-    return MovingRobotOn(player.GetColumn(), player.GetRow());
+    const int column = player.GetColumn();
+    const int row = player.GetRow();
+    if (!moving) {
+        return MovingRobotOn(column, row);
+    }
+    if (playerClear.clear && playerClear.column == column && playerClear.row == row) {
+        const TRobot& robot = *moving;
+        return robot.GetState() == 1 && std::fabs(robot.GetX() - column * kCell) < 46 &&
+               std::fabs(robot.GetY() - row * kCell) < 46;
+    }
+    const bool on = MovingRobotOn(column, row);
+    playerClear = TPlayerClear{!on, column, row};
+    return on;
 }
 
 void TRobotManager::KillRobotsNear(TLevel& level, int column, int row) {

@@ -46,6 +46,10 @@ class TRobotManager {
     void Clear();
     bool KillOverlapping(TLevel& level, const TRobot& robot);
     bool AnyRobotNear(int column, int row) const;
+    // Whether a moving robot is on the player. Asked by the robot being stepped after its
+    // step: once a look has found none on the player's cell in this update, only the robot
+    // that moved since can be on it (the others have not moved, and robots only go away),
+    // so only it is looked at.
     bool RunsOverPlayer(const TPlayer& player) const;
     bool MovingRobotOn(int column, int row) const;
     void KillRobotsNear(TLevel& level, int column, int row);
@@ -126,4 +130,11 @@ class TRobotManager {
     mutable TLastNear lastNear;
     mutable bool indexed = false;
     TRobot* moving = nullptr;
+    // Set when a look in this update found no moving robot on this cell of the player's.
+    struct TPlayerClear {
+        bool clear = false;
+        int column = 0;
+        int row = 0;
+    };
+    mutable TPlayerClear playerClear;
 };

@@ -4,8 +4,6 @@
 
 
 namespace {
-const int kDirX[9] = {0, 0, 1, 0, -1, 1, 1, -1, -1};
-const int kDirY[9] = {0, -1, 0, 1, 0, -1, 1, 1, -1};
 
 // The questions robots, pushes and beams ask of every cell they meet, answered by one table
 // look-up per layer instead of a chain of range tests: they are asked millions of times a
@@ -45,12 +43,6 @@ constexpr TCodeTables MakeCodeTables() {
 constexpr TCodeTables kCodes = MakeCodeTables();
 }  // namespace
 
-int TTileMap::DirX(int dir) {
-    return dir >= 0 && dir <= 8 ? kDirX[dir] : 0;
-}
-int TTileMap::DirY(int dir) {
-    return dir >= 0 && dir <= 8 ? kDirY[dir] : 0;
-}
 
 void TTileMap::SetWidth(int n) {
     width = n;
@@ -69,6 +61,7 @@ void TTileMap::ResizeStore() {
     const int64_t size =
         width > 0 && height > 0 && layers > 0 ? static_cast<int64_t>(width) * height * layers : 0;
     store.resize(static_cast<size_t>(size), 0);
+    ++version;
 }
 
 void TTileMap::Set(int x, int y, int layer, int code) {
@@ -77,8 +70,9 @@ void TTileMap::Set(int x, int y, int layer, int code) {
     }
     const size_t index = static_cast<size_t>(x) +
                          static_cast<size_t>(width) * (y + static_cast<size_t>(layer) * height);
-    if (index < store.size()) {
+    if (index < store.size() && store[index] != static_cast<uint8_t>(code & 0xFF)) {
         store[index] = static_cast<uint8_t>(code & 0xFF);
+        ++version;
     }
 }
 

@@ -10,8 +10,16 @@ class TTileMap {
   public:
     enum Layer { Ground = 0, Object = 1, Top = 2 };
 
-    static int DirX(int dir);
-    static int DirY(int dir);
+    // The step of a direction: 1 up, 2 right, 3 down, 4 left, 5..8 the diagonals; 0 for
+    // anything else. In the header: every robot asks at every pass.
+    static int DirX(int dir) {
+        constexpr int dx[9] = {0, 0, 1, 0, -1, 1, 1, -1, -1};
+        return dir >= 0 && dir <= 8 ? dx[dir] : 0;
+    }
+    static int DirY(int dir) {
+        constexpr int dy[9] = {0, -1, 0, 1, 0, -1, 1, 1, -1};
+        return dir >= 0 && dir <= 8 ? dy[dir] : 0;
+    }
 
     int GetWidth() const { return width; }
     void SetWidth(int n);
@@ -20,7 +28,11 @@ class TTileMap {
     int GetLayers() const { return layers; }
     void SetLayers(int n);
     void ResizeStore();
-    std::vector<uint8_t>& GetStore() { return store; }
+    // Writing through the store is a change of the map like any other.
+    std::vector<uint8_t>& GetStore() {
+        ++version;
+        return store;
+    }
     const std::vector<uint8_t>& GetStore() const { return store; }
 
     // Outside the store a read gives 0 and a write is ignored, whatever the sizes say.
@@ -82,9 +94,15 @@ class TTileMap {
     void DestroyDoor(int x, int y);
     void OpenLockedDoor(int x, int y);
 
+    // Counts the changes of the map (any cell, or its sizes): a question answered for a
+    // version of the map holds for as long as the version stays. Not part of the state: a
+    // copy keeps the count of the map it copied, and equal maps may count differently.
+    uint64_t GetVersion() const { return version; }
+
   private:
     int width = 0;
     int height = 0;
     int layers = 0;
     std::vector<uint8_t> store;
+    uint64_t version = 0;
 };
