@@ -510,15 +510,7 @@ TEST_F(EditorDrawingTest, TheStatusStripLeavesTheScrollArrowsInSight) {
     platform::ResetGraphicsState();
     platform::ClearScreen();
     platform::DrawImage(*Assets->GetGameFrame(), 0, 0);
-    const platform::TImagePtr button = Assets->GetScrollButton();
-    const TRect* a = TEditorScreen::ScrollArrows;
-    platform::DrawImage(*button, a[0].x, a[0].y);
-    platform::SetRotation(90);
-    platform::DrawImage(*button, a[1].x + a[1].w, a[1].y);
-    platform::SetRotation(180);
-    platform::DrawImage(*button, a[2].x + a[2].w, a[2].y + a[2].h);
-    platform::SetRotation(270);
-    platform::DrawImage(*button, a[3].x, a[3].y + a[3].h);
+    TEditorScreen::DrawScrollArrows();
     platform::ResetGraphicsState();
     const std::vector<uint32_t> alone = arrowPixels();
     const uint32_t stripAlone = platform::ReadPixel(strip.x + strip.w - 4, strip.y + strip.h / 2);

@@ -1053,16 +1053,7 @@ void TEditorScreen::Leave() {
 
 // ---- drawing ----
 
-void TEditorScreen::Draw() {
-    platform::ClearScreen();
-    DrawBoard();
-    DrawOverlays();
-    if (!frameImage && Assets) {
-        frameImage = Assets->GetGameFrame();
-    }
-    if (frameImage) {
-        platform::DrawImage(*frameImage, 0, 0);
-    }
+void TEditorScreen::DrawScrollArrows() {
     if (auto button = Assets ? Assets->GetScrollButton() : nullptr) {
         // The picture points up; turned about its top left corner, it fills each rectangle.
         const TRect* a = ScrollArrows;
@@ -1075,6 +1066,19 @@ void TEditorScreen::Draw() {
         platform::DrawImage(*button, a[3].x, a[3].y + a[3].h);
         platform::SetRotation(0);
     }
+}
+
+void TEditorScreen::Draw() {
+    platform::ClearScreen();
+    DrawBoard();
+    DrawOverlays();
+    if (!frameImage && Assets) {
+        frameImage = Assets->GetGameFrame();
+    }
+    if (frameImage) {
+        platform::DrawImage(*frameImage, 0, 0);
+    }
+    DrawScrollArrows();
     DrawPanel();
     DrawStatus();
     DrawTooltip();

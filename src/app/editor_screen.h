@@ -56,6 +56,8 @@ class TEditorScreen {
     // stays clear of the frame's scroll arrows (up, right, down, left).
     static constexpr int BoardX = 40, BoardY = 40, BoardWidth = 688, BoardHeight = 652;
     static constexpr TRect StatusStrip = {44, 692, 680, 32};
+    // The four scroll arrows on the frame, in their rectangles.
+    static void DrawScrollArrows();
     static constexpr TRect ScrollArrows[4] = {
         {353, 0, 66, 40}, {728, 351, 40, 66}, {353, 728, 66, 40}, {0, 351, 40, 66}};
     // The panel's window that holds the palette, its page tabs and its entries.

@@ -1075,23 +1075,30 @@ std::string TGameApp::QuestionNote() const {
 
 void TGameApp::DrawQuestionBanner() {
     // Over the middle of the board like the win banner, in the colours of a warning.
+    DrawBoardBanner({36, 24, 8}, 0.88, {240, 180, 60}, QuestionTitle(),
+                    "The attempt so far will be lost.", QuestionNote());
+}
+
+void TGameApp::DrawBoardBanner(platform::TColor back, double alpha, platform::TColor edge,
+                               const std::string& title, const std::string& line,
+                               const std::string& note) {
     TBitmapFont* big = panel->GetTickerFont();
     TBitmapFont* font = panel->GetMessageFont();
     platform::SetBlend(platform::TBlend::Alpha);
-    platform::SetColor(36, 24, 8);
-    platform::SetAlpha(0.88);
+    platform::SetColor(back.r, back.g, back.b);
+    platform::SetAlpha(alpha);
     platform::FillRect(0, 300, 768, 150);
-    platform::SetColor(240, 180, 60);
+    platform::SetColor(edge.r, edge.g, edge.b);
     platform::SetAlpha(1.0);
     platform::FillRect(0, 300, 768, 4);
     platform::FillRect(0, 446, 768, 4);
     platform::ResetGraphicsState();
     if (big) {
-        big->DrawText(QuestionTitle(), 384, 325, 1, 0);
+        big->DrawText(title, 384, 325, 1, 0);
     }
     if (font) {
-        font->DrawText("The attempt so far will be lost.", 384, 375, 1, 0);
-        font->DrawText(QuestionNote(), 384, 405, 1, 0);
+        font->DrawText(line, 384, 375, 1, 0);
+        font->DrawText(note, 384, 405, 1, 0);
     }
 }
 
@@ -1471,24 +1478,8 @@ int TGameApp::CompletedLevels() const {
 
 void TGameApp::DrawWinBanner() {
     // Over the middle of the board: the level is done, and what the next key does.
-    TBitmapFont* big = panel->GetTickerFont();
-    TBitmapFont* font = panel->GetMessageFont();
-    platform::SetBlend(platform::TBlend::Alpha);
-    platform::SetColor(10, 30, 20);
-    platform::SetAlpha(0.85);
-    platform::FillRect(0, 300, 768, 150);
-    platform::SetColor(80, 230, 120);
-    platform::SetAlpha(1.0);
-    platform::FillRect(0, 300, 768, 4);
-    platform::FillRect(0, 446, 768, 4);
-    platform::ResetGraphicsState();
-    if (big) {
-        big->DrawText("LEVEL COMPLETE", 384, 325, 1, 0);
-    }
-    if (font) {
-        font->DrawText(WinBannerTitle(), 384, 375, 1, 0);
-        font->DrawText(WinBannerNote(), 384, 405, 1, 0);
-    }
+    DrawBoardBanner({10, 30, 20}, 0.85, {80, 230, 120}, "LEVEL COMPLETE", WinBannerTitle(),
+                    WinBannerNote());
 }
 
 std::string TGameApp::WinMessage() const {

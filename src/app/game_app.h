@@ -13,6 +13,7 @@
 #include "app/hotspot.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/graphics.h"
 #include "platform/image.h"
 #include "rules/level_event.h"
 
@@ -253,6 +254,11 @@ class TGameApp {
     // The frame's keys while a question is up: Enter does what it asks, Escape stays.
     void AnswerQuestion();
     void DrawQuestionBanner();
+    // A band across the middle of the board: a title, a line and a note, on a see-through
+    // backing with bright edges.
+    void DrawBoardBanner(platform::TColor back, double alpha, platform::TColor edge,
+                         const std::string& title, const std::string& line,
+                         const std::string& note);
     // Escape in play: puts back a carried command, else asks before leaving.
     void EscapeInPlay();
     void DrawEndOfSet();
