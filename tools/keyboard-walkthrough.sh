@@ -32,14 +32,12 @@ key Down                       # the focus appears on Play
 shot keyboard-1-menu.png
 key Return                     # Play: the level selector
 sleep 1.5
+key 8                          # a typed number goes to that level
+sleep 0.5
+key Tab                        # the focus appears on the first button, Previous
+key Tab                        # the solution
 key Tab                        # Menu
 key Tab                        # Play
-key Tab                        # next level
-for _ in 1 2 3 4 5 6 7; do     # levels 2..8
-    key Return
-    sleep 0.3
-done
-key shift+Tab                  # back to Play
 shot keyboard-2-selector.png
 key Return                     # start level 8: cross-fade and zoom
 # Keys pressed before the level begins are flushed, and the robot is on its way once it
