@@ -117,6 +117,16 @@ TEST_F(SidePanelTest, ANewMessageShowsAtOnceFlashesThenStaysShown) {
     // shown, hidden, then steady.
     EXPECT_EQ(visible, (std::vector<int>{1, 0, 0, 1, 1, 0, 0, -1, -1, -1, -1, -1}));
     EXPECT_EQ(Panel().GetFlashCount(), -1);
+    // Drawn seldom (a screenshot of the headless runner a second on), it shows what it
+    // would have shown drawn every frame: steady, not a flash left half done.
+    Panel().SetMessage("Again");
+    platform::AdvanceManualClock(1000);
+    Panel().DrawMessage();
+    EXPECT_EQ(Panel().GetMessageVisible(), -1);
+    Panel().SetMessage("And again");
+    platform::AdvanceManualClock(200);
+    Panel().DrawMessage();
+    EXPECT_EQ(Panel().GetMessageVisible(), 0) << "in its first hidden spell";
 }
 
 class SidePanelDrawing : public SidePanelTest {

@@ -308,16 +308,20 @@ void TSidePanel::ShowHintAt(int x, int y) {
 
 void TSidePanel::DrawMessage() {
     const int64_t now = platform::Millis();
-    if (flashCount != -1 && now - flashTimer > 150) {
-        flashTimer = now;
-        messageVisible = 1 - messageVisible;
-        if (messageVisible == 1) {
-            flashCount += 1;
-        }
-        if (flashCount == 3) {
+    if (flashCount != -1) {
+        // The flashing is told by the time since it began, not counted in drawings: a
+        // panel drawn seldom (a screenshot of the headless runner, paused play left alone)
+        // shows what it would show had it been drawn every frame. Shown, hidden, shown,
+        // hidden, 150 ms each, then steady.
+        const int64_t elapsed = now - flashTimer;
+        const int64_t phase = elapsed > 0 ? (elapsed - 1) / FlashMs : 0;
+        if (phase >= 2 * FlashesBeforeSteady || elapsed < 0) {
             flashCount = -1;
             flashTimer = 0;
             messageVisible = -1;
+        } else {
+            messageVisible = phase % 2 == 0 ? 1 : 0;
+            flashCount = 1 + static_cast<int>((phase + 1) / 2);
         }
     }
     if (!message.empty() && drawerY < 485) {

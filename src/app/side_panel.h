@@ -91,6 +91,9 @@ class TSidePanel {
     // when closed, and in proportion between.
     int GetDrawnDrawerY() const;
     static constexpr int DrawerLift = 22;
+    // A new message flashes this often this many times before it stays.
+    static constexpr int64_t FlashMs = 150;
+    static constexpr int FlashesBeforeSteady = 2;
     int GetDrawerDirection() const { return drawerDirection; }
     int GetSlideOffset() const { return slideOffset; }
     int IsSliding() const { return sliding; }
