@@ -65,9 +65,15 @@ xdotool mousemove 1000 20
 key Home                                   # level 1
 sleep 1
 shot readability-selector-count.png
+shot selector-01.png
 key Tab                                    # the keyboard's focus on the best run
 sleep 1
 shot selector-buttons.png
+xdotool mousemove 990 30                   # the mouse moved: the focus ring goes
+key 3
+key 0                                      # level 30, typed
+sleep 1
+shot selector-30.png
 key End                                    # level 40
 sleep 1
 click 682 702                              # Play level 40
