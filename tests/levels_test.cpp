@@ -465,7 +465,7 @@ TEST(LevelProver, RefusesWhatItCannotUse) {
 // its idea names); the revision of those levels takes it off the list, and a listed level
 // the prover no longer wins cheaply fails here until it is taken off. (Level 32's win with one
 // command fewer than its solution lies beyond this bound: the deep run finds it.)
-const std::vector<int> kCheaperThanMeant = {7, 22};
+const std::vector<int> kCheaperThanMeant = {22};
 
 std::string ProveIdea(int number) {
     std::ifstream in(kLevelDir + "/prove-ideas.txt");
