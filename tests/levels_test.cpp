@@ -463,9 +463,10 @@ TEST(LevelProver, RefusesWhatItCannotUse) {
 // Each shipped level at the suite's bound. A level listed here was shown at that bound to be
 // winnable more cheaply than meant (with fewer commands than its solution, or without what
 // its idea names); the revision of those levels takes it off the list, and a listed level
-// the prover no longer wins cheaply fails here until it is taken off. (Level 32's win with one
-// command fewer than its solution lies beyond this bound: the deep run finds it.)
-const std::vector<int> kCheaperThanMeant = {6, 7, 22};
+// the prover no longer wins cheaply fails here until it is taken off. It is empty since the
+// boards of levels 6, 7 and 22 were changed so that their ideas are needed (and that of level
+// 32, whose win with one command fewer only the deep run found).
+const std::vector<int> kCheaperThanMeant = {};
 
 std::string ProveIdea(int number) {
     std::ifstream in(kLevelDir + "/prove-ideas.txt");
