@@ -132,6 +132,7 @@ TEST_F(LevelSelectorTest, OffersTheReplaysThatFitTheLevelAndWatchesThem) {
 
     Selector().CheckReplays();
     EXPECT_TRUE(Selector().HasBestReplay());
+    EXPECT_FALSE(Selector().IsBestReplayOutdated());
     EXPECT_FALSE(Selector().HasSolution()) << "a solution made on another level file";
     // The keyboard reaches the button as the mouse does.
     const std::vector<THotspot*> buttons = Selector().VisibleButtons();
@@ -162,6 +163,26 @@ TEST_F(LevelSelectorTest, OffersTheReplaysThatFitTheLevelAndWatchesThem) {
     // The watched win says how to go back, not that a key plays on.
     EXPECT_EQ(app->GetPanel().Message(), TGameApp::WatchedWinMessage);
     EXPECT_EQ(app->WinBannerNote(), "Esc: back to the level selector");
+}
+
+// A best run kept on an earlier version of the level is not offered, and the selector says
+// why; a run of another level in its place is only not offered.
+TEST_F(LevelSelectorTest, ABestRunOfAnEarlierVersionOfTheLevelIsToldNotOffered) {
+    WriteSet(2);
+    TReplay old;
+    old.levelNumber = 1;
+    old.levelHash = replay_library::HashLevelFile("data/newlevels/ls1L1.dat") + 1;
+    old.frames.resize(3);
+    std::filesystem::create_directories("data/replays");
+    const std::string path = replay_library::PlayerReplayPath(1, replay_library::TWhich::Best);
+    ASSERT_TRUE(replay_library::Save(path, old));
+    Selector().CheckReplays();
+    EXPECT_FALSE(Selector().HasBestReplay());
+    EXPECT_TRUE(Selector().IsBestReplayOutdated());
+    old.levelNumber = 2;
+    ASSERT_TRUE(replay_library::Save(path, old));
+    Selector().CheckReplays();
+    EXPECT_FALSE(Selector().IsBestReplayOutdated());
 }
 
 // Left alone, the selector draws only its film and its name, and those less often; whatever

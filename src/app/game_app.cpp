@@ -1602,6 +1602,7 @@ TGameApp::TRedraw TGameApp::FrameRedraw() {
         reinterpret_cast<intptr_t>(selectorNavigator.GetFocused()),
         browsing ? LevelNumber() : 0,
         browsing && selector->HasBestReplay() ? 1 : 0,
+        browsing && selector->IsBestReplayOutdated() ? 1 : 0,
         browsing && selector->HasSolution() ? 1 : 0,
         state == Closing ? (now - closingStart) / 1000 : 0};
     // Drawn whole now and then all the same, whatever was missed.

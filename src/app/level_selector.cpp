@@ -119,9 +119,14 @@ void TLevelSelector::CheckReplays() {
     // Files can appear while the selector shows (a win just kept), so look again now and then.
     replaysCheckedAt = platform::Millis();
     const uint64_t hash = replay_library::HashLevelFile(App->GetLevelSet().GetLevelPath(level));
-    hasBestReplay = replay_library::Fits(
-        replay_library::Load(replay_library::PlayerReplayPath(level, replay_library::TWhich::Best)),
-        level, hash);
+    const TReplayReadResult best =
+        replay_library::Load(replay_library::PlayerReplayPath(level, replay_library::TWhich::Best));
+    hasBestReplay = replay_library::Fits(best, level, hash);
+    // A run kept on an earlier version of the level (changed since by an update of the
+    // game, or by its designer) cannot be played on this one: say so instead of leaving
+    // the player to wonder where it went.
+    bestReplayOutdated = !hasBestReplay && best.IsOk() && best.replay.levelNumber == level &&
+                         best.replay.levelHash != hash;
     hasSolution = replay_library::Fits(replay_library::Load(replay_library::SolutionPath(level)),
                                        level, hash);
     PlaceSolutionButton();
@@ -246,6 +251,15 @@ void TLevelSelector::Draw() {
     }
     if (hasBestReplay) {
         watchBestButton.Draw();
+    } else if (bestReplayOutdated) {
+        platform::DrawText(WatchButtonX, WatchButtonY + 2 * (WatchButtonHeight + WatchButtonGap),
+                           "Your best run was kept on");
+        platform::DrawText(WatchButtonX,
+                           WatchButtonY + 2 * (WatchButtonHeight + WatchButtonGap) + 14,
+                           "an earlier version of this");
+        platform::DrawText(WatchButtonX,
+                           WatchButtonY + 2 * (WatchButtonHeight + WatchButtonGap) + 28,
+                           "level: it cannot be shown.");
     }
     if (hasSolution) {
         solutionButton.Draw();

@@ -63,6 +63,8 @@ class TLevelSelector {
     // The same, when the level changed or the last look is a while ago.
     void RefreshReplays();
     bool HasBestReplay() const { return hasBestReplay; }
+    // The player's kept best run is there but was made on another version of this level.
+    bool IsBestReplayOutdated() const { return bestReplayOutdated; }
     bool HasSolution() const { return hasSolution; }
     const THotspot& GetWatchBestButton() const { return watchBestButton; }
     const THotspot& GetSolutionButton() const { return solutionButton; }
@@ -106,6 +108,7 @@ class TLevelSelector {
     THotspot watchBestButton;
     THotspot solutionButton;
     bool hasBestReplay = false;
+    bool bestReplayOutdated = false;
     bool hasSolution = false;
     // The number being typed, and when its last digit came.
     int typedNumber = 0;
