@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include "app/game_app.h"
 #include "app/globals.h"
@@ -1069,6 +1070,7 @@ void TEditorScreen::DrawScrollArrows() {
 }
 
 void TEditorScreen::Draw() {
+    animatedShown.clear();
     platform::ClearScreen();
     DrawBoard();
     DrawOverlays();
@@ -1144,10 +1146,10 @@ void TEditorScreen::DrawCell(int x, int y, int layer, int sx, int sy) {
         code -= 10;
     }
     if (code >= 129) {
-        TileGraphics->DrawAnimatedTile(sx, sy, code, layer);
+        DrawAnimated(sx, sy, code, layer);
     } else if (layer == 0 && (code == 8 || (code >= 12 && code <= 15))) {
         // Ice lies over water, as the board shows it in play.
-        TileGraphics->DrawAnimatedTile(sx, sy, 129, 0);
+        DrawAnimated(sx, sy, 129, 0);
         const platform::TBlend blend = platform::GetBlend();
         platform::SetBlend(platform::TBlend::Alpha);
         platform::SetAlpha(0.75);
@@ -1157,6 +1159,62 @@ void TEditorScreen::DrawCell(int x, int y, int layer, int sx, int sy) {
     } else {
         TileGraphics->DrawTile(sx, sy, code, layer);
     }
+}
+
+void TEditorScreen::DrawAnimated(int sx, int sy, int code, int layer) {
+    const std::pair<int, int> shown{layer, code};
+    if (std::find(animatedShown.begin(), animatedShown.end(), shown) == animatedShown.end()) {
+        animatedShown.push_back(shown);
+    }
+    TileGraphics->DrawAnimatedTile(sx, sy, code, layer);
+}
+
+std::vector<int64_t> TEditorScreen::DrawnScene() const {
+    const std::hash<std::string> text;
+    std::vector<int64_t> scene = {
+        static_cast<int64_t>(doc.GetRevision()),
+        doc.IsModified() ? 1 : 0,  // saving changes the title, not the level
+        static_cast<int64_t>(text(path)),
+        static_cast<int64_t>(text(status)),
+        tool,
+        static_cast<int>(current.thing),
+        current.layer,
+        current.code,
+        page,
+        zoom,
+        firstColumn,
+        firstRow,
+        rectActive ? 1 : 0,
+        rectX,
+        rectY,
+        linkX,
+        linkY,
+        platform::MouseX(),
+        platform::MouseY(),
+        static_cast<int>(dialog),
+        static_cast<int64_t>(text(dialogTitle)),
+        static_cast<int64_t>(text(dialogText)),
+        dialogX,
+        dialogY,
+        dialogRobot.kind,
+        dialogRobot.facing,
+        dialogRobot.speed,
+        dialogRobot.state,
+        dialogLaser.lit,
+        dialogLaser.push,
+        dialogHold ? 1 : 0,
+        // The text dialog's cursor blinks (as DrawDialog times it).
+        dialog == TDialog::Text ? (platform::Millis() / 400) % 2 : 0,
+    };
+    for (const TLevelProblem& p : problems) {
+        scene.insert(scene.end(),
+                     {p.error ? 1 : 0, p.x, p.y, static_cast<int64_t>(text(p.text))});
+    }
+    for (const auto& [layer, code] : animatedShown) {
+        const TAnimatedTileSet* set = TileGraphics ? TileGraphics->GetAnimatedTileSet(layer) : nullptr;
+        scene.insert(scene.end(), {layer, code, set ? set->GetCurrentFrame(code) : 0});
+    }
+    return scene;
 }
 
 void TEditorScreen::DrawOverlays() {
@@ -1227,7 +1285,7 @@ void TEditorScreen::DrawEntry(const TEntry& e, int sx, int sy, int size) {
                     TileGraphics->DrawTile(sx, sy, TLevelDocument::GroundFloor, 0);
                 }
                 if (e.code >= 129) {
-                    TileGraphics->DrawAnimatedTile(sx, sy, e.code, e.layer);
+                    DrawAnimated(sx, sy, e.code, e.layer);
                 } else {
                     TileGraphics->DrawTile(sx, sy, steel ? levelfile::kSteelFirst : e.code,
                                            e.layer);

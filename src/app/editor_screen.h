@@ -4,6 +4,7 @@
 // keys into operations on the level document; the document does the editing.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/replay.h"
@@ -31,6 +32,9 @@ class TEditorScreen {
     void LoadImages();
     void Update();
     void Draw();
+    // Everything the editor's picture is drawn from, the pointer and the animation frames
+    // in sight included: while it stays the same, a drawing would give the same picture.
+    std::vector<int64_t> DrawnScene() const;
 
     TLevelDocument& GetDocument() { return doc; }
     const std::string& GetPath() const { return path; }
@@ -115,6 +119,8 @@ class TEditorScreen {
 
     void DrawBoard();
     void DrawCell(int x, int y, int layer, int sx, int sy);
+    // An animated picture, remembered for DrawnScene: its next frame is a change to show.
+    void DrawAnimated(int sx, int sy, int code, int layer);
     void DrawOverlays();
     void DrawPanel();
     void DrawEntry(const TEntry& entry, int sx, int sy, int size);
@@ -156,4 +162,6 @@ class TEditorScreen {
 
     platform::TImagePtr panelImage;
     platform::TImagePtr frameImage;
+    // The animated codes (layer, code) the last drawing showed.
+    std::vector<std::pair<int, int>> animatedShown;
 };

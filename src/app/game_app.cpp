@@ -1578,7 +1578,7 @@ TGameApp::TRedraw TGameApp::FrameRedraw() {
         state == LevelSelector && selector->GetMode() == TLevelSelector::Browsing;
     const bool pausedPlay = IsPausedPlay();
     if (state != Menu && state != Options && state != Help && state != Closing &&
-        state != EndOfSet && !browsing && !pausedPlay) {
+        state != EndOfSet && state != Editor && !browsing && !pausedPlay) {
         stillScene.clear();
         return TRedraw::Whole;
     }
@@ -1586,7 +1586,7 @@ TGameApp::TRedraw TGameApp::FrameRedraw() {
     if (pausedPlay) {
         return PausedPlayRedraw(now);
     }
-    const std::vector<int64_t> scene = {
+    std::vector<int64_t> scene = {
         state,
         platform::MouseX(),
         platform::MouseY(),
@@ -1604,6 +1604,10 @@ TGameApp::TRedraw TGameApp::FrameRedraw() {
         browsing && selector->HasBestReplay() ? 1 : 0,
         browsing && selector->HasSolution() ? 1 : 0,
         state == Closing ? (now - closingStart) / 1000 : 0};
+    if (state == Editor) {
+        const std::vector<int64_t> editorScene = editor->DrawnScene();
+        scene.insert(scene.end(), editorScene.begin(), editorScene.end());
+    }
     // Drawn whole now and then all the same, whatever was missed.
     const int64_t wholeEvery = browsing ? SelectorWholeRedrawMs : WholeRedrawMs;
     if (scene != stillScene || now < stillDrawn || now - stillDrawnWhole >= wholeEvery) {
