@@ -1,6 +1,7 @@
 #include "platform/display.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 #include <SDL_syswm.h>
 
 #include <algorithm>
@@ -45,6 +46,9 @@ struct TDisplayState {
     int outputHeight = 0;
     // Without vsync, Flip paces itself to the display's refresh rate instead.
     bool vsync = false;
+    // The game set SDL's framebuffer hint itself (see PresentThroughPlainX), and takes it
+    // back when the display closes.
+    bool framebufferHintSet = false;
     std::chrono::steady_clock::time_point nextFlip;
 };
 TDisplayState display;
@@ -232,6 +236,60 @@ void PaceFlip() {
     } else {
         display.nextFlip = now + period;
     }
+}
+
+bool UserSet(const char* variable) {
+    const char* value = SDL_getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
+// Whether the renderer's GL draws on the processor (Mesa's llvmpipe and its kin: a virtual
+// X server, a machine without a GPU driver). Such a GL costs most of a core to show a
+// 1024x768 picture 30 times a second; SDL's software renderer handing its picture to plain
+// X does the same for about a sixth of that.
+bool DrawsWithSoftwareGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
+        std::strncmp(info.name, "opengl", 6) != 0) {
+        return false;
+    }
+    using TGetString = const GLubyte*(APIENTRY*)(GLenum);
+    const auto getString = reinterpret_cast<TGetString>(SDL_GL_GetProcAddress("glGetString"));
+    const GLubyte* name = getString ? getString(GL_RENDERER) : nullptr;
+    if (name == nullptr) {
+        return false;
+    }
+    const std::string text = reinterpret_cast<const char*>(name);
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+        if (text.find(software) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Replaces a renderer that draws with a software GL by SDL's software renderer presenting
+// through plain X (shared-memory images), when the video driver is X11 and the user has
+// chosen neither a renderer nor the framebuffer's path. Elsewhere (Wayland, the dummy
+// driver, a real GPU) the renderer stays as it is, and so it does when the switch fails.
+SDL_Renderer* PresentThroughPlainX(SDL_Renderer* renderer) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "x11") != 0 || UserSet("SDL_RENDER_DRIVER") ||
+        UserSet("SDL_FRAMEBUFFER_ACCELERATION") ||
+        SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION) != nullptr ||
+        !DrawsWithSoftwareGl(renderer)) {
+        return renderer;
+    }
+    SDL_DestroyRenderer(renderer);
+    ++display.generation;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    display.framebufferHintSet = true;
+    if (SDL_Renderer* software = SDL_CreateRenderer(
+            display.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE)) {
+        return software;
+    }
+    return SDL_CreateRenderer(display.window, -1,
+                              SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
 }
 
 // Whether a window manager runs. Only X11 can be without one; elsewhere the desktop always
@@ -445,6 +503,9 @@ bool OpenDisplay(const TDisplayOptions& options) {
     } else {
         display.renderer = SDL_CreateRenderer(
             display.window, -1, SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+        if (display.renderer) {
+            display.renderer = PresentThroughPlainX(display.renderer);
+        }
         if (!display.renderer) {
             // No accelerated renderer with vsync: the software one still plays the game.
             display.renderer = SDL_CreateRenderer(display.window, -1, SDL_RENDERER_SOFTWARE);
@@ -488,6 +549,10 @@ void CloseDisplay() {
     if (display.videoStarted) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         display.videoStarted = false;
+    }
+    if (display.framebufferHintSet) {
+        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+        display.framebufferHintSet = false;
     }
 }
 
