@@ -243,29 +243,16 @@ bool UserSet(const char* variable) {
     return value != nullptr && *value != '\0';
 }
 
-// Whether the renderer's GL draws on the processor (Mesa's llvmpipe and its kin: a virtual
-// X server, a machine without a GPU driver). Such a GL costs most of a core to show a
-// 1024x768 picture 30 times a second; SDL's software renderer handing its picture to plain
-// X does the same for about a sixth of that.
-bool DrawsWithSoftwareGl(SDL_Renderer* renderer) {
+// The GL_RENDERER string of a GL renderer, nullptr for any other.
+const char* GlRendererName(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
         std::strncmp(info.name, "opengl", 6) != 0) {
-        return false;
+        return nullptr;
     }
     using TGetString = const GLubyte*(APIENTRY*)(GLenum);
     const auto getString = reinterpret_cast<TGetString>(SDL_GL_GetProcAddress("glGetString"));
-    const GLubyte* name = getString ? getString(GL_RENDERER) : nullptr;
-    if (name == nullptr) {
-        return false;
-    }
-    const std::string text = reinterpret_cast<const char*>(name);
-    for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
-        if (text.find(software) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
+    return getString ? reinterpret_cast<const char*>(getString(GL_RENDERER)) : nullptr;
 }
 
 // Replaces a renderer that draws with a software GL by SDL's software renderer presenting
@@ -273,11 +260,11 @@ bool DrawsWithSoftwareGl(SDL_Renderer* renderer) {
 // chosen neither a renderer nor the framebuffer's path. Elsewhere (Wayland, the dummy
 // driver, a real GPU) the renderer stays as it is, and so it does when the switch fails.
 SDL_Renderer* PresentThroughPlainX(SDL_Renderer* renderer) {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr || std::strcmp(driver, "x11") != 0 || UserSet("SDL_RENDER_DRIVER") ||
-        UserSet("SDL_FRAMEBUFFER_ACCELERATION") ||
-        SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION) != nullptr ||
-        !DrawsWithSoftwareGl(renderer)) {
+    const bool userChose = UserSet("SDL_RENDER_DRIVER") ||
+                           UserSet("SDL_FRAMEBUFFER_ACCELERATION") ||
+                           SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION) != nullptr;
+    if (!detail::WantsPlainX(SDL_GetCurrentVideoDriver(), GlRendererName(renderer),
+                             userChose)) {
         return renderer;
     }
     SDL_DestroyRenderer(renderer);
@@ -398,6 +385,23 @@ bool LetterBoxLeavesBars(int outputWidth, int outputHeight) {
 
 bool LetterBoxIsPixelForPixel(int outputWidth, int outputHeight) {
     return outputWidth == ScreenWidth && outputHeight == ScreenHeight;
+}
+
+bool WantsPlainX(const char* videoDriver, const char* glRenderer, bool userChose) {
+    if (userChose || videoDriver == nullptr || std::strcmp(videoDriver, "x11") != 0 ||
+        glRenderer == nullptr) {
+        return false;
+    }
+    // Mesa's GLs on the processor (a virtual X server, a machine without a GPU driver) cost
+    // most of a core to show a 1024x768 picture 30 times a second; the software renderer
+    // handing its picture to plain X does the same for a ninth of that.
+    const std::string name = glRenderer;
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+        if (name.find(software) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
 }
 
 SDL_Renderer* Renderer() {
