@@ -581,7 +581,8 @@ TEST_F(EditorDrawingTest, F8BringsTheKeptSolutionToTheSelector) {
 
 // Left alone (nothing animating in sight) the editor draws nothing but its once-a-second
 // drawing; whatever changes its picture draws it whole in the same frame, and water in
-// sight is drawn at the water's pace (so is the exit: the small level's is taken away).
+// sight is drawn again in its place at the water's pace (so is the exit: the small level's
+// is taken away).
 TEST_F(EditorDrawingTest, LeftAloneItDrawsNothingAndAnyChangeDrawsItWhole) {
     OpenSmallLevel();
     Doc().Paint(6, 3, 1, 0);  // the exit: it animates
@@ -645,22 +646,43 @@ TEST_F(EditorDrawingTest, LeftAloneItDrawsNothingAndAnyChangeDrawsItWhole) {
         EXPECT_EQ(drawing(), TDrawn::Nothing) << name;
     }
 
-    // Water on the board: every step of its animation is drawn, and little else.
+    // Water on the board: every step of its animation is drawn where the water is, and
+    // only there, as the whole drawing draws it.
     Doc().Paint(3, 3, 0, 8);
     drawnFrames(35);
     const TAnimatedTileSet* water = TileGraphics->GetAnimatedTileSet(0);
     ASSERT_NE(water, nullptr);
+    constexpr uint32_t Mark = 0xFFFF00FFu;
+    const int wx = ScreenX(3), wy = ScreenY(3);
     int steps = 0;
-    int drawn = 0;
-    for (int i = 0; i < 60; ++i) {
+    int inPlaceSteps = 0;
+    for (int i = 0; i < 60 && steps < 4; ++i) {
         const int before = water->GetCurrentFrame(129);
-        const TDrawn d = drawing();
-        drawn += d == TDrawn::Whole ? 1 : 0;
-        if (water->GetCurrentFrame(129) != before) {
-            ++steps;
-            EXPECT_EQ(d, TDrawn::Whole) << "the water's step " << steps;
+        platform::ResetGraphicsState();
+        platform::SetColor(255, 0, 255);
+        platform::FillRect(wx, wy, 1, 1);
+        platform::FillRect(ScreenX(4), ScreenY(3), 1, 1);
+        platform::ResetGraphicsState();
+        Frame();
+        app->Draw();
+        if (water->GetCurrentFrame(129) == before) {
+            continue;
+        }
+        ++steps;
+        EXPECT_NE(platform::ReadPixel(wx, wy), Mark) << "the water's step " << steps;
+        if (platform::ReadPixel(ScreenX(4), ScreenY(3)) == Mark) {
+            // Drawn in place: the same pixels as the whole drawing gives.
+            ++inPlaceSteps;
+            std::vector<uint32_t> inPlace;
+            for (int y = wy - 20; y < wy + 20; ++y) {
+                inPlace.push_back(platform::ReadPixel(wx, y));
+            }
+            Editor().Draw();
+            for (int y = wy - 20; y < wy + 20; ++y) {
+                ASSERT_EQ(platform::ReadPixel(wx, y), inPlace[size_t(y - (wy - 20))]) << y;
+            }
         }
     }
-    EXPECT_GT(steps, 5);
-    EXPECT_LE(drawn, steps + 2);
+    EXPECT_EQ(steps, 4);
+    EXPECT_GE(inPlaceSteps, 3) << "all but a once-a-second drawing in place";
 }

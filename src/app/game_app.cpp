@@ -1620,7 +1620,7 @@ TGameApp::TRedraw TGameApp::FrameRedraw() {
         return TRedraw::Whole;
     }
     if (!browsing) {
-        return TRedraw::None;
+        return state == Editor && editor->AnimationStepped() ? TRedraw::Moving : TRedraw::None;
     }
     const int64_t period = now - stillChanged < SelectorBusyMs ? 0 : SelectorIdleFrameMs;
     if (now - stillDrawn < period) {
@@ -1726,7 +1726,11 @@ void TGameApp::Draw() {
         case TRedraw::None:
             return;
         case TRedraw::Moving:
-            selector->DrawMoving([this] { DrawCursor(); });
+            if (state == Editor) {
+                editor->DrawAnimations([this] { DrawCursor(); });
+            } else {
+                selector->DrawMoving([this] { DrawCursor(); });
+            }
             platform::Flip();
             return;
         case TRedraw::Panel:
