@@ -22,6 +22,8 @@
 #include "assets/assets.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
+#include "view/tile_graphics.h"
+#include "view/view_globals.h"
 #include "rules/player.h"
 
 namespace {
@@ -29,7 +31,7 @@ namespace {
 using app_fixture::LevelBytes;
 namespace fs = std::filesystem;
 
-constexpr int KeyCtrl = 17, KeyDelete = 46, KeyF5 = 116, KeyF8 = 119;
+constexpr int KeyCtrl = 17, KeyDelete = 46, KeyF1 = 112, KeyF5 = 116, KeyF8 = 119;
 using TRect = TEditorScreen::TRect;
 
 const std::vector<std::string> Room = {
@@ -576,3 +578,111 @@ TEST_F(EditorDrawingTest, F8BringsTheKeptSolutionToTheSelector) {
 }
 
 }  // namespace
+
+// Left alone (nothing animating in sight) the editor draws nothing but its once-a-second
+// drawing; whatever changes its picture draws it whole in the same frame, and water in
+// sight is drawn again in its place at the water's pace (so is the exit: the small level's
+// is taken away).
+TEST_F(EditorDrawingTest, LeftAloneItDrawsNothingAndAnyChangeDrawsItWhole) {
+    OpenSmallLevel();
+    Doc().Paint(6, 3, 1, 0);  // the exit: it animates
+    gameFrames = true;
+    Point(ScreenX(3), ScreenY(2));
+    Tap(platform::KeyTab);
+    Tap(platform::KeyTab);
+    ASSERT_EQ(Editor().GetPage(), 2) << "the decor page: nothing on it animates";
+    enum class TDrawn { Nothing, Part, Whole };
+    // Marks painted over the last drawing on the frame's art, the panel, a board cell and
+    // the status strip: a whole drawing covers all of them.
+    const TRect strip = TEditorScreen::StatusStrip;
+    const std::vector<std::pair<int, int>> marks = {
+        {100, 20}, {900, 100}, {ScreenX(4), ScreenY(3)}, {strip.x + 4, strip.y + 4}};
+    auto drawing = [&] {
+        constexpr uint32_t Mark = 0xFFFF00FFu;
+        platform::ResetGraphicsState();
+        platform::SetColor(255, 0, 255);
+        for (const auto& [x, y] : marks) {
+            platform::FillRect(x, y, 1, 1);
+        }
+        platform::ResetGraphicsState();
+        Frame();
+        app->Draw();
+        int covered = 0;
+        for (const auto& [x, y] : marks) {
+            covered += platform::ReadPixel(x, y) != Mark ? 1 : 0;
+        }
+        return covered == 0 ? TDrawn::Nothing
+               : covered == int(marks.size()) ? TDrawn::Whole
+                                              : TDrawn::Part;
+    };
+    auto drawnFrames = [&](int frames) {
+        int drawn = 0;
+        for (int i = 0; i < frames; ++i) {
+            const TDrawn d = drawing();
+            EXPECT_NE(d, TDrawn::Part);
+            drawn += d == TDrawn::Whole ? 1 : 0;
+        }
+        return drawn;
+    };
+    drawnFrames(3);
+    EXPECT_NEAR(drawnFrames(90), 3, 1) << "three seconds left alone: once a second";
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"the pointer moved", [&] { platform::MoveMouse(ScreenX(4), ScreenY(2)); }},
+        {"a palette page turned (Tab)", [] { platform::PressKey(platform::KeyTab); }},
+        {"the keys listed (F1)", [] { platform::PressKey(KeyF1); }},
+        {"the list put away (Esc)", [] { platform::PressKey(platform::KeyEscape); }},
+        {"a cell painted", [&] { Doc().Paint(2, 2, 1, TLevelDocument::ObjectSteel); }},
+        {"the board grown", [&] { Doc().Grow(TEdge::Right); }},
+        {"the status line", [&] { Editor().SetStatus("Saved"); }},
+    };
+    for (const auto& [name, change] : changes) {
+        drawnFrames(35);  // past any once-a-second drawing
+        change();
+        EXPECT_EQ(drawing(), TDrawn::Whole) << name;
+        for (const int key : {int(platform::KeyTab), KeyF1, int(platform::KeyEscape)}) {
+            platform::ReleaseKey(key);
+        }
+        EXPECT_EQ(drawing(), TDrawn::Nothing) << name;
+    }
+
+    // Water on the board: every step of its animation is drawn where the water is, and
+    // only there, as the whole drawing draws it.
+    Doc().Paint(3, 3, 0, 8);
+    drawnFrames(35);
+    const TAnimatedTileSet* water = TileGraphics->GetAnimatedTileSet(0);
+    ASSERT_NE(water, nullptr);
+    constexpr uint32_t Mark = 0xFFFF00FFu;
+    const int wx = ScreenX(3), wy = ScreenY(3);
+    int steps = 0;
+    int inPlaceSteps = 0;
+    for (int i = 0; i < 60 && steps < 4; ++i) {
+        const int before = water->GetCurrentFrame(129);
+        platform::ResetGraphicsState();
+        platform::SetColor(255, 0, 255);
+        platform::FillRect(wx, wy, 1, 1);
+        platform::FillRect(ScreenX(4), ScreenY(3), 1, 1);
+        platform::ResetGraphicsState();
+        Frame();
+        app->Draw();
+        if (water->GetCurrentFrame(129) == before) {
+            continue;
+        }
+        ++steps;
+        EXPECT_NE(platform::ReadPixel(wx, wy), Mark) << "the water's step " << steps;
+        if (platform::ReadPixel(ScreenX(4), ScreenY(3)) == Mark) {
+            // Drawn in place: the same pixels as the whole drawing gives.
+            ++inPlaceSteps;
+            std::vector<uint32_t> inPlace;
+            for (int y = wy - 20; y < wy + 20; ++y) {
+                inPlace.push_back(platform::ReadPixel(wx, y));
+            }
+            Editor().Draw();
+            for (int y = wy - 20; y < wy + 20; ++y) {
+                ASSERT_EQ(platform::ReadPixel(wx, y), inPlace[size_t(y - (wy - 20))]) << y;
+            }
+        }
+    }
+    EXPECT_EQ(steps, 4);
+    EXPECT_GE(inPlaceSteps, 3) << "all but a once-a-second drawing in place";
+}

@@ -207,3 +207,30 @@ TEST(Display, FlipClearsBarsAndFiltersOnlyWhereThePictureNeedsIt) {
 }
 
 }  // namespace
+
+// Plain X is chosen only where it is known to be cheaper and to work: the X11 driver with a
+// GL that draws on the processor, and the user's own choice of renderer or framebuffer
+// left alone. Wayland, the dummy driver and a GPU's GL keep SDL's renderer.
+TEST(Display, PlainXOnlyReplacesAGlOnTheProcessorUnderX) {
+    struct TCase {
+        const char* name;
+        const char* driver;
+        const char* gl;
+        bool userChose;
+        bool plainX;
+    };
+    const std::vector<TCase> cases = {
+        {"llvmpipe under X", "x11", "llvmpipe (LLVM 15.0.6, 256 bits)", false, true},
+        {"softpipe under X", "x11", "softpipe", false, true},
+        {"the classic software rasterizer", "x11", "Software Rasterizer", false, true},
+        {"the user's own choice", "x11", "llvmpipe (LLVM 15.0.6, 256 bits)", true, false},
+        {"a GPU", "x11", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false, false},
+        {"a renderer without GL", "x11", nullptr, false, false},
+        {"Wayland", "wayland", "llvmpipe (LLVM 15.0.6, 256 bits)", false, false},
+        {"the dummy driver", "dummy", nullptr, false, false},
+        {"no driver", nullptr, nullptr, false, false},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(platform::detail::WantsPlainX(c.driver, c.gl, c.userChose), c.plainX) << c.name;
+    }
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/display.h"
@@ -155,6 +156,30 @@ TEST_F(Graphics, ScaleOriginAndViewport) {
     EXPECT_TRUE(Near(ReadPixel(50, 49), 0x000000));
     const platform::TViewport v = platform::GetViewport();
     EXPECT_EQ(v.x + v.y + v.width + v.height, 120);
+}
+
+// A drawing limit holds whatever the viewport says, a clear included, and outlives a reset
+// of the drawing state until it is lifted.
+TEST_F(Graphics, ADrawingLimitKeepsEveryDrawingAndTheClearInsideIt) {
+    auto square = Filled(100, 100, Argb(255, 0, 0, 255));
+    platform::SetClearColor(0, 255, 0);
+    platform::LimitDrawing(20, 30, 10, 10);
+    platform::ResetGraphicsState();
+    platform::ClearScreen();
+    platform::SetViewport(0, 0, 1024, 768);
+    platform::DrawImage(*square, 0, 0);
+    platform::SetColor(255, 0, 0);
+    platform::FillRect(0, 0, 1024, 768);
+    platform::EndDrawingLimit();
+    EXPECT_TRUE(Near(ReadPixel(20, 30), 0xFF0000));
+    EXPECT_TRUE(Near(ReadPixel(29, 39), 0xFF0000));
+    for (const auto& [x, y] : {std::pair{19, 30}, {30, 30}, {20, 29}, {20, 40}, {500, 500}}) {
+        EXPECT_TRUE(Near(ReadPixel(x, y), 0x000000)) << x << "," << y;
+    }
+    // Lifted, the clear covers the whole screen again.
+    platform::ClearScreen();
+    EXPECT_TRUE(Near(ReadPixel(500, 500), 0x00FF00));
+    platform::SetClearColor(0, 0, 0);
 }
 
 TEST_F(Graphics, StretchedAndSubRectangleDraws) {

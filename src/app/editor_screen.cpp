@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <tuple>
 
 #include "app/game_app.h"
 #include "app/globals.h"
@@ -1069,6 +1071,58 @@ void TEditorScreen::DrawScrollArrows() {
 }
 
 void TEditorScreen::Draw() {
+    animationsShown.clear();
+    animatedPlaces.clear();
+    DrawWhole();
+}
+
+bool TEditorScreen::AnimationStepped() const {
+    return std::any_of(animationsShown.begin(), animationsShown.end(),
+                       [&](const TAnimationShown& a) { return CurrentFrame(a) != a.frame; });
+}
+
+void TEditorScreen::DrawAnimations(const std::function<void()>& over) {
+    std::vector<TRect> places;
+    for (const TAnimatedPlace& p : animatedPlaces) {
+        if (CurrentFrame(animationsShown[p.shown]) != animationsShown[p.shown].frame) {
+            places.push_back(p.rect);
+        }
+    }
+    // A pass draws everything clipped to its place: runs of cells along a row go in one.
+    std::sort(places.begin(), places.end(), [](const TRect& a, const TRect& b) {
+        return std::tie(a.y, a.h, a.x, a.w) < std::tie(b.y, b.h, b.x, b.w);
+    });
+    std::vector<TRect> runs;
+    for (const TRect& r : places) {
+        TRect* last = runs.empty() ? nullptr : &runs.back();
+        if (last && last->y == r.y && last->h == r.h && r.x <= last->x + last->w) {
+            last->w = std::max(last->w, r.x + r.w - last->x);
+        } else {
+            runs.push_back(r);
+        }
+    }
+    recordingAnimations = false;
+    for (const TRect& r : runs) {
+        platform::LimitDrawing(r.x, r.y, r.w, r.h);
+        DrawWhole();
+        if (over) {
+            over();
+        }
+    }
+    platform::EndDrawingLimit();
+    recordingAnimations = true;
+    for (TAnimationShown& a : animationsShown) {
+        a.frame = CurrentFrame(a);
+    }
+}
+
+int TEditorScreen::CurrentFrame(const TAnimationShown& shown) const {
+    const TAnimatedTileSet* set =
+        TileGraphics ? TileGraphics->GetAnimatedTileSet(shown.layer) : nullptr;
+    return set ? set->GetCurrentFrame(shown.code) : 0;
+}
+
+void TEditorScreen::DrawWhole() {
     platform::ClearScreen();
     DrawBoard();
     DrawOverlays();
@@ -1144,10 +1198,10 @@ void TEditorScreen::DrawCell(int x, int y, int layer, int sx, int sy) {
         code -= 10;
     }
     if (code >= 129) {
-        TileGraphics->DrawAnimatedTile(sx, sy, code, layer);
+        DrawAnimated(sx, sy, GetCellSize(), code, layer);
     } else if (layer == 0 && (code == 8 || (code >= 12 && code <= 15))) {
         // Ice lies over water, as the board shows it in play.
-        TileGraphics->DrawAnimatedTile(sx, sy, 129, 0);
+        DrawAnimated(sx, sy, GetCellSize(), 129, 0);
         const platform::TBlend blend = platform::GetBlend();
         platform::SetBlend(platform::TBlend::Alpha);
         platform::SetAlpha(0.75);
@@ -1157,6 +1211,67 @@ void TEditorScreen::DrawCell(int x, int y, int layer, int sx, int sy) {
     } else {
         TileGraphics->DrawTile(sx, sy, code, layer);
     }
+}
+
+void TEditorScreen::DrawAnimated(int sx, int sy, int size, int code, int layer) {
+    if (recordingAnimations) {
+        const auto same = [&](const TAnimationShown& a) {
+            return a.layer == layer && a.code == code;
+        };
+        auto it = std::find_if(animationsShown.begin(), animationsShown.end(), same);
+        if (it == animationsShown.end()) {
+            animationsShown.push_back({layer, code, 0});
+            it = animationsShown.end() - 1;
+            it->frame = CurrentFrame(*it);
+        }
+        animatedPlaces.push_back(
+            {static_cast<size_t>(it - animationsShown.begin()), TRect{sx, sy, size, size}});
+    }
+    TileGraphics->DrawAnimatedTile(sx, sy, code, layer);
+}
+
+std::vector<int64_t> TEditorScreen::DrawnScene() const {
+    const std::hash<std::string> text;
+    std::vector<int64_t> scene = {
+        static_cast<int64_t>(doc.GetRevision()),
+        doc.IsModified() ? 1 : 0,  // saving changes the title, not the level
+        static_cast<int64_t>(text(path)),
+        static_cast<int64_t>(text(status)),
+        tool,
+        static_cast<int>(current.thing),
+        current.layer,
+        current.code,
+        page,
+        zoom,
+        firstColumn,
+        firstRow,
+        rectActive ? 1 : 0,
+        rectX,
+        rectY,
+        linkX,
+        linkY,
+        platform::MouseX(),
+        platform::MouseY(),
+        static_cast<int>(dialog),
+        static_cast<int64_t>(text(dialogTitle)),
+        static_cast<int64_t>(text(dialogText)),
+        dialogX,
+        dialogY,
+        dialogRobot.kind,
+        dialogRobot.facing,
+        dialogRobot.speed,
+        dialogRobot.state,
+        dialogLaser.lit,
+        dialogLaser.push,
+        dialogHold ? 1 : 0,
+        // The text dialog's cursor blinks (as DrawDialog times it).
+        dialog == TDialog::Text ? (platform::Millis() / 400) % 2 : 0,
+    };
+    for (const TLevelProblem& p : problems) {
+        scene.insert(scene.end(),
+                     {p.error ? 1 : 0, p.x, p.y, static_cast<int64_t>(text(p.text))});
+    }
+    return scene;
 }
 
 void TEditorScreen::DrawOverlays() {
@@ -1227,7 +1342,7 @@ void TEditorScreen::DrawEntry(const TEntry& e, int sx, int sy, int size) {
                     TileGraphics->DrawTile(sx, sy, TLevelDocument::GroundFloor, 0);
                 }
                 if (e.code >= 129) {
-                    TileGraphics->DrawAnimatedTile(sx, sy, e.code, e.layer);
+                    DrawAnimated(sx, sy, size, e.code, e.layer);
                 } else {
                     TileGraphics->DrawTile(sx, sy, steel ? levelfile::kSteelFirst : e.code,
                                            e.layer);

@@ -3,7 +3,9 @@
 // pictures, the palette, the command stock and the checks on the right. It turns mouse and
 // keys into operations on the level document; the document does the editing.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/replay.h"
@@ -31,6 +33,15 @@ class TEditorScreen {
     void LoadImages();
     void Update();
     void Draw();
+    // Everything the editor's picture is drawn from, the pointer included but not the
+    // animations: while it stays the same, a drawing would give the same picture but for
+    // the frames of what animates.
+    std::vector<int64_t> DrawnScene() const;
+    // Whether an animated picture in sight has gone on to its next frame since it was drawn.
+    bool AnimationStepped() const;
+    // Draws again only where animated pictures stepped on, as the whole drawing would draw
+    // those places; over (the pointer) comes last in each.
+    void DrawAnimations(const std::function<void()>& over);
 
     TLevelDocument& GetDocument() { return doc; }
     const std::string& GetPath() const { return path; }
@@ -115,6 +126,10 @@ class TEditorScreen {
 
     void DrawBoard();
     void DrawCell(int x, int y, int layer, int sx, int sy);
+    void DrawWhole();
+    // An animated picture of size x size pixels, remembered with its place and frame: its
+    // next frame is a change to show there.
+    void DrawAnimated(int sx, int sy, int size, int code, int layer);
     void DrawOverlays();
     void DrawPanel();
     void DrawEntry(const TEntry& entry, int sx, int sy, int size);
@@ -156,4 +171,17 @@ class TEditorScreen {
 
     platform::TImagePtr panelImage;
     platform::TImagePtr frameImage;
+    // The animated codes the last whole drawing showed, the frame each was drawn in, and
+    // where.
+    struct TAnimationShown {
+        int layer = 0, code = 0, frame = 0;
+    };
+    struct TAnimatedPlace {
+        size_t shown = 0;  // index into animationsShown
+        TRect rect{0, 0, 0, 0};
+    };
+    std::vector<TAnimationShown> animationsShown;
+    std::vector<TAnimatedPlace> animatedPlaces;
+    bool recordingAnimations = true;
+    int CurrentFrame(const TAnimationShown& shown) const;
 };

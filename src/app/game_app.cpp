@@ -1578,7 +1578,7 @@ TGameApp::TRedraw TGameApp::FrameRedraw() {
         state == LevelSelector && selector->GetMode() == TLevelSelector::Browsing;
     const bool pausedPlay = IsPausedPlay();
     if (state != Menu && state != Options && state != Help && state != Closing &&
-        state != EndOfSet && !browsing && !pausedPlay) {
+        state != EndOfSet && state != Editor && !browsing && !pausedPlay) {
         stillScene.clear();
         return TRedraw::Whole;
     }
@@ -1586,7 +1586,7 @@ TGameApp::TRedraw TGameApp::FrameRedraw() {
     if (pausedPlay) {
         return PausedPlayRedraw(now);
     }
-    const std::vector<int64_t> scene = {
+    std::vector<int64_t> scene = {
         state,
         platform::MouseX(),
         platform::MouseY(),
@@ -1605,6 +1605,10 @@ TGameApp::TRedraw TGameApp::FrameRedraw() {
         browsing && selector->IsBestReplayOutdated() ? 1 : 0,
         browsing && selector->HasSolution() ? 1 : 0,
         state == Closing ? (now - closingStart) / 1000 : 0};
+    if (state == Editor) {
+        const std::vector<int64_t> editorScene = editor->DrawnScene();
+        scene.insert(scene.end(), editorScene.begin(), editorScene.end());
+    }
     // Drawn whole now and then all the same, whatever was missed.
     const int64_t wholeEvery = browsing ? SelectorWholeRedrawMs : WholeRedrawMs;
     if (scene != stillScene || now < stillDrawn || now - stillDrawnWhole >= wholeEvery) {
@@ -1617,7 +1621,7 @@ TGameApp::TRedraw TGameApp::FrameRedraw() {
         return TRedraw::Whole;
     }
     if (!browsing) {
-        return TRedraw::None;
+        return state == Editor && editor->AnimationStepped() ? TRedraw::Moving : TRedraw::None;
     }
     const int64_t period = now - stillChanged < SelectorBusyMs ? 0 : SelectorIdleFrameMs;
     if (now - stillDrawn < period) {
@@ -1723,7 +1727,11 @@ void TGameApp::Draw() {
         case TRedraw::None:
             return;
         case TRedraw::Moving:
-            selector->DrawMoving([this] { DrawCursor(); });
+            if (state == Editor) {
+                editor->DrawAnimations([this] { DrawCursor(); });
+            } else {
+                selector->DrawMoving([this] { DrawCursor(); });
+            }
             platform::Flip();
             return;
         case TRedraw::Panel:

@@ -1,6 +1,7 @@
 #include "platform/display.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 #include <SDL_syswm.h>
 
 #include <algorithm>
@@ -45,6 +46,9 @@ struct TDisplayState {
     int outputHeight = 0;
     // Without vsync, Flip paces itself to the display's refresh rate instead.
     bool vsync = false;
+    // The game set SDL's framebuffer hint itself (see PresentThroughPlainX), and takes it
+    // back when the display closes.
+    bool framebufferHintSet = false;
     std::chrono::steady_clock::time_point nextFlip;
 };
 TDisplayState display;
@@ -234,6 +238,47 @@ void PaceFlip() {
     }
 }
 
+bool UserSet(const char* variable) {
+    const char* value = SDL_getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
+// The GL_RENDERER string of a GL renderer, nullptr for any other.
+const char* GlRendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
+        std::strncmp(info.name, "opengl", 6) != 0) {
+        return nullptr;
+    }
+    using TGetString = const GLubyte*(APIENTRY*)(GLenum);
+    const auto getString = reinterpret_cast<TGetString>(SDL_GL_GetProcAddress("glGetString"));
+    return getString ? reinterpret_cast<const char*>(getString(GL_RENDERER)) : nullptr;
+}
+
+// Replaces a renderer that draws with a software GL by SDL's software renderer presenting
+// through plain X (shared-memory images), when the video driver is X11 and the user has
+// chosen neither a renderer nor the framebuffer's path. Elsewhere (Wayland, the dummy
+// driver, a real GPU) the renderer stays as it is, and so it does when the switch fails.
+SDL_Renderer* PresentThroughPlainX(SDL_Renderer* renderer) {
+    const bool userChose = UserSet("SDL_RENDER_DRIVER") ||
+                           UserSet("SDL_FRAMEBUFFER_ACCELERATION") ||
+                           SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION) != nullptr;
+    if (!detail::WantsPlainX(SDL_GetCurrentVideoDriver(), GlRendererName(renderer),
+                             userChose)) {
+        return renderer;
+    }
+    SDL_DestroyRenderer(renderer);
+    ++display.generation;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    display.framebufferHintSet = true;
+    if (SDL_Renderer* software = SDL_CreateRenderer(
+            display.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE)) {
+        return software;
+    }
+    return SDL_CreateRenderer(display.window, -1,
+                              SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+}
+
 // Whether a window manager runs. Only X11 can be without one; elsewhere the desktop always
 // handles full screen.
 bool HasWindowManager(SDL_Window* window) {
@@ -342,6 +387,23 @@ bool LetterBoxIsPixelForPixel(int outputWidth, int outputHeight) {
     return outputWidth == ScreenWidth && outputHeight == ScreenHeight;
 }
 
+bool WantsPlainX(const char* videoDriver, const char* glRenderer, bool userChose) {
+    if (userChose || videoDriver == nullptr || std::strcmp(videoDriver, "x11") != 0 ||
+        glRenderer == nullptr) {
+        return false;
+    }
+    // Mesa's GLs on the processor (a virtual X server, a machine without a GPU driver) cost
+    // most of a core to show a 1024x768 picture 30 times a second; the software renderer
+    // handing its picture to plain X does the same for a ninth of that.
+    const std::string name = glRenderer;
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+        if (name.find(software) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 SDL_Renderer* Renderer() {
     return display.renderer;
 }
@@ -445,6 +507,9 @@ bool OpenDisplay(const TDisplayOptions& options) {
     } else {
         display.renderer = SDL_CreateRenderer(
             display.window, -1, SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+        if (display.renderer) {
+            display.renderer = PresentThroughPlainX(display.renderer);
+        }
         if (!display.renderer) {
             // No accelerated renderer with vsync: the software one still plays the game.
             display.renderer = SDL_CreateRenderer(display.window, -1, SDL_RENDERER_SOFTWARE);
@@ -488,6 +553,10 @@ void CloseDisplay() {
     if (display.videoStarted) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         display.videoStarted = false;
+    }
+    if (display.framebufferHintSet) {
+        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+        display.framebufferHintSet = false;
     }
 }
 

@@ -27,6 +27,7 @@ struct TGraphicsState {
     TColor clear{0, 0, 0};
 };
 TGraphicsState state;
+SDL_Rect drawingLimit{0, 0, ScreenWidth, ScreenHeight};
 
 struct TFontTexture {
     SDL_Texture* texture = nullptr;
@@ -45,9 +46,8 @@ uint8_t AlphaByte() {
 
 void ApplyClip(SDL_Renderer* renderer) {
     SDL_Rect clip{state.viewport.x, state.viewport.y, state.viewport.width, state.viewport.height};
-    const SDL_Rect screen{0, 0, ScreenWidth, ScreenHeight};
     SDL_Rect visible;
-    if (!SDL_IntersectRect(&clip, &screen, &visible)) {
+    if (!SDL_IntersectRect(&clip, &drawingLimit, &visible)) {
         // SDL treats an empty clip rectangle as "no clipping"; a 1x1 rectangle off the
         // target clips everything instead.
         visible = SDL_Rect{-2, -2, 1, 1};
@@ -294,6 +294,24 @@ void SetClearColor(int r, int g, int b) {
     state.clear = TColor{r, g, b};
 }
 
+void LimitDrawing(int x, int y, int width, int height) {
+    const SDL_Rect wanted{x, y, std::max(0, width), std::max(0, height)};
+    const SDL_Rect screen{0, 0, ScreenWidth, ScreenHeight};
+    if (!SDL_IntersectRect(&wanted, &screen, &drawingLimit)) {
+        drawingLimit = SDL_Rect{0, 0, 0, 0};
+    }
+    if (SDL_Renderer* renderer = detail::Renderer()) {
+        ApplyClip(renderer);
+    }
+}
+
+void EndDrawingLimit() {
+    drawingLimit = SDL_Rect{0, 0, ScreenWidth, ScreenHeight};
+    if (SDL_Renderer* renderer = detail::Renderer()) {
+        ApplyClip(renderer);
+    }
+}
+
 void ClearScreen() {
     SDL_Renderer* renderer = detail::Renderer();
     if (!renderer) {
@@ -302,6 +320,15 @@ void ClearScreen() {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, ToByte(state.clear.r), ToByte(state.clear.g),
                            ToByte(state.clear.b), 255);
+    // SDL's clear ignores the clipping, so a limit is cleared as a rectangle.
+    if (drawingLimit.w < ScreenWidth || drawingLimit.h < ScreenHeight) {
+        if (drawingLimit.w > 0 && drawingLimit.h > 0) {
+            SDL_RenderSetClipRect(renderer, &drawingLimit);
+            SDL_RenderFillRect(renderer, &drawingLimit);
+            ApplyClip(renderer);
+        }
+        return;
+    }
     SDL_RenderClear(renderer);
 }
 

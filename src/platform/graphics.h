@@ -53,6 +53,12 @@ TViewport GetViewport();
 // origin (0, 0), whole-screen viewport.
 void ResetGraphicsState();
 
+// While a limit is set, nothing is drawn outside it, whatever the viewport, and ClearScreen
+// clears only the limit: a screen drawn again under a limit changes only those pixels, as
+// its whole drawing would have. Not part of the drawing state (ResetGraphicsState keeps it).
+void LimitDrawing(int x, int y, int width, int height);
+void EndDrawingLimit();
+
 // Clears the whole back buffer to the clear colour (black by default).
 void ClearScreen();
 // Clears only the viewport, for a screen that draws again just the part of it that moves.

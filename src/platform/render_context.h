@@ -30,4 +30,10 @@ void WindowToGame(int wx, int wy, int windowWidth, int windowHeight, int outputW
 bool LetterBoxLeavesBars(int outputWidth, int outputHeight);
 bool LetterBoxIsPixelForPixel(int outputWidth, int outputHeight);
 
+// Whether the picture is better drawn by SDL's software renderer and handed to plain X than
+// by the GL renderer SDL opened (whose GL_RENDERER string is glRenderer, nullptr for a
+// renderer without GL): only on the X11 video driver, only where that GL draws on the
+// processor, and never when the user chose a renderer or the framebuffer's path.
+bool WantsPlainX(const char* videoDriver, const char* glRenderer, bool userChose);
+
 }  // namespace platform::detail
