@@ -252,6 +252,17 @@ size_t Alive(const TLevel& level) {
 
 // Runs the level for `seconds` simulated seconds at 30 frames a second, timing the frames
 // only, and reports the robots alive at the start and at the end and the state hash.
+// What a run did, printed beside its time: the robots alive at its start and its end, and
+// the state it ended in (two builds compared side by side must end in the same state, not
+// just as fast).
+void ReportWork(benchmark::State& state, size_t start, size_t left, uint64_t hash) {
+    state.counters["robots_start"] = static_cast<double>(start);
+    state.counters["robots_end"] = static_cast<double>(left);
+    char label[40];
+    std::snprintf(label, sizeof label, "hash %016llx", static_cast<unsigned long long>(hash));
+    state.SetLabel(label);
+}
+
 void Simulate(benchmark::State& state, const std::vector<uint8_t>& file, int seconds) {
 #if !ENGINE_LEVEL_API
     BoardView = std::make_shared<TBoardView>();
@@ -275,12 +286,7 @@ void Simulate(benchmark::State& state, const std::vector<uint8_t>& file, int sec
         level.reset();
         state.ResumeTiming();
     }
-    state.counters["robots_start"] = static_cast<double>(start);
-    state.counters["robots_end"] = static_cast<double>(left);
-    // Two builds compared side by side must end in the same state, not just as fast.
-    char label[40];
-    std::snprintf(label, sizeof label, "hash %016llx", static_cast<unsigned long long>(hash));
-    state.SetLabel(label);
+    ReportWork(state, start, left, hash);
     state.counters["x_real_time"] = benchmark::Counter(
         seconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 #if !ENGINE_LEVEL_API
@@ -349,11 +355,7 @@ void PackedStart(benchmark::State& state) {
         level.reset();
         state.ResumeTiming();
     }
-    state.counters["robots_start"] = static_cast<double>(start);
-    state.counters["robots_end"] = static_cast<double>(left);
-    char label[40];
-    std::snprintf(label, sizeof label, "hash %016llx", static_cast<unsigned long long>(hash));
-    state.SetLabel(label);
+    ReportWork(state, start, left, hash);
 #if !ENGINE_LEVEL_API
     CurrentLevel.reset();
     BoardView.reset();
