@@ -226,7 +226,6 @@ class TGame {
         app.reset();
         CurrentLevel.reset();
         BoardView.reset();
-        Converter.reset();
         TileGraphics.reset();
         Assets.reset();
         platform::CloseDisplay();

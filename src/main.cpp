@@ -136,7 +136,6 @@ int main(int argc, char** argv) {
     }
     CurrentLevel.reset();
     BoardView.reset();
-    Converter.reset();
     TileGraphics.reset();
     Assets.reset();
     platform::CloseDisplay();

@@ -88,7 +88,6 @@ class TAppTest : public ::testing::Test {
         app.reset();
         CurrentLevel.reset();
         BoardView.reset();
-        Converter.reset();
         TileGraphics.reset();
         Assets.reset();
         platform::SetFatalErrorHandler(nullptr);

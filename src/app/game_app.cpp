@@ -64,7 +64,6 @@ TGameApp::TGameApp() {
     platform::TakeFailedImageLoads();
     CurrentLevel = std::make_shared<TLevel>();
     BoardView = std::make_shared<TBoardView>();
-    Converter = std::make_shared<TCoordinatesConverter>();
     TileGraphics = std::make_shared<TTileGraphics>();
     Assets = std::make_shared<TAssets>();
 

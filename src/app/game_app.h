@@ -49,7 +49,7 @@ class TGameApp {
         EndOfSet = 10
     };
 
-    // Creates the singletons (CurrentLevel, BoardView, Converter, TileGraphics, Assets),
+    // Creates the singletons (CurrentLevel, BoardView, TileGraphics, Assets),
     // then the members. Nothing here needs the display.
     TGameApp();
     ~TGameApp();

@@ -2,5 +2,4 @@
 
 std::shared_ptr<TLevel> CurrentLevel;
 std::shared_ptr<TBoardView> BoardView;
-std::shared_ptr<TCoordinatesConverter> Converter;
 std::shared_ptr<TTileGraphics> TileGraphics;

@@ -63,7 +63,6 @@ TSimRunner::~TSimRunner() {
     app.reset();
     CurrentLevel.reset();
     BoardView.reset();
-    Converter.reset();
     TileGraphics.reset();
     Assets.reset();
 }
