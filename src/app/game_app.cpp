@@ -45,7 +45,6 @@
 #include "rules/robot_manager.h"
 #include "rules/switch_manager.h"
 #include "view/board_view.h"
-#include "view/coordinates_converter.h"
 
 namespace {
 // The closing screen is seen, but a player who is leaving is kept no longer than this.
