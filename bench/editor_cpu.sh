@@ -5,6 +5,7 @@
 # prints the CPU time the game used over SECONDS (default 15) as a share of one core.
 # SHOT.png, if named, is a picture of the screen taken at the end.
 set -eu
+here=$(dirname "$(realpath "$0")")
 game=$1
 seconds=${2:-15}
 export DISPLAY=${3:-${DISPLAY:-:7}}
@@ -22,14 +23,7 @@ else
     HOME=$home ./botfield --windowed --edit >/dev/null 2>&1 &
 fi
 pid=$!
-ticks() { awk '{print $14 + $15}' /proc/$pid/stat; }
-hz=$(getconf CLK_TCK)
-share() { awk -v a="$1" -v b="$2" -v hz="$hz" -v s="$seconds" 'BEGIN {printf "%.1f", (b - a) * 100 / hz / s}'; }
+. "$here/cpu_share.sh"
 sleep 10
-a=$(ticks); sleep "$seconds"; b=$(ticks)
-echo "editor idle: $(share "$a" "$b") % of a core over $seconds s"
-if [ -n "$shot" ]; then
-    import -window root "$shot"
-fi
-kill "$pid"
-wait "$pid" 2>/dev/null || true
+measure "editor idle"
+finish "$shot"

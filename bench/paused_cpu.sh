@@ -8,6 +8,7 @@
 # to walk onto a hint, whose message then shows with its static) are pressed before the
 # pause.
 set -eu
+here=$(dirname "$(realpath "$0")")
 game=$1
 level=${2:-1}
 seconds=${3:-15}
@@ -19,12 +20,9 @@ trap 'rm -rf "$home"' EXIT
 cd "$game"
 HOME=$home ./botfield --windowed --level "$level" >/dev/null 2>&1 &
 pid=$!
-ticks() { awk '{print $14 + $15}' /proc/$pid/stat; }
-hz=$(getconf CLK_TCK)
-share() { awk -v a="$1" -v b="$2" -v hz="$hz" -v s="$seconds" 'BEGIN {printf "%.1f", (b - a) * 100 / hz / s}'; }
+. "$here/cpu_share.sh"
 sleep 12
-a=$(ticks); sleep "$seconds"; b=$(ticks)
-echo "playing: $(share "$a" "$b") % of a core over $seconds s"
+measure "playing"
 window=$(xdotool search --name Botfield | head -1)
 xdotool windowfocus "$window" 2>/dev/null || true
 for key in $keys; do
@@ -34,10 +32,5 @@ done
 sleep 2
 xdotool key --window "$window" space
 sleep 3
-a=$(ticks); sleep "$seconds"; b=$(ticks)
-echo "paused: $(share "$a" "$b") % of a core over $seconds s"
-if [ -n "$shot" ]; then
-    import -window root "$shot"
-fi
-kill "$pid"
-wait "$pid" 2>/dev/null || true
+measure "paused"
+finish "$shot"
