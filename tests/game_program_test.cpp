@@ -3,13 +3,12 @@
 // the window settings.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "scoped_data_dir.h"
+#include "test_support.h"
 
 namespace {
 
@@ -18,19 +17,8 @@ namespace fs = std::filesystem;
 // Runs the staged game with the environment given before it; its exit code, and what it
 // printed on both streams into said.
 int RunGame(const std::string& environment, const std::string& args, std::string& said) {
-    said.clear();
-    const std::string command = environment + " '" BOTFIELD_GAME_DIR "/botfield' " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return -1;
-    }
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) {
-        said.append(buf, n);
-    }
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return test_support::RunCommand(environment + " '" BOTFIELD_GAME_DIR "/botfield' " + args,
+                                    &said);
 }
 
 // A data folder of its own: the game's pictures, sounds and levels linked in, so a test can

@@ -22,6 +22,7 @@
 #include "platform/files.h"
 #include "platform/program.h"
 #include "scoped_data_dir.h"
+#include "test_support.h"
 #include "rules/level.h"
 #include "rules/player.h"
 #include "view/board_view.h"
@@ -92,24 +93,7 @@ void LinkGameData() {
     fs::create_directory_symlink(BOTFIELD_GAME_DIR "/data/sounds", "data/sounds");
 }
 
-// Runs a command line; gives its exit code and what it printed on both streams.
-int RunCommand(const std::string& command, std::string* output = nullptr) {
-    std::string text;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) {
-        return -1;
-    }
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) {
-        text.append(buf, n);
-    }
-    const int status = pclose(pipe);
-    if (output) {
-        *output = text;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using test_support::RunCommand;
 
 std::vector<uint8_t> Bytes(const std::string& s) {
     return std::vector<uint8_t>(s.begin(), s.end());

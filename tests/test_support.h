@@ -30,6 +30,10 @@ std::string TempPath(const std::string& name);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> ReadBytes(const std::string& path);
 
+// Runs a command line; gives its exit code (-1 when it did not exit) and what it printed on
+// both streams.
+int RunCommand(const std::string& command, std::string* output = nullptr);
+
 // 0xAARRGGBB from parts.
 constexpr uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
     return (a << 24) | (r << 16) | (g << 8) | b;
