@@ -83,6 +83,8 @@ TGameApp::TGameApp() {
     help = std::make_unique<THelpScreens>();
     deck = std::make_unique<TReplayDeck>();
     rewindStore = std::make_unique<TRewindStore<TPlaySnapshot>>(RewindBudgetBytes, SnapshotBytes);
+    services.reset(new TServices{*Assets, *TileGraphics, *soundPlayer, *settings, *progress,
+                                 *levelSet, *previews});
     editor = std::make_unique<TEditorScreen>();
 
     playButton.SetRect(364, 150, 296, 71);

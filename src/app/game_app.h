@@ -11,6 +11,7 @@
 #include "app/command_cursor.h"
 #include "app/focus_pause.h"
 #include "app/hotspot.h"
+#include "app/services.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
@@ -70,6 +71,8 @@ class TGameApp {
     // from there: the same result, slower to reach, for runs that seldom or never rewind.
     void SetKeepRewindStates(bool keep) { keepRewindStates = keep; }
     TLevelSet& GetLevelSet() { return *levelSet; }
+    // What the screens are handed: the services above, owned here.
+    TServices& GetServices() { return *services; }
 
     // How Init opens the display (window or full screen, window size).
     void SetDisplayOptions(const platform::TDisplayOptions& options) { displayOptions = options; }
@@ -351,6 +354,7 @@ class TGameApp {
     // This frame ran several game frames with F held: the strip at the board's foot says so.
     bool runningFast = false;
     int64_t rewindHeldFrames = 0;
+    std::unique_ptr<TServices> services;
     std::unique_ptr<TEditorScreen> editor;
     int editorReturnState = Menu;
     bool playTesting = false;

@@ -1,0 +1,21 @@
+#pragma once
+// The long-lived services of the running game. The application owns them and hands them to
+// each screen it makes; a screen keeps what it was given and reaches nothing else. None of
+// them is a global: a test or a tool makes its own.
+class TAssets;
+class TTileGraphics;
+class TSoundPlayer;
+class TSettings;
+class TProgressStore;
+class TLevelSet;
+class TLevelPreviews;
+
+struct TServices {
+    TAssets& assets;
+    TTileGraphics& tiles;
+    TSoundPlayer& sound;
+    TSettings& settings;
+    TProgressStore& progress;
+    TLevelSet& levelSet;
+    TLevelPreviews& previews;
+};
