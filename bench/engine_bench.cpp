@@ -30,7 +30,8 @@
 #include "rules/level.h"
 #define ENGINE_LEVEL_API 1
 #else
-#include "app/globals.h"
+#include "assets/assets.h"
+#include "view/view_globals.h"
 #include "platform/clock.h"
 #include "world/board_view.h"
 #include "world/level.h"

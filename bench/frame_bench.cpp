@@ -42,7 +42,8 @@
 #include <vector>
 
 #include "app/game_app.h"
-#include "app/globals.h"
+#include "app/replay_deck.h"
+#include "view/view_globals.h"
 #include "app/side_panel.h"
 #include "assets/assets.h"
 #include "view/tile_graphics.h"
@@ -215,14 +216,15 @@ class TGame {
         // the fires and the animations do a real frame's work however fast the loop runs.
         platform::SetManualClock(1000000);
         app = std::make_unique<TGameApp>();
-        App = app.get();
         platform::OpenDisplay(platform::TDisplayOptions{.headless = true});
         app->LoadGameGraphics();
-        app->SetState(TGameApp::Playing);
+        // Play on whatever level Restart puts on screen, with nothing recorded: the frame
+        // measured is the game's and the drawing's, not the replay deck's.
+        app->BeginLevel();
+        app->GetDeck().Stop();
         Restart();
     }
     ~TGame() {
-        App = nullptr;
         app.reset();
         CurrentLevel.reset();
         BoardView.reset();

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "assets/assets.h"
+#include "view/view_globals.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "sim_runner.h"

@@ -20,7 +20,9 @@
 #include <vector>
 
 #include "app/game_app.h"
-#include "app/globals.h"
+#include "app/play/play_screen.h"
+#include "assets/assets.h"
+#include "view/view_globals.h"
 #include "app/play_snapshot.h"
 #include "app/rewind_store.h"
 #include "platform/files.h"
@@ -122,11 +124,13 @@ struct TRun {
         runner.Begin(LevelPath(which), 1);
         runner.RunFrames(frames);
     }
+    // The level's play, which the runner's application shows throughout.
+    TPlayScreen& Play() { return *runner.GetApp().GetPlay(); }
     TSimRunner runner;
 };
 
-void CountStates(benchmark::State& state) {
-    state.counters["states_kept"] = static_cast<double>(App->GetRewindStore().GetCount());
+void CountStates(benchmark::State& state, TRun& run) {
+    state.counters["states_kept"] = static_cast<double>(run.Play().GetRewindStore().GetCount());
 }
 
 // One second back (30 frames), from twenty seconds into the attempt; the second is played
@@ -134,7 +138,7 @@ void CountStates(benchmark::State& state) {
 void RewindOneSecond(benchmark::State& state) {
     TRun run(static_cast<int>(state.range(0)), 600);
     for (auto _ : state) {
-        if (!App->RewindFrames(30)) {
+        if (!run.Play().RewindFrames(30)) {
             state.SkipWithError("no attempt to rewind");
             break;
         }
@@ -142,7 +146,7 @@ void RewindOneSecond(benchmark::State& state) {
         run.runner.RunFrames(30);
         state.ResumeTiming();
     }
-    CountStates(state);
+    CountStates(state, run);
     state.SetLabel(state.range(0) == 0 ? "busiest shipped level" : "255x255, 200 robots");
 }
 
@@ -150,12 +154,12 @@ void RewindOneSecond(benchmark::State& state) {
 void RewindTenSeconds(benchmark::State& state) {
     TRun run(static_cast<int>(state.range(0)), 900);
     for (auto _ : state) {
-        App->RewindFrames(300);
+        run.Play().RewindFrames(300);
         state.PauseTiming();
         run.runner.RunFrames(300);
         state.ResumeTiming();
     }
-    CountStates(state);
+    CountStates(state, run);
     state.SetLabel(state.range(0) == 0 ? "busiest shipped level" : "255x255, 200 robots");
 }
 
@@ -165,7 +169,7 @@ void GameFrame(benchmark::State& state) {
     for (auto _ : state) {
         run.runner.RunFrames(1);
     }
-    CountStates(state);
+    CountStates(state, run);
     state.SetLabel(state.range(0) == 0 ? "busiest shipped level" : "255x255, 200 robots");
 }
 
@@ -182,7 +186,7 @@ void TenMinuteAttemptMemory(benchmark::State& state) {
         const size_t before = HeapInUse();
         TRun run(static_cast<int>(state.range(0)), 18000);
         const size_t after = HeapInUse();
-        const auto& store = App->GetRewindStore();
+        const auto& store = run.Play().GetRewindStore();
         state.counters["store_MB"] = static_cast<double>(store.GetBytes()) / (1 << 20);
         // Everything the run left allocated: the saved moments, and besides them the
         // application, the level being played (with its robot buckets) and the recording.

@@ -1,6 +1,6 @@
 // Program entry: read the command line, find the data, start the platform, build the
-// application, and run the fixed 30 Hz loop of update, draw and wait until the player
-// leaves through the closing screen (or closes the window). `botfield --edit [FILE]` starts
+// application, and run its frames on the fixed 30 Hz timer until the player leaves through
+// the closing screen (or closes the window). `botfield --edit [FILE]` starts
 // in the level editor.
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +10,8 @@
 #include "app/command_line.h"
 #include "app/data_folder.h"
 #include "app/game_app.h"
-#include "app/globals.h"
+#include "assets/assets.h"
+#include "view/view_globals.h"
 #include "app/level_set.h"
 #include "app/window_settings.h"
 #include "platform/clock.h"
@@ -83,21 +84,26 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     {
         TGameApp app;
-        App = &app;
         platform::TDisplayOptions options;
         options.fullscreen = window.GetFullscreen();
         options.windowWidth = window.GetWidth();
         options.windowHeight = window.GetHeight();
         app.SetDisplayOptions(options);
-        platform::TFrameTimer timer(30);
+        if (commandLine.edit) {
+            app.StartInEditorOnceLoaded(commandLine.editFile);
+        } else if (commandLine.level != 0) {
+            app.StartAtLevelOnceLoaded(commandLine.level);
+        }
         app.Init();
         // From here on the game's time is counted in frames, not read from the system: a
         // slow frame slows the game instead of making it jump, fast-forward can run frames
         // faster than the screen shows them, and a replay runs exactly as it was played.
         platform::SetManualClock(platform::Millis());
-        if (commandLine.edit) {
-            app.OpenEditor(commandLine.editFile);
-        } else if (commandLine.level != 0 && !app.StartAtLevel(commandLine.level)) {
+        platform::TFrameTimer timer(30);
+        while (app.RunFrame()) {
+            timer.Wait();
+        }
+        if (app.IsStartRefused()) {
             const std::string why = app.GetLevelSet().GetLevelError(commandLine.level);
             if (why.empty()) {
                 std::fprintf(stderr,
@@ -107,21 +113,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "botfield: level %d cannot be played: %s\n",
                              commandLine.level, why.c_str());
             }
-            platform::RequestQuit();
             exitCode = CommandLineExitCode;
-        }
-        while (!platform::IsQuitRequested()) {
-            platform::PumpEvents();
-            if (platform::IsQuitRequested()) {
-                break;
-            }
-            app.Update();
-            if (platform::IsQuitRequested()) {
-                break;
-            }
-            app.Draw();
-            timer.Wait();
-            platform::AdvanceFrameClock();
         }
         // What the player last chose (Alt+Enter, a resized window) is what the next run opens.
         if (exitCode == 0 && platform::IsDisplayOpen()) {
@@ -132,7 +124,6 @@ int main(int argc, char** argv) {
             window.SetSize(width, height);
             window.Save();
         }
-        App = nullptr;
     }
     CurrentLevel.reset();
     BoardView.reset();

@@ -6,12 +6,18 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/game_app.h"
-#include "app/globals.h"
+#include "assets/assets.h"
+#include "view/view_globals.h"
 #include "app/level_set.h"
+#include "app/play/play_screen.h"
+#include "app/screens/closing_screen.h"
+#include "app/screens/end_of_set_screen.h"
+#include "app/screens/selector_screen.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/program.h"
@@ -80,11 +86,9 @@ class TAppTest : public ::testing::Test {
         platform::ResetQuitRequest();
         platform::SetManualClock(1000000);
         app = std::make_unique<TGameApp>();
-        App = app.get();
     }
 
     void TearDown() override {
-        App = nullptr;
         app.reset();
         CurrentLevel.reset();
         BoardView.reset();
@@ -138,6 +142,20 @@ class TAppTest : public ::testing::Test {
         platform::ReleaseMouse(1);
     }
     TPlayer& Player() { return CurrentLevel->GetPlayer(); }
+    // The play screen on top; a test that expects play where there is none fails here.
+    TPlayScreen& PlayScreen() {
+        if (TPlayScreen* play = app->GetPlay()) {
+            return *play;
+        }
+        throw std::logic_error("no level is being played");
+    }
+    // What the closing screen on top says about leaving.
+    std::string ClosingNote() {
+        if (app->TopScreen() != TScreenId::Closing) {
+            throw std::logic_error("the closing screen is not shown");
+        }
+        return static_cast<TClosingScreen*>(app->Top())->Note();
+    }
 
     std::unique_ptr<TScopedDataDir> dataDir;
     std::unique_ptr<TGameApp> app;

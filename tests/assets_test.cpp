@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "view/view_globals.h"
 #include "platform/image.h"
 #include "assets/robot_frames.h"
 #include "scoped_data_dir.h"

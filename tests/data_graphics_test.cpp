@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "view/view_globals.h"
 #include "assets/robot_frames.h"
 #include "assets/assets.h"
 #include "assets/bitmap_font.h"

@@ -79,7 +79,7 @@ class EditorScreenTest : public app_fixture::TAppTest {
         ASSERT_EQ(Player().GetWon(), 1);
         platform::TypeChar('x');
         Frame();
-        ASSERT_EQ(app->GetState(), TGameApp::Editor);
+        ASSERT_EQ(app->TopScreen(), TScreenId::Editor);
     }
     void Point(int x, int y) {
         platform::MoveMouse(x, y);
@@ -118,14 +118,14 @@ TEST_F(EditorScreenTest, PlayTestRunsTheLevelAsItIsAndEscReturnsToTheEditorUncha
     const std::string source = Doc().SourceText();
     const size_t steps = Doc().UndoCount();
     Tap(KeyF5);
-    ASSERT_EQ(app->GetState(), TGameApp::Playing);
+    ASSERT_EQ(app->TopScreen(), TScreenId::Playing);
     EXPECT_TRUE(app->IsPlayTesting());
     EXPECT_EQ(CurrentLevel->GetName(), "Trial");
     EXPECT_EQ(Player().GetColumn(), 1);
     Tap(platform::KeyRightArrow);
     EXPECT_EQ(Player().GetColumn(), 2);
     Tap(platform::KeyEscape);
-    EXPECT_EQ(app->GetState(), TGameApp::Editor);
+    EXPECT_EQ(app->TopScreen(), TScreenId::Editor);
     EXPECT_FALSE(app->IsPlayTesting());
     EXPECT_EQ(Doc().SourceText(), source);
     EXPECT_EQ(Doc().UndoCount(), steps);
@@ -142,7 +142,7 @@ TEST_F(EditorScreenTest, AWonPlayTestLeavesTheProgressAloneAndAKeyReturns) {
     ASSERT_EQ(Player().GetWon(), 1);
     platform::TypeChar('x');
     Frame();
-    EXPECT_EQ(app->GetState(), TGameApp::Editor);
+    EXPECT_EQ(app->TopScreen(), TScreenId::Editor);
     EXPECT_NE(Editor().GetStatus().find("won"), std::string::npos);
     EXPECT_FALSE(app->GetProgress().FindCompletion(app->LevelNumber()).has_value());
 }
@@ -156,11 +156,11 @@ TEST_F(EditorScreenTest, AWonPlayTestSaysItGoesBackToTheEditorNotToTheNextLevel)
     Doc().Paint(2, 1, 1, TLevelDocument::ObjectExit);
     Tap(KeyF5);
     ASSERT_TRUE(app->IsPlayTesting());
-    EXPECT_EQ(TSidePanel::LevelNumberText(), "Play-test");
+    EXPECT_EQ(app->GetPanel().LevelNumberText(), "Play-test");
     Tap(platform::KeyRightArrow);
     ASSERT_EQ(Player().GetWon(), 1);
-    EXPECT_EQ(app->WinBannerTitle(), "Play-test: Trial");
-    for (const std::string& text : {app->WinBannerNote(), app->GetPanel().Message()}) {
+    EXPECT_EQ(PlayScreen().WinBannerTitle(), "Play-test: Trial");
+    for (const std::string& text : {PlayScreen().WinBannerNote(), app->GetPanel().Message()}) {
         EXPECT_NE(text.find("back to the editor"), std::string::npos) << text;
         EXPECT_NE(text.find("K "), std::string::npos) << text;
         EXPECT_EQ(text.find("next level"), std::string::npos) << text;
@@ -168,17 +168,17 @@ TEST_F(EditorScreenTest, AWonPlayTestSaysItGoesBackToTheEditorNotToTheNextLevel)
     }
     platform::TypeChar('x');
     Frame();
-    ASSERT_EQ(app->GetState(), TGameApp::Editor);
+    ASSERT_EQ(app->TopScreen(), TScreenId::Editor);
 
     // The set's own level, won in play, still speaks of the set.
     WriteLevels({LevelBytes("First", {"#####", "#@X.#", "#####"}), LevelBytes("Second", Room)});
     app->SetSkipSavePoint(1);
     app->BeginLevel();
-    EXPECT_EQ(TSidePanel::LevelNumberText(), "Level 1 of 2");
+    EXPECT_EQ(app->GetPanel().LevelNumberText(), "Level 1 of 2");
     Tap(platform::KeyRightArrow);
     ASSERT_EQ(Player().GetWon(), 1);
-    EXPECT_EQ(app->WinBannerTitle(), "Level 1: First");
-    EXPECT_EQ(app->WinBannerNote(), "Press any key to play level 2");
+    EXPECT_EQ(PlayScreen().WinBannerTitle(), "Level 1: First");
+    EXPECT_EQ(PlayScreen().WinBannerNote(), "Press any key to play level 2");
     EXPECT_EQ(app->GetPanel().Message(), TPlayer::ExitMessage);
 }
 
@@ -210,15 +210,15 @@ TEST_F(EditorScreenTest, APlayTestNeedsAStart) {
     WriteLevels({LevelBytes("Set Level", Room)});
     app->OpenEditor("");
     Tap(KeyF5);
-    EXPECT_EQ(app->GetState(), TGameApp::Editor);
+    EXPECT_EQ(app->TopScreen(), TScreenId::Editor);
     EXPECT_NE(Editor().GetStatus().find("no start"), std::string::npos);
 }
 
 TEST_F(EditorScreenTest, TheSelectorEditsACopyAndF8AddsALevelToTheSet) {
     WriteLevels({LevelBytes("Set Level", Room)});
-    app->SetState(TGameApp::LevelSelector);
+    app->ShowScreenForTest(TScreenId::LevelSelector);
     Tap('E');
-    ASSERT_EQ(app->GetState(), TGameApp::Editor);
+    ASSERT_EQ(app->TopScreen(), TScreenId::Editor);
     EXPECT_EQ(Doc().GetName(), "Set Level");
     EXPECT_EQ(Editor().GetPath(), "mylevels/01-copy.lvl");
     Doc().SetName("Second Room");
@@ -231,21 +231,21 @@ TEST_F(EditorScreenTest, TheSelectorEditsACopyAndF8AddsALevelToTheSet) {
     EXPECT_EQ(app->GetLevelSet().GetLevel(1)->GetName(), "Set Level");
     // Esc goes back to the selector it came from (nothing is unsaved after Ctrl+S).
     Tap(platform::KeyEscape);
-    EXPECT_EQ(app->GetState(), TGameApp::LevelSelector);
+    EXPECT_EQ(app->TopScreen(), TScreenId::LevelSelector);
 }
 
 TEST_F(EditorScreenTest, LeavingWithUnsavedChangesAsksFirst) {
     OpenSmallLevel();
     Doc().SetName("Unsaved");
     Tap(platform::KeyEscape);
-    EXPECT_EQ(app->GetState(), TGameApp::Editor);
+    EXPECT_EQ(app->TopScreen(), TScreenId::Editor);
     platform::TypeChar('n');  // any other key stays
     Frame();
-    EXPECT_EQ(app->GetState(), TGameApp::Editor);
+    EXPECT_EQ(app->TopScreen(), TScreenId::Editor);
     Tap(platform::KeyEscape);
     platform::TypeChar(27);
     Frame();
-    EXPECT_EQ(app->GetState(), TGameApp::Menu);
+    EXPECT_EQ(app->TopScreen(), TScreenId::Menu);
 }
 
 // The strip under the board names what the pointer is over, the player's start too, and
@@ -559,15 +559,15 @@ TEST_F(EditorDrawingTest, F8BringsTheKeptSolutionToTheSelector) {
     // Back to level 3, and from the selector to its solution.
     app->PreviousLevel();
     ASSERT_TRUE(offered(3));
-    app->SetState(TGameApp::LevelSelector);
+    app->ShowScreenForTest(TScreenId::LevelSelector);
     app->Draw();
     const THotspot& show = selector.GetSolutionButton();
     Click(show.GetX() + 10, show.GetY() + 10);
-    for (int i = 0; i < 200 && app->GetState() != TGameApp::Playing; ++i) {
+    for (int i = 0; i < 200 && app->TopScreen() != TScreenId::Playing; ++i) {
         Frame();
         app->Draw();
     }
-    ASSERT_EQ(app->GetState(), TGameApp::Playing);
+    ASSERT_EQ(app->TopScreen(), TScreenId::Playing);
     ASSERT_TRUE(app->IsWatching());
     EXPECT_EQ(CurrentLevel->GetName(), "New Level");
     for (int i = 0; i < 600 && !app->GetDeck().IsAtEnd(); ++i) {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/flyovers.h"
+#include "app/level_selector.h"
 #include "app/command_palette.h"
 #include "app/help_screens.h"
 #include "app/screen_effect.h"
@@ -55,17 +56,17 @@ TEST_F(GameAppTest, ATapMovesAtOnceAndAHeldKeyRepeatsAfterMoreThan150ms) {
 // but for two seconds at most.
 TEST_F(GameAppTest, TheClosingScreenIgnoresKeysAndClicksForTwoSecondsAndSaysSo) {
     app->EnterClosing();
-    EXPECT_EQ(app->GetState(), TGameApp::Closing);
-    EXPECT_EQ(app->ClosingNote(), "Any key will end the game in 2 s");
+    EXPECT_EQ(app->TopScreen(), TScreenId::Closing);
+    EXPECT_EQ(ClosingNote(), "Any key will end the game in 2 s");
     Frames(40);  // 1.32 s
-    EXPECT_EQ(app->ClosingNote(), "Any key will end the game in 1 s");
+    EXPECT_EQ(ClosingNote(), "Any key will end the game in 1 s");
     platform::TypeChar('a');
     Click(10, 10);
     EXPECT_FALSE(platform::IsQuitRequested());
     // Nothing pressed before the two seconds counts afterwards.
     Frames(25);
     EXPECT_FALSE(platform::IsQuitRequested());
-    EXPECT_EQ(app->ClosingNote(), "Press any key or click to leave Botfield");
+    EXPECT_EQ(ClosingNote(), "Press any key or click to leave Botfield");
     platform::TypeChar('a');
     Frame();
     EXPECT_TRUE(platform::IsQuitRequested());
@@ -107,9 +108,9 @@ TEST_F(GameAppTest, RWhileDeadRestartsFromTheSavePointWithMessageClearedAndDrawe
     app->SetSkipSavePoint(0);
     app->BeginLevel();
     ASSERT_EQ(Player().GetColumn(), 5);
-    app->Walk(4);
+    PlayScreen().Walk(4);
     Player().Die(*CurrentLevel);
-    app->HandleLevelEvents();
+    PlayScreen().HandleLevelEvents();
     ASSERT_EQ(Player().GetDead(), 1);
     ASSERT_FALSE(app->GetPanel().Message().empty());
     Tap(KeyR);
@@ -215,7 +216,7 @@ TEST_F(GameAppTest, WhileDeadOnlyRestartActs) {
     WriteLevels({LevelBytes("Room", OpenRoom)});
     Play();
     Player().Die(*CurrentLevel);
-    app->HandleLevelEvents();
+    PlayScreen().HandleLevelEvents();
     Tap(KeyRightArrow);
     Tap(KeySpace);
     EXPECT_EQ(Player().GetColumn(), 2);
@@ -227,7 +228,7 @@ TEST_F(GameAppTest, AfterTheExitATypedKeyStartsTheNextLevel) {
     WriteLevels({LevelBytes("First", OpenRoom), LevelBytes("Second", OpenRoom)});
     Play();
     Player().Win(*CurrentLevel);
-    app->HandleLevelEvents();
+    PlayScreen().HandleLevelEvents();
     ASSERT_EQ(Player().GetWon(), 1);
     Tap(KeyRightArrow);  // arrows type nothing
     EXPECT_EQ(app->LevelNumber(), 1);
@@ -235,7 +236,7 @@ TEST_F(GameAppTest, AfterTheExitATypedKeyStartsTheNextLevel) {
     Frame();
     EXPECT_EQ(app->LevelNumber(), 2);
     EXPECT_EQ(CurrentLevel->GetName(), "Second");
-    EXPECT_EQ(app->GetState(), TGameApp::Playing);
+    EXPECT_EQ(app->TopScreen(), TScreenId::Playing);
     EXPECT_EQ(Player().GetWon(), 0);
 }
 
@@ -247,16 +248,16 @@ TEST_F(GameAppTest, AfterTheLastLevelTheEndOfSetScreenLeadsToTheSelector) {
     Play();
     const TLevel* played = CurrentLevel.get();
     Player().Win(*CurrentLevel);
-    app->HandleLevelEvents();
+    PlayScreen().HandleLevelEvents();
     platform::TypeChar('x');
     Frame();
-    EXPECT_EQ(app->GetState(), TGameApp::EndOfSet);
-    EXPECT_EQ(app->CompletedLevels(), 0);  // Win alone stores nothing; the exit cell does
+    EXPECT_EQ(app->TopScreen(), TScreenId::EndOfSet);
+    EXPECT_EQ(CountCompletedLevels(app->GetLevelSet(), app->GetProgress()), 0);  // Win alone stores nothing; the exit cell does
     Frame();
-    EXPECT_EQ(app->GetState(), TGameApp::EndOfSet);
+    EXPECT_EQ(app->TopScreen(), TScreenId::EndOfSet);
     platform::TypeChar('y');
     Frame();
-    EXPECT_EQ(app->GetState(), TGameApp::LevelSelector);
+    EXPECT_EQ(app->TopScreen(), TScreenId::LevelSelector);
     EXPECT_EQ(app->GetSelector().GetMode(), 1);
     EXPECT_NE(CurrentLevel.get(), played);
     EXPECT_EQ(CurrentLevel->GetName(), "Only");
@@ -267,18 +268,18 @@ TEST_F(GameAppTest, AfterTheLastLevelTheEndOfSetScreenLeadsToTheSelector) {
 TEST_F(GameAppTest, TheEndOfSetScreenSaysSetCompleteOnlyWhenEveryLevelIs) {
     WriteLevels({LevelBytes("A", OpenRoom), LevelBytes("B", OpenRoom), LevelBytes("C", OpenRoom)});
     app->GetProgress().SetCompletion(3, 1);
-    std::vector<std::string> lines = app->EndOfSetLines();
+    std::vector<std::string> lines = TEndOfSetScreen::Lines(app->GetServices());
     EXPECT_EQ(lines[0], "END OF THE SET");
     EXPECT_NE(lines[2].find("1 of 3 levels completed: 2 are left"), std::string::npos) << lines[2];
     app->GetProgress().SetCompletion(1, 1);
-    app->SetState(TGameApp::EndOfSet);
+    app->ShowScreenForTest(TScreenId::EndOfSet);
     platform::TypeChar('x');
     Frame();
-    ASSERT_EQ(app->GetState(), TGameApp::LevelSelector);
+    ASSERT_EQ(app->TopScreen(), TScreenId::LevelSelector);
     EXPECT_EQ(app->LevelNumber(), 2);
     EXPECT_EQ(CurrentLevel->GetName(), "B");
     app->GetProgress().SetCompletion(2, 1);
-    lines = app->EndOfSetLines();
+    lines = TEndOfSetScreen::Lines(app->GetServices());
     EXPECT_EQ(lines[0], "SET COMPLETE");
     EXPECT_NE(lines[2].find("all 3"), std::string::npos) << lines[2];
 }
@@ -354,10 +355,10 @@ TEST_F(GameAppTest, APanelButtonClickDoesOneThing) {
         const TLevel* before = CurrentLevel.get();
         Click(c.x, 20);
         if (c.toMenu) {
-            EXPECT_EQ(app->GetState(), TGameApp::Menu) << c.x;
+            EXPECT_EQ(app->TopScreen(), TScreenId::Menu) << c.x;
             EXPECT_EQ(app->GetSkipSavePoint(), 0) << c.x;
         } else {
-            EXPECT_EQ(app->GetState(), TGameApp::Playing) << c.x;
+            EXPECT_EQ(app->TopScreen(), TScreenId::Playing) << c.x;
             EXPECT_NE(CurrentLevel.get(), before) << c.x << ": the level restarts";
         }
         platform::MoveMouse(0, 0);
@@ -371,9 +372,9 @@ TEST_F(GameAppTest, WhileDeadTheMenuButtonLeavesForTheMenu) {
     WriteLevels({LevelBytes("Room", OpenRoom)});
     Play();
     Player().Die(*CurrentLevel);
-    app->HandleLevelEvents();
+    PlayScreen().HandleLevelEvents();
     Click(830, 20);
-    EXPECT_EQ(app->GetState(), TGameApp::Menu);
+    EXPECT_EQ(app->TopScreen(), TScreenId::Menu);
     EXPECT_EQ(app->GetEffect().IsFinished(), 1) << "the death static stops with the level";
     EXPECT_EQ(Player().GetDead(), 0) << "the level is read afresh";
 }
@@ -388,7 +389,7 @@ TEST_F(GameAppTest, EveryWayOutOfAPausedLevelClosesTheDrawer) {
         {"next level",
          [this] {
              app->GetLevelSet().Next();
-             app->RestartLevel();
+             PlayScreen().RestartLevel();
          }},
         {"selector after the last level", [this] { app->ToSelector(); }},
     };
@@ -417,45 +418,45 @@ TEST_F(GameAppTest, PlayingTheLastLevelAgainStartsWithAnEmptyMessage) {
     WriteLevels({LevelBytes("Only", OpenRoom)});
     Play();
     Player().Win(*CurrentLevel);
-    app->HandleLevelEvents();
+    PlayScreen().HandleLevelEvents();
     ASSERT_FALSE(app->GetPanel().Message().empty());
     platform::TypeChar('x');
     Frame();
     // The last level leads to the end-of-set screen, and a key from there to the selector.
-    ASSERT_EQ(app->GetState(), TGameApp::EndOfSet);
+    ASSERT_EQ(app->TopScreen(), TScreenId::EndOfSet);
     platform::TypeChar('x');
     Frame();
-    ASSERT_EQ(app->GetState(), TGameApp::LevelSelector);
+    ASSERT_EQ(app->TopScreen(), TScreenId::LevelSelector);
     Play();
     EXPECT_TRUE(app->GetPanel().Message().empty());
 }
 
 TEST_F(GameAppTest, MainMenuButtonsReactOnlyInsideTheirRectangles) {
     Click(500, 410);  // on the Exit picture, above its rectangle
-    EXPECT_EQ(app->GetState(), TGameApp::Menu);
+    EXPECT_EQ(app->TopScreen(), TScreenId::Menu);
     Click(500, 480);
-    EXPECT_EQ(app->GetState(), TGameApp::Closing);
+    EXPECT_EQ(app->TopScreen(), TScreenId::Closing);
 }
 
 TEST_F(GameAppTest, MenuButtonsAndEscapeLeadToTheirScreens) {
     struct TCase {
         int x, y;
-        int state;
+        TScreenId state;
     };
-    for (const TCase& c : {TCase{500, 180, TGameApp::LevelSelector},
-                           TCase{500, 270, TGameApp::Options}, TCase{500, 350, TGameApp::Help}}) {
-        app->SetState(TGameApp::Menu);
+    for (const TCase& c : {TCase{500, 180, TScreenId::LevelSelector},
+                           TCase{500, 270, TScreenId::Options}, TCase{500, 350, TScreenId::Help}}) {
+        app->ShowScreenForTest(TScreenId::Menu);
         Click(c.x, c.y);
-        EXPECT_EQ(app->GetState(), c.state);
+        EXPECT_EQ(app->TopScreen(), c.state);
         Tap(KeyEscape);
-        EXPECT_EQ(app->GetState(), TGameApp::Menu) << "Escape leaves state " << c.state;
+        EXPECT_EQ(app->TopScreen(), TScreenId::Menu) << "Escape leaves screen " << static_cast<int>(c.state);
     }
     Tap(KeyEscape);
-    EXPECT_EQ(app->GetState(), TGameApp::Closing);
+    EXPECT_EQ(app->TopScreen(), TScreenId::Closing);
 }
 
 TEST_F(GameAppTest, OptionsToggleMusicAndWriteTheSettingsAtOnce) {
-    app->SetState(TGameApp::Options);
+    app->ShowScreenForTest(TScreenId::Options);
     ASSERT_EQ(app->GetSettings().GetMusic(), 1);
     Click(500, 190);
     EXPECT_EQ(app->GetSettings().GetMusic(), 0);
@@ -473,7 +474,7 @@ TEST_F(GameAppTest, OptionsToggleMusicAndWriteTheSettingsAtOnce) {
     Click(500, 370);
     EXPECT_TRUE(app->GetFlyovers().IsEnabled());
     Click(500, 465);
-    EXPECT_EQ(app->GetState(), TGameApp::Menu);
+    EXPECT_EQ(app->TopScreen(), TScreenId::Menu);
 }
 
 // Running fast showed nothing on screen, while rewinding said so; paused play lists the keys
@@ -482,29 +483,29 @@ TEST_F(GameAppTest, TheStripAtTheBoardsFootSaysFastRewindingOrThePausedKeys) {
     WriteLevels({LevelBytes("Room", OpenRoom)});
     Play();
     Frames(10);
-    EXPECT_EQ(app->StripText(), "") << "plain play keeps the whole board";
+    EXPECT_EQ(PlayScreen().StripText(), "") << "plain play keeps the whole board";
     platform::PressKey(platform::KeyF);
     Frame();
-    EXPECT_EQ(app->StripText().rfind(">> FAST", 0), 0u) << app->StripText();
+    EXPECT_EQ(PlayScreen().StripText().rfind(">> FAST", 0), 0u) << PlayScreen().StripText();
     platform::ReleaseKey(platform::KeyF);
     Frame();
-    EXPECT_EQ(app->StripText(), "");
+    EXPECT_EQ(PlayScreen().StripText(), "");
     platform::PressKey(platform::KeyBackspace);
     Frame();
-    EXPECT_EQ(app->StripText().rfind("<< REWINDING", 0), 0u) << app->StripText();
+    EXPECT_EQ(PlayScreen().StripText().rfind("<< REWINDING", 0), 0u) << PlayScreen().StripText();
     platform::ReleaseKey(platform::KeyBackspace);
     Frame();
     Tap(KeySpace);
     platform::PressKey(platform::KeyF);  // paused, the board stands still: nothing runs fast
     Frame();
-    const std::string paused = app->StripText();
+    const std::string paused = PlayScreen().StripText();
     for (const char* key : {"Space", "Tab, Backspace", "Arrows: scroll", "Enter"}) {
         EXPECT_NE(paused.find(key), std::string::npos) << key << " in " << paused;
     }
 }
 
 TEST_F(GameAppTest, HelpPagesStopAtTheEndsAndRememberThePage) {
-    app->SetState(TGameApp::Help);
+    app->ShowScreenForTest(TScreenId::Help);
     Click(60, 590);  // previous, not active on page 1
     EXPECT_EQ(app->GetHelp().GetPage(), 1);
     for (int i = 0; i < TAssets::HelpPageCount; ++i) {
@@ -516,9 +517,9 @@ TEST_F(GameAppTest, HelpPagesStopAtTheEndsAndRememberThePage) {
     Click(60, 590);
     EXPECT_EQ(app->GetHelp().GetPage(), 4);
     Click(500, 700);  // menu
-    EXPECT_EQ(app->GetState(), TGameApp::Menu);
+    EXPECT_EQ(app->TopScreen(), TScreenId::Menu);
     Click(500, 350);
-    EXPECT_EQ(app->GetState(), TGameApp::Help);
+    EXPECT_EQ(app->TopScreen(), TScreenId::Help);
     EXPECT_EQ(app->GetHelp().GetPage(), 4);
 }
 
@@ -640,8 +641,8 @@ TEST_F(PausedDrawingTest, DrawnWhileSomethingChangesOrMovesAndOnceASecondOtherwi
         drawn += d != TDrawn::Nothing ? 1 : 0;
         wholes += d == TDrawn::Whole ? 1 : 0;
     }
-    EXPECT_GE(drawn, 2000 / (TGameApp::PausedStaticFrameMs + 34));
-    EXPECT_LE(drawn, 2000 / TGameApp::PausedStaticFrameMs + 1);
+    EXPECT_GE(drawn, 2000 / (TPlayScreen::PausedStaticFrameMs + 34));
+    EXPECT_LE(drawn, 2000 / TPlayScreen::PausedStaticFrameMs + 1);
     EXPECT_LE(wholes, 3) << "the static redraws the panel; the board once a second";
 }
 
@@ -692,7 +693,7 @@ TEST_F(PausedDrawingTest, APausedReplayIsDrawnOnlyWhenItChanges) {
     platform::PressKey(KeySpace);
     Frame();
     platform::ReleaseKey(KeySpace);
-    ASSERT_TRUE(app->IsWatchPaused());
+    ASSERT_TRUE(PlayScreen().IsWatchPaused());
     DrawnFrames(5);
     EXPECT_NEAR(DrawnFrames(90), 3, 1) << "three seconds paused: once a second";
     DrawnFrames(35);
@@ -706,7 +707,7 @@ TEST_F(PausedDrawingTest, APausedReplayIsDrawnOnlyWhenItChanges) {
     platform::PressKey(KeySpace);
     Frame();
     platform::ReleaseKey(KeySpace);
-    ASSERT_FALSE(app->IsWatchPaused());
+    ASSERT_FALSE(PlayScreen().IsWatchPaused());
     EXPECT_EQ(DrawnFrames(10), 10) << "going on, every frame again";
     int guard = 0;
     while (!app->GetDeck().IsAtEnd() && guard++ < 200) {
@@ -764,17 +765,17 @@ TEST_F(WinBannerTest, StaysUpAfterACharacterTypedEarlierOrFHeldThroughTheWin) {
             frame();
         }
         EXPECT_EQ(app->LevelNumber(), 1);
-        EXPECT_TRUE(app->IsWinBannerShown());
+        EXPECT_TRUE(PlayScreen().IsWinBannerShown());
         platform::ReleaseKey(platform::KeyF);
         Frames(3);
-        EXPECT_TRUE(app->IsWinBannerShown()) << "letting go of F is no key typed";
+        EXPECT_TRUE(PlayScreen().IsWinBannerShown()) << "letting go of F is no key typed";
         // A key pressed now moves on, F too.
         platform::PressKey(platform::KeyF);
         platform::TypeChar('f');
         Frame();
         platform::ReleaseKey(platform::KeyF);
         EXPECT_EQ(app->LevelNumber(), 2);
-        EXPECT_FALSE(app->IsWinBannerShown());
+        EXPECT_FALSE(PlayScreen().IsWinBannerShown());
         EXPECT_EQ(Player().GetWon(), 0);
     }
 }
@@ -810,7 +811,7 @@ class PausedScrollTest : public app_fixture::TAppTest {
 };
 
 TEST_F(PausedScrollTest, TheViewScrollsFarEnoughToShowTheLastRowAboveTheStrip) {
-    ASSERT_FALSE(app->StripText().empty());
+    ASSERT_FALSE(PlayScreen().StripText().empty());
     platform::PressKey(platform::KeyDownArrow);
     Frames(100);
     platform::ReleaseKey(platform::KeyDownArrow);

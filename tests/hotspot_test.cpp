@@ -34,7 +34,8 @@ TEST(Hotspot, ThePictureOutsideTheRectangleIsNotSensitive) {
 
 }  // namespace
 
-#include "app/globals.h"
+#include "assets/assets.h"
+#include "view/view_globals.h"
 #include "platform/graphics.h"
 #include "test_support.h"
 #include "view/board_view.h"

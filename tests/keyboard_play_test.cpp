@@ -50,12 +50,12 @@ class KeyboardPlay : public app_fixture::TAppTest {
 
 TEST_F(KeyboardPlay, TheMenuOptionsAndHelpAreWorkedWithArrowsEnterAndEscape) {
     WriteLevels({LevelBytes("One", Room)});
-    ASSERT_EQ(app->GetState(), TGameApp::Menu);
+    ASSERT_EQ(app->TopScreen(), TScreenId::Menu);
     Key(KeyEnter);  // the first key only shows the focus, on Play
-    EXPECT_EQ(app->GetState(), TGameApp::Menu);
+    EXPECT_EQ(app->TopScreen(), TScreenId::Menu);
     Key(KeyDownArrow);  // Options
     Key(KeyEnter);
-    ASSERT_EQ(app->GetState(), TGameApp::Options);
+    ASSERT_EQ(app->TopScreen(), TScreenId::Options);
 
     // Options: music, sound, back. Pressing music switches it off and saves at once.
     Key(KeyTab);
@@ -66,13 +66,13 @@ TEST_F(KeyboardPlay, TheMenuOptionsAndHelpAreWorkedWithArrowsEnterAndEscape) {
     Key(KeyEnter);
     EXPECT_EQ(app->GetSettings().GetMusic(), 1);
     Key(KeyEscape);
-    ASSERT_EQ(app->GetState(), TGameApp::Menu);
+    ASSERT_EQ(app->TopScreen(), TScreenId::Menu);
 
     // Help: Down twice from Options is Help. Left and Right turn the pages; Tab walks the
     // buttons, and Next pages on too. Escape goes back.
     Key(KeyDownArrow);
     Key(KeyEnter);
-    ASSERT_EQ(app->GetState(), TGameApp::Help);
+    ASSERT_EQ(app->TopScreen(), TScreenId::Help);
     Key(KeyRightArrow);
     Key(KeyRightArrow);
     Key(KeyLeftArrow);
@@ -95,7 +95,7 @@ TEST_F(KeyboardPlay, TheMenuOptionsAndHelpAreWorkedWithArrowsEnterAndEscape) {
     Key(KeyPageDown);
     EXPECT_EQ(app->GetHelp().GetPage(), 2);
     Key(KeyEscape);
-    EXPECT_EQ(app->GetState(), TGameApp::Menu);
+    EXPECT_EQ(app->TopScreen(), TScreenId::Menu);
 
     // The mouse moved since the menu was left: the first key shows its focus again on Help,
     // and Up from there goes round to Options, Play, then Exit.
@@ -104,12 +104,12 @@ TEST_F(KeyboardPlay, TheMenuOptionsAndHelpAreWorkedWithArrowsEnterAndEscape) {
     Key(KeyUpArrow);
     Key(KeyUpArrow);
     Key(KeyEnter);
-    EXPECT_EQ(app->GetState(), TGameApp::Closing);
+    EXPECT_EQ(app->TopScreen(), TScreenId::Closing);
 }
 
 TEST_F(KeyboardPlay, TheSelectorStepsThroughLevelsAndStartsOne) {
     WriteLevels({LevelBytes("One", Room), LevelBytes("Two", Room), LevelBytes("Three", Room)});
-    app->SetState(TGameApp::LevelSelector);
+    app->ShowScreenForTest(TScreenId::LevelSelector);
     Key(KeyTab);  // Menu
     Key(KeyTab);  // Play
     Key(KeyTab);  // Next
@@ -134,20 +134,20 @@ TEST_F(KeyboardPlay, APausedPlayerLaysACommandWithThePaletteAndTheCellCursor) {
     WriteLevels({LevelBytes("One", Room, RightStock(2))});
     Play();
     Pause();
-    EXPECT_EQ(app->GetCommandCursor().GetPlace(), TCommandCursor::Off);
+    EXPECT_EQ(PlayScreen().GetCommandCursor().GetPlace(), TCommandCursor::Off);
 
     Key(KeyEnter);  // the palette focus, on the first command the level has
-    ASSERT_EQ(app->GetCommandCursor().GetPlace(), TCommandCursor::Palette);
-    EXPECT_EQ(app->GetCommandCursor().GetKind(), 2);
+    ASSERT_EQ(PlayScreen().GetCommandCursor().GetPlace(), TCommandCursor::Palette);
+    EXPECT_EQ(PlayScreen().GetCommandCursor().GetKind(), 2);
     // The strip at the board's foot stays, with the cursor's own keys.
-    EXPECT_NE(app->StripText().find("Enter: take"), std::string::npos) << app->StripText();
+    EXPECT_NE(PlayScreen().StripText().find("Enter: take"), std::string::npos) << PlayScreen().StripText();
     Key(KeyEnter);  // take it
     ASSERT_NE(Palette().GetHeld(), nullptr);
     EXPECT_EQ(CurrentLevel->GetCommandStock(2), 1);
-    ASSERT_EQ(app->GetCommandCursor().GetPlace(), TCommandCursor::Board);
-    EXPECT_NE(app->StripText().find("Enter: drop"), std::string::npos) << app->StripText();
+    ASSERT_EQ(PlayScreen().GetCommandCursor().GetPlace(), TCommandCursor::Board);
+    EXPECT_NE(PlayScreen().StripText().find("Enter: drop"), std::string::npos) << PlayScreen().StripText();
     // The cursor starts on the player's cell, (2, 2).
-    EXPECT_EQ(app->GetCommandCursor().GetCellX(), 2);
+    EXPECT_EQ(PlayScreen().GetCommandCursor().GetCellX(), 2);
     Key(KeyRightArrow);
     Key(KeyRightArrow);
     Key(KeyDownArrow);
@@ -156,7 +156,7 @@ TEST_F(KeyboardPlay, APausedPlayerLaysACommandWithThePaletteAndTheCellCursor) {
     const TCommandTile* tile = CurrentLevel->GetCommandTiles().FindAt(4, 3);
     ASSERT_NE(tile, nullptr);
     EXPECT_EQ(tile->GetCommand(), 2);
-    EXPECT_EQ(app->GetCommandCursor().GetPlace(), TCommandCursor::Palette);
+    EXPECT_EQ(PlayScreen().GetCommandCursor().GetPlace(), TCommandCursor::Palette);
 
     // Taken again and put back with Escape: the stock is whole again.
     Key(KeyEnter);
@@ -164,16 +164,16 @@ TEST_F(KeyboardPlay, APausedPlayerLaysACommandWithThePaletteAndTheCellCursor) {
     Key(KeyEscape);
     EXPECT_EQ(Palette().GetHeld(), nullptr);
     EXPECT_EQ(CurrentLevel->GetCommandStock(2), 1);
-    EXPECT_EQ(app->GetState(), TGameApp::Playing);
+    EXPECT_EQ(app->TopScreen(), TScreenId::Playing);
 
     // Escape with nothing carried puts the cursor away: the arrows scroll the view again,
     // and the next Escape asks before it is the panel's Menu button.
     Key(KeyEscape);
-    EXPECT_EQ(app->GetCommandCursor().GetPlace(), TCommandCursor::Off);
+    EXPECT_EQ(PlayScreen().GetCommandCursor().GetPlace(), TCommandCursor::Off);
     Key(KeyEscape);
-    EXPECT_EQ(app->GetQuestion(), TGameApp::TQuestion::Leave);
+    EXPECT_EQ(PlayScreen().GetQuestion(), TPlayScreen::TQuestion::Leave);
     Key(KeyEnter);
-    EXPECT_EQ(app->GetState(), TGameApp::Menu);
+    EXPECT_EQ(app->TopScreen(), TScreenId::Menu);
 }
 
 TEST_F(KeyboardPlay, TheCellCursorStaysOnTheBoardAndTheViewFollowsIt) {
@@ -185,23 +185,23 @@ TEST_F(KeyboardPlay, TheCellCursorStaysOnTheBoardAndTheViewFollowsIt) {
     Pause();
     Key(KeyEnter);
     Key(KeyTab);  // to the board
-    ASSERT_EQ(app->GetCommandCursor().GetPlace(), TCommandCursor::Board);
+    ASSERT_EQ(PlayScreen().GetCommandCursor().GetPlace(), TCommandCursor::Board);
     for (int i = 0; i < 5; ++i) {
         Key(KeyLeftArrow);
         Key(KeyUpArrow);
     }
-    EXPECT_EQ(app->GetCommandCursor().GetCellX(), 0);
-    EXPECT_EQ(app->GetCommandCursor().GetCellY(), 0);
+    EXPECT_EQ(PlayScreen().GetCommandCursor().GetCellX(), 0);
+    EXPECT_EQ(PlayScreen().GetCommandCursor().GetCellY(), 0);
     // Held: one cell at once, then one every time more than 100 ms have passed.
     PressKey(KeyRightArrow);
     for (int i = 0; i < 200; ++i) {
         Frame();
-        EXPECT_GE(app->GetCommandCursor().CellScreenX(), 0);
-        EXPECT_LE(app->GetCommandCursor().CellScreenX() + 48, 768);
+        EXPECT_GE(PlayScreen().GetCommandCursor().CellScreenX(), 0);
+        EXPECT_LE(PlayScreen().GetCommandCursor().CellScreenX() + 48, 768);
     }
     ReleaseKey(KeyRightArrow);
     // The last column, with the view scrolled as far as it goes.
-    EXPECT_EQ(app->GetCommandCursor().GetCellX(), 39);
+    EXPECT_EQ(PlayScreen().GetCommandCursor().GetCellX(), 39);
     EXPECT_EQ(BoardView->GetFirstColumn(), 24);
 }
 
@@ -221,9 +221,9 @@ TEST_F(KeyboardPlay, EscapeAsksBeforeLeavingAndTheLevelWaitsForTheAnswer) {
         Play();
         Frames(10);
         press(KeyEscape);
-        ASSERT_EQ(app->GetState(), TGameApp::Playing);
-        ASSERT_EQ(app->GetQuestion(), TGameApp::TQuestion::Leave);
-        EXPECT_EQ(app->QuestionTitle(), "LEAVE THE LEVEL?");
+        ASSERT_EQ(app->TopScreen(), TScreenId::Playing);
+        ASSERT_EQ(PlayScreen().GetQuestion(), TPlayScreen::TQuestion::Leave);
+        EXPECT_EQ(PlayScreen().QuestionTitle(), "LEAVE THE LEVEL?");
         EXPECT_NE(Player().GetPaused(), 0) << "the level waits for the answer";
         const int64_t boardTime = CurrentLevel->Now();
         press(KeyRightArrow);  // no order to the game meanwhile
@@ -231,15 +231,19 @@ TEST_F(KeyboardPlay, EscapeAsksBeforeLeavingAndTheLevelWaitsForTheAnswer) {
         EXPECT_EQ(CurrentLevel->Now(), boardTime);
         EXPECT_EQ(Player().GetColumn(), 2);
         press(KeyEscape);  // stay
-        EXPECT_EQ(app->GetQuestion(), TGameApp::TQuestion::None);
+        EXPECT_EQ(PlayScreen().GetQuestion(), TPlayScreen::TQuestion::None);
         EXPECT_EQ(Player().GetPaused(), 0) << "and runs on";
         EXPECT_EQ(Player().GetColumn(), 2);
         Frames(3);
         EXPECT_GT(CurrentLevel->Now(), boardTime);
         press(KeyEscape);
         press(KeyEnter);  // leave
-        EXPECT_EQ(app->GetState(), TGameApp::Menu);
-        EXPECT_EQ(app->GetQuestion(), TGameApp::TQuestion::None);
+        EXPECT_EQ(app->TopScreen(), TScreenId::Menu);
+        // The question went with the level's play: the next play starts without it.
+        EXPECT_EQ(app->GetPlay(), nullptr);
+        Play();
+        EXPECT_EQ(PlayScreen().GetQuestion(), TPlayScreen::TQuestion::None);
+        app->BackToMenu();
     }
 }
 
@@ -255,13 +259,13 @@ TEST_F(KeyboardPlay, EscapeFirstPutsBackACommandPickedUpWithTheMouse) {
     Key(KeyEscape);
     EXPECT_EQ(Palette().GetHeld(), nullptr);
     EXPECT_EQ(CurrentLevel->GetCommandStock(2), 2);
-    EXPECT_EQ(app->GetQuestion(), TGameApp::TQuestion::None);
-    EXPECT_EQ(app->GetState(), TGameApp::Playing);
+    EXPECT_EQ(PlayScreen().GetQuestion(), TPlayScreen::TQuestion::None);
+    EXPECT_EQ(app->TopScreen(), TScreenId::Playing);
     // Asked while paused, staying leaves the game paused, drawer and all.
     Key(KeyEscape);
-    ASSERT_EQ(app->GetQuestion(), TGameApp::TQuestion::Leave);
+    ASSERT_EQ(PlayScreen().GetQuestion(), TPlayScreen::TQuestion::Leave);
     Key(KeyEscape);
-    EXPECT_EQ(app->GetQuestion(), TGameApp::TQuestion::None);
+    EXPECT_EQ(PlayScreen().GetQuestion(), TPlayScreen::TQuestion::None);
     EXPECT_NE(Player().GetPaused(), 0);
     EXPECT_EQ(app->GetPanel().GetDrawerY(), 285);
 }
@@ -273,27 +277,27 @@ TEST_F(KeyboardPlay, RRestartsAtOnceInTheFirstSecondsAndAsksAfterThem) {
     Frames(20);
     const TLevel* first = CurrentLevel.get();
     Key(KeyR);
-    EXPECT_EQ(app->GetQuestion(), TGameApp::TQuestion::None);
+    EXPECT_EQ(PlayScreen().GetQuestion(), TPlayScreen::TQuestion::None);
     EXPECT_NE(CurrentLevel.get(), first) << "restarted at once";
     EXPECT_EQ(Player().GetColumn(), 2);
 
     Key(KeyRightArrow);
-    Frames(static_cast<int>(TGameApp::RestartAsksAfterFrames));
+    Frames(static_cast<int>(TPlayScreen::RestartAsksAfterFrames));
     const TLevel* second = CurrentLevel.get();
     Key(KeyR);
-    ASSERT_EQ(app->GetQuestion(), TGameApp::TQuestion::Restart);
-    EXPECT_EQ(app->QuestionTitle(), "RESTART THE LEVEL?");
+    ASSERT_EQ(PlayScreen().GetQuestion(), TPlayScreen::TQuestion::Restart);
+    EXPECT_EQ(PlayScreen().QuestionTitle(), "RESTART THE LEVEL?");
     Key(KeyEscape);
     EXPECT_EQ(CurrentLevel.get(), second) << "stayed";
     EXPECT_EQ(Player().GetColumn(), 3);
     PressKey(KeyR, TInputSource::Gamepad);  // Y
     Frame();
     ReleaseKey(KeyR, TInputSource::Gamepad);
-    ASSERT_EQ(app->GetQuestion(), TGameApp::TQuestion::Restart);
+    ASSERT_EQ(PlayScreen().GetQuestion(), TPlayScreen::TQuestion::Restart);
     Key(KeyEnter);
     EXPECT_NE(CurrentLevel.get(), second);
     EXPECT_EQ(Player().GetColumn(), 2);
-    EXPECT_EQ(app->GetQuestion(), TGameApp::TQuestion::None);
+    EXPECT_EQ(PlayScreen().GetQuestion(), TPlayScreen::TQuestion::None);
 }
 
 // A death ends the attempt: R starts again without a question, but Escape still asks, since
@@ -305,12 +309,12 @@ TEST_F(KeyboardPlay, FromADeathRRestartsAtOnceAndFromAReplayEscapeGoesBack) {
     Key(KeyRightArrow);
     Frames(100);
     Player().Die(*CurrentLevel);
-    app->HandleLevelEvents();
+    PlayScreen().HandleLevelEvents();
     Key(KeyEscape);
-    EXPECT_EQ(app->GetQuestion(), TGameApp::TQuestion::Leave);
+    EXPECT_EQ(PlayScreen().GetQuestion(), TPlayScreen::TQuestion::Leave);
     Key(KeyEscape);
     Key(KeyR);
-    EXPECT_EQ(app->GetQuestion(), TGameApp::TQuestion::None);
+    EXPECT_EQ(PlayScreen().GetQuestion(), TPlayScreen::TQuestion::None);
     EXPECT_EQ(Player().GetDead(), 0);
 
     Key(KeyRightArrow);
@@ -321,7 +325,7 @@ TEST_F(KeyboardPlay, FromADeathRRestartsAtOnceAndFromAReplayEscapeGoesBack) {
     app->BeginLevel();
     Frames(3);
     Key(KeyEscape);
-    EXPECT_EQ(app->GetState(), TGameApp::LevelSelector);
+    EXPECT_EQ(app->TopScreen(), TScreenId::LevelSelector);
 }
 
 TEST_F(KeyboardPlay, StartingAtALevelFromTheCommandLine) {
@@ -332,11 +336,11 @@ TEST_F(KeyboardPlay, StartingAtALevelFromTheCommandLine) {
     app->GetProgress().SetSavePoint(2, 5, 4);
     EXPECT_FALSE(app->StartAtLevel(3));
     EXPECT_FALSE(app->StartAtLevel(0));
-    EXPECT_EQ(app->GetState(), TGameApp::Menu);
+    EXPECT_EQ(app->TopScreen(), TScreenId::Menu);
     ASSERT_TRUE(app->StartAtLevel(2));
-    EXPECT_EQ(app->GetState(), TGameApp::LevelStart);
+    EXPECT_EQ(app->TopScreen(), TScreenId::LevelStart);
     Frames(200);  // the zoom
-    ASSERT_EQ(app->GetState(), TGameApp::Playing);
+    ASSERT_EQ(app->TopScreen(), TScreenId::Playing);
     EXPECT_EQ(app->LevelNumber(), 2);
     // Like Resume: from the stored save point, which is kept.
     EXPECT_EQ(Player().GetColumn(), 5);
@@ -376,20 +380,20 @@ TEST_F(FocusLoss, WhileTheDrawerMovesThePauseComesAsSoonAsItStops) {
     LoseFocus();
     Frame();
     EXPECT_EQ(Player().GetPaused(), 0);  // the drawer is still closing
-    EXPECT_TRUE(app->GetFocusPause().IsPending());
+    EXPECT_TRUE(PlayScreen().GetFocusPause().IsPending());
     while (app->GetPanel().GetDrawerDirection() != 0 && Player().GetPaused() == 0) {
         ASSERT_LT(app->GetPanel().GetDrawerY(), 486);
         Frame();
     }
     EXPECT_EQ(Player().GetPaused(), 1);
-    EXPECT_FALSE(app->GetFocusPause().IsPending());
+    EXPECT_FALSE(PlayScreen().GetFocusPause().IsPending());
 }
 
 TEST_F(FocusLoss, OutsideARunningGameNothingChanges) {
     WriteLevels({LevelBytes("One", Room)});
     LoseFocus();
     Frame();
-    EXPECT_EQ(app->GetState(), TGameApp::Menu);
+    EXPECT_EQ(app->TopScreen(), TScreenId::Menu);
     Play();
     Tap(KeySpace);
     Frames(20);

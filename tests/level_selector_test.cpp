@@ -47,7 +47,7 @@ class LevelSelectorTest : public app_fixture::TAppTest {
             levels.push_back(LevelBytes("Level " + std::to_string(i), Small));
         }
         WriteLevels(levels);
-        app->SetState(TGameApp::LevelSelector);
+        app->ShowScreenForTest(TScreenId::LevelSelector);
     }
     TLevelSelector& Selector() { return app->GetSelector(); }
     void ClickPrevious() { Click(60, 590); }
@@ -85,11 +85,11 @@ TEST_F(LevelSelectorTest, PlayStartsTheLevelThroughTheCrossFadeAndTheZoom) {
     Click(650, 700);  // play
     EXPECT_EQ(Selector().GetMode(), TLevelSelector::Starting);
     EXPECT_EQ(app->GetSkipSavePoint(), 1);
-    for (int i = 0; i < 200 && app->GetState() != TGameApp::Playing; ++i) {
+    for (int i = 0; i < 200 && app->TopScreen() != TScreenId::Playing; ++i) {
         Frame();
         app->Draw();
     }
-    EXPECT_EQ(app->GetState(), TGameApp::Playing);
+    EXPECT_EQ(app->TopScreen(), TScreenId::Playing);
     EXPECT_EQ(CurrentLevel->GetName(), "Level 1");
 }
 
@@ -148,11 +148,11 @@ TEST_F(LevelSelectorTest, OffersTheReplaysThatFitTheLevelAndWatchesThem) {
     const THotspot& watch = Selector().GetWatchBestButton();
     Click(watch.GetX() + 10, watch.GetY() + 10);
     EXPECT_EQ(Selector().GetMode(), TLevelSelector::Starting);
-    for (int i = 0; i < 200 && app->GetState() != TGameApp::Playing; ++i) {
+    for (int i = 0; i < 200 && app->TopScreen() != TScreenId::Playing; ++i) {
         Frame();
         app->Draw();
     }
-    ASSERT_EQ(app->GetState(), TGameApp::Playing);
+    ASSERT_EQ(app->TopScreen(), TScreenId::Playing);
     EXPECT_TRUE(app->IsWatching());
     for (int i = 0; i < 40; ++i) {
         Frame();
@@ -161,8 +161,8 @@ TEST_F(LevelSelectorTest, OffersTheReplaysThatFitTheLevelAndWatchesThem) {
     EXPECT_EQ(CurrentLevel->GetPlayer().GetWon(), 1);
     EXPECT_FALSE(app->GetProgress().FindCompletion(1));
     // The watched win says how to go back, not that a key plays on.
-    EXPECT_EQ(app->GetPanel().Message(), TGameApp::WatchedWinMessage);
-    EXPECT_EQ(app->WinBannerNote(), "Esc: back to the level selector");
+    EXPECT_EQ(app->GetPanel().Message(), TPlayScreen::WatchedWinMessage);
+    EXPECT_EQ(PlayScreen().WinBannerNote(), "Esc: back to the level selector");
 }
 
 // A best run kept on an earlier version of the level is not offered, and the selector says
@@ -212,12 +212,12 @@ TEST_F(LevelSelectorTest, LeftAloneItDrawsOnlyWhatMovesAndThatLessOften) {
     EXPECT_EQ(frame(), Whole);
     const int64_t start = platform::Millis();
     // Busy: the moving parts every frame.
-    while (platform::Millis() - start < TGameApp::SelectorBusyMs - 100) {
+    while (platform::Millis() - start < TSelectorScreen::BusyMs - 100) {
         ASSERT_EQ(frame(), MovingParts) << platform::Millis() - start;
     }
     // Left alone: a drawing every SelectorIdleFrameMs, and nothing between; whole now and
     // then, the film and the name otherwise.
-    while (platform::Millis() - start < TGameApp::SelectorBusyMs + 200) {
+    while (platform::Millis() - start < TSelectorScreen::BusyMs + 200) {
         frame();
     }
     int drawn = 0;
@@ -235,14 +235,14 @@ TEST_F(LevelSelectorTest, LeftAloneItDrawsOnlyWhatMovesAndThatLessOften) {
         if (lastPhase >= 0) {
             // Five degrees a frame of 30 Hz, drawn or not.
             const int64_t frames = (platform::Millis() - lastDrawn + 16) * 30 / 1000;
-            EXPECT_GE(frames, TGameApp::SelectorIdleFrameMs * 30 / 1000);
+            EXPECT_GE(frames, TSelectorScreen::IdleFrameMs * 30 / 1000);
             EXPECT_EQ((Selector().GetWavePhase() - lastPhase + 360) % 360, frames * 5 % 360);
         }
         lastPhase = Selector().GetWavePhase();
         lastDrawn = platform::Millis();
     }
-    EXPECT_NEAR(drawn, 6000 / TGameApp::SelectorIdleFrameMs, 1);
-    EXPECT_LE(whole, 6000 / TGameApp::SelectorWholeRedrawMs + 1);
+    EXPECT_NEAR(drawn, 6000 / TSelectorScreen::IdleFrameMs, 1);
+    EXPECT_LE(whole, 6000 / TSelectorScreen::WholeRedrawMs + 1);
     // The pointer moved, a level stepped: drawn whole at once, then busy again.
     platform::MoveMouse(1000, 30);
     EXPECT_EQ(frame(), Whole);
@@ -256,7 +256,7 @@ TEST_F(LevelSelectorTest, LeftAloneItDrawsOnlyWhatMovesAndThatLessOften) {
 TEST_F(LevelSelectorTest, TheMenuButtonLeavesForTheMainMenu) {
     WriteSet(2);
     Click(350, 700);
-    EXPECT_EQ(app->GetState(), TGameApp::Menu);
+    EXPECT_EQ(app->TopScreen(), TScreenId::Menu);
 }
 
 TEST_F(LevelSelectorTest, ACompletedLevelShowsTheCompletedMark) {
@@ -401,14 +401,14 @@ TEST_F(LevelSelectorTest, KeysTheWheelAndATypedNumberBrowseTheSet) {
 TEST_F(LevelSelectorTest, AnEmptySetOffersOnlyTheMenu) {
     WriteLevels({});
     ASSERT_EQ(app->SelectableLevels(), 0);
-    app->SetState(TGameApp::LevelSelector);
+    app->ShowScreenForTest(TScreenId::LevelSelector);
     EXPECT_EQ(Selector().VisibleButtons().size(), 1u);
     Click(650, 700);  // where Play would be
     EXPECT_EQ(Selector().GetMode(), TLevelSelector::Browsing);
     Tap(platform::KeyEnd);
     Tap(platform::KeyEnter);
     Tap(platform::KeyEnter);
-    EXPECT_EQ(app->GetState(), TGameApp::Menu);
+    EXPECT_EQ(app->TopScreen(), TScreenId::Menu);
 }
 
 // A new start shows the first level still to do, and the first level when all are done.

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "assets/assets.h"
+#include "view/view_globals.h"
 #include "platform/program.h"
 #include "scoped_data_dir.h"
 #include "rules/level.h"

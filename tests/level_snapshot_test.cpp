@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "assets/assets.h"
+#include "view/view_globals.h"
 #include "platform/clock.h"
 #include "platform/audio.h"
 #include "platform/image.h"

@@ -15,7 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "assets/assets.h"
+#include "view/view_globals.h"
 #include "app/level_set.h"
 #include "app/replay.h"
 #include "app/solution_script.h"

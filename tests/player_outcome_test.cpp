@@ -19,7 +19,7 @@ class PlayerOutcome : public app_fixture::TAppTest {};
 TEST_F(PlayerOutcome, SavePointIsRecordedAndWritten) {
     WriteLevels({LevelBytes("Save", {"######", "#@V..#", "#....#", "######"})});
     Play();
-    app->Walk(2);
+    PlayScreen().Walk(2);
     const auto save = app->GetProgress().FindSavePoint(1);
     ASSERT_TRUE(save);
     EXPECT_EQ(save->x, 2);
@@ -35,13 +35,13 @@ TEST_F(PlayerOutcome, SavePointIsRecordedAndWritten) {
 TEST_F(PlayerOutcome, ExitIsRecordedBeforeALaterDeath) {
     WriteLevels({LevelBytes("Exit", {"######", "#@X..#", "#....#", "######"})});
     Play();
-    app->Walk(2);
+    PlayScreen().Walk(2);
     EXPECT_EQ(Player().GetWon(), 1);
     // The set's only level is its last: the message leads to the end of the set.
     EXPECT_EQ(app->GetPanel().Message(), "You found the exit! Press any key to finish the set.");
     ASSERT_TRUE(TProgressStore().FindCompletion(1));
     Player().Die(*CurrentLevel);
-    app->HandleLevelEvents();
+    PlayScreen().HandleLevelEvents();
     EXPECT_EQ(app->GetPanel().Message(), TPlayer::DeathMessage);
     EXPECT_TRUE(TProgressStore().FindCompletion(1));
 }
@@ -62,12 +62,12 @@ TEST_F(PlayerOutcome, TheWinMessageAgreesWithTheBannerOnTheLastLevel) {
             app->GetLevelSet().Next();
         }
         Play();
-        app->Walk(2);
+        PlayScreen().Walk(2);
         ASSERT_EQ(Player().GetWon(), 1) << "level " << c.level;
         const std::string panel = app->GetPanel().Message();
         EXPECT_NE(panel.find(c.says), std::string::npos) << panel;
         EXPECT_EQ(panel.find(c.never), std::string::npos) << panel;
-        EXPECT_EQ(app->WinBannerNote().find(c.never), std::string::npos) << app->WinBannerNote();
+        EXPECT_EQ(PlayScreen().WinBannerNote().find(c.never), std::string::npos) << PlayScreen().WinBannerNote();
     }
 }
 
@@ -83,7 +83,7 @@ TEST_F(PlayerOutcome, TheDeathMessageNamesTheCause) {
                            TCase{TDeathCause::Water, "water"}, TCase{TDeathCause::Fire, "fire"}}) {
         Play();
         Player().Die(*CurrentLevel, c.cause);
-        app->HandleLevelEvents();
+        PlayScreen().HandleLevelEvents();
         EXPECT_EQ(BoardView->GetDeathCause(), c.cause);
         EXPECT_NE(app->GetPanel().Message().find(c.word), std::string::npos)
             << app->GetPanel().Message();
@@ -110,7 +110,7 @@ TEST_F(PlayerOutcome, HintTextIsShownOnTheHintCell) {
     f.I32(0).Bytes({1, 1}).Fill(11, 0).I32(0);
     WriteLevels({f.bytes});
     Play();
-    EXPECT_EQ(app->Walk(2), 1);
+    EXPECT_EQ(PlayScreen().Walk(2), 1);
     EXPECT_EQ(app->GetPanel().Message(), "Push the block");
 }
 

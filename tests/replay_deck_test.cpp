@@ -159,7 +159,7 @@ TEST_F(ReplayAppTest, TakingOverRecordsOnFromThatFrameAndThatRecordingPlaysBackT
     Watch(first);
     const size_t half = 45;  // while paused with the drawer open
     Steps(static_cast<int>(half));
-    app->TakeOver();
+    PlayScreen().TakeOver();
     EXPECT_FALSE(app->IsWatching());
     EXPECT_TRUE(app->GetDeck().IsRecording());
     const THotspot& slot = app->GetPanel().GetPalette().GetSlot(5);
@@ -197,7 +197,7 @@ TEST_F(ReplayAppTest, WinsAreKeptAsTheShortestAndTheLastAndWatchingCountsForNoth
     Play();
     const int64_t quick = winBy(0);
     ASSERT_EQ(Player().GetWon(), 1);
-    app->RestartLevel();
+    PlayScreen().RestartLevel();
     const int64_t slow = winBy(10);
     ASSERT_EQ(Player().GetWon(), 1);
     ASSERT_GT(slow, quick);
@@ -215,9 +215,8 @@ TEST_F(ReplayAppTest, WinsAreKeptAsTheShortestAndTheLastAndWatchingCountsForNoth
     std::filesystem::remove("data/c.dat");
     std::filesystem::remove("data/s.dat");
     std::filesystem::remove_all("data/replays");
-    App = nullptr;
+    app.reset();
     app = std::make_unique<TGameApp>();
-    App = app.get();
     WriteLevels({LevelBytes("Room", Room, [] {
         std::vector<int> stock(11, 0);
         stock[4] = 2;
@@ -237,13 +236,13 @@ TEST_F(ReplayAppTest, HoldingFRunsFourGameFramesAFrameAndTheRecordingHasEveryOne
     platform::PressKey(KeyRightArrow);
     const int64_t clockBefore = platform::Millis();
     Steps(5);
-    EXPECT_EQ(app->GetDeck().GetFrame(), 5 * TGameApp::FastForwardSteps);
+    EXPECT_EQ(app->GetDeck().GetFrame(), 5 * TPlayScreen::FastForwardSteps);
     // The frame clock ran three extra frames per frame shown (the fixture adds its own 33).
     EXPECT_GE(platform::Millis() - clockBefore, 5 * 33 + 15 * 33);
     platform::ReleaseKey(KeyF);
     platform::ReleaseKey(KeyRightArrow);
     Steps(3);
-    EXPECT_EQ(app->GetDeck().GetFrame(), 5 * TGameApp::FastForwardSteps + 3);
+    EXPECT_EQ(app->GetDeck().GetFrame(), 5 * TPlayScreen::FastForwardSteps + 3);
     // Five frames shown under F carried the held arrow as far as twenty would.
     EXPECT_GE(Player().GetColumn(), 5);
 }
@@ -273,7 +272,7 @@ TEST_F(ReplayAppTest, ABestRunWatchedAfterPlayingOnStartsFromTheLevelsStart) {
     // Out to the menu, into the selector, back to level 1 and "Watch your best run".
     app->BackToMenu();
     ClickAt(500, 180);
-    ASSERT_EQ(app->GetState(), TGameApp::LevelSelector);
+    ASSERT_EQ(app->TopScreen(), TScreenId::LevelSelector);
     ClickAt(80, 600);
     ASSERT_EQ(app->LevelNumber(), 1);
     ASSERT_TRUE(app->GetSelector().HasBestReplay());
@@ -366,9 +365,9 @@ TEST_F(RewindAppTest, GoingBackAndFeedingTheSameInputAgainGivesTheSameStatesAsTh
     // the laying of the command, and to the very start.
     for (int back : {1, 7, 45, 100, 160}) {
         SCOPED_TRACE("rewind " + std::to_string(back));
-        ASSERT_TRUE(app->RewindFrames(back));
+        ASSERT_TRUE(PlayScreen().RewindFrames(back));
         const int at = Frames - back;
-        ASSERT_EQ(app->GetAttemptFrame(), at);
+        ASSERT_EQ(PlayScreen().GetAttemptFrame(), at);
         EXPECT_EQ(app->GetDeck().GetReplay().frames.size(), static_cast<size_t>(at))
             << "the recorded future is cut";
         EXPECT_EQ(CurrentLevel->Hash(), at == 0 ? start : straight[at - 1]);
@@ -379,8 +378,8 @@ TEST_F(RewindAppTest, GoingBackAndFeedingTheSameInputAgainGivesTheSameStatesAsTh
         EXPECT_TRUE(std::equal(hashes.begin(), hashes.end(), straight.begin() + at));
     }
     // Going back further than the start stops at the start.
-    ASSERT_TRUE(app->RewindFrames(100000));
-    EXPECT_EQ(app->GetAttemptFrame(), 0);
+    ASSERT_TRUE(PlayScreen().RewindFrames(100000));
+    EXPECT_EQ(PlayScreen().GetAttemptFrame(), 0);
     EXPECT_EQ(CurrentLevel->Hash(), start);
 }
 
@@ -402,8 +401,8 @@ TEST_F(RewindAppTest, ALongRewindRestoresTheWholeStateClockIncluded) {
         }
         ScheduledStep(f, f > 0);
     }
-    ASSERT_TRUE(app->RewindFrames(Back));
-    ASSERT_EQ(app->GetAttemptFrame(), Frames - Back);
+    ASSERT_TRUE(PlayScreen().RewindFrames(Back));
+    ASSERT_EQ(PlayScreen().GetAttemptFrame(), Frames - Back);
     EXPECT_EQ(CurrentLevel->Now(), then.Now());
     EXPECT_EQ(platform::SaveClock().now, clockThen.now);
     EXPECT_EQ(platform::SaveClock().frameRemainder, clockThen.frameRemainder);
@@ -423,7 +422,7 @@ TEST_F(RewindAppTest, AReplaySavedAfterARewindPlaysBackToTheSameEndAndTheCutFutu
         ScheduledStep(f);
     }
     const std::pair<int, int> abandoned{Player().GetColumn(), Player().GetRow()};
-    ASSERT_TRUE(app->RewindFrames(70));
+    ASSERT_TRUE(PlayScreen().RewindFrames(70));
     // A different future: the player walks elsewhere.
     TapKey(KeyDownArrow);
     Steps(8);
@@ -456,23 +455,23 @@ TEST_F(RewindAppTest, BackspaceHeldRunsBackFromAWinAtLeastTwiceAsFastAndLettingG
     }
     ASSERT_NE(Player().GetWon(), 0) << "the player reached the exit";
     Steps(20);
-    const int64_t wonFrame = app->GetAttemptFrame();
+    const int64_t wonFrame = PlayScreen().GetAttemptFrame();
     // Backspace also types a character, which after a win would start the next level.
     platform::PressKey(platform::KeyBackspace);
     platform::TypeChar(8);
     for (int i = 0; i < 20; ++i) {
         Frame();
     }
-    EXPECT_TRUE(app->IsRewinding());
-    EXPECT_LE(app->GetAttemptFrame(), wonFrame - 2 * 20);
+    EXPECT_TRUE(PlayScreen().IsRewinding());
+    EXPECT_LE(PlayScreen().GetAttemptFrame(), wonFrame - 2 * 20);
     EXPECT_EQ(Player().GetWon(), 0);
     platform::ReleaseKey(platform::KeyBackspace);
-    const int64_t resumed = app->GetAttemptFrame();
+    const int64_t resumed = PlayScreen().GetAttemptFrame();
     Step();
-    EXPECT_FALSE(app->IsRewinding());
-    EXPECT_EQ(app->GetAttemptFrame(), resumed + 1);
+    EXPECT_FALSE(PlayScreen().IsRewinding());
+    EXPECT_EQ(PlayScreen().GetAttemptFrame(), resumed + 1);
     EXPECT_EQ(app->GetDeck().GetReplay().frames.size(), static_cast<size_t>(resumed + 1));
-    EXPECT_EQ(app->GetState(), TGameApp::Playing);
+    EXPECT_EQ(app->TopScreen(), TScreenId::Playing);
     // Held long enough, it reaches the start of the attempt and stays there.
     platform::PressKey(platform::KeyBackspace);
     Frames(200);
@@ -494,7 +493,7 @@ TEST_F(RewindAppTest, BackspaceAfterADeathRunsBackThroughTheMomentsBeforeIt) {
         hashes.push_back(CurrentLevel->Hash());
     }
     ASSERT_NE(Player().GetDead(), 0) << "the robot ran the player over";
-    const int64_t death = app->GetAttemptFrame();
+    const int64_t death = PlayScreen().GetAttemptFrame();
     ASSERT_GT(death, 60);
     for (int i = 0; i < 300; ++i) {  // ten seconds of the dead screen
         Frame();
@@ -506,7 +505,7 @@ TEST_F(RewindAppTest, BackspaceAfterADeathRunsBackThroughTheMomentsBeforeIt) {
     EXPECT_EQ(Player().GetDead(), 0) << "the first frame held is already before the death";
     std::vector<int64_t> seen;
     for (int i = 0; i < 20; ++i) {
-        seen.push_back(app->GetAttemptFrame());
+        seen.push_back(PlayScreen().GetAttemptFrame());
         ASSERT_GT(seen.back(), 0);
         ASSERT_EQ(CurrentLevel->Hash(), hashes[size_t(seen.back() - 1)]) << "frame " << seen.back();
         Frame();
@@ -514,14 +513,14 @@ TEST_F(RewindAppTest, BackspaceAfterADeathRunsBackThroughTheMomentsBeforeIt) {
     EXPECT_GE(seen.front(), death - 3);
     for (size_t i = 1; i < seen.size(); ++i) {
         EXPECT_LT(seen[i], seen[i - 1]) << "running back, a step at every frame";
-        EXPECT_GE(seen[i], seen[i - 1] - TGameApp::RewindSteps);
+        EXPECT_GE(seen[i], seen[i - 1] - TPlayScreen::RewindSteps);
     }
     platform::ReleaseKey(platform::KeyBackspace);
-    const int64_t resumed = app->GetAttemptFrame();
+    const int64_t resumed = PlayScreen().GetAttemptFrame();
     Frame();
-    EXPECT_FALSE(app->IsRewinding());
+    EXPECT_FALSE(PlayScreen().IsRewinding());
     EXPECT_EQ(Player().GetDead(), 0);
-    EXPECT_EQ(app->GetAttemptFrame(), resumed + 1) << "play goes on from there";
+    EXPECT_EQ(PlayScreen().GetAttemptFrame(), resumed + 1) << "play goes on from there";
 }
 
 // Stepping paused play: Tab runs one frame's worth of the board and the game stays paused;
@@ -557,11 +556,11 @@ TEST_F(PausedStepTest, TabRunsOneFrameOfTheBoardAndTheGameStaysPaused) {
     Steps(5);
     ASSERT_EQ(CurrentLevel->Hash(), paused) << "nothing runs while paused";
 
-    const int64_t frame = app->GetAttemptFrame();
+    const int64_t frame = PlayScreen().GetAttemptFrame();
     TapKey(platform::KeyTab);
     EXPECT_NE(Player().GetPaused(), 0);
-    EXPECT_EQ(app->GetAttemptFrame(), frame + 1);
-    EXPECT_EQ(app->GetCommandCursor().GetPlace(), TCommandCursor::Off) << "Tab is the step";
+    EXPECT_EQ(PlayScreen().GetAttemptFrame(), frame + 1);
+    EXPECT_EQ(PlayScreen().GetCommandCursor().GetPlace(), TCommandCursor::Off) << "Tab is the step";
     EXPECT_GT(CurrentLevel->Now(), boardTime);
     EXPECT_EQ(CurrentLevel->Now(), platform::Millis()) << "the board caught up with the step";
     EXPECT_NE(RobotAt(), robot) << "the robot walked";
@@ -574,9 +573,9 @@ TEST_F(PausedStepTest, TabRunsOneFrameOfTheBoardAndTheGameStaysPaused) {
 
     // With the command cursor out, Tab is the cursor's again.
     TapKey(platform::KeyEnter);
-    ASSERT_EQ(app->GetCommandCursor().GetPlace(), TCommandCursor::Palette);
+    ASSERT_EQ(PlayScreen().GetCommandCursor().GetPlace(), TCommandCursor::Palette);
     TapKey(platform::KeyTab);
-    EXPECT_EQ(app->GetCommandCursor().GetPlace(), TCommandCursor::Board);
+    EXPECT_EQ(PlayScreen().GetCommandCursor().GetPlace(), TCommandCursor::Board);
     EXPECT_EQ(CurrentLevel->Hash(), stepped);
 }
 
@@ -586,15 +585,15 @@ TEST_F(PausedStepTest, BackspaceGoesBackToBeforeTheStepStillPausedAndNoFurtherTh
     TapKey(platform::KeyTab);
     Steps(2);
     const uint64_t afterOne = CurrentLevel->Hash();
-    const int64_t secondStepFrame = app->GetAttemptFrame();
+    const int64_t secondStepFrame = PlayScreen().GetAttemptFrame();
     TapKey(platform::KeyTab);
     Steps(2);
     ASSERT_NE(CurrentLevel->Hash(), afterOne);
 
     TapKey(platform::KeyBackspace);
     EXPECT_NE(Player().GetPaused(), 0);
-    EXPECT_FALSE(app->IsRewinding());
-    EXPECT_EQ(app->GetAttemptFrame(), secondStepFrame + 1) << "back, and the frame shown";
+    EXPECT_FALSE(PlayScreen().IsRewinding());
+    EXPECT_EQ(PlayScreen().GetAttemptFrame(), secondStepFrame + 1) << "back, and the frame shown";
     EXPECT_EQ(CurrentLevel->Hash(), afterOne);
     EXPECT_EQ(app->GetDeck().GetReplay().frames.size(), static_cast<size_t>(secondStepFrame + 1))
         << "the undone step is no longer recorded";

@@ -15,7 +15,8 @@
 
 #include "app/command_palette.h"
 #include "app/game_app.h"
-#include "app/globals.h"
+#include "assets/assets.h"
+#include "view/view_globals.h"
 #include "app/hotspot.h"
 #include "app/side_panel.h"
 #include "platform/input.h"
@@ -120,8 +121,8 @@ TEST_P(ReplayDeterminism, ThreeMinutesOfRandomPlayPlayBackWithTheSameStateEveryS
         ASSERT_TRUE(runner.Begin(Level(), 11));
         TRandomPlayer player(static_cast<uint32_t>(GetParam()) * 7919u);
         for (int f = 1; f <= Seconds * FramesPerSecond; ++f) {
-            // App is the application the runner drives: the palette's slots are its own.
-            player.Feed(*App);
+            // The palette's slots are those of the application the runner drives.
+            player.Feed(runner.GetApp());
             runner.RunFrames(1);
             if (f % FramesPerSecond == 0) {
                 live.push_back(Sample(runner));

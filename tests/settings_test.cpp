@@ -6,7 +6,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/globals.h"
+#include "assets/assets.h"
+#include "view/view_globals.h"
 #include "app/save_file.h"
 #include "platform/files.h"
 #include "scoped_data_dir.h"
@@ -18,7 +19,6 @@ using Bytes = std::vector<uint8_t>;
 class SettingsTest : public testing::Test {
   protected:
     void SetUp() override {
-        App = nullptr;
         TSaveFile::ResetWarning();
     }
     TScopedDataDir dir;
@@ -119,7 +119,6 @@ TEST(SettingsWithoutDataFolder, PlayGoesOnInMemoryWithOneWarning) {
     TScopedDataDir dir(false);
     // Nor can the player's own folder be made.
     dir.BlockPlayerFolder();
-    App = nullptr;
     TSaveFile::ResetWarning();
     testing::internal::CaptureStderr();
     TSettings settings;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "view/view_globals.h"
 #include "assets/assets.h"
 #include "platform/audio.h"
 #include "platform/clock.h"

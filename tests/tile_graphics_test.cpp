@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "assets/assets.h"
+#include "view/view_globals.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/files.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/command_palette.h"
-#include "app/game_app.h"
-#include "app/globals.h"
+#include "assets/assets.h"
+#include "view/view_globals.h"
 #include "app/hotspot.h"
 #include "app/side_panel.h"
 #include "platform/graphics.h"
@@ -24,10 +24,6 @@ constexpr int64_t RepeatMs = 100;
 
 using C = TCoordinatesConverter;
 
-TCommandPalette& ThePalette() {
-    return App->GetPanel().GetPalette();
-}
-
 // Palette rows: kinds 1-4, 5-8 and 9-11.
 int RowOf(int kind) {
     return (kind - 1) / 4;
@@ -42,14 +38,14 @@ int TCommandCursor::CellScreenY() const {
     return C::Convert(C::Map, C::Screen, C::Pixels, C::Pixels, C::Vertical, cellY * CellPixels);
 }
 
-void TCommandCursor::Reset() {
+void TCommandCursor::Reset(THost* resetBy) {
     place = Off;
     cellX = -1;
     cellY = -1;
     heldKey = 0;
     repeatTimer = 0;
-    if (App != nullptr) {
-        ThePalette().ShowHeldAtMouse();
+    if (resetBy != nullptr) {
+        resetBy->CursorPalette().ShowHeldAtMouse();
     }
 }
 
@@ -116,7 +112,7 @@ void TCommandCursor::MoveCell(int dx, int dy) {
 }
 
 void TCommandCursor::PressPalette() {
-    TCommandPalette& palette = ThePalette();
+    TCommandPalette& palette = host->CursorPalette();
     THotspot::PressFromKeyboard(palette.GetSlot(kind), [&palette] { palette.Click(0, 0); });
     if (palette.GetHeld()) {
         place = Board;
@@ -124,9 +120,9 @@ void TCommandCursor::PressPalette() {
 }
 
 void TCommandCursor::PressBoard() {
-    TCommandPalette& palette = ThePalette();
+    TCommandPalette& palette = host->CursorPalette();
     const bool wasHolding = palette.GetHeld() != nullptr;
-    App->ClickBoard(CellScreenX() + CellPixels / 2, CellScreenY() + CellPixels / 2);
+    host->CursorClickBoard(CellScreenX() + CellPixels / 2, CellScreenY() + CellPixels / 2);
     // A command laid: back to the palette for the next one.
     if (wasHolding && !palette.GetHeld()) {
         place = Palette;
@@ -134,7 +130,7 @@ void TCommandCursor::PressBoard() {
 }
 
 void TCommandCursor::PutBack() {
-    TCommandPalette& palette = ThePalette();
+    TCommandPalette& palette = host->CursorPalette();
     if (!palette.GetHeld()) {
         place = Off;
         return;
@@ -144,8 +140,9 @@ void TCommandCursor::PutBack() {
     place = Palette;
 }
 
-bool TCommandCursor::Update(int64_t now) {
-    if (!CurrentLevel || App == nullptr) {
+bool TCommandCursor::Update(int64_t now, THost& updatedBy) {
+    host = &updatedBy;
+    if (!CurrentLevel) {
         return false;
     }
     // Shift+Tab also presses Tab; with two places to switch between, both just switch.
@@ -156,7 +153,7 @@ bool TCommandCursor::Update(int64_t now) {
         const bool tab = platform::KeyHit(platform::KeyTab) > 0;
         const bool enter = platform::KeyHit(platform::KeyEnter) > 0;
         if (!tab && !enter) {
-            ThePalette().ShowHeldAtMouse();
+            host->CursorPalette().ShowHeldAtMouse();
             return false;
         }
         Enter();
@@ -172,7 +169,7 @@ bool TCommandCursor::Update(int64_t now) {
         }
     }
     if (place == Off) {
-        ThePalette().ShowHeldAtMouse();
+        host->CursorPalette().ShowHeldAtMouse();
         return true;
     }
 
@@ -218,7 +215,7 @@ bool TCommandCursor::Update(int64_t now) {
 }
 
 void TCommandCursor::ShowHeldAtCursor() const {
-    TCommandPalette& palette = ThePalette();
+    TCommandPalette& palette = host->CursorPalette();
     if (place == Board) {
         palette.ShowHeldAt(CellScreenX(), CellScreenY());
     } else {
@@ -227,14 +224,15 @@ void TCommandCursor::ShowHeldAtCursor() const {
     }
 }
 
-void TCommandCursor::Draw() const {
-    if (place == Off || App == nullptr) {
+void TCommandCursor::Draw(THost& drawnFor) const {
+    host = &drawnFor;
+    if (place == Off) {
         return;
     }
     int x = 0;
     int y = 0;
     if (place == Palette) {
-        const THotspot& slot = ThePalette().GetSlot(kind);
+        const THotspot& slot = host->CursorPalette().GetSlot(kind);
         x = slot.GetX();
         y = slot.GetY();
     } else {

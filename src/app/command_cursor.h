@@ -8,17 +8,28 @@
 // Every press goes through the same code as the mouse click it stands for.
 #include <cstdint>
 
+class TCommandPalette;
+
 class TCommandCursor {
   public:
     enum Place { Off = 0, Palette = 1, Board = 2 };
 
+    // The play the cursor serves: its palette, and the board's click that a press stands for.
+    class THost {
+      public:
+        virtual ~THost() = default;
+        virtual TCommandPalette& CursorPalette() = 0;
+        virtual void CursorClickBoard(int x, int y) = 0;
+    };
+
     // Reads this frame's keys while paused. True when the cursor took them: the arrows
     // then belong to it and do not scroll the view.
-    bool Update(int64_t now);
+    bool Update(int64_t now, THost& host);
     // The palette focus or the cell cursor, over whatever is on screen.
-    void Draw() const;
+    void Draw(THost& host) const;
     // Away, and back to the player's cell next time (a level started, the game resumed).
-    void Reset();
+    // The palette shows a carried command at the pointer again.
+    void Reset(THost* host = nullptr);
 
     int GetPlace() const { return place; }
     int GetKind() const { return kind; }
@@ -37,6 +48,8 @@ class TCommandCursor {
     void PutBack();
     void ShowHeldAtCursor() const;
 
+    // The host of the call in progress (Update, Draw, Reset), for the steps it makes.
+    mutable THost* host = nullptr;
     int place = Off;
     int kind = 1;
     int cellX = -1;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/globals.h"
+#include "view/view_globals.h"
 #include "assets/assets.h"
 #include "platform/graphics.h"
 #include "platform/input.h"

@@ -1,7 +1,7 @@
 #include "app/command_palette.h"
 
-#include "app/game_app.h"
-#include "app/globals.h"
+#include "assets/assets.h"
+#include "view/view_globals.h"
 #include "app/sound_player.h"
 #include "platform/input.h"
 #include "rules/level.h"
@@ -48,8 +48,8 @@ void TCommandPalette::Draw() {
 
 void TCommandPalette::Click(int, int) {
     if (held) {
-        if (App) {
-            App->GetSoundPlayer().PlayDropCommand();
+        if (sound) {
+            sound->PlayDropCommand();
         }
         if (auto icon = FindIcon(held->GetCommand())) {
             icon->SetStock(icon->GetStock() + 1);
@@ -68,8 +68,8 @@ void TCommandPalette::Click(int, int) {
             held->SetX(-1);
             held->SetY(-1);
             icon->SetStock(icon->GetStock() - 1);
-            if (App) {
-                App->GetSoundPlayer().PlayPickupCommand();
+            if (sound) {
+                sound->PlayPickupCommand();
             }
             return;
         }

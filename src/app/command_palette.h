@@ -7,8 +7,12 @@
 #include "app/hotspot.h"
 #include "app/command_icon.h"
 
+class TSoundPlayer;
+
 class TCommandPalette {
   public:
+    // The pick-up and drop sounds of the palette's own clicks (none without a player).
+    void SetSoundPlayer(TSoundPlayer* player) { sound = player; }
     TCommandPalette();
 
     void AddSlot(int x, int y, int kind);
@@ -38,6 +42,7 @@ class TCommandPalette {
     std::vector<std::shared_ptr<TCommandIcon>> icons;
     std::array<THotspot, 11> slots;
     std::shared_ptr<TCommandIcon> held;
+    TSoundPlayer* sound = nullptr;
     bool heldAtMouse = true;
     int heldX = 0;
     int heldY = 0;

@@ -5,8 +5,7 @@
 #include <functional>
 #include <tuple>
 
-#include "app/game_app.h"
-#include "app/globals.h"
+#include "view/view_globals.h"
 #include "app/level_set.h"
 #include "app/replay_library.h"
 #include "app/solution_script.h"
@@ -345,7 +344,7 @@ void TEditorScreen::Update() {
         HandleDialog();
     } else {
         HandleKeys();
-        if (dialog == TDialog::None && (!App || App->GetState() == TGameApp::Editor)) {
+        if (dialog == TDialog::None && (!host || host->IsEditorShown())) {
             HandleBoardMouse();
         }
     }
@@ -854,8 +853,8 @@ void TEditorScreen::HandleDialog() {
             const int c = GetChar();
             if (c == 27) {
                 dialog = TDialog::None;
-                if (App) {
-                    App->CloseEditor();
+                if (host) {
+                    host->CloseEditor();
                 }
                 return;
             }
@@ -944,10 +943,10 @@ void TEditorScreen::StartPlayTest() {
         status = "Cannot play: the player has no start (Things page)";
         return;
     }
-    if (App) {
+    if (host) {
         playTestBytes = doc.LevelBytes();
         wonRun = TReplay();
-        App->StartPlayTest(playTestBytes);
+        host->StartPlayTest(playTestBytes);
     }
 }
 
@@ -1003,19 +1002,19 @@ void TEditorScreen::AddToLevelSet() {
         status = "Only a level without errors joins the level set (C lists them)";
         return;
     }
-    if (!App) {
+    if (!host) {
         return;
     }
     const std::vector<uint8_t> bytes = doc.LevelBytes();
     std::string message;
-    if (!App->AddLevelToSet(bytes, message)) {
+    if (!host->AddLevelToSet(bytes, message)) {
         status = message;
         return;
     }
     // The selector offers the solution kept in the solutions folder under the level's number
     // when it was made on that very level file; a run kept with K is made on the level as
     // the editor has it, so it is copied there under the number the level now has.
-    const int number = App->GetLevelSet().GetCount();
+    const int number = host->GetLevelSet().GetCount();
     const std::string kept = WithExtension(path, ".rpl");
     if (!platform::FileExists(kept)) {
         status = message + "; it has no solution (K keeps one after a won play-test)";
@@ -1028,7 +1027,7 @@ void TEditorScreen::AddToLevelSet() {
     }
     const uint64_t hash = HashLevelBytes(bytes);
     if (read.replay.levelHash != hash ||
-        replay_library::HashLevelFile(App->GetLevelSet().GetLevelPath(number)) != hash) {
+        replay_library::HashLevelFile(host->GetLevelSet().GetLevelPath(number)) != hash) {
         status = message + "; no solution: " + kept + " won the level before it changed";
         return;
     }
@@ -1048,8 +1047,8 @@ void TEditorScreen::Leave() {
         platform::FlushKeys();
         return;
     }
-    if (App) {
-        App->CloseEditor();
+    if (host) {
+        host->CloseEditor();
     }
 }
 

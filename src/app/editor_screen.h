@@ -12,8 +12,25 @@
 #include "editor/level_document.h"
 #include "platform/image.h"
 
+class TLevelSet;
+
 class TEditorScreen {
   public:
+    // What the editor asks of the game around it: to be left, to play-test its level, to
+    // add a level to the set the game plays.
+    class THost {
+      public:
+        virtual ~THost() = default;
+        virtual void CloseEditor() = 0;
+        virtual void StartPlayTest(std::vector<uint8_t> levelBytes) = 0;
+        // False, with why, when it cannot.
+        virtual bool AddLevelToSet(const std::vector<uint8_t>& levelBytes,
+                                   std::string& message) = 0;
+        virtual TLevelSet& GetLevelSet() = 0;
+        // False once a key of this frame left the editor or started a play-test: the mouse
+        // is no longer the board's.
+        virtual bool IsEditorShown() const = 0;
+    };
     enum Tool { Brush, Rectangle, Pick, Link, Properties };
     // One palette entry: a code of a layer (0..2), or a thing of the board.
     enum class TThing { Tile, Robot, Command, Start, Eraser };
@@ -24,6 +41,8 @@ class TEditorScreen {
     };
 
     TEditorScreen();
+    // Without a host (a test of the editor alone) leaving and play-testing do nothing.
+    void SetHost(THost* newHost) { host = newHost; }
 
     // Opens a file (an empty path: a new level). On failure the editor keeps what it had and
     // shows why.
@@ -94,6 +113,7 @@ class TEditorScreen {
     void SetTool(Tool t) { tool = t; }
 
   private:
+    THost* host = nullptr;
     enum class TDialog { None, Text, Robot, Laser, Switch, Help, Checks, Leave };
     enum class TTextTarget { Name, Hint };
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/globals.h"
+#include "view/view_globals.h"
 #include "assets/assets.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"

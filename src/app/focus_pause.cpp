@@ -1,37 +1,35 @@
 #include "app/focus_pause.h"
 
-#include "app/game_app.h"
-#include "app/globals.h"
 #include "app/side_panel.h"
 #include "platform/input.h"
-#include "rules/player.h"
 #include "rules/level.h"
+#include "rules/player.h"
 
-void TFocusPause::Update() {
+void TFocusPause::Update(TLevel* level, TSidePanel& panel,
+                         const std::function<void()>& togglePause) {
     if (platform::FocusLost() > 0) {
         pending = true;
     }
-    if (App != nullptr && CurrentLevel && CurrentLevel->GetPlayer().GetPaused() == 0 &&
-        App->GetPanel().Message() == Message) {
-        App->GetPanel().Message().clear();
+    if (level && level->GetPlayer().GetPaused() == 0 && panel.Message() == Message) {
+        panel.Message().clear();
     }
-    if (!pending || App == nullptr) {
+    if (!pending) {
         return;
     }
     // Only a running game is paused; elsewhere nothing moves on its own anyway.
-    if (App->GetState() != TGameApp::Playing || !CurrentLevel) {
+    if (!level) {
         pending = false;
         return;
     }
-    TPlayer& player = CurrentLevel->GetPlayer();
+    TPlayer& player = level->GetPlayer();
     if (player.GetPaused() != 0 || player.GetDead() != 0 || player.GetWon() != 0) {
         pending = false;
         return;
     }
-    App->TogglePause();
+    togglePause();
     // The drawer may still have been moving; then the pause is tried again next frame.
     if (player.GetPaused() != 0) {
         pending = false;
-        App->GetPanel().SetMessage(Message);
+        panel.SetMessage(Message);
     }
 }

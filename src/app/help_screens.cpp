@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "app/game_app.h"
-#include "app/globals.h"
 #include "assets/assets.h"
 #include "app/level_selector.h"
 #include "platform/graphics.h"
@@ -13,7 +11,8 @@ namespace {
 constexpr int PageCount = TAssets::HelpPageCount;
 }
 
-THelpScreens::THelpScreens() {
+THelpScreens::THelpScreens(const TAssets& assets, const TLevelSelector& selector)
+    : assets(assets), selector(selector) {
     TLevelSelector::SetUpPreviousButton(previousButton);
     TLevelSelector::SetUpNextButton(nextButton);
     menuButton.SetRect(446, 673, 154, 58);
@@ -22,10 +21,10 @@ THelpScreens::THelpScreens() {
 }
 
 void THelpScreens::Draw() {
-    if (auto image = Assets->GetHelpScreen(page)) {
+    if (auto image = assets.GetHelpScreen(page)) {
         platform::DrawImage(*image, 214, 36);
     }
-    if (auto frame = App->GetSelector().GetFrameImage()) {
+    if (auto frame = selector.GetFrameImage()) {
         platform::DrawImage(*frame, 0, 0);
     }
     menuButton.Draw();
@@ -69,7 +68,7 @@ void THelpScreens::PageKeys() {
     }
 }
 
-void THelpScreens::Click() {
+bool THelpScreens::Click() {
     if (page == 1) {
         if (nextButton.IsMouseOver()) {
             page += 1;
@@ -84,7 +83,8 @@ void THelpScreens::Click() {
         page -= 1;
     }
     if (menuButton.IsMouseOver()) {
-        App->SetState(TGameApp::Menu);
         platform::FlushKeys();
+        return true;
     }
+    return false;
 }

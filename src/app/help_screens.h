@@ -2,13 +2,19 @@
 // The help pages, paged with the selector's arrow buttons.
 #include <vector>
 
+#include "app/button_navigator.h"
 #include "app/hotspot.h"
+
+class TAssets;
+class TLevelSelector;
 
 class THelpScreens {
   public:
-    THelpScreens();
+    // The pages come from the assets; the frame round them is the selector's.
+    THelpScreens(const TAssets& assets, const TLevelSelector& selector);
     void Draw();
-    void Click();
+    // True when the click was on Menu: the help is left.
+    bool Click();
     // The buttons shown on this page, left to right.
     std::vector<THotspot*> VisibleButtons();
     int GetPage() const { return page; }
@@ -16,9 +22,14 @@ class THelpScreens {
     void PageKeys();
     // One page on (delta +1) or back, as far as the first or the last.
     void TurnPage(int delta);
+    // The keyboard's focus on the buttons, kept, like the page, from one visit to the next.
+    TButtonNavigator& GetNavigator() { return navigator; }
 
   private:
+    const TAssets& assets;
+    const TLevelSelector& selector;
     int page = 1;
+    TButtonNavigator navigator{TButtonNavigator::TSideArrows::LeftToScreen};
     THotspot previousButton;
     THotspot nextButton;
     THotspot menuButton;

@@ -1,6 +1,7 @@
 #include "app/hotspot.h"
 
-#include "app/globals.h"
+#include "assets/assets.h"
+#include "view/view_globals.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "view/board_view.h"

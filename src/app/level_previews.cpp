@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/game_app.h"
-#include "app/globals.h"
+#include "assets/assets.h"
+#include "view/view_globals.h"
 #include "app/level_selector.h"
 #include "app/level_set.h"
 #include "app/player_files.h"
@@ -52,7 +52,7 @@ std::string TLevelPreviews::GreyPath(int level) {
 
 void TLevelPreviews::EnsureArrays() {
     // The set can grow while the game runs (a level added from the editor).
-    const size_t count = static_cast<size_t>(std::max(0, App->SelectableLevels()));
+    const size_t count = static_cast<size_t>(std::max(0, set.GetCount()));
     if (colourPreviews.size() < count) {
         colourPreviews.resize(count);
     }
@@ -83,8 +83,7 @@ platform::TImagePtr TLevelPreviews::GrabMiniature(const TLevel& level) {
 }
 
 void TLevelPreviews::GenerateAll() {
-    TLevelSet& set = App->GetLevelSet();
-    for (int m = 1; m <= App->SelectableLevels(); ++m) {
+    for (int m = 1; m <= set.GetCount(); ++m) {
         // A number that no level file provides has no preview to make.
         const std::shared_ptr<TLevel> level = set.GetLevel(m);
         if (!level) {
@@ -100,16 +99,15 @@ void TLevelPreviews::GenerateAll() {
         ToGrey(*image);
         platform::SaveImagePng(*image, 0, GreyPath(m), PngLevel);
     }
-    App->GetSettings().SetPreviewsDone(1);
-    App->GetSettings().Save();
+    settings.SetPreviewsDone(1);
+    settings.Save();
 }
 
 void TLevelPreviews::LoadAll() {
     if (greyPreviews.empty()) {
-        colourPreviews.assign(static_cast<size_t>(std::max(0, App->SelectableLevels())), nullptr);
+        colourPreviews.assign(static_cast<size_t>(std::max(0, set.GetCount())), nullptr);
         greyPreviews.assign(colourPreviews.size(), nullptr);
     }
-    TLevelSet& set = App->GetLevelSet();
     for (int m = 1; m <= static_cast<int>(greyPreviews.size()); ++m) {
         // A file that is there but cannot be decoded, or is of another size, counts as
         // missing: it is made again when the selector first shows that level.
@@ -139,7 +137,7 @@ void TLevelPreviews::DrawMiniature(int x, int y, const TLevel* level) const {
 }
 
 void TLevelPreviews::EnsureCurrent() {
-    const int m = App->LevelNumber();
+    const int m = set.GetCurrent();
     DrawMiniature(0, 0, nullptr);
     EnsureArrays();
     if (m >= 1 && m <= static_cast<int>(colourPreviews.size()) && !colourPreviews[m - 1]) {
@@ -166,7 +164,7 @@ void TLevelPreviews::EnsureCurrent() {
 
 platform::TImagePtr TLevelPreviews::GetColourPreview() {
     EnsureArrays();
-    const int m = App->LevelNumber();
+    const int m = set.GetCurrent();
     if (m < 1 || m > static_cast<int>(colourPreviews.size())) {
         return nullptr;
     }
@@ -178,7 +176,7 @@ platform::TImagePtr TLevelPreviews::GetColourPreview() {
 
 platform::TImagePtr TLevelPreviews::GetGreyPreview() {
     EnsureArrays();
-    const int m = App->LevelNumber();
+    const int m = set.GetCurrent();
     if (m < 1 || m > static_cast<int>(greyPreviews.size())) {
         return nullptr;
     }

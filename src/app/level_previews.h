@@ -11,9 +11,14 @@
 #include "platform/image.h"
 
 class TLevel;
+class TLevelSet;
+class TSettings;
 
 class TLevelPreviews {
   public:
+    // The previews of `set`'s levels; settings record that they have all been made.
+    TLevelPreviews(TLevelSet& set, TSettings& settings) : set(set), settings(settings) {}
+
     // Pixels a cell of a map of that size: the most that fit the film, within these bounds.
     static constexpr int MinCellPixels = 2;
     static constexpr int MaxCellPixels = 48;
@@ -37,6 +42,8 @@ class TLevelPreviews {
     // A picture of the miniature just drawn at the screen's top-left corner.
     static platform::TImagePtr GrabMiniature(const TLevel& level);
 
+    TLevelSet& set;
+    TSettings& settings;
     std::vector<platform::TImagePtr> colourPreviews;
     std::vector<platform::TImagePtr> greyPreviews;
 };

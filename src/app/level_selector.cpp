@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "app/game_app.h"
-#include "app/globals.h"
+#include "view/view_globals.h"
+#include "app/play/play_request.h"
 #include "app/screen_effect.h"
+#include "app/services.h"
 #include "app/side_panel.h"
 #include "assets/assets.h"
 #include "assets/bitmap_font.h"
@@ -81,7 +82,18 @@ void TLevelSelector::SetUpNextButton(THotspot& button) {
                      "data/graphics/nextleveldown.png");
 }
 
-TLevelSelector::TLevelSelector() {
+int CountCompletedLevels(const TLevelSet& set, const TProgressStore& progress) {
+    int done = 0;
+    for (int level = 1; level <= set.GetCount(); ++level) {
+        if (progress.FindCompletion(level)) {
+            ++done;
+        }
+    }
+    return done;
+}
+
+TLevelSelector::TLevelSelector(TServices& services, TPlayRequest& request)
+    : services(services), request(request) {
     SetUpPreviousButton(previousButton);
     SetUpNextButton(nextButton);
     playButton.SetRect(600, 673, 154, 58);
@@ -114,11 +126,11 @@ void TLevelSelector::PlaceSolutionButton() {
 }
 
 void TLevelSelector::CheckReplays() {
-    const int level = App->LevelNumber();
+    const int level = services.levelSet.GetCurrent();
     replaysCheckedFor = level;
     // Files can appear while the selector shows (a win just kept), so look again now and then.
     replaysCheckedAt = platform::Millis();
-    const uint64_t hash = replay_library::HashLevelFile(App->GetLevelSet().GetLevelPath(level));
+    const uint64_t hash = replay_library::HashLevelFile(services.levelSet.GetLevelPath(level));
     const TReplayReadResult best =
         replay_library::Load(replay_library::PlayerReplayPath(level, replay_library::TWhich::Best));
     hasBestReplay = replay_library::Fits(best, level, hash);
@@ -134,22 +146,22 @@ void TLevelSelector::CheckReplays() {
 
 void TLevelSelector::RefreshReplays() {
     const int64_t now = platform::Millis();
-    if (replaysCheckedFor != App->LevelNumber() || now - replaysCheckedAt >= ReplayCheckMs ||
+    if (replaysCheckedFor != services.levelSet.GetCurrent() || now - replaysCheckedAt >= ReplayCheckMs ||
         now < replaysCheckedAt) {
         CheckReplays();
     }
 }
 
 bool TLevelSelector::Watch(const std::string& path) {
-    const int level = App->LevelNumber();
+    const int level = services.levelSet.GetCurrent();
     const TReplayReadResult read = replay_library::Load(path);
     if (!replay_library::Fits(read, level,
-                              replay_library::HashLevelFile(App->GetLevelSet().GetLevelPath(level)))) {
+                              replay_library::HashLevelFile(services.levelSet.GetLevelPath(level)))) {
         // Gone or spoilt since it was offered: offer no more than there is.
         CheckReplays();
         return false;
     }
-    App->WatchReplay(read.replay);
+    request.watch = read.replay;
     Start(false, 1);
     return true;
 }
@@ -167,9 +179,9 @@ void TLevelSelector::LoadFrameImage(const std::string& path) {
 }
 
 void TLevelSelector::DrawFilm() {
-    TScreenEffect& effect = App->GetEffect();
+    TScreenEffect& effect = services.effect;
     // The film flickers in colour: the grey picture hid what the level holds.
-    const platform::TImagePtr colour = App->GetPreviews().GetColourPreview();
+    const platform::TImagePtr colour = services.previews.GetColourPreview();
     const TPreviewPlace place = PlaceOf(colour);
     effect.Flicker(colour, place.x, place.y, place.scale);
     if (backgroundImage) {
@@ -180,7 +192,7 @@ void TLevelSelector::DrawFilm() {
 }
 
 void TLevelSelector::DrawName() {
-    if (TBitmapFont* font = App->GetPanel().GetTickerFont()) {
+    if (TBitmapFont* font = services.panel.GetTickerFont()) {
         std::string name = CurrentLevel ? CurrentLevel->GetName() : std::string();
         for (char& c : name) {
             if (c >= 'a' && c <= 'z') {
@@ -195,12 +207,12 @@ void TLevelSelector::DrawName() {
 }
 
 void TLevelSelector::DrawCompletedMark() {
-    if (!App->GetProgress().FindCompletion(App->LevelNumber())) {
+    if (!services.progress.FindCompletion(services.levelSet.GetCurrent())) {
         return;
     }
-    if (auto completed = Assets->GetCompletedImage()) {
+    if (auto completed = services.assets.GetCompletedImage()) {
         // Pinned like a stamp on the picture's top-right corner, inside the film window.
-        const platform::TImagePtr colour = App->GetPreviews().GetColourPreview();
+        const platform::TImagePtr colour = services.previews.GetColourPreview();
         const TPreviewPlace place = PlaceOf(colour);
         const int shownWidth = colour ? static_cast<int>(colour->GetWidth() * place.scale) : 0;
         const int markX = std::min(place.x + shownWidth - completed->GetWidth() / 2,
@@ -211,14 +223,10 @@ void TLevelSelector::DrawCompletedMark() {
 }
 
 void TLevelSelector::Draw() {
-    TScreenEffect& effect = App->GetEffect();
+    TScreenEffect& effect = services.effect;
     if (mode != Browsing) {
-        if (effect.IsFinished() == 1) {
-            TLevelPreviews& previews = App->GetPreviews();
-            const platform::TImagePtr colour = previews.GetColourPreview();
-            const TPreviewPlace place = PlaceOf(colour);
-            App->StartLevelZoom(colour, place.x, place.y, place.scale);
-        }
+        // Once the film has steadied the selector's screen gives way to the zoom, whose
+        // first drawing steps the effect on as this one did.
         effect.Update();
         effect.Draw();
         return;
@@ -229,13 +237,13 @@ void TLevelSelector::Draw() {
     }
     DrawButtons();
     DrawName();
-    if (TBitmapFont* font = App->GetPanel().GetMessageFont()) {
+    if (TBitmapFont* font = services.panel.GetMessageFont()) {
         // Where the player stands in the set: this level's number, and how many are done.
-        font->DrawText(App->SelectableLevels() < 1
+        font->DrawText(services.levelSet.GetCount() < 1
                            ? std::string("This level set holds no levels")
-                           : "Level " + std::to_string(App->LevelNumber()) + " of " +
-                                 std::to_string(App->SelectableLevels()) + "   -   " +
-                                 std::to_string(App->CompletedLevels()) + " completed",
+                           : "Level " + std::to_string(services.levelSet.GetCurrent()) + " of " +
+                                 std::to_string(services.levelSet.GetCount()) + "   -   " +
+                                 std::to_string(CountCompletedLevels(services.levelSet, services.progress)) + " completed",
                        512, 8, 1, 0);
     }
     DrawCompletedMark();
@@ -244,7 +252,7 @@ void TLevelSelector::Draw() {
     platform::DrawText(12, 714, "of this level");
     RefreshReplays();
     if (hasBestReplay || hasSolution) {
-        if (TBitmapFont* font = App->GetPanel().GetMessageFont()) {
+        if (TBitmapFont* font = services.panel.GetMessageFont()) {
             font->DrawText("WATCH", WatchButtonX + WatchButtonWidth / 2, WatchButtonY - 26, 1,
                            0);
         }
@@ -340,22 +348,22 @@ void TLevelSelector::AdvanceWave() {
 }
 
 void TLevelSelector::DrawButtons() {
-    const int level = App->LevelNumber();
-    if (App->SelectableLevels() < 1) {
+    const int level = services.levelSet.GetCurrent();
+    if (services.levelSet.GetCount() < 1) {
         // An empty set: nothing to step to or to play, only the way back.
         menuButton.Draw();
         return;
     }
     if (level == 1) {
         nextButton.Draw();
-    } else if (level == App->SelectableLevels()) {
+    } else if (level == services.levelSet.GetCount()) {
         previousButton.Draw();
     } else {
         previousButton.Draw();
         nextButton.Draw();
     }
     menuButton.Draw();
-    if (!App->GetProgress().FindSavePoint(level)) {
+    if (!services.progress.FindSavePoint(level)) {
         playButton.Draw();
     } else {
         resumeButton.Draw();
@@ -367,8 +375,8 @@ std::vector<THotspot*> TLevelSelector::VisibleButtons() {
     if (mode != Browsing) {
         return {};
     }
-    const int level = App->LevelNumber();
-    if (App->SelectableLevels() < 1) {
+    const int level = services.levelSet.GetCurrent();
+    if (services.levelSet.GetCount() < 1) {
         return {&menuButton};
     }
     std::vector<THotspot*> buttons;
@@ -383,20 +391,20 @@ std::vector<THotspot*> TLevelSelector::VisibleButtons() {
         buttons.push_back(&solutionButton);
     }
     buttons.push_back(&menuButton);
-    if (!App->GetProgress().FindSavePoint(level)) {
+    if (!services.progress.FindSavePoint(level)) {
         buttons.push_back(&playButton);
     } else {
         buttons.push_back(&resumeButton);
         buttons.push_back(&restartButton);
     }
-    if (level == 1 || level != App->SelectableLevels()) {
+    if (level == 1 || level != services.levelSet.GetCount()) {
         buttons.push_back(&nextButton);
     }
     return buttons;
 }
 
 void TLevelSelector::StepToPresentLevel(int delta) {
-    TLevelSet& set = App->GetLevelSet();
+    TLevelSet& set = services.levelSet;
     int target = set.GetCurrent() + delta;
     // Numbers whose file is missing are passed over; with nothing beyond, nothing moves.
     while (target >= 1 && target <= set.GetCount() && !set.GetLevel(target)) {
@@ -409,7 +417,7 @@ void TLevelSelector::StepToPresentLevel(int delta) {
 }
 
 void TLevelSelector::GoToLevel(int number, int direction) {
-    TLevelSet& set = App->GetLevelSet();
+    TLevelSet& set = services.levelSet;
     const int count = set.GetCount();
     if (count < 1) {
         return;
@@ -426,9 +434,9 @@ void TLevelSelector::GoToLevel(int number, int direction) {
 }
 
 void TLevelSelector::GoToFirstUnfinished() {
-    TLevelSet& set = App->GetLevelSet();
+    TLevelSet& set = services.levelSet;
     for (int number = 1; number <= set.GetCount(); ++number) {
-        if (set.GetLevel(number) && !App->GetProgress().FindCompletion(number)) {
+        if (set.GetLevel(number) && !services.progress.FindCompletion(number)) {
             GoToLevel(number, +1);
             return;
         }
@@ -454,8 +462,8 @@ void TLevelSelector::BrowseKeys() {
     if (mode != Browsing) {
         return;
     }
-    const int count = App->GetLevelSet().GetCount();
-    const int current = App->LevelNumber();
+    const int count = services.levelSet.GetCount();
+    const int current = services.levelSet.GetCurrent();
     if (first) {
         GoToLevel(1, +1);
     } else if (last) {
@@ -489,33 +497,46 @@ void TLevelSelector::BrowseKeys() {
 
 void TLevelSelector::Start(bool clearSavePoint, int skipSavePoint) {
     // A number with no level file behind it cannot be played.
-    if (!App->GetLevelSet().GetLevel(App->LevelNumber())) {
+    if (!services.levelSet.GetLevel(services.levelSet.GetCurrent())) {
         return;
     }
-    App->GetPanel().TickerText().clear();
-    App->GetSoundPlayer().StopProjector();
+    services.panel.TickerText().clear();
+    services.sound.StopProjector();
     mode = Starting;
     if (clearSavePoint) {
-        App->ClearSavePoint();
+        services.progress.RemoveSavePoint(services.levelSet.GetCurrent());
     }
-    App->SetSkipSavePoint(skipSavePoint);
-    TLevelPreviews& previews = App->GetPreviews();
+    request.skipSavePoint = skipSavePoint;
+    TLevelPreviews& previews = services.previews;
     const platform::TImagePtr colour = previews.GetColourPreview();
     const TPreviewPlace place = PlaceOf(colour);
     // The film steadies (the flicker stops) before the zoom into the level.
-    App->GetEffect().CrossFade(colour, colour, place.x, place.y, place.scale);
+    services.effect.CrossFade(colour, colour, place.x, place.y, place.scale);
 }
 
-void TLevelSelector::Click() {
+bool TLevelSelector::IsZoomDue() const {
+    return mode == Starting && services.effect.IsFinished() == 1;
+}
+
+platform::TImagePtr TLevelSelector::GetZoomImage(int& x, int& y, double& scale) const {
+    const platform::TImagePtr colour = services.previews.GetColourPreview();
+    const TPreviewPlace place = PlaceOf(colour);
+    x = place.x;
+    y = place.y;
+    scale = place.scale;
+    return colour;
+}
+
+bool TLevelSelector::Click() {
     if (mode != Browsing) {
-        return;
+        return false;
     }
-    const int level = App->LevelNumber();
+    const int level = services.levelSet.GetCurrent();
     if (level == 1) {
         if (nextButton.IsMouseOver()) {
             StepToPresentLevel(+1);
         }
-    } else if (level == App->SelectableLevels()) {
+    } else if (level == services.levelSet.GetCount()) {
         if (previousButton.IsMouseOver()) {
             StepToPresentLevel(-1);
         }
@@ -527,23 +548,22 @@ void TLevelSelector::Click() {
         }
     }
     if (menuButton.IsMouseOver()) {
-        App->GetSoundPlayer().StopProjector();
-        App->SetState(TGameApp::Menu);
-        return;
+        services.sound.StopProjector();
+        return true;
     }
-    if (replaysCheckedFor != App->LevelNumber()) {
+    if (replaysCheckedFor != services.levelSet.GetCurrent()) {
         CheckReplays();
     }
     if (hasBestReplay && watchBestButton.IsMouseOver() &&
-        Watch(replay_library::PlayerReplayPath(App->LevelNumber(), replay_library::TWhich::Best))) {
-        return;
+        Watch(replay_library::PlayerReplayPath(services.levelSet.GetCurrent(), replay_library::TWhich::Best))) {
+        return false;
     }
     if (hasSolution && solutionButton.IsMouseOver() &&
-        Watch(replay_library::SolutionPath(App->LevelNumber()))) {
-        return;
+        Watch(replay_library::SolutionPath(services.levelSet.GetCurrent()))) {
+        return false;
     }
     // The button under the mouse is judged by the level now current.
-    if (!App->GetProgress().FindSavePoint(App->LevelNumber())) {
+    if (!services.progress.FindSavePoint(services.levelSet.GetCurrent())) {
         if (playButton.IsMouseOver()) {
             Start(true, 1);
         }
@@ -552,4 +572,5 @@ void TLevelSelector::Click() {
     } else if (restartButton.IsMouseOver()) {
         Start(true, 1);
     }
+    return false;
 }

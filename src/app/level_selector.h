@@ -6,14 +6,24 @@
 #include <string>
 #include <vector>
 
+#include "app/button_navigator.h"
 #include "app/hotspot.h"
 #include "platform/image.h"
+
+struct TServices;
+struct TPlayRequest;
+class TLevelSet;
+class TProgressStore;
+
+// How many levels of the set the progress store counts as completed.
+int CountCompletedLevels(const TLevelSet& set, const TProgressStore& progress);
 
 class TLevelSelector {
   public:
     enum Mode { Browsing = 1, Starting = 2 };
 
-    TLevelSelector();
+    // A level started from here is asked of `request` (save point, replay to watch).
+    TLevelSelector(TServices& services, TPlayRequest& request);
     // The arrow buttons, shared with the help screens, which page with the same artwork.
     static void SetUpPreviousButton(THotspot& button);
     static void SetUpNextButton(THotspot& button);
@@ -39,7 +49,14 @@ class TLevelSelector {
     // window less the margin that the picture keeps from the window's rounded rim.
     static TArea FilmSeeThrough();
     void DrawButtons();
-    void Click();
+    // True when the click was on Menu: the selector is left.
+    bool Click();
+    // The film has steadied after a start was chosen: the zoom into the level is due, from
+    // the picture as the film shows it.
+    bool IsZoomDue() const;
+    platform::TImagePtr GetZoomImage(int& x, int& y, double& scale) const;
+    // The keyboard's focus on the buttons, kept from one visit to the next.
+    TButtonNavigator& GetNavigator() { return navigator; }
     // Browsing from the keys: Left and Right (and the mouse wheel) step one level, Page Up
     // and Page Down ten, Home and End go to the first and the last, and a number typed
     // goes to that level (digits typed within TypedNumberMs of each other make one number).
@@ -94,6 +111,8 @@ class TLevelSelector {
     // Starts the chosen level: the save-point choice is made by the caller's flags.
     void Start(bool clearSavePoint, int skipSavePoint);
 
+    TServices& services;
+    TPlayRequest& request;
     platform::TImagePtr frameImage;
     THotspot previousButton;
     THotspot nextButton;
@@ -117,4 +136,5 @@ class TLevelSelector {
     int64_t replaysCheckedAt = 0;
     // When the name's wave started travelling (see AdvanceWave).
     int64_t waveStart = 0;
+    TButtonNavigator navigator{TButtonNavigator::TSideArrows::LeftToScreen};
 };

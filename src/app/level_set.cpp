@@ -2,7 +2,8 @@
 
 #include <cstdlib>
 
-#include "app/globals.h"
+#include "assets/assets.h"
+#include "view/view_globals.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/program.h"

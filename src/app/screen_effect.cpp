@@ -1,6 +1,6 @@
 #include "app/screen_effect.h"
 
-#include "app/globals.h"
+#include "view/view_globals.h"
 #include "assets/assets.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"

@@ -9,6 +9,9 @@ class TSettings;
 class TProgressStore;
 class TLevelSet;
 class TLevelPreviews;
+class TScreenEffect;
+class TSidePanel;
+class TFlyovers;
 
 struct TServices {
     TAssets& assets;
@@ -18,4 +21,9 @@ struct TServices {
     TProgressStore& progress;
     TLevelSet& levelSet;
     TLevelPreviews& previews;
+    // The one transition and overlay effect, the side panel (whose fonts every screen's
+    // words are drawn in) and the clouds: shared by the screens that show them.
+    TScreenEffect& effect;
+    TSidePanel& panel;
+    TFlyovers& flyovers;
 };

@@ -4,10 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/game_app.h"
-#include "app/flyovers.h"
-#include "app/globals.h"
-#include "app/sound_player.h"
 #include "app/player_files.h"
 #include "app/save_file.h"
 #include "platform/files.h"
@@ -26,25 +22,24 @@ TSettings::TSettings() {
 void TSettings::SetMusic(int flag) {
     musicOn = flag;
     Save();
-    // The settings are also used on their own (tests, tools) with no application around.
-    if (App != nullptr) {
-        App->GetSoundPlayer().SetMusicOn(flag);
+    if (listeners.music) {
+        listeners.music(flag);
     }
 }
 
 void TSettings::SetSound(int flag) {
     soundOn = flag;
     Save();
-    if (App != nullptr) {
-        App->GetSoundPlayer().SetSoundOn(flag);
+    if (listeners.sound) {
+        listeners.sound(flag);
     }
 }
 
 void TSettings::SetFlyovers(bool on) {
     flyoversHidden = on ? 0 : 1;
     Save();
-    if (App != nullptr) {
-        App->GetFlyovers().SetEnabled(on);
+    if (listeners.flyovers) {
+        listeners.flyovers(on);
     }
 }
 

@@ -5,10 +5,9 @@
 #include <cctype>
 
 #include "app/command_palette.h"
-#include "app/game_app.h"
-#include "app/globals.h"
+#include "assets/assets.h"
+#include "view/view_globals.h"
 #include "assets/bitmap_font.h"
-#include "app/level_selector.h"
 #include "rules/hint_manager.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
@@ -188,7 +187,7 @@ bool TSidePanel::IsMoving(int64_t now) const {
 }
 
 void TSidePanel::DrawLevelNumber() {
-    if (!App || !messageFont || App->SelectableLevels() < 1) {
+    if (!host || !messageFont || host->PanelLevelCount() < 1) {
         return;
     }
     // In the small window under the name.
@@ -197,16 +196,8 @@ void TSidePanel::DrawLevelNumber() {
     BoardView->RestoreGraphicsState();
 }
 
-std::string TSidePanel::LevelNumberText() {
-    if (!App) {
-        return "";
-    }
-    // A play-test's level is not in the set, whatever level the set stands at.
-    if (App->IsPlayTesting()) {
-        return "Play-test";
-    }
-    return "Level " + std::to_string(App->LevelNumber()) + " of " +
-           std::to_string(App->SelectableLevels());
+std::string TSidePanel::LevelNumberText() const {
+    return host ? host->PanelLevelText() : std::string();
 }
 
 void TSidePanel::DrawTicker() {
@@ -266,12 +257,15 @@ void TSidePanel::Click(int x, int y) {
     if (menuButton.IsMouseOver()) {
         slideTimer = 0;
         slideStepIndex = 0;
-        App->GetSelector().SetMode(1);
-        App->BackToMenu();
+        if (host) {
+            host->PanelMenu();
+        }
         return;
     }
     if (restartButton.IsMouseOver()) {
-        App->RestartLevel();
+        if (host) {
+            host->PanelRestart();
+        }
         return;
     }
     if (paletteArea.IsMouseOver()) {

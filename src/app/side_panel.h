@@ -17,8 +17,23 @@ class TSidePanel {
     // The panel's column starts here and runs to the screen's right edge.
     static constexpr int X = 768;
 
+    // The play the panel is shown in: where its level stands, and what Menu and Restart do.
+    class THost {
+      public:
+        virtual ~THost() = default;
+        // How many levels the set has (none: no level number is shown), and what the small
+        // window under the name says.
+        virtual int PanelLevelCount() const = 0;
+        virtual std::string PanelLevelText() const = 0;
+        virtual void PanelMenu() = 0;
+        virtual void PanelRestart() = 0;
+    };
+
     TSidePanel();
     ~TSidePanel();
+    // Without a host (no play shown) the buttons do nothing and no level number shows.
+    void SetHost(THost* newHost) { host = newHost; }
+    const THost* GetHost() const { return host; }
 
     TBitmapFont* GetTickerFont() const { return tickerFont.get(); }
     TBitmapFont* GetMessageFont() const { return messageFont.get(); }
@@ -59,7 +74,7 @@ class TSidePanel {
     void DrawLevelNumber();
     // What the small window under the name says: where the level stands in the set, or that
     // it is the editor's level on trial.
-    static std::string LevelNumberText();
+    std::string LevelNumberText() const;
     void RotateTicker();
     static std::string CopyChar(const std::string& text, int from, int to);
     TCommandPalette& GetPalette() { return *palette; }
@@ -101,6 +116,7 @@ class TSidePanel {
     int GetFlashCount() const { return flashCount; }
 
   private:
+    THost* host = nullptr;
     // A new message shows at once, then blinks off and on twice before it stays.
     void StartFlashing();
 

@@ -1,6 +1,6 @@
 #include "app/sound_player.h"
 
-#include "app/globals.h"
+#include "view/view_globals.h"
 #include "assets/assets.h"
 #include "platform/clock.h"
 #include "view/board_view.h"

@@ -5,7 +5,9 @@
 
 #include "app/command_palette.h"
 #include "app/game_app.h"
-#include "app/globals.h"
+#include "app/play/play_screen.h"
+#include "assets/assets.h"
+#include "view/view_globals.h"
 #include "app/side_panel.h"
 #include "app/level_set.h"
 #include "rules/command_tile.h"
@@ -59,7 +61,6 @@ int SimLevelNumberFromPath(const std::string& path) {
 TSimRunner::TSimRunner() = default;
 
 TSimRunner::~TSimRunner() {
-    App = nullptr;
     app.reset();
     CurrentLevel.reset();
     BoardView.reset();
@@ -92,7 +93,6 @@ bool TSimRunner::StartApp(const std::string& levelPath, uint64_t seed) {
     platform::MakeDirectory("data");
     app = std::make_unique<TGameApp>();
     app->SetKeepRewindStates(keepRewindStates);
-    App = app.get();
     if (!app->GetLevelSet().LoadSingle(levelPath, SimLevelNumberFromPath(levelPath))) {
         return false;
     }
@@ -185,14 +185,16 @@ bool TSimRunner::Run(const TSimStep& step) {
         case TSimStep::Wait:
             RunFrames(step.count);
             return true;
-        case TSimStep::Rewind:
+        case TSimStep::Rewind: {
             // As Backspace does in the game, to the frame: the game goes back, and the input
             // recorded after that moment is forgotten.
-            if (!app->RewindFrames(step.count)) {
+            TPlayScreen* play = app->GetPlay();
+            if (!play || !play->RewindFrames(step.count)) {
                 failure = where + "there is no attempt to rewind";
                 return false;
             }
             return true;
+        }
         case TSimStep::Press:
             platform::PressKey(step.key);
             if (step.character != 0) {

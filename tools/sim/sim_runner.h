@@ -44,6 +44,8 @@ class TSimRunner {
     // Draws the current frame headless and writes it as PNG. False with a reason on failure.
     bool Screenshot(const std::string& path, std::string& error);
 
+    // The application the runner drives.
+    TGameApp& GetApp() { return *app; }
     int GetFrame() const { return frame; }
     // Frames since the level was last begun (by Begin or Restart).
     int GetFramesSinceStart() const { return frame - startFrame; }

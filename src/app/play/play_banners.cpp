@@ -1,0 +1,208 @@
+#include "app/command_palette.h"
+#include "app/level_set.h"
+#include "app/play/play_screen.h"
+#include "app/services.h"
+#include "app/side_panel.h"
+#include "app/sound_player.h"
+#include "assets/assets.h"
+#include "assets/bitmap_font.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "rules/level.h"
+#include "rules/player.h"
+#include "view/board_view.h"
+#include "view/view_globals.h"
+
+std::string TPlayScreen::StripText() const {
+    if (Leaving()) {
+        return "";
+    }
+    // Paused play shows its keys too, and the command cursor's while it is up, as long as
+    // the player is neither dead nor through.
+    const bool pausedPlay = !IsWatching() && CurrentLevel && ThePlayer().GetPaused() != 0 &&
+                            ThePlayer().GetDead() == 0 && ThePlayer().GetWon() == 0;
+    const int cursor = commandCursor.GetPlace();
+    if (question != TQuestion::None) {
+        return "";  // the question's banner says what the keys do
+    }
+    if (rewinding) {
+        return "<< REWINDING    let go of Backspace to play on from here";
+    }
+    if (runningFast) {
+        return IsWatching() ? ">> FAST    let go of F to watch at the speed of play"
+                            : ">> FAST    let go of F to play at the normal speed";
+    }
+    if (!IsWatching()) {
+        if (!pausedPlay) {
+            return "";
+        }
+        if (cursor == TCommandCursor::Palette) {
+            const bool carried = panel.GetPalette().GetHeld() != nullptr;
+            return std::string("COMMANDS  Arrows: choose  Enter: take  Tab: the board  ") +
+                   (carried ? "Esc: put back" : "Esc: done");
+        }
+        if (cursor == TCommandCursor::Board) {
+            return "COMMANDS  Arrows: move  Enter: drop, or pick up  Tab: the palette  "
+                   "Esc: put back";
+        }
+        return "PAUSED  Space: go on  Tab, Backspace: a frame on, back  "
+               "Arrows: scroll  Enter: commands";
+    }
+    if (deck.IsAtEnd()) {
+        return "END OF THE REPLAY    Enter: play on    Esc: back";
+    }
+    return watchPaused ? "PAUSED   Space: go on   Tab, Backspace: a frame on, back   Enter: play on"
+                       : "REPLAY    Space: pause    F: fast    Enter: play on    Esc: back";
+}
+
+void TPlayScreen::DrawWatchBanner() {
+    const std::string text = StripText();
+    if (text.empty()) {
+        return;
+    }
+    // A strip along the bottom of the board: the panel's message box stays the level's own,
+    // for the hints the replay walks over. The cell cursor is never hidden under it: on the
+    // rows it would cover, the strip goes to the board's top instead.
+    constexpr int Height = 22;
+    int top = StripTop;
+    if (commandCursor.GetPlace() == TCommandCursor::Board &&
+        commandCursor.CellScreenY() + BoardView->GetCellSize() > StripTop) {
+        top = StripTopOverCursor;
+    }
+    platform::SetColor(16, 20, 28);
+    for (int y = top; y < top + Height; ++y) {
+        platform::DrawLine(44, y, 723, y);
+    }
+    platform::SetColor(255, 210, 90);
+    platform::DrawText(384 - platform::TextWidth(text) / 2,
+                       top + (Height - platform::TextHeight()) / 2, text);
+    platform::SetColor(255, 255, 255);
+}
+
+void TPlayScreen::Ask(TQuestion asked) {
+    question = asked;
+    // A running level waits for the answer: the paused time is never simulated.
+    questionPaused =
+        ThePlayer().GetPaused() == 0 && ThePlayer().GetDead() == 0 && ThePlayer().GetWon() == 0;
+    if (questionPaused) {
+        CurrentLevel->Pause(platform::Millis());
+        HandleLevelEvents();
+    }
+    services.sound.PlaySlowDown();
+}
+
+void TPlayScreen::AnswerQuestion() {
+    const bool yes = platform::KeyHit(platform::KeyEnter) > 0;
+    const bool no = !yes && platform::KeyHit(platform::KeyEscape) > 0;
+    if (!yes && !no) {
+        return;
+    }
+    // What else was pressed meanwhile (an arrow, Space, a click) is no order to the game.
+    platform::FlushKeys();
+    platform::FlushMouse();
+    const TQuestion asked = question;
+    question = TQuestion::None;
+    if (questionPaused) {
+        questionPaused = false;
+        CurrentLevel->Resume(platform::Millis());
+        HandleLevelEvents();
+    }
+    if (no) {
+        services.sound.PlaySpeedUp();
+    } else if (asked == TQuestion::Restart) {
+        RestartLevel();
+    } else {
+        PressPanelMenu();
+    }
+}
+
+std::string TPlayScreen::QuestionTitle() const {
+    return question == TQuestion::Restart ? "RESTART THE LEVEL?" : "LEAVE THE LEVEL?";
+}
+
+std::string TPlayScreen::QuestionNote() const {
+    if (question == TQuestion::Restart) {
+        return "Enter: start this level again        Escape: stay";
+    }
+    return "Enter: leave for the menu        Escape: stay";
+}
+
+void TPlayScreen::DrawQuestionBanner() {
+    // Over the middle of the board like the win banner, in the colours of a warning.
+    DrawBoardBanner({36, 24, 8}, 0.88, {240, 180, 60}, QuestionTitle(),
+                    "The attempt so far will be lost.", QuestionNote());
+}
+
+void TPlayScreen::DrawBoardBanner(platform::TColor back, double alpha, platform::TColor edge,
+                                  const std::string& title, const std::string& line,
+                                  const std::string& note) {
+    TBitmapFont* big = panel.GetTickerFont();
+    TBitmapFont* font = panel.GetMessageFont();
+    platform::SetBlend(platform::TBlend::Alpha);
+    platform::SetColor(back.r, back.g, back.b);
+    platform::SetAlpha(alpha);
+    platform::FillRect(0, 300, 768, 150);
+    platform::SetColor(edge.r, edge.g, edge.b);
+    platform::SetAlpha(1.0);
+    platform::FillRect(0, 300, 768, 4);
+    platform::FillRect(0, 446, 768, 4);
+    platform::ResetGraphicsState();
+    if (big) {
+        big->DrawText(title, 384, 325, 1, 0);
+    }
+    if (font) {
+        font->DrawText(line, 384, 375, 1, 0);
+        font->DrawText(note, 384, 405, 1, 0);
+    }
+}
+
+void TPlayScreen::DrawWinBanner() {
+    // Over the middle of the board: the level is done, and what the next key does.
+    DrawBoardBanner({10, 30, 20}, 0.85, {80, 230, 120}, "LEVEL COMPLETE", WinBannerTitle(),
+                    WinBannerNote());
+}
+
+std::string TPlayScreen::WinMessage() const {
+    // A watched run's win is not the player's: no key moves on from it, Escape goes back.
+    if (IsWatching()) {
+        return WatchedWinMessage;
+    }
+    // A play-test's win goes back to the editor, which offers to keep the run.
+    if (playTest) {
+        return "You found the exit! Press any key to go back to the editor, where K keeps this "
+               "run as the level's solution.";
+    }
+    // The panel and the banner tell the same story: after the last level comes the end of
+    // the set, not another level.
+    if (OnLastLevel()) {
+        return "You found the exit! Press any key to finish the set.";
+    }
+    return TPlayer::ExitMessage;
+}
+
+bool TPlayScreen::OnLastLevel() const {
+    return LevelNumber() == levelSet.GetCount();
+}
+
+std::string TPlayScreen::WinBannerTitle() const {
+    const std::string name = CurrentLevel ? CurrentLevel->GetName() : std::string();
+    // The editor's level is none of the set's, whatever level the set stands at.
+    if (playTest) {
+        return "Play-test: " + name;
+    }
+    return "Level " + std::to_string(LevelNumber()) + ": " + name;
+}
+
+std::string TPlayScreen::WinBannerNote() const {
+    if (IsWatching()) {
+        return "Esc: back to the level selector";
+    }
+    if (playTest) {
+        return "Press any key to go back to the editor; K there keeps this run";
+    }
+    if (OnLastLevel()) {
+        return "Press any key to finish the set";
+    }
+    return "Press any key to play level " + std::to_string(LevelNumber() + 1);
+}

@@ -1,0 +1,273 @@
+#pragma once
+// Play: one level of the set played (or a replay of it watched, or the editor's level
+// play-tested), attempt after attempt, until the player leaves it. Every attempt is played
+// on a fresh copy of the level as the set read it and recorded by the replay deck; every
+// game frame of it is saved for rewinding. Its parts are spread over play_*.cpp: the frame
+// and the level's events here, the player's input, rewinding and seeking, the banners and
+// the strip, and the drawing (with paused play's sparing redraw).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/command_cursor.h"
+#include "app/focus_pause.h"
+#include "app/hotspot.h"
+#include "app/replay_deck.h"
+#include "app/rewind_store.h"
+#include "app/screens/screen.h"
+#include "app/side_panel.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
+#include "rules/level_event.h"
+
+struct TServices;
+struct TPlayRequest;
+struct TPlayTest;
+struct TPlaySnapshot;
+class TScreenMaker;
+class TLevelSelector;
+class TLevelSet;
+class TScreenEffect;
+class TPlayer;
+class TCommandPalette;
+struct TReplay;
+
+class TPlayScreen : public TScreen, private TSidePanel::THost, private TCommandCursor::THost {
+  public:
+    // The level the set stands at, started as `request` asks (a save point, a replay to
+    // watch), or the play-test's level when one is given. The deck records every attempt
+    // (or plays the replay watched); it outlasts the screen, for a host that reads the
+    // recording once play has ended.
+    TPlayScreen(TServices& services, TLevelSelector& selector, TScreenMaker& maker,
+                TPlayRequest& request, TReplayDeck& deck, std::unique_ptr<TPlayTest> playTest,
+                bool keepRewindStates);
+    ~TPlayScreen() override;
+    TScreenId Id() const override { return TScreenId::Playing; }
+    void Enter() override;
+    void Leave() override;
+    TScreenChange Update() override;
+    TRedraw Redraw(int64_t now) override;
+    void Draw(TRedraw how) override;
+    // The way out decided outside an update (a host's or a test's call), taken at once.
+    TScreenChange TakeChange();
+
+    // The game update of a frame (also what the headless runner steps).
+    void UpdateGame();
+    // Turns what the level reported into sounds, messages, effects and progress writes;
+    // called after every call into the level.
+    void HandleLevelEvents();
+    void BeginLevel();
+    void RestartLevel();
+    // Ways out: to the menu (or back to the editor, for a play-test), to the selector.
+    void BackToMenu();
+    void ToSelector();
+    // The player's step by key, as the arrow keys give it.
+    int Walk(int direction);
+    // A click on the board: picks up the command tile there, or drops the held command.
+    void ClickBoard(int x, int y);
+    void TogglePause();
+
+    // The panel's words for what killed the player.
+    static const char* DeathMessageFor(TDeathCause cause);
+    // The panel's words for a win, which say what the next key does.
+    std::string WinMessage() const;
+    static constexpr const char* WatchedWinMessage =
+        "The run reached the exit. Escape goes back to the level selector.";
+    // The win banner's lines under LEVEL COMPLETE: which level, and what the next key does.
+    std::string WinBannerTitle() const;
+    std::string WinBannerNote() const;
+    bool IsWinBannerShown() const { return winBanner; }
+
+    // A key that would end the attempt asks first, in a banner over the board: Escape to
+    // leave the level (once it has put back what is carried), R to restart it once the
+    // attempt's first seconds are past. Enter does it, Escape stays. The level is paused
+    // while it is asked, so that nothing happens to the player meanwhile. The panel's Menu
+    // and Restart buttons, clicked on purpose, act at once; so do a play-test's keys (the
+    // designer's quick try, with nothing of the player's at stake).
+    enum class TQuestion { None, Leave, Restart };
+    TQuestion GetQuestion() const { return question; }
+    std::string QuestionTitle() const;
+    std::string QuestionNote() const;
+    // R restarts at once during the first frames of an attempt (three seconds of them).
+    static constexpr int64_t RestartAsksAfterFrames = 90;
+
+    TCommandCursor& GetCommandCursor() { return commandCursor; }
+    TFocusPause& GetFocusPause() { return focusPause; }
+
+    // Replays. Every attempt is recorded; a won one is kept beside the player's progress.
+    TReplayDeck& GetDeck() { return deck; }
+    bool IsWatching() const;
+    // A watched replay's wins and save points are not the player's.
+    // Nor are a play-test's (the editor's level, not the player's).
+    bool KeepsProgress() const { return !IsWatching() && !playTest; }
+    bool IsPlayTesting() const { return playTest != nullptr; }
+    bool IsWatchPaused() const { return watchPaused; }
+    // What the strip along the board's foot says (empty: no strip): the keys of a replay
+    // watched, of paused play or of the command cursor, that time runs back, or fast (F held).
+    std::string StripText() const;
+    // Where that strip is drawn: along the board's foot, or its top while the cell cursor
+    // stands on the rows the foot would cover.
+    static constexpr int StripTop = 702;
+    static constexpr int StripTopOverCursor = 44;
+    // Watching: play on from here with the player's own input.
+    void TakeOver();
+    // Paused play is drawn when something on it changes or moves; the static behind the
+    // panel's message, which changes at every drawing, is drawn anew this often; and a
+    // still board is drawn whole this often all the same.
+    static constexpr int64_t PausedStaticFrameMs = 100;
+    static constexpr int64_t WholeRedrawMs = 1000;
+    // Game frames run per frame shown (F held: four).
+    static constexpr int FastForwardSteps = 4;
+
+    // Rewinding. Every game frame of an attempt is saved in the rewind store (densely near
+    // the present, sparser further back, within RewindBudgetBytes). Backspace held runs time
+    // back; when it is let go play goes on from the moment shown, and what came after it,
+    // recorded input included, is forgotten. While a replay or the game is paused, Backspace
+    // steps one frame back and Tab one frame forward.
+    static constexpr size_t RewindBudgetBytes = 20u << 20;
+    // Game frames gone back per frame shown: twice the speed of play, and after a second
+    // held four times.
+    static constexpr int RewindSteps = 2;
+    static constexpr int RewindFastSteps = 4;
+    // Goes back exactly `frames` game frames (not before the attempt's start); false when
+    // there is no attempt to go back in. The rewound future is forgotten at once.
+    bool RewindFrames(int64_t frames);
+    bool IsRewinding() const { return rewinding; }
+    // The replay frame the game stands before.
+    int64_t GetAttemptFrame() const;
+    const TRewindStore<TPlaySnapshot>& GetRewindStore() const { return *rewindStore; }
+
+  private:
+    // The side panel's questions and buttons.
+    int PanelLevelCount() const override;
+    std::string PanelLevelText() const override;
+    void PanelMenu() override { BackToMenu(); }
+    void PanelRestart() override { RestartLevel(); }
+    // The command cursor's palette and board.
+    TCommandPalette& CursorPalette() override;
+    void CursorClickBoard(int x, int y) override { ClickBoard(x, y); }
+
+    // A way out was taken: no more game frames run this frame.
+    bool Leaving() const { return change.kind != TScreenChange::TKind::Stay; }
+    int LevelNumber() const;
+    TPlayer& ThePlayer() const;
+    // The level just won is the set's last: the next key ends the set.
+    bool OnLastLevel() const;
+    void StartPlayTest();
+    void EndPlayTest();
+    void ToEndOfSet();
+    // The play frame: the watching controls, then one game frame (or several with
+    // fast-forward), each between the replay deck's BeforeFrame and AfterFrame.
+    void UpdatePlaying();
+    // Watching keys read from the devices; true when no game frame runs this frame.
+    bool WatchControls();
+    // One game frame between the deck's BeforeFrame and AfterFrame, then saved for rewinding.
+    void GameFrame();
+    void GameInput();
+    // Backspace held: one frame shown of running back; true while time runs back.
+    bool RewindControls();
+    // Paused play, Tab: one frame's worth of play (StepMs of board time), paused again.
+    static constexpr int64_t StepMs = 33;
+    void StepPaused();
+    // Paused play, Backspace: back to before the last step, still paused; false when the
+    // pause has no step before it to undo.
+    bool StepBackPaused();
+    TPlaySnapshot TakeSnapshot() const;
+    void RestoreSnapshot(const TPlaySnapshot& snapshot);
+    // The game back at the state before replay frame `frame`: the nearest saved state at or
+    // before it, and the recorded frames from there run again without a sound.
+    bool SeekFrame(int64_t frame);
+    // Rewinding let go: play goes on from here; the store and the recording forget the rest.
+    void EndRewind();
+    // While watching: what is shown and the keys that steer it, along the board's foot.
+    void DrawWatchBanner();
+    void PressPanelMenu();
+    void DrawWinBanner();
+    void Ask(TQuestion asked);
+    // The frame's keys while a question is up: Enter does what it asks, Escape stays.
+    void AnswerQuestion();
+    void DrawQuestionBanner();
+    // A band across the middle of the board: a title, a line and a note, on a see-through
+    // backing with bright edges.
+    void DrawBoardBanner(platform::TColor back, double alpha, platform::TColor edge,
+                         const std::string& title, const std::string& line,
+                         const std::string& note);
+    // Escape in play: puts back a carried command, else asks before leaving.
+    void EscapeInPlay();
+    // The player's paused game (or a paused replay) is drawn whole every frame while
+    // something on the board moves (an effect, the saved sign) or changed (the pointer, the
+    // board, the carried command, the command cursor), and once a second. When only the
+    // panel moves or changed (the drawer, a flashing message, the ticker's step, the static
+    // behind a message every PausedStaticFrameMs), only the panel is drawn again.
+    bool IsPausedPlay() const;
+    TRedraw PausedPlayRedraw(int64_t now);
+    // What paused play shows, for telling whether it changed since it was last drawn: all
+    // of it but the panel, and the panel.
+    std::vector<int64_t> PausedPlayScene();
+    std::vector<int64_t> PausedPanelScene();
+    // The panel's column drawn again over the last drawing, with what lies on it.
+    void DrawPausedPanel();
+    void DrawPointer();
+    // Puts a command carried under the pointer back into its stock.
+    void ReturnHeldCommand();
+    // What every way out of a level resets: the drawer, the carried command, the static.
+    void LeaveLevel();
+    // The frame arrow (1 up, 2 right, 3 down, 4 left) under the pointer, or 0.
+    int FrameArrowUnderPointer() const;
+
+    TServices& services;
+    TSidePanel& panel;
+    TScreenEffect& effect;
+    TLevelSet& levelSet;
+    TLevelSelector& selector;
+    TScreenMaker& maker;
+    TPlayRequest& request;
+    std::unique_ptr<TPlayTest> playTest;
+    bool keepRewindStates = true;
+    bool begun = false;
+    // The way out this frame took, for Update to return.
+    TScreenChange change;
+
+    // The level reported it was won: the banner shows until the key that leaves it.
+    bool winBanner = false;
+    // F was held when the level was won: its repeated 'f' does not leave the banner until
+    // it is let go.
+    bool fastHeldAtWin = false;
+    TQuestion question = TQuestion::None;
+    // The question paused the level, and staying lets it run on again.
+    bool questionPaused = false;
+    // What paused play last showed, when it was drawn (whole, or in part).
+    std::vector<int64_t> stillScene;
+    std::vector<int64_t> stillPanel;
+    int64_t stillDrawn = 0;
+    int64_t stillDrawnWhole = 0;
+    THotspot boardArea{0, 0, 768, 768};
+    THotspot panelArea{768, 0, 256, 768};
+    THotspot scrollUp{350, 0, 70, 40};
+    THotspot scrollRight{728, 350, 40, 70};
+    THotspot scrollDown{350, 728, 70, 40};
+    THotspot scrollLeft{0, 350, 40, 70};
+    int64_t scrollTimer = 0;
+    // Paused, the view may scroll one row past its usual last row: the strip along the
+    // board's foot hides the lower part of the last open row.
+    static constexpr int PausedRowsPast = 1;
+    int64_t moveTimer = 0;
+    TReplayDeck& deck;
+    bool watchPaused = false;
+    bool winKept = false;
+    std::unique_ptr<TRewindStore<TPlaySnapshot>> rewindStore;
+    // The clock each game frame of the attempt ran at. Going back between two saved states
+    // runs the frames again at these times: not one frame on from the state before, which
+    // is not how every host steps (botfield-sim runs an attempt's first frame at the clock
+    // the level began at, and a rewind to the start came back a frame ahead).
+    std::vector<platform::TClockState> frameClocks;
+    bool rewinding = false;
+    // This frame ran several game frames with F held: the strip at the board's foot says so.
+    bool runningFast = false;
+    int64_t rewindHeldFrames = 0;
+    // The play-test's winning run, up to the frame of the win, for the editor to keep.
+    std::unique_ptr<TReplay> playTestWin;
+    TCommandCursor commandCursor;
+    TFocusPause focusPause;
+};

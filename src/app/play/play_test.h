@@ -1,0 +1,14 @@
+#pragma once
+// A play-test: the editor's level played through the normal play path from bytes held in
+// memory, and what the editor is told when it ends.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+struct TReplay;
+
+struct TPlayTest {
+    std::vector<uint8_t> levelBytes;
+    // Whether the player reached the exit, and the winning run up to the win (else null).
+    std::function<void(bool won, const TReplay* win)> ended;
+};

@@ -1,0 +1,22 @@
+#pragma once
+// The help: its pages (THelpScreens, which remember the page) on screen, and the way back.
+#include "app/screens/screen.h"
+#include "app/screens/still_scene.h"
+
+struct TServices;
+class THelpScreens;
+
+class THelpScreen : public TScreen {
+  public:
+    THelpScreen(TServices& services, THelpScreens& pages) : services(services), pages(pages) {}
+    TScreenId Id() const override { return TScreenId::Help; }
+    void Enter() override { still.Forget(); }
+    TScreenChange Update() override;
+    TRedraw Redraw(int64_t now) override;
+    void Draw(TRedraw how) override;
+
+  private:
+    TServices& services;
+    THelpScreens& pages;
+    TStillScene still;
+};

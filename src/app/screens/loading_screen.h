@@ -1,0 +1,35 @@
+#pragma once
+// The start-up sequence, a frame at a time: the loading picture fades in, the level set and
+// its previews are read (made, on a first start, under a notice that says so), the loading
+// picture cross-fades into the opening one and the music starts. Then it gives way to
+// whatever the start asked for (the menu, a level, the editor).
+#include <functional>
+
+#include "app/screens/screen.h"
+
+struct TServices;
+class TLevelSelector;
+
+class TLoadingScreen : public TScreen {
+  public:
+    TLoadingScreen(TServices& services, TLevelSelector& selector,
+                   std::function<TScreenChange()> whenLoaded)
+        : services(services), selector(selector), whenLoaded(std::move(whenLoaded)) {}
+    TScreenId Id() const override { return TScreenId::Loading; }
+    void Enter() override;
+    TScreenChange Update() override;
+    TRedraw Redraw(int64_t now) override;
+    void Draw(TRedraw how) override;
+
+  private:
+    enum class TStep { FadingIn, Reading, MakingPreviews, CrossFading, Done };
+    // The previews are read, or made when a start has not made them yet.
+    void ReadLevels();
+    void StartCrossFade();
+    void Finish();
+
+    TServices& services;
+    TLevelSelector& selector;
+    std::function<TScreenChange()> whenLoaded;
+    TStep step = TStep::FadingIn;
+};

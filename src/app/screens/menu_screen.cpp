@@ -1,0 +1,85 @@
+#include "app/screens/menu_screen.h"
+
+#include <string>
+
+#include "app/screens/pointer.h"
+#include "app/screens/screen_maker.h"
+#include "app/services.h"
+#include "app/sound_player.h"
+#include "assets/assets.h"
+#include "platform/display.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+
+TMenuScreen::TMenuScreen(TServices& services, TScreenMaker& maker)
+    : services(services), maker(maker) {
+    playButton.SetRect(364, 150, 296, 71);
+    playButton.SetImages(364, 150, "data/graphics/playup.png", "data/graphics/playdown.png");
+    optionsButton.SetRect(364, 235, 296, 71);
+    optionsButton.SetImages(364, 235, "data/graphics/optionsup.png",
+                            "data/graphics/optionsdown.png");
+    helpButton.SetRect(364, 320, 296, 71);
+    helpButton.SetImages(364, 320, "data/graphics/helpup.png", "data/graphics/helpdown.png");
+    // The Exit picture sits 15 pixels above its sensitive rectangle.
+    exitButton.SetRect(364, 420, 296, 71);
+    exitButton.SetImages(364, 405, "data/graphics/exitup.png", "data/graphics/exitdown.png");
+}
+
+TScreenChange TMenuScreen::Update() {
+    if (platform::KeyHit(platform::KeyEscape) > 0) {
+        return TScreenChange::Push(maker.MakeClosing());
+    }
+    if (platform::KeyHit('E') > 0) {
+        return TScreenChange::Push(maker.MakeEditor(""));
+    }
+    if (platform::MouseHit(1) > 0) {
+        return Click();
+    }
+    TScreenChange change;
+    if (THotspot* button =
+            navigator.Update({&playButton, &optionsButton, &helpButton, &exitButton})) {
+        THotspot::PressFromKeyboard(*button, [this, &change] { change = Click(); });
+    }
+    return change;
+}
+
+TScreenChange TMenuScreen::Click() {
+    if (playButton.IsMouseOver()) {
+        services.sound.StartProjector();
+        return TScreenChange::Push(maker.MakeSelector());
+    }
+    if (helpButton.IsMouseOver()) {
+        return TScreenChange::Push(maker.MakeHelp());
+    }
+    if (optionsButton.IsMouseOver()) {
+        return TScreenChange::Push(maker.MakeOptions());
+    }
+    if (exitButton.IsMouseOver()) {
+        return TScreenChange::Push(maker.MakeClosing());
+    }
+    return TScreenChange::Stay();
+}
+
+TRedraw TMenuScreen::Redraw(int64_t now) {
+    const std::vector<int64_t> scene = {platform::MouseX(), platform::MouseY(),
+                                        platform::MouseDown(1) ? 1 : 0,
+                                        // A keyboard focus moved is a changed screen too.
+                                        reinterpret_cast<intptr_t>(navigator.GetFocused())};
+    return still.WholeDue(scene, now) ? TRedraw::Whole : TRedraw::None;
+}
+
+void TMenuScreen::Draw(TRedraw) {
+    platform::ClearScreen();
+    if (auto image = services.assets.GetOpeningScreen()) {
+        platform::DrawImage(*image, 0, 0);
+    }
+    playButton.Draw();
+    optionsButton.Draw();
+    helpButton.Draw();
+    exitButton.Draw();
+    platform::DrawText(10, 750, "Version 1.00");
+    const std::string editorNote = "E: the level editor";
+    platform::DrawText(1014 - platform::TextWidth(editorNote), 750, editorNote);
+    DrawPointer(services.assets);
+    platform::Flip();
+}
