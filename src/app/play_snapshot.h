@@ -27,7 +27,7 @@ struct TPlaySnapshot {
     int64_t frame = 0;  // the replay's frame this is the state before
     platform::TInputState input;
     bool fastHeldAtWin = false;
-    // The question over the board (TGameApp::TQuestion), and whether it paused the level.
+    // The question over the board (TPlayScreen::TQuestion), and whether it paused the level.
     int question = 0;
     bool questionPaused = false;
 };
