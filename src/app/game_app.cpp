@@ -1,6 +1,5 @@
 #include "app/game_app.h"
 
-#include "app/command_line.h"
 #include "app/command_palette.h"
 #include "app/editor_screen.h"
 #include "app/flyovers.h"
@@ -9,21 +8,15 @@
 #include "app/level_selector.h"
 #include "app/level_set.h"
 #include "app/play/play_screen.h"
-#include "app/play/play_test.h"
 #include "app/player_files.h"
+#include "app/play/play_test.h"
 #include "app/progress_store.h"
 #include "app/replay_deck.h"
 #include "app/save_file.h"
 #include "app/screen_effect.h"
-#include "app/screens/closing_screen.h"
-#include "app/screens/editor_host_screen.h"
-#include "app/screens/end_of_set_screen.h"
-#include "app/screens/help_screen.h"
-#include "app/screens/level_start_screen.h"
+#include "app/screen_factory.h"
 #include "app/screens/loading_screen.h"
-#include "app/screens/menu_screen.h"
 #include "app/screens/options_screen.h"
-#include "app/screens/selector_screen.h"
 #include "app/settings.h"
 #include "app/side_panel.h"
 #include "app/sound_player.h"
@@ -64,8 +57,12 @@ TGameApp::TGameApp() {
     help = std::make_unique<THelpScreens>(*Assets, *selector);
     editor = std::make_unique<TEditorScreen>();
     deck = std::make_unique<TReplayDeck>();
-    Apply(TScreenChange::Push(MakeMenu()));
     optionsButtons = std::make_unique<TOptionsButtons>();
+    screens = std::make_unique<TScreenFactory>(
+        TScreenFactory::TParts{*services, *selector, *help, *editor, *optionsButtons, playRequest,
+                               *deck},
+        [this] { return TopScreen(); });
+    Apply(TScreenChange::Push(screens->MakeMenu()));
 
     // A setting changed in the options is heard and seen at once.
     TSettings::TListeners listeners;
@@ -81,6 +78,10 @@ TGameApp::~TGameApp() {
     while (!stack.empty()) {
         stack.pop_back();
     }
+}
+
+void TGameApp::SetKeepRewindStates(bool keep) {
+    screens->SetKeepRewindStates(keep);
 }
 
 void TGameApp::StartInEditorOnceLoaded(const std::string& path) {
@@ -110,7 +111,7 @@ void TGameApp::Init() {
 
 TScreenChange TGameApp::AfterLoading() {
     if (startInEditor) {
-        return TScreenChange::Replace(MakeEditor(startEditorPath));
+        return TScreenChange::Replace(screens->MakeEditor(startEditorPath));
     }
     if (startLevel != 0) {
         if (std::unique_ptr<TScreen> start = LevelStartAt(startLevel)) {
@@ -229,8 +230,7 @@ std::unique_ptr<TScreen> TGameApp::LevelStartAt(int number) {
         CurrentLevel = level;
     }
     playRequest.skipSavePoint = 0;
-    return std::make_unique<TLevelStartScreen>(*services, Maker(), previews->GetColourPreview(), 0,
-                                               0, 1.0, false);
+    return screens->MakeLevelStartFromPicture();
 }
 
 bool TGameApp::StartAtLevel(int number) {
@@ -244,7 +244,7 @@ bool TGameApp::StartAtLevel(int number) {
 
 void TGameApp::BeginLevel() {
     const TScreenId top = TopScreen();
-    std::unique_ptr<TScreen> play = MakePlay(nullptr);
+    std::unique_ptr<TScreen> play = screens->MakePlay(nullptr);
     Apply(top == TScreenId::Menu || top == TScreenId::Editor
               ? TScreenChange::Push(std::move(play))
               : TScreenChange::Replace(std::move(play)));
@@ -271,11 +271,11 @@ void TGameApp::OpenEditor(const std::string& path) {
         platform::FlushMouse();
         return;
     }
-    Apply(TScreenChange::Push(MakeEditor(path)));
+    Apply(TScreenChange::Push(screens->MakeEditor(path)));
 }
 
 void TGameApp::EnterClosing() {
-    Apply(TScreenChange::Push(MakeClosing()));
+    Apply(TScreenChange::Push(screens->MakeClosing()));
 }
 
 void TGameApp::ShowScreenForTest(TScreenId id) {
@@ -284,16 +284,16 @@ void TGameApp::ShowScreenForTest(TScreenId id) {
     }
     switch (id) {
         case TScreenId::Options:
-            Apply(TScreenChange::Push(MakeOptions()));
+            Apply(TScreenChange::Push(screens->MakeOptions()));
             break;
         case TScreenId::Help:
-            Apply(TScreenChange::Push(MakeHelp()));
+            Apply(TScreenChange::Push(screens->MakeHelp()));
             break;
         case TScreenId::LevelSelector:
-            Apply(TScreenChange::Push(MakeSelector()));
+            Apply(TScreenChange::Push(screens->MakeSelector()));
             break;
         case TScreenId::EndOfSet:
-            Apply(TScreenChange::Push(MakeEndOfSet()));
+            Apply(TScreenChange::Push(screens->MakeEndOfSet()));
             break;
         case TScreenId::Closing:
             EnterClosing();
@@ -326,68 +326,4 @@ void TGameApp::NextLevel() {
 
 void TGameApp::PreviousLevel() {
     levelSet->Previous();
-}
-
-std::unique_ptr<TScreen> TGameApp::MakeMenu() {
-    return std::make_unique<TMenuScreen>(*services, Maker());
-}
-
-std::unique_ptr<TScreen> TGameApp::MakeOptions() {
-    return std::make_unique<TOptionsScreen>(*services, *optionsButtons);
-}
-
-std::unique_ptr<TScreen> TGameApp::MakeHelp() {
-    return std::make_unique<THelpScreen>(*services, *help);
-}
-
-std::unique_ptr<TScreen> TGameApp::MakeSelector() {
-    return std::make_unique<TSelectorScreen>(*services, *selector, Maker());
-}
-
-std::unique_ptr<TScreen> TGameApp::MakeLevelStart(const platform::TImagePtr& image, int fromX,
-                                                  int fromY, double fromScale) {
-    return std::make_unique<TLevelStartScreen>(*services, Maker(), image, fromX, fromY, fromScale,
-                                               true);
-}
-
-std::unique_ptr<TScreen> TGameApp::MakePlay(std::unique_ptr<TPlayTest> playTest) {
-    return std::make_unique<TPlayScreen>(*services, *selector, Maker(), playRequest, *deck,
-                                         std::move(playTest), keepRewindStates);
-}
-
-std::unique_ptr<TScreen> TGameApp::MakeEndOfSet() {
-    return std::make_unique<TEndOfSetScreen>(*services, *selector, Maker());
-}
-
-std::unique_ptr<TScreen> TGameApp::MakeClosing() {
-    return std::make_unique<TClosingScreen>(*services);
-}
-
-std::unique_ptr<TScreen> TGameApp::MakeEditor(const std::string& path) {
-    const bool fromSelector = TopScreen() == TScreenId::LevelSelector;
-    soundPlayer->StopProjector();
-    editor->Open(path);
-    platform::FlushKeys();
-    platform::FlushMouse();
-    return std::make_unique<TEditorHostScreen>(*services, *editor, Maker(), fromSelector);
-}
-
-std::unique_ptr<TScreen> TGameApp::MakeEditorOnCopy(int number) {
-    platform::TBinaryReader in;
-    if (!levelSet->GetLevel(number) || !in.Open(levelSet->GetLevelPath(number))) {
-        return nullptr;
-    }
-    const std::vector<uint8_t> bytes = in.ReadBlock(in.GetSize());
-    // The copy never overwrites an earlier copy.
-    const std::string stem =
-        "mylevels/" + std::string(number < 10 ? "0" : "") + std::to_string(number) + "-copy";
-    std::string path = stem + ".lvl";
-    for (int n = 2; platform::FileExists(path) && n < 1000; ++n) {
-        path = stem + "-" + std::to_string(n) + ".lvl";
-    }
-    soundPlayer->StopProjector();
-    editor->OpenCopy(bytes, path);
-    platform::FlushKeys();
-    platform::FlushMouse();
-    return std::make_unique<TEditorHostScreen>(*services, *editor, Maker(), true);
 }

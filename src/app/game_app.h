@@ -9,7 +9,6 @@
 
 #include "app/play/play_request.h"
 #include "app/screens/screen.h"
-#include "app/screens/screen_maker.h"
 #include "app/services.h"
 #include "platform/display.h"
 #include "platform/image.h"
@@ -26,15 +25,16 @@ class TSettings;
 class THelpScreens;
 class TEditorScreen;
 class TPlayScreen;
+class TScreenFactory;
 class TReplayDeck;
 struct TOptionsButtons;
 
-class TGameApp : private TScreenMaker {
+class TGameApp {
   public:
     // Creates the drawing side's shared objects and the services, with the menu on the
     // stack. Nothing here needs the display.
     TGameApp();
-    ~TGameApp() override;
+    ~TGameApp();
     TGameApp(const TGameApp&) = delete;
     TGameApp& operator=(const TGameApp&) = delete;
 
@@ -64,7 +64,7 @@ class TGameApp : private TScreenMaker {
     // Whether every frame of an attempt saves a state to rewind to (the game: yes). Without
     // them only the attempt's start is kept, and going back runs the recorded input forward
     // from there: the same result, slower to reach, for runs that seldom or never rewind.
-    void SetKeepRewindStates(bool keep) { keepRewindStates = keep; }
+    void SetKeepRewindStates(bool keep);
 
     // How Init opens the display (window or full screen, window size).
     void SetDisplayOptions(const platform::TDisplayOptions& options) { displayOptions = options; }
@@ -119,19 +119,6 @@ class TGameApp : private TScreenMaker {
     void PreviousLevel();
 
   private:
-    // What the screens are handed to make the screens they lead to.
-    TScreenMaker& Maker() { return *this; }
-    std::unique_ptr<TScreen> MakeMenu() override;
-    std::unique_ptr<TScreen> MakeOptions() override;
-    std::unique_ptr<TScreen> MakeHelp() override;
-    std::unique_ptr<TScreen> MakeSelector() override;
-    std::unique_ptr<TScreen> MakeLevelStart(const platform::TImagePtr& image, int fromX, int fromY,
-                                            double fromScale) override;
-    std::unique_ptr<TScreen> MakePlay(std::unique_ptr<TPlayTest> playTest) override;
-    std::unique_ptr<TScreen> MakeEndOfSet() override;
-    std::unique_ptr<TScreen> MakeClosing() override;
-    std::unique_ptr<TScreen> MakeEditor(const std::string& path) override;
-    std::unique_ptr<TScreen> MakeEditorOnCopy(int levelNumber) override;
     // The zoom into level `number` from the command line's start; null when there is none.
     std::unique_ptr<TScreen> LevelStartAt(int number);
     // What the loading screen gives way to.
@@ -151,8 +138,8 @@ class TGameApp : private TScreenMaker {
     std::unique_ptr<TEditorScreen> editor;
     std::unique_ptr<TOptionsButtons> optionsButtons;
     std::unique_ptr<TReplayDeck> deck;
+    std::unique_ptr<TScreenFactory> screens;
     TPlayRequest playRequest;
-    bool keepRewindStates = true;
     platform::TDisplayOptions displayOptions;
     bool startInEditor = false;
     std::string startEditorPath;
