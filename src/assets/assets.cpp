@@ -7,7 +7,6 @@
 #include "platform/files.h"
 #include "assets/robot_frames.h"
 
-std::shared_ptr<TAssets> Assets;
 
 namespace {
 const char* const GameMusicPath = "data/sounds/gameplay1.ogg";
