@@ -77,6 +77,8 @@ class TGameApp {
     TLevelSet& GetLevelSet() { return *levelSet; }
     // The level on screen (a new object each time a level starts, restarts or is restored).
     TLevel& GetLevel() { return *level; }
+    // Puts a level on screen as it is, not started (tests and tools that build their own).
+    void SetLevel(std::shared_ptr<TLevel> shown) { level = std::move(shown); }
     TBoardView& GetBoardView() { return *boardView; }
     // What the screens are handed: the services above, owned here.
     TServices& GetServices() { return *services; }

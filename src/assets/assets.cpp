@@ -7,7 +7,6 @@
 #include "platform/files.h"
 #include "assets/robot_frames.h"
 
-
 namespace {
 const char* const GameMusicPath = "data/sounds/gameplay1.ogg";
 const char* const OpeningMusicPath = "data/sounds/opening.ogg";

@@ -8,6 +8,8 @@
 
 #include "sim_script.h"
 
+class TLevel;
+
 class TGameApp;
 struct TReplay;
 
@@ -48,6 +50,8 @@ class TSimRunner {
     // Frames since the level was last begun (by Begin or Restart).
     int GetFramesSinceStart() const { return frame - startFrame; }
     const std::string& GetFailure() const { return failure; }
+    // The level on the runner's screen.
+    const TLevel& GetLevel() const;
     bool IsWon() const;
     bool IsDead() const;
     bool IsPaused() const;
