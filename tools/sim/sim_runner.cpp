@@ -164,6 +164,10 @@ const TLevel& TSimRunner::GetLevel() const {
     return app->GetLevel();
 }
 
+void TSimRunner::SetLevel(std::shared_ptr<TLevel> level) {
+    app->SetLevel(std::move(level));
+}
+
 bool TSimRunner::IsWon() const {
     return app->GetLevel().GetPlayer().GetWon() != 0;
 }

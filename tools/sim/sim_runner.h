@@ -52,6 +52,8 @@ class TSimRunner {
     const std::string& GetFailure() const { return failure; }
     // The level on the runner's screen.
     const TLevel& GetLevel() const;
+    // Puts another level object on the screen in its place (a copy, to show one is as good).
+    void SetLevel(std::shared_ptr<TLevel> level);
     bool IsWon() const;
     bool IsDead() const;
     bool IsPaused() const;
