@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/board_context.h"
 #include "app/button_navigator.h"
 #include "app/command_cursor.h"
 #include "app/focus_pause.h"
@@ -80,6 +81,8 @@ class TGameApp {
     // Puts a level on screen as it is, not started (tests and tools that build their own).
     void SetLevel(std::shared_ptr<TLevel> shown) { level = std::move(shown); }
     TBoardView& GetBoardView() { return *boardView; }
+    // What the play screen's parts are made with (tests make their own parts with it).
+    TBoardContext GetBoardContext() { return {*assets, *tiles, *boardView, level}; }
     // What the screens are handed: the services above, owned here.
     TServices& GetServices() { return *services; }
 
