@@ -219,12 +219,9 @@ void TGameApp::LoadGameGraphics() {
     tiles->AddTileSet("data/graphics/layer0.png", 19);
     tiles->AddTileSet("data/graphics/layer1.png", 60);
     tiles->AddTileSet("data/graphics/layer2.png", 6);
-    tiles->AddAnimatedTileSet("data/graphics/animlayer0.png",
-                                     "data/graphics/animlayer0.dat");
-    tiles->AddAnimatedTileSet("data/graphics/animlayer1.png",
-                                     "data/graphics/animlayer1.dat");
-    tiles->AddAnimatedTileSet("data/graphics/animlayer2.png",
-                                     "data/graphics/animlayer2.dat");
+    tiles->AddAnimatedTileSet("data/graphics/animlayer0.png", "data/graphics/animlayer0.dat");
+    tiles->AddAnimatedTileSet("data/graphics/animlayer1.png", "data/graphics/animlayer1.dat");
+    tiles->AddAnimatedTileSet("data/graphics/animlayer2.png", "data/graphics/animlayer2.dat");
     panel->LoadImages("data/graphics/gameinterface.png", "data/graphics/commandglass.png",
                       "data/graphics/commandglassframe.png");
     selector->LoadFrameImage("data/graphics/levelselector.png");
