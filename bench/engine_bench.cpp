@@ -31,7 +31,6 @@
 #define ENGINE_LEVEL_API 1
 #else
 #include "assets/assets.h"
-#include "view/view_globals.h"
 #include "platform/clock.h"
 #include "world/board_view.h"
 #include "world/level.h"

@@ -22,7 +22,6 @@
 #include "app/game_app.h"
 #include "app/play/play_screen.h"
 #include "assets/assets.h"
-#include "view/view_globals.h"
 #include "app/play_snapshot.h"
 #include "app/rewind_store.h"
 #include "platform/files.h"

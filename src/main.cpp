@@ -11,7 +11,6 @@
 #include "app/data_folder.h"
 #include "app/game_app.h"
 #include "assets/assets.h"
-#include "view/view_globals.h"
 #include "app/level_set.h"
 #include "app/window_settings.h"
 #include "platform/clock.h"
@@ -125,10 +124,6 @@ int main(int argc, char** argv) {
             window.Save();
         }
     }
-    CurrentLevel.reset();
-    BoardView.reset();
-    TileGraphics.reset();
-    Assets.reset();
     platform::CloseDisplay();
     platform::ShutdownPlatform();
     return exitCode;

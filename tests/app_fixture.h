@@ -12,7 +12,6 @@
 
 #include "app/game_app.h"
 #include "assets/assets.h"
-#include "view/view_globals.h"
 #include "app/level_set.h"
 #include "app/play/play_screen.h"
 #include "app/screens/closing_screen.h"
@@ -90,10 +89,6 @@ class TAppTest : public ::testing::Test {
 
     void TearDown() override {
         app.reset();
-        CurrentLevel.reset();
-        BoardView.reset();
-        TileGraphics.reset();
-        Assets.reset();
         platform::SetFatalErrorHandler(nullptr);
         platform::UseRealClock();
         dataDir.reset();
@@ -141,7 +136,8 @@ class TAppTest : public ::testing::Test {
         Frame();
         platform::ReleaseMouse(1);
     }
-    TPlayer& Player() { return CurrentLevel->GetPlayer(); }
+    TLevel& Level() const { return app->GetLevel(); }
+    TPlayer& Player() { return Level().GetPlayer(); }
     // The play screen on top; a test that expects play where there is none fails here.
     TPlayScreen& PlayScreen() {
         if (TPlayScreen* play = app->GetPlay()) {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "view/view_globals.h"
 #include "platform/image.h"
 #include "assets/robot_frames.h"
 #include "scoped_data_dir.h"
@@ -77,7 +76,6 @@ void WriteDataTree() {
 class AssetsTest : public testing::Test {
   protected:
     void SetUp() override {
-        BoardView.reset();
         WriteDataTree();
     }
     TScopedDataDir dir;

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "view/view_globals.h"
 #include "assets/robot_frames.h"
 #include "assets/assets.h"
 #include "assets/bitmap_font.h"
@@ -419,7 +418,6 @@ TEST(DataGraphics, TextFitsWhereTheGameWritesIt) {
 // their pictures from it, exactly as start-up does.
 TEST(DataGraphics, CatalogueAndTileGraphicsLoadEveryPicture) {
     platform::ThrowOnFatalError();
-    BoardView.reset();
     TAssets assets;
     for (const std::string& file : assets.GetMissingFiles())
         EXPECT_EQ(file.rfind(kDir, 0), std::string::npos) << file << " did not load";

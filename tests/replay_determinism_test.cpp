@@ -16,7 +16,6 @@
 #include "app/command_palette.h"
 #include "app/game_app.h"
 #include "assets/assets.h"
-#include "view/view_globals.h"
 #include "app/hotspot.h"
 #include "app/side_panel.h"
 #include "platform/input.h"
@@ -55,7 +54,7 @@ struct TSecond {
 };
 
 TSecond Sample(const TSimRunner& runner) {
-    return {StateHash(runner), CurrentLevel->Hash()};
+    return {StateHash(runner), runner.GetLevel().Hash()};
 }
 
 // One frame of a random but plausible player: mostly walking (taps and held arrows), now

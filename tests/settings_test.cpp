@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "assets/assets.h"
-#include "view/view_globals.h"
 #include "app/save_file.h"
 #include "platform/files.h"
 #include "scoped_data_dir.h"

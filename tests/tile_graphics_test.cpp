@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "assets/assets.h"
-#include "view/view_globals.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/files.h"
@@ -45,7 +44,6 @@ class TileGraphicsTest : public testing::Test {
   protected:
     void SetUp() override {
         platform::ThrowOnFatalError();
-        BoardView.reset();
         std::filesystem::create_directories("data/graphics");
         ASSERT_TRUE(platform::InitPlatform());
         platform::TDisplayOptions options;

@@ -3,15 +3,13 @@
 #include <algorithm>
 
 #include "app/command_palette.h"
-#include "assets/assets.h"
-#include "view/view_globals.h"
 #include "app/hotspot.h"
 #include "app/side_panel.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "rules/player.h"
 #include "view/board_view.h"
-#include "view/coordinates_converter.h"
+#include "view/graphics_state.h"
 #include "rules/level.h"
 #include "rules/tile_map.h"
 
@@ -22,7 +20,6 @@ constexpr int CommandKinds = 11;
 // A held arrow walks the cursor at the pace the view scrolls.
 constexpr int64_t RepeatMs = 100;
 
-using C = TCoordinatesConverter;
 
 // Palette rows: kinds 1-4, 5-8 and 9-11.
 int RowOf(int kind) {
@@ -30,12 +27,12 @@ int RowOf(int kind) {
 }
 }  // namespace
 
-int TCommandCursor::CellScreenX() const {
-    return C::Convert(C::Map, C::Screen, C::Pixels, C::Pixels, C::Horizontal, cellX * CellPixels);
+int TCommandCursor::CellScreenX(const TLevel& level, const TBoardView& view) const {
+    return view.MapToScreenX(level, cellX * CellPixels);
 }
 
-int TCommandCursor::CellScreenY() const {
-    return C::Convert(C::Map, C::Screen, C::Pixels, C::Pixels, C::Vertical, cellY * CellPixels);
+int TCommandCursor::CellScreenY(const TLevel& level, const TBoardView& view) const {
+    return view.MapToScreenY(level, cellY * CellPixels);
 }
 
 void TCommandCursor::Reset(THost* resetBy) {
@@ -49,18 +46,18 @@ void TCommandCursor::Reset(THost* resetBy) {
     }
 }
 
-void TCommandCursor::Enter() {
+void TCommandCursor::Enter(const TLevel& level) {
     place = Palette;
     // Start on a command the level has, if it has any.
     for (int k = 1; k <= CommandKinds; ++k) {
-        if (CurrentLevel->GetCommandStock(k) > 0) {
+        if (level.GetCommandStock(k) > 0) {
             kind = k;
             break;
         }
     }
     if (cellX < 0) {
-        cellX = CurrentLevel->GetPlayer().GetColumn();
-        cellY = CurrentLevel->GetPlayer().GetRow();
+        cellX = level.GetPlayer().GetColumn();
+        cellY = level.GetPlayer().GetRow();
     }
 }
 
@@ -75,37 +72,38 @@ void TCommandCursor::MoveKind(int dx, int dy) {
     }
 }
 
-void TCommandCursor::MoveCell(int dx, int dy) {
-    const TTileMap& map = CurrentLevel->GetMap();
+void TCommandCursor::MoveCell(int dx, int dy, TLevel& level, const TBoardView& view) {
+    const TTileMap& map = level.GetMap();
+    TBoardWindow& window = level.GetWindow();
     const int oldX = cellX;
     const int oldY = cellY;
     cellX = std::clamp(cellX + dx, 0, std::max(0, map.GetWidth() - 1));
     cellY = std::clamp(cellY + dy, 0, std::max(0, map.GetHeight() - 1));
     // The view follows the cursor one cell at a time, as the scroll keys move it.
-    for (int guard = 0; guard < 256 && CellScreenX() < 0; ++guard) {
-        BoardView->ScrollLeft(CellPixels);
+    for (int guard = 0; guard < 256 && CellScreenX(level, view) < 0; ++guard) {
+        window.ScrollLeft(CellPixels);
     }
-    for (int guard = 0; guard < 256 && CellScreenX() + CellPixels > BoardPixels; ++guard) {
-        const int before = CellScreenX();
-        BoardView->ScrollRight(CellPixels);
-        if (CellScreenX() == before) {
+    for (int guard = 0; guard < 256 && CellScreenX(level, view) + CellPixels > BoardPixels; ++guard) {
+        const int before = CellScreenX(level, view);
+        window.ScrollRight(CellPixels, map);
+        if (CellScreenX(level, view) == before) {
             break;
         }
     }
-    for (int guard = 0; guard < 256 && CellScreenY() < 0; ++guard) {
-        BoardView->ScrollUp(CellPixels);
+    for (int guard = 0; guard < 256 && CellScreenY(level, view) < 0; ++guard) {
+        window.ScrollUp(CellPixels);
     }
-    for (int guard = 0; guard < 256 && CellScreenY() + CellPixels > BoardPixels; ++guard) {
-        const int before = CellScreenY();
-        BoardView->ScrollDown(CellPixels);
-        if (CellScreenY() == before) {
+    for (int guard = 0; guard < 256 && CellScreenY(level, view) + CellPixels > BoardPixels; ++guard) {
+        const int before = CellScreenY(level, view);
+        window.ScrollDown(CellPixels, map);
+        if (CellScreenY(level, view) == before) {
             break;
         }
     }
     // A cell the view cannot bring into the board window is out of the mouse's reach too:
     // the cursor stays put.
-    if (CellScreenX() < 0 || CellScreenX() + CellPixels > BoardPixels || CellScreenY() < 0 ||
-        CellScreenY() + CellPixels > BoardPixels) {
+    if (CellScreenX(level, view) < 0 || CellScreenX(level, view) + CellPixels > BoardPixels || CellScreenY(level, view) < 0 ||
+        CellScreenY(level, view) + CellPixels > BoardPixels) {
         cellX = oldX;
         cellY = oldY;
     }
@@ -119,10 +117,10 @@ void TCommandCursor::PressPalette() {
     }
 }
 
-void TCommandCursor::PressBoard() {
+void TCommandCursor::PressBoard(const TLevel& level, const TBoardView& view) {
     TCommandPalette& palette = host->CursorPalette();
     const bool wasHolding = palette.GetHeld() != nullptr;
-    host->CursorClickBoard(CellScreenX() + CellPixels / 2, CellScreenY() + CellPixels / 2);
+    host->CursorClickBoard(CellScreenX(level, view) + CellPixels / 2, CellScreenY(level, view) + CellPixels / 2);
     // A command laid: back to the palette for the next one.
     if (wasHolding && !palette.GetHeld()) {
         place = Palette;
@@ -140,11 +138,9 @@ void TCommandCursor::PutBack() {
     place = Palette;
 }
 
-bool TCommandCursor::Update(int64_t now, THost& updatedBy) {
+bool TCommandCursor::Update(int64_t now, TLevel& level, const TBoardView& view,
+                            THost& updatedBy) {
     host = &updatedBy;
-    if (!CurrentLevel) {
-        return false;
-    }
     // Shift+Tab also presses Tab; with two places to switch between, both just switch.
     platform::KeyHit(platform::KeyBackTab);
     if (place == Off) {
@@ -156,7 +152,7 @@ bool TCommandCursor::Update(int64_t now, THost& updatedBy) {
             host->CursorPalette().ShowHeldAtMouse();
             return false;
         }
-        Enter();
+        Enter(level);
     } else if (platform::KeyHit(platform::KeyEscape) > 0) {
         PutBack();
     } else if (platform::KeyHit(platform::KeyTab) > 0) {
@@ -165,7 +161,7 @@ bool TCommandCursor::Update(int64_t now, THost& updatedBy) {
         if (place == Palette) {
             PressPalette();
         } else {
-            PressBoard();
+            PressBoard(level, view);
         }
     }
     if (place == Off) {
@@ -207,24 +203,24 @@ bool TCommandCursor::Update(int64_t now, THost& updatedBy) {
         if (place == Palette) {
             MoveKind(dx, dy);
         } else {
-            MoveCell(dx, dy);
+            MoveCell(dx, dy, level, view);
         }
     }
-    ShowHeldAtCursor();
+    ShowHeldAtCursor(level, view);
     return true;
 }
 
-void TCommandCursor::ShowHeldAtCursor() const {
+void TCommandCursor::ShowHeldAtCursor(const TLevel& level, const TBoardView& view) const {
     TCommandPalette& palette = host->CursorPalette();
     if (place == Board) {
-        palette.ShowHeldAt(CellScreenX(), CellScreenY());
+        palette.ShowHeldAt(CellScreenX(level, view), CellScreenY(level, view));
     } else {
         const THotspot& slot = palette.GetSlot(kind);
         palette.ShowHeldAt(slot.GetX(), slot.GetY());
     }
 }
 
-void TCommandCursor::Draw(THost& drawnFor) const {
+void TCommandCursor::Draw(const TLevel& level, const TBoardView& view, THost& drawnFor) const {
     host = &drawnFor;
     if (place == Off) {
         return;
@@ -236,10 +232,10 @@ void TCommandCursor::Draw(THost& drawnFor) const {
         x = slot.GetX();
         y = slot.GetY();
     } else {
-        x = CellScreenX();
-        y = CellScreenY();
+        x = CellScreenX(level, view);
+        y = CellScreenY(level, view);
     }
-    BoardView->SaveGraphicsState();
+    const TGraphicsState saved;
     platform::ResetGraphicsState();
     // Two rings, light over dark, so the cursor shows on every floor.
     platform::SetColor(20, 20, 20);
@@ -264,5 +260,5 @@ void TCommandCursor::Draw(THost& drawnFor) const {
         platform::DrawLine(r, b, l, b);
         platform::DrawLine(l, b, l, t);
     }
-    BoardView->RestoreGraphicsState();
+    saved.Restore();
 }

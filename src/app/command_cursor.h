@@ -10,6 +10,11 @@
 
 class TCommandPalette;
 
+class TBoardView;
+class TLevel;
+
+// A value (rewind keeps copies of it): the level it works on and the view it is seen
+// through are handed to each call.
 class TCommandCursor {
   public:
     enum Place { Off = 0, Palette = 1, Board = 2 };
@@ -24,9 +29,9 @@ class TCommandCursor {
 
     // Reads this frame's keys while paused. True when the cursor took them: the arrows
     // then belong to it and do not scroll the view.
-    bool Update(int64_t now, THost& host);
+    bool Update(int64_t now, TLevel& level, const TBoardView& view, THost& host);
     // The palette focus or the cell cursor, over whatever is on screen.
-    void Draw(THost& host) const;
+    void Draw(const TLevel& level, const TBoardView& view, THost& host) const;
     // Away, and back to the player's cell next time (a level started, the game resumed).
     // The palette shows a carried command at the pointer again.
     void Reset(THost* host = nullptr);
@@ -36,17 +41,17 @@ class TCommandCursor {
     int GetCellX() const { return cellX; }
     int GetCellY() const { return cellY; }
     // The screen position of the cursor cell's top-left corner.
-    int CellScreenX() const;
-    int CellScreenY() const;
+    int CellScreenX(const TLevel& level, const TBoardView& view) const;
+    int CellScreenY(const TLevel& level, const TBoardView& view) const;
 
   private:
-    void Enter();
+    void Enter(const TLevel& level);
     void MoveKind(int dx, int dy);
-    void MoveCell(int dx, int dy);
+    void MoveCell(int dx, int dy, TLevel& level, const TBoardView& view);
     void PressPalette();
-    void PressBoard();
+    void PressBoard(const TLevel& level, const TBoardView& view);
     void PutBack();
-    void ShowHeldAtCursor() const;
+    void ShowHeldAtCursor(const TLevel& level, const TBoardView& view) const;
 
     // The host of the call in progress (Update, Draw, Reset), for the steps it makes.
     mutable THost* host = nullptr;

@@ -5,23 +5,19 @@
 #include "rules/level.h"
 #include "rules/player.h"
 
-void TFocusPause::Update(TLevel* level, TSidePanel& panel,
+void TFocusPause::Update(TLevel& level, TSidePanel& panel,
                          const std::function<void()>& togglePause) {
     if (platform::FocusLost() > 0) {
         pending = true;
     }
-    if (level && level->GetPlayer().GetPaused() == 0 && panel.Message() == Message) {
+    if (level.GetPlayer().GetPaused() == 0 && panel.Message() == Message) {
         panel.Message().clear();
     }
     if (!pending) {
         return;
     }
     // Only a running game is paused; elsewhere nothing moves on its own anyway.
-    if (!level) {
-        pending = false;
-        return;
-    }
-    TPlayer& player = level->GetPlayer();
+    TPlayer& player = level.GetPlayer();
     if (player.GetPaused() != 0 || player.GetDead() != 0 || player.GetWon() != 0) {
         pending = false;
         return;

@@ -11,10 +11,10 @@ class TFocusPause {
   public:
     static constexpr const char* Message = "Paused: the window lost focus. Space goes on.";
 
-    // Once per game frame, before the game's update: pauses `level` (by togglePause, as
-    // Space does) and says so on the panel. Also takes its message away once the game runs
-    // again.
-    void Update(TLevel* level, TSidePanel& panel, const std::function<void()>& togglePause);
+    // Once per game frame, before the game's update: pauses `level`, the level on screen
+    // (by togglePause, as Space does) and says so on the panel. Also takes its message away
+    // once the game runs again.
+    void Update(TLevel& level, TSidePanel& panel, const std::function<void()>& togglePause);
     // True while a focus loss waits for the command drawer to stop moving before pausing.
     bool IsPending() const { return pending; }
     void Reset() { pending = false; }

@@ -29,33 +29,33 @@
 #include "rules/level.h"
 #include "view/board_view.h"
 #include "view/tile_graphics.h"
-#include "view/view_globals.h"
 
 TGameApp::TGameApp() {
     // Init checks the pictures loaded from here on; earlier failures are none of its concern.
     platform::TakeFailedImageLoads();
-    CurrentLevel = std::make_shared<TLevel>();
-    BoardView = std::make_shared<TBoardView>();
-    TileGraphics = std::make_shared<TTileGraphics>();
-    Assets = std::make_shared<TAssets>();
+    level = std::make_shared<TLevel>();
+    assets = std::make_unique<TAssets>();
+    tiles = std::make_unique<TTileGraphics>();
+    boardView = std::make_unique<TBoardView>(*assets, *tiles);
+    const TBoardContext board{*assets, *tiles, *boardView, level};
 
-    panel = std::make_unique<TSidePanel>();
-    effect = std::make_unique<TScreenEffect>();
-    flyovers = std::make_unique<TFlyovers>();
-    levelSet = std::make_unique<TLevelSet>();
+    panel = std::make_unique<TSidePanel>(board);
+    effect = std::make_unique<TScreenEffect>(*assets);
+    flyovers = std::make_unique<TFlyovers>(board);
+    levelSet = std::make_unique<TLevelSet>(level);
     // Before anything is read or written: saves cut short by a crash leave their temporary
     // files behind, in the player's folder and beside the level previews.
     TSaveFile::RemoveStale(PlayerFolder());
     TSaveFile::RemoveStale(PlayerFolder() + "/graphics");
     progress = std::make_unique<TProgressStore>();
-    soundPlayer = std::make_unique<TSoundPlayer>();
+    soundPlayer = std::make_unique<TSoundPlayer>(*assets, level);
     settings = std::make_unique<TSettings>();
-    previews = std::make_unique<TLevelPreviews>(*levelSet, *settings);
-    services.reset(new TServices{*Assets, *TileGraphics, *soundPlayer, *settings, *progress,
-                                 *levelSet, *previews, *effect, *panel, *flyovers});
+    previews = std::make_unique<TLevelPreviews>(board, *levelSet, *settings);
+    services.reset(new TServices{*assets, *tiles, *soundPlayer, *settings, *progress, *levelSet,
+                                 *previews, *effect, *panel, *flyovers, *boardView, level});
     selector = std::make_unique<TLevelSelector>(*services, playRequest);
-    help = std::make_unique<THelpScreens>(*Assets, *selector);
-    editor = std::make_unique<TEditorScreen>();
+    help = std::make_unique<THelpScreens>(*assets, *selector);
+    editor = std::make_unique<TEditorScreen>(*assets, *tiles);
     deck = std::make_unique<TReplayDeck>();
     optionsButtons = std::make_unique<TOptionsButtons>();
     screens = std::make_unique<TScreenFactory>(
@@ -127,21 +127,21 @@ std::vector<std::string> TGameApp::FindBrokenFiles() {
     // Every picture the game draws is loaded once this is done (the tile pictures and the
     // panel's too, which need no display), so all of them are checked.
     LoadGameGraphics();
-    std::vector<std::string> broken = Assets->GetMissingFiles();
+    std::vector<std::string> broken = assets->GetMissingFiles();
     const std::vector<std::string> pictures = platform::TakeFailedImageLoads();
     broken.insert(broken.end(), pictures.begin(), pictures.end());
     return broken;
 }
 
 void TGameApp::LoadGameGraphics() {
-    TileGraphics->AddTileSet("data/graphics/layer0.png", 19);
-    TileGraphics->AddTileSet("data/graphics/layer1.png", 60);
-    TileGraphics->AddTileSet("data/graphics/layer2.png", 6);
-    TileGraphics->AddAnimatedTileSet("data/graphics/animlayer0.png",
+    tiles->AddTileSet("data/graphics/layer0.png", 19);
+    tiles->AddTileSet("data/graphics/layer1.png", 60);
+    tiles->AddTileSet("data/graphics/layer2.png", 6);
+    tiles->AddAnimatedTileSet("data/graphics/animlayer0.png",
                                      "data/graphics/animlayer0.dat");
-    TileGraphics->AddAnimatedTileSet("data/graphics/animlayer1.png",
+    tiles->AddAnimatedTileSet("data/graphics/animlayer1.png",
                                      "data/graphics/animlayer1.dat");
-    TileGraphics->AddAnimatedTileSet("data/graphics/animlayer2.png",
+    tiles->AddAnimatedTileSet("data/graphics/animlayer2.png",
                                      "data/graphics/animlayer2.dat");
     panel->LoadImages("data/graphics/gameinterface.png", "data/graphics/commandglass.png",
                       "data/graphics/commandglassframe.png");
@@ -226,8 +226,8 @@ std::unique_ptr<TScreen> TGameApp::LevelStartAt(int number) {
          ++guard) {
         levelSet->Step(step);
     }
-    if (auto level = levelSet->GetLevel(number)) {
-        CurrentLevel = level;
+    if (auto atNumber = levelSet->GetLevel(number)) {
+        level = atNumber;
     }
     playRequest.skipSavePoint = 0;
     return screens->MakeLevelStartFromPicture();

@@ -7,12 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "app/board_context.h"
 #include "app/play/play_request.h"
 #include "app/screens/screen.h"
 #include "app/services.h"
 #include "platform/display.h"
 #include "platform/image.h"
 
+class TAssets;
+class TBoardView;
+class TLevel;
+class TTileGraphics;
 class TSidePanel;
 class TLevelSelector;
 class TScreenEffect;
@@ -31,8 +36,9 @@ struct TOptionsButtons;
 
 class TGameApp {
   public:
-    // Creates the drawing side's shared objects and the services, with the menu on the
-    // stack. Nothing here needs the display.
+    // Creates the level on screen (empty), the catalogue, the tile pictures and the board
+    // view, then the services that use them, with the menu on the stack. Nothing here needs
+    // the display.
     TGameApp();
     ~TGameApp();
     TGameApp(const TGameApp&) = delete;
@@ -49,6 +55,15 @@ class TGameApp {
     TLevelPreviews& GetPreviews() { return *previews; }
     THelpScreens& GetHelp() { return *help; }
     TEditorScreen& GetEditor() { return *editor; }
+    // The level on screen (a new object each time a level starts, restarts or is restored).
+    TLevel& GetLevel() { return *level; }
+    // Puts a level on screen as it is, not started (tests and tools that build their own).
+    void SetLevel(std::shared_ptr<TLevel> shown) { level = std::move(shown); }
+    TBoardView& GetBoardView() { return *boardView; }
+    // What the play screen's parts are made with (tests make their own parts with it).
+    TBoardContext GetBoardContext() { return {*assets, *tiles, *boardView, level}; }
+    TAssets& GetAssets() { return *assets; }
+    TTileGraphics& GetTiles() { return *tiles; }
     // Every attempt's recording, or the replay watched.
     TReplayDeck& GetDeck() { return *deck; }
     bool IsWatching() const;
@@ -124,6 +139,11 @@ class TGameApp {
     // What the loading screen gives way to.
     TScreenChange AfterLoading();
 
+    // Declared first, so that the members handed them are gone before they are.
+    std::shared_ptr<TLevel> level;
+    std::unique_ptr<TAssets> assets;
+    std::unique_ptr<TTileGraphics> tiles;
+    std::unique_ptr<TBoardView> boardView;
     std::unique_ptr<TSidePanel> panel;
     std::unique_ptr<TScreenEffect> effect;
     std::unique_ptr<TFlyovers> flyovers;

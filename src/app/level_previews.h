@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/board_context.h"
 #include "platform/image.h"
 
 class TLevel;
@@ -16,8 +17,10 @@ class TSettings;
 
 class TLevelPreviews {
   public:
-    // The previews of `set`'s levels; settings record that they have all been made.
-    TLevelPreviews(TLevelSet& set, TSettings& settings) : set(set), settings(settings) {}
+    // The previews of `set`'s levels, drawn with the board's view of the level in `board`'s
+    // slot (the level on screen); settings record that they have all been made.
+    TLevelPreviews(const TBoardContext& board, TLevelSet& set, TSettings& settings)
+        : board(board), set(set), settings(settings) {}
 
     // Pixels a cell of a map of that size: the most that fit the film, within these bounds.
     static constexpr int MinCellPixels = 2;
@@ -42,6 +45,7 @@ class TLevelPreviews {
     // A picture of the miniature just drawn at the screen's top-left corner.
     static platform::TImagePtr GrabMiniature(const TLevel& level);
 
+    TBoardContext board;
     TLevelSet& set;
     TSettings& settings;
     std::vector<platform::TImagePtr> colourPreviews;

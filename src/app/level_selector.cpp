@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "view/view_globals.h"
 #include "app/play/play_request.h"
 #include "app/screen_effect.h"
 #include "app/services.h"
@@ -193,7 +192,7 @@ void TLevelSelector::DrawFilm() {
 
 void TLevelSelector::DrawName() {
     if (TBitmapFont* font = services.panel.GetTickerFont()) {
-        std::string name = CurrentLevel ? CurrentLevel->GetName() : std::string();
+        std::string name = services.level ? services.level->GetName() : std::string();
         for (char& c : name) {
             if (c >= 'a' && c <= 'z') {
                 c = static_cast<char>(c - 'a' + 'A');

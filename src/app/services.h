@@ -2,6 +2,8 @@
 // The long-lived services of the running game. The application owns them and hands them to
 // each screen it makes; a screen keeps what it was given and reaches nothing else. None of
 // them is a global: a test or a tool makes its own.
+#include <memory>
+
 class TAssets;
 class TTileGraphics;
 class TSoundPlayer;
@@ -10,6 +12,8 @@ class TProgressStore;
 class TLevelSet;
 class TLevelPreviews;
 class TScreenEffect;
+class TBoardView;
+class TLevel;
 class TSidePanel;
 class TFlyovers;
 
@@ -26,4 +30,8 @@ struct TServices {
     TScreenEffect& effect;
     TSidePanel& panel;
     TFlyovers& flyovers;
+    // The board view, and the slot for the level on screen: the set's current level while
+    // the selector shows it, the attempt's own copy while it is played (see TBoardContext).
+    TBoardView& boardView;
+    std::shared_ptr<TLevel>& level;
 };

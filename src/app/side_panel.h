@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/board_context.h"
 #include "app/hotspot.h"
 #include "platform/image.h"
 
@@ -29,7 +30,7 @@ class TSidePanel {
         virtual void PanelRestart() = 0;
     };
 
-    TSidePanel();
+    explicit TSidePanel(const TBoardContext& board);
     ~TSidePanel();
     // Without a host (no play shown) the buttons do nothing and no level number shows.
     void SetHost(THost* newHost) { host = newHost; }
@@ -131,6 +132,7 @@ class TSidePanel {
     int64_t drawerStepInterval = 50;
     int drawerDirection = 0;
     int drawerStepIndex = 0;
+    TBoardContext board;
     std::unique_ptr<TCommandPalette> palette;
     THotspot paletteArea{768, 500, 256, 400};
     int64_t slideTimer = 0;

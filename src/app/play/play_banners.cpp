@@ -12,7 +12,6 @@
 #include "rules/level.h"
 #include "rules/player.h"
 #include "view/board_view.h"
-#include "view/view_globals.h"
 
 std::string TPlayScreen::StripText() const {
     if (Leaving()) {
@@ -20,7 +19,7 @@ std::string TPlayScreen::StripText() const {
     }
     // Paused play shows its keys too, and the command cursor's while it is up, as long as
     // the player is neither dead nor through.
-    const bool pausedPlay = !IsWatching() && CurrentLevel && ThePlayer().GetPaused() != 0 &&
+    const bool pausedPlay = !IsWatching() && level && ThePlayer().GetPaused() != 0 &&
                             ThePlayer().GetDead() == 0 && ThePlayer().GetWon() == 0;
     const int cursor = commandCursor.GetPlace();
     if (question != TQuestion::None) {
@@ -67,7 +66,7 @@ void TPlayScreen::DrawWatchBanner() {
     constexpr int Height = 22;
     int top = StripTop;
     if (commandCursor.GetPlace() == TCommandCursor::Board &&
-        commandCursor.CellScreenY() + BoardView->GetCellSize() > StripTop) {
+        commandCursor.CellScreenY(*level, boardView) + boardView.GetCellSize() > StripTop) {
         top = StripTopOverCursor;
     }
     platform::SetColor(16, 20, 28);
@@ -86,7 +85,7 @@ void TPlayScreen::Ask(TQuestion asked) {
     questionPaused =
         ThePlayer().GetPaused() == 0 && ThePlayer().GetDead() == 0 && ThePlayer().GetWon() == 0;
     if (questionPaused) {
-        CurrentLevel->Pause(platform::Millis());
+        level->Pause(platform::Millis());
         HandleLevelEvents();
     }
     services.sound.PlaySlowDown();
@@ -105,7 +104,7 @@ void TPlayScreen::AnswerQuestion() {
     question = TQuestion::None;
     if (questionPaused) {
         questionPaused = false;
-        CurrentLevel->Resume(platform::Millis());
+        level->Resume(platform::Millis());
         HandleLevelEvents();
     }
     if (no) {
@@ -186,7 +185,7 @@ bool TPlayScreen::OnLastLevel() const {
 }
 
 std::string TPlayScreen::WinBannerTitle() const {
-    const std::string name = CurrentLevel ? CurrentLevel->GetName() : std::string();
+    const std::string name = level ? level->GetName() : std::string();
     // The editor's level is none of the set's, whatever level the set stands at.
     if (playTest) {
         return "Play-test: " + name;

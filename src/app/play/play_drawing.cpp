@@ -15,7 +15,6 @@
 #include "rules/level.h"
 #include "rules/player.h"
 #include "view/board_view.h"
-#include "view/view_globals.h"
 
 TRedraw TPlayScreen::Redraw(int64_t now) {
     if (!IsPausedPlay()) {
@@ -30,7 +29,7 @@ void TPlayScreen::DrawPointer() {
 }
 
 bool TPlayScreen::IsPausedPlay() const {
-    if (Leaving() || !CurrentLevel || rewinding || winBanner || question != TQuestion::None) {
+    if (Leaving() || !level || rewinding || winBanner || question != TQuestion::None) {
         return false;
     }
     // A replay paused, or standing on its last frame, is as still as paused play: the board
@@ -38,7 +37,7 @@ bool TPlayScreen::IsPausedPlay() const {
     if (IsWatching()) {
         return watchPaused || deck.IsAtEnd();
     }
-    return CurrentLevel->GetPlayer().GetPaused() != 0;
+    return level->GetPlayer().GetPaused() != 0;
 }
 
 std::vector<int64_t> TPlayScreen::PausedPlayScene() {
@@ -46,7 +45,7 @@ std::vector<int64_t> TPlayScreen::PausedPlayScene() {
     // Everything the paused screen is drawn from, but the panel's own state.
     return {platform::MouseX(), platform::MouseY(), platform::MouseDown(1) ? 1 : 0,
             // The board, the stock, the keys, the window's scroll, the player's state.
-            static_cast<int64_t>(CurrentLevel->Hash()),
+            static_cast<int64_t>(level->Hash()),
             reinterpret_cast<intptr_t>(palette.GetHeld().get()), palette.GetHeldX(),
             palette.GetHeldY(), palette.IsHeldAtMouse() ? 1 : 0, commandCursor.GetPlace(),
             commandCursor.GetKind(), commandCursor.GetCellX(), commandCursor.GetCellY(),
@@ -78,7 +77,7 @@ void TPlayScreen::DrawPausedPanel() {
     platform::SetViewport(TSidePanel::X, 0, platform::ScreenWidth - TSidePanel::X,
                           platform::ScreenHeight);
     panel.Draw();
-    commandCursor.Draw(*this);
+    commandCursor.Draw(*level, boardView, *this);
     DrawPointer();
     platform::SetViewport(0, 0, platform::ScreenWidth, platform::ScreenHeight);
 }
@@ -91,7 +90,7 @@ TRedraw TPlayScreen::PausedPlayRedraw(int64_t now) {
     // A panel sliding in uncovers the screen's clearing above it, which only a whole
     // drawing makes.
     const bool panelSliding = panel.IsSliding() != 0 || panel.GetSlideOffset() != 0;
-    const bool boardBusy = effectRuns || panelSliding || BoardView->SavedSignShowing(now);
+    const bool boardBusy = effectRuns || panelSliding || boardView.SavedSignShowing(now);
     if (boardBusy || PausedPlayScene() != stillScene || now < stillDrawn ||
         now - stillDrawnWhole >= WholeRedrawMs) {
         stillDrawn = now;
@@ -117,13 +116,13 @@ void TPlayScreen::Draw(TRedraw how) {
     }
     // The board view clears the screen first thing: a second full clear here would cost a
     // 3 MB fill every frame for nothing.
-    BoardView->DrawBoard(*CurrentLevel);
+    boardView.DrawBoard(*level);
     // A level paused only to wait for a question's answer keeps the frame of play.
-    BoardView->DrawFrame(ThePlayer().GetPaused() != 0 && !questionPaused);
+    boardView.DrawFrame(ThePlayer().GetPaused() != 0 && !questionPaused);
     // Over the frame: they are kept off the inner cells, and would be lost under it.
     services.flyovers.Draw();
     panel.Draw();
-    commandCursor.Draw(*this);
+    commandCursor.Draw(*level, boardView, *this);
     DrawWatchBanner();
     effect.Draw();
     if (winBanner) {

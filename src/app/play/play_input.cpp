@@ -14,7 +14,6 @@
 #include "rules/level.h"
 #include "rules/player.h"
 #include "view/board_view.h"
-#include "view/view_globals.h"
 
 namespace {
 constexpr int64_t MoveRepeatMs = 150;
@@ -162,7 +161,7 @@ void TPlayScreen::GameInput() {
         // the button is held (below). The click is theirs, not the board's.
         if (ThePlayer().GetPaused() != 0) {
             if (const int direction = FrameArrowUnderPointer()) {
-                CurrentLevel->ScrollWindow(direction, PausedRowsPast);
+                level->ScrollWindow(direction, PausedRowsPast);
                 scrollTimer = now;
                 return;
             }
@@ -184,7 +183,7 @@ void TPlayScreen::GameInput() {
         StepPaused();
         return;
     }
-    if (commandCursor.Update(now, *this)) {
+    if (commandCursor.Update(now, *level, boardView, *this)) {
         return;
     }
     if (scrollTimer == 0) {
@@ -193,7 +192,7 @@ void TPlayScreen::GameInput() {
     }
     if (now - scrollTimer > ScrollRepeatMs) {
         scrollTimer = now;
-        TLevel& level = *CurrentLevel;
+        TLevel& level = *this->level;
         if (platform::KeyDown(platform::KeyUpArrow))
             level.ScrollWindow(1);
         if (platform::KeyDown(platform::KeyRightArrow))
@@ -254,11 +253,11 @@ void TPlayScreen::TogglePause() {
         // A command still carried (say, after a refused drop) cannot be placed once the
         // board runs: it goes back to its stock.
         ReturnHeldCommand();
-        CurrentLevel->Resume(now);
+        level->Resume(now);
         commandCursor.Reset(this);
         services.sound.PlaySpeedUp();
     } else {
-        CurrentLevel->Pause(now);
+        level->Pause(now);
         scrollTimer = 0;
         panel.ResetTickerTimer();
         effect.ResetTimer();
@@ -279,23 +278,23 @@ void TPlayScreen::ReturnHeldCommand() {
 }
 
 int TPlayScreen::Walk(int direction) {
-    const int result = CurrentLevel->Walk(direction, platform::Millis());
+    const int result = level->Walk(direction, platform::Millis());
     HandleLevelEvents();
     return result;
 }
 
 void TPlayScreen::ClickBoard(int x, int y) {
-    TLevel& level = *CurrentLevel;
+    TLevel& level = *this->level;
     int cx = 0;
     int cy = 0;
-    if (!TBoardView::CellAtScreen(level, x, y, cx, cy)) {
+    if (!boardView.CellAtScreen(level, x, y, cx, cy)) {
         return;
     }
     TCommandPalette& palette = panel.GetPalette();
     if (!palette.GetHeld()) {
         const int command = level.PickUpTile(cx, cy);
         if (command != 0) {
-            auto icon = std::make_shared<TCommandIcon>();
+            auto icon = std::make_shared<TCommandIcon>(panel.GetPalette().GetBoard());
             icon->SetCommand(command);
             palette.SetHeld(icon);
             services.sound.PlayPickupCommand();
@@ -314,8 +313,8 @@ void TPlayScreen::StepPaused() {
     // paused again. The step is the game's answer to a recorded key, so a replay steps the
     // same frames. Resuming locks the tiles laid meanwhile, as any resume does.
     const int64_t now = platform::Millis();
-    const int64_t from = std::max(CurrentLevel->Now(), now - StepMs);
-    TLevel& level = *CurrentLevel;
+    const int64_t from = std::max(level->Now(), now - StepMs);
+    TLevel& level = *this->level;
     level.Resume(from);
     level.Advance(from);
     level.Advance(now);

@@ -10,11 +10,10 @@
 #include "platform/input.h"
 #include "rules/level.h"
 #include "rules/player.h"
-#include "view/view_globals.h"
 
 TPlaySnapshot TPlayScreen::TakeSnapshot() const {
     TPlaySnapshot s;
-    s.level = *CurrentLevel;
+    s.level = *level;
     s.clock = platform::SaveClock();
     s.moveTimer = moveTimer;
     s.scrollTimer = scrollTimer;
@@ -33,12 +32,12 @@ TPlaySnapshot TPlayScreen::TakeSnapshot() const {
 }
 
 void TPlayScreen::RestoreSnapshot(const TPlaySnapshot& s) {
-    *CurrentLevel = s.level;
+    *level = s.level;
     platform::RestoreClock(s.clock);
     moveTimer = s.moveTimer;
     scrollTimer = s.scrollTimer;
     if (s.heldCommand != 0) {
-        auto icon = std::make_shared<TCommandIcon>();
+        auto icon = std::make_shared<TCommandIcon>(panel.GetPalette().GetBoard());
         icon->SetCommand(s.heldCommand);
         panel.GetPalette().SetHeld(icon);
     } else {
@@ -64,7 +63,7 @@ void TPlayScreen::RestoreSnapshot(const TPlaySnapshot& s) {
 bool TPlayScreen::SeekFrame(int64_t frame) {
     int64_t at = 0;
     const TPlaySnapshot* saved = rewindStore->FindAtOrBefore(frame < 0 ? 0 : frame, &at);
-    if (!saved || !CurrentLevel) {
+    if (!saved || !level) {
         return false;
     }
     // Between two saved states the recorded frames from the earlier one run again, unheard,
@@ -150,7 +149,7 @@ bool TPlayScreen::RewindControls() {
         }
         return false;
     }
-    if (!IsWatching() && !rewinding && CurrentLevel && ThePlayer().GetPaused() != 0) {
+    if (!IsWatching() && !rewinding && level && ThePlayer().GetPaused() != 0) {
         // Stepping paused play: a hit goes back to before the last frame the board ran.
         // (Running back through a pause, held, goes on running back.)
         if (hit) {
@@ -186,7 +185,7 @@ bool TPlayScreen::StepBackPaused() {
     // The newest saved moment, paused too, whose board time is earlier than now: the state
     // before the last step. Moments from before the pause began ran unpaused, and stepping
     // back into one of them would leave the game running; they are not gone back to.
-    const int64_t boardTime = CurrentLevel->Now();
+    const int64_t boardTime = level->Now();
     const int64_t here = deck.GetFrame();
     for (int64_t frame = here - 1; frame >= 0;) {
         int64_t at = 0;

@@ -25,7 +25,6 @@
 #include "rules/player.h"
 #include "view/board_view.h"
 #include "view/tile_graphics.h"
-#include "view/view_globals.h"
 
 TPlayScreen::TPlayScreen(TServices& services, TLevelSelector& selector, TScreenMaker& maker,
                          TPlayRequest& request, TReplayDeck& deck,
@@ -34,6 +33,8 @@ TPlayScreen::TPlayScreen(TServices& services, TLevelSelector& selector, TScreenM
       panel(services.panel),
       effect(services.effect),
       levelSet(services.levelSet),
+      level(services.level),
+      boardView(services.boardView),
       selector(selector),
       maker(maker),
       request(request),
@@ -80,7 +81,7 @@ TScreenChange TPlayScreen::TakeChange() {
 }
 
 TPlayer& TPlayScreen::ThePlayer() const {
-    return CurrentLevel->GetPlayer();
+    return level->GetPlayer();
 }
 
 int TPlayScreen::LevelNumber() const {
@@ -109,7 +110,7 @@ void TPlayScreen::BeginLevel() {
     // watched later in the same run, started on the finished board.
     if (!playTest) {
         if (auto asRead = levelSet.GetLevel(LevelNumber())) {
-            CurrentLevel = std::make_shared<TLevel>(*asRead);
+            level = std::make_shared<TLevel>(*asRead);
         }
     }
     platform::FlushKeys();
@@ -120,9 +121,7 @@ void TPlayScreen::BeginLevel() {
     fastHeldAtWin = false;
     question = TQuestion::None;
     questionPaused = false;
-    if (BoardView) {
-        BoardView->ClearFeedback();
-    }
+    boardView.ClearFeedback();
     TReplay attempt;
     attempt.levelNumber = LevelNumber();
     // A play-test's level is the editor's, held in memory: its replay is made on those bytes.
@@ -139,15 +138,15 @@ void TPlayScreen::BeginLevel() {
             // Only a save point cell of this board can be resumed from: a damaged or
             // hand-made record must not put the player off the board or inside a wall.
             const auto savePoint = services.progress.FindSavePoint(LevelNumber());
-            if (savePoint && CurrentLevel->GetMap().InBounds(savePoint->x, savePoint->y) &&
-                CurrentLevel->GetMap().IsSavePoint(savePoint->x, savePoint->y)) {
+            if (savePoint && level->GetMap().InBounds(savePoint->x, savePoint->y) &&
+                level->GetMap().IsSavePoint(savePoint->x, savePoint->y)) {
                 attempt.startColumn = savePoint->x;
                 attempt.startRow = savePoint->y;
             }
         }
     }
     // A replay's start, like a save point, counts only on a save point cell of this board.
-    const TTileMap& startMap = CurrentLevel->GetMap();
+    const TTileMap& startMap = level->GetMap();
     if (attempt.startColumn != TReplay::LevelStart && attempt.startRow != TReplay::LevelStart &&
         startMap.InBounds(attempt.startColumn, attempt.startRow) &&
         startMap.IsSavePoint(attempt.startColumn, attempt.startRow)) {
@@ -159,9 +158,9 @@ void TPlayScreen::BeginLevel() {
     // attempt. A level read afresh seeds its source from its file; the replay keeps that seed
     // (and gives it back), so that a level that came from no file plays back all the same.
     if (watch) {
-        CurrentLevel->GetRandom().Seed(attempt.seed);
+        level->GetRandom().Seed(attempt.seed);
     } else {
-        attempt.seed = CurrentLevel->GetRandom().GetState();
+        attempt.seed = level->GetRandom().GetState();
     }
     platform::SeedRandom(attempt.seed);
     moveTimer = 0;
@@ -171,8 +170,8 @@ void TPlayScreen::BeginLevel() {
     watchPaused = false;
     winKept = false;
     services.sound.PlayMusic(LevelNumber() % 6 + 1);
-    CurrentLevel->GetCellEffects().SetTimings(services.tiles.EffectTimings());
-    CurrentLevel->Begin(platform::Millis());
+    level->GetCellEffects().SetTimings(services.tiles.EffectTimings());
+    level->Begin(platform::Millis());
     HandleLevelEvents();
     if (watch) {
         deck.StartPlayback(std::move(attempt));
@@ -201,15 +200,15 @@ void TPlayScreen::RestartLevel() {
     // A command carried under the pointer belongs to the old level's stock.
     LeaveLevel();
     if (playTest) {
-        auto level = std::make_shared<TLevel>();
-        level->LoadBytes(playTest->levelBytes);
-        CurrentLevel = level;
+        auto trial = std::make_shared<TLevel>();
+        trial->LoadBytes(playTest->levelBytes);
+        level = trial;
         BeginLevel();
         return;
     }
     levelSet.Reload(LevelNumber());
-    if (auto level = levelSet.GetLevel(LevelNumber())) {
-        CurrentLevel = level;
+    if (auto read = levelSet.GetLevel(LevelNumber())) {
+        level = read;
     }
     request.skipSavePoint = 0;
     panel.Message().clear();
@@ -224,8 +223,8 @@ void TPlayScreen::BackToMenu() {
     }
     levelSet.Reload(LevelNumber());
     LeaveLevel();
-    if (auto level = levelSet.GetLevel(LevelNumber())) {
-        CurrentLevel = level;
+    if (auto read = levelSet.GetLevel(LevelNumber())) {
+        level = read;
     }
     request.skipSavePoint = 0;
     panel.Message().clear();
@@ -240,8 +239,8 @@ void TPlayScreen::ToSelector() {
     LeaveLevel();
     // Back to browsing (the selector's screen starts so) on the freshly read level, instead
     // of zooming straight into the level just finished.
-    if (auto level = levelSet.GetLevel(LevelNumber())) {
-        CurrentLevel = level;
+    if (auto read = levelSet.GetLevel(LevelNumber())) {
+        level = read;
     }
     change = TScreenChange::Replace(maker.MakeSelector());
     services.sound.PlayMusic(7);
@@ -257,8 +256,8 @@ void TPlayScreen::ToEndOfSet() {
 void TPlayScreen::EndPlayTest() {
     const bool won = ThePlayer().GetWon() != 0;
     // Back to the level the set shows, untouched: the play-test ran on a level of its own.
-    std::shared_ptr<TLevel> level = levelSet.GetLevel(LevelNumber());
-    CurrentLevel = level ? level : std::make_shared<TLevel>();
+    std::shared_ptr<TLevel> shown = levelSet.GetLevel(LevelNumber());
+    level = shown ? shown : std::make_shared<TLevel>();
     LeaveLevel();
     panel.Message().clear();
     panel.TickerText().clear();
@@ -284,14 +283,14 @@ void TPlayScreen::StartPlayTest() {
     playTestWin.reset();
     effect.Finish();
     panel.TickerText().clear();
-    auto level = std::make_shared<TLevel>();
-    level->LoadBytes(playTest->levelBytes);
-    CurrentLevel = level;
+    auto trial = std::make_shared<TLevel>();
+    trial->LoadBytes(playTest->levelBytes);
+    level = trial;
     RestartLevel();
 }
 
 void TPlayScreen::HandleLevelEvents() {
-    for (const TLevelEvent& e : CurrentLevel->TakeEvents()) {
+    for (const TLevelEvent& e : level->TakeEvents()) {
         switch (e.kind) {
             case TLevelEvent::Sound:
                 services.sound.PlayCue(e.cue, e.inView);
@@ -306,9 +305,7 @@ void TPlayScreen::HandleLevelEvents() {
                     services.progress.WriteSavePoints();
                 }
                 panel.SetMessage(TPlayer::SavePointMessage);
-                if (BoardView) {
-                    BoardView->ShowSavedSign(e.x, e.y, platform::Millis());
-                }
+                boardView.ShowSavedSign(e.x, e.y, platform::Millis());
                 break;
             case TLevelEvent::Completed:
                 if (KeepsProgress()) {
@@ -329,13 +326,11 @@ void TPlayScreen::HandleLevelEvents() {
             case TLevelEvent::Died: {
                 // The static covers the board inside its rim; a centred small map gets it
                 // only over itself, not over the void around it.
-                const int ox = BoardView ? BoardView->GetOffsetX() : 0;
-                const int oy = BoardView ? BoardView->GetOffsetY() : 0;
+                const int ox = boardView.GetOffsetX(*level);
+                const int oy = boardView.GetOffsetY(*level);
                 effect.Static(48 + ox, 48 + oy, 672 - 2 * ox, 672 - 2 * oy);
                 const auto cause = static_cast<TDeathCause>(e.code);
-                if (BoardView) {
-                    BoardView->SetDeathCause(cause);
-                }
+                boardView.SetDeathCause(cause);
                 panel.SetMessage(DeathMessageFor(cause));
                 break;
             }
@@ -411,14 +406,14 @@ void TPlayScreen::GameFrame() {
 }
 
 void TPlayScreen::UpdateGame() {
-    focusPause.Update(CurrentLevel.get(), panel, [this] { TogglePause(); });
+    focusPause.Update(*level, panel, [this] { TogglePause(); });
     effect.Update();
     if (ThePlayer().GetPaused() != 0) {
         GameInput();
         panel.Update();
         return;
     }
-    CurrentLevel->Advance(platform::Millis());
+    level->Advance(platform::Millis());
     HandleLevelEvents();
     services.tiles.Update();
     services.flyovers.Update();

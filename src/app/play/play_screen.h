@@ -29,6 +29,8 @@ class TScreenMaker;
 class TLevelSelector;
 class TLevelSet;
 class TScreenEffect;
+class TBoardView;
+class TLevel;
 class TPlayer;
 class TCommandPalette;
 struct TReplay;
@@ -220,6 +222,10 @@ class TPlayScreen : public TScreen, private TSidePanel::THost, private TCommandC
     TSidePanel& panel;
     TScreenEffect& effect;
     TLevelSet& levelSet;
+    // The level on screen, in the application's slot (the panel, the sound player and the
+    // clouds read it there): each attempt puts its own fresh copy in it.
+    std::shared_ptr<TLevel>& level;
+    TBoardView& boardView;
     TLevelSelector& selector;
     TScreenMaker& maker;
     TPlayRequest& request;

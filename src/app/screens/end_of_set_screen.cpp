@@ -15,7 +15,6 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "rules/level.h"
-#include "view/view_globals.h"
 
 TScreenChange TEndOfSetScreen::Update() {
     if (!platform::CharWaiting() && platform::MouseHit(1) <= 0 &&
@@ -30,8 +29,8 @@ TScreenChange TEndOfSetScreen::Update() {
     services.panel.ResetDrawer();
     services.panel.GetPalette().SetHeld(nullptr);
     services.effect.Finish();
-    if (auto level = set.GetLevel(set.GetCurrent())) {
-        CurrentLevel = level;
+    if (auto read = set.GetLevel(set.GetCurrent())) {
+        services.level = read;
     }
     services.sound.PlayMusic(7);
     // The selector shows the first level still to do (the first, for a set complete).

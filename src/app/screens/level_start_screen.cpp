@@ -11,7 +11,6 @@
 #include "platform/graphics.h"
 #include "rules/level.h"
 #include "view/board_view.h"
-#include "view/view_globals.h"
 
 void TLevelStartScreen::Enter() {
     // Blown up to the board's cell size the picture shows the board at its own size,
@@ -19,12 +18,12 @@ void TLevelStartScreen::Enter() {
     double toScale = 8.0;
     int toX = 0;
     int toY = 0;
-    if (CurrentLevel) {
-        const TTileMap& map = CurrentLevel->GetMap();
-        toScale = static_cast<double>(BoardView->GetCellSize()) /
+    if (const std::shared_ptr<TLevel>& level = services.level) {
+        const TTileMap& map = level->GetMap();
+        toScale = static_cast<double>(services.boardView.GetCellSize()) /
                   TLevelPreviews::CellPixels(map.GetWidth(), map.GetHeight());
-        toX = BoardView->GetOffsetX(*CurrentLevel);
-        toY = BoardView->GetOffsetY(*CurrentLevel);
+        toX = services.boardView.GetOffsetX(*level);
+        toY = services.boardView.GetOffsetY(*level);
     }
     services.effect.Zoom(image, 0, 0, 768, 768, fromScale, toScale);
     services.effect.ZoomPath(fromX, fromY, toX, toY);
