@@ -3,6 +3,7 @@
 // hand-set clock: what the board rules need to run without a window.
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,13 @@
 #include "platform/program.h"
 #include "view/board_view.h"
 #include "rules/level.h"
+
+// A failed comparison of directions names them rather than dumping their bytes.
+inline void PrintTo(TDirection d, std::ostream* os) {
+    static const char* const names[] = {"none", "up", "right", "down", "left"};
+    const int n = DirectionNumber(d);
+    *os << (n >= 0 && n <= 4 ? names[n] : "direction " + std::to_string(n));
+}
 
 namespace fixture {
 

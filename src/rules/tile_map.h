@@ -10,17 +10,6 @@ class TTileMap {
   public:
     enum Layer { Ground = 0, Object = 1, Top = 2 };
 
-    // The step of a direction: 1 up, 2 right, 3 down, 4 left, 5..8 the diagonals; 0 for
-    // anything else. In the header: every robot asks at every pass.
-    static int DirX(int dir) {
-        constexpr int dx[9] = {0, 0, 1, 0, -1, 1, 1, -1, -1};
-        return dir >= 0 && dir <= 8 ? dx[dir] : 0;
-    }
-    static int DirY(int dir) {
-        constexpr int dy[9] = {0, -1, 0, 1, 0, -1, 1, 1, -1};
-        return dir >= 0 && dir <= 8 ? dy[dir] : 0;
-    }
-
     int GetWidth() const { return width; }
     void SetWidth(int n);
     int GetHeight() const { return height; }

@@ -32,8 +32,8 @@ int TBoardView::GetShiftX() const {
 int TBoardView::GetShiftY() const {
     return CurrentLevel ? CurrentLevel->GetWindow().GetShiftY() : 0;
 }
-int TBoardView::GetScrollDirection() const {
-    return CurrentLevel ? CurrentLevel->GetWindow().GetScrollDirection() : -1;
+TDirection TBoardView::GetScrollDirection() const {
+    return CurrentLevel ? CurrentLevel->GetWindow().GetScrollDirection() : TDirection::None;
 }
 void TBoardView::SetFirstColumn(int c) {
     if (CurrentLevel) {
@@ -246,8 +246,8 @@ void TBoardView::DrawPicture(const TLevel& level, int x, int y, int cellPixels) 
     }
     if (const auto robots = Assets ? Assets->GetRobotImage() : nullptr) {
         for (const auto& robot : level.GetRobots().GetList()) {
-            if (robot->GetKind() < 1 || robot->GetKind() > 7 || robot->GetFacing() < 1 ||
-                robot->GetFacing() > 4) {
+            if (robot->GetKind() < 1 || robot->GetKind() > 7 ||
+                robot->GetFacing() == TDirection::None) {
                 continue;
             }
             platform::DrawImage(*robots, x + static_cast<int>(robot->GetX() * scale),
@@ -256,7 +256,8 @@ void TBoardView::DrawPicture(const TLevel& level, int x, int y, int cellPixels) 
         }
     }
     const TPlayer& player = level.GetPlayer();
-    if (const auto image = Assets ? Assets->GetPlayerImage(player.GetFacing()) : nullptr) {
+    if (const auto image =
+            Assets ? Assets->GetPlayerImage(DirectionNumber(player.GetFacing())) : nullptr) {
         platform::DrawImage(*image, x + player.GetColumn() * cellPixels,
                             y + player.GetRow() * cellPixels);
     }
@@ -329,8 +330,7 @@ void TBoardView::DrawBeam(const TLevel& level, const TLaser& laserRef, int glowW
         // washes out to white there, so the beam is painted over the floor instead, a deep
         // red body around a hot core, with a glow whose width breathes with the shimmer.
         platform::SetBlend(platform::TBlend::Alpha);
-        const int facing = laser->GetFacing();
-        const bool vertical = facing == 1 || facing == 3;
+        const bool vertical = IsVertical(laser->GetFacing());
         auto line = [&](int side) {
             if (vertical) {
                 platform::DrawLine(x1 + side, y1, x2 + side, y2);
@@ -363,14 +363,14 @@ void TBoardView::DrawBeam(const TLevel& level, const TLaser& laserRef, int glowW
 }
 
 int TBoardView::RobotFrame(const TRobot& robot) {
-    return robot_frames::Index(robot.GetKind(), robot.GetFacing(), robot.GetAnimFrame(),
-                               robot.IsStopped());
+    return robot_frames::Index(robot.GetKind(), DirectionNumber(robot.GetFacing()),
+                               robot.GetAnimFrame(), robot.IsStopped());
 }
 
 void TBoardView::DrawRobot(const TLevel& level, const TRobot& robot) {
     // A kind or facing that no level should hold has no picture in the strip.
     const int kind = robot.GetKind();
-    const int facing = robot.GetFacing();
+    const int facing = DirectionNumber(robot.GetFacing());
     if (kind < 1 || kind > 7 || facing < 1 || facing > 4 || !Assets) {
         return;
     }
@@ -390,7 +390,7 @@ void TBoardView::DrawPlayer(const TLevel& level) {
         return;
     }
     const TPlayer& player = level.GetPlayer();
-    const auto image = Assets->GetPlayerImage(player.GetFacing());
+    const auto image = Assets->GetPlayerImage(DirectionNumber(player.GetFacing()));
     if (!image) {
         return;
     }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/graphics.h"
+#include "rules/direction.h"
 #include "rules/level_event.h"
 
 class TLevel;
@@ -33,7 +34,7 @@ class TBoardView {
     void ScrollLeft(int pixels);
     void ScrollDown(int pixels);
     void ScrollUp(int pixels);
-    int GetScrollDirection() const;
+    TDirection GetScrollDirection() const;
     // A map narrower or lower than the window is drawn centred in it: these are the pixels
     // between the window's edge and the map's (0 for a map that fills the window).
     int GetOffsetX() const;
