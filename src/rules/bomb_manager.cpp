@@ -124,7 +124,7 @@ void TBombManager::Explode(TLevel& level, const TBomb& bomb) {
     const int c = bomb.GetColumn();
     const int r = bomb.GetRow();
     level.GetMap().RemoveBombCode(c, r);
-    level.SpawnCellEffect(c, r, 132);
+    level.SpawnCellEffect(c, r, tiles::effect::Blast);
     level.Sound(TSoundCue::Explosion, c, r);
     for (const TCellStep& s : kAround) {
         Blast(level, c + s.dx, r + s.dy);
@@ -133,7 +133,7 @@ void TBombManager::Explode(TLevel& level, const TBomb& bomb) {
 
 void TBombManager::Blast(TLevel& level, int column, int row) {
     TTileMap& map = level.GetMap();
-    level.SpawnCellEffect(column, row, 132);
+    level.SpawnCellEffect(column, row, tiles::effect::Blast);
     if (!map.InBounds(column, row)) {
         return;
     }

@@ -358,14 +358,14 @@ bool TLevel::CanPushLaser(int x, int y, TDirection dir) const {
 }
 
 void TLevel::ToggleDoor(int x, int y) {
-    if (map.GetObject(x, y) == 10) {
-        map.Set(x, y, TTileMap::Object, 9);
+    if (map.IsDoorClosed(x, y)) {
+        map.OpenDoor(x, y);
         Sound(TSoundCue::OpenDoor, x, y);
     } else {
-        map.Set(x, y, TTileMap::Object, 10);
+        map.CloseDoor(x, y);
         Sound(TSoundCue::CloseDoor, x, y);
     }
-    SpawnCellEffect(x, y, 129);
+    SpawnCellEffect(x, y, tiles::effect::Puff);
 }
 
 void TLevel::SetSwitchOn(int x, int y) {

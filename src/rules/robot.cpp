@@ -201,7 +201,7 @@ void TRobot::DrillerAction(TLevel& level, int a, int b) {
     if (map.IsWall(a, b)) {
         map.RemoveWall(a, b);
         level.Sound(TSoundCue::Drill, a, b);
-        level.SpawnCellEffect(a, b, 129);
+        level.SpawnCellEffect(a, b, tiles::effect::Puff);
     }
 }
 

@@ -285,7 +285,7 @@ void TRobotManager::KillRobot(TLevel& level, TRobot& robot, bool silent) {
     const int b = robot.LeadY(false);
     if (!silent && level.GetMap().InBounds(a, b)) {
         level.Sound(TSoundCue::RobotDies, a, b);
-        level.SpawnCellEffect(a, b, 129);
+        level.SpawnCellEffect(a, b, tiles::effect::Puff);
         level.GetMap().PlaceWreck(a, b);
     }
     RemoveRobot(robot);

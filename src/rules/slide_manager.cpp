@@ -47,13 +47,13 @@ void TSlideManager::StopSlide(TLevel& level, const TSlide& slide) {
 bool TSlideManager::BendBlocks(const TTileMap& map, int column, int row, TDirection direction) {
     using D = TDirection;
     switch (map.GetGround(column, row)) {
-        case 12:
+        case tiles::ground::BendUpRight:
             return direction == D::Up || direction == D::Right;
-        case 13:
+        case tiles::ground::BendLeftUp:
             return direction == D::Up || direction == D::Left;
-        case 14:
+        case tiles::ground::BendDownRight:
             return direction == D::Right || direction == D::Down;
-        case 15:
+        case tiles::ground::BendDownLeft:
             return direction == D::Down || direction == D::Left;
         default:
             return false;
@@ -70,10 +70,10 @@ TDirection TSlideManager::BendTurn(const TTileMap& map, int column, int row, TDi
         {D::None, D::Left, D::Down, D::None, D::None},   // 15: up -> left, right -> down
     };
     const int code = map.GetGround(column, row);
-    if (code < 12 || code > 15 || direction == D::None) {
+    if (code < tiles::ground::FirstBend || code > tiles::ground::LastBend || direction == D::None) {
         return D::None;
     }
-    return turns[code - 12][DirectionNumber(direction)];
+    return turns[code - tiles::ground::FirstBend][DirectionNumber(direction)];
 }
 
 void TSlideManager::StartPlayerSlide(TPlayer& player, TDirection direction) {
