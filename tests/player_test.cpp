@@ -108,7 +108,7 @@ TEST(Player, WalkingNearTheMiddleOfTheWindowStartsAnAutoScroll) {
     w.Player().SetRow(3);
     w.Player().Move(w.Level(), TDirection::Right, 1);
     EXPECT_EQ(w.Player().GetScrolling(), 1);
-    EXPECT_EQ(BoardView->GetScrollDirection(), TDirection::Right);
+    EXPECT_EQ(w.Level().GetWindow().GetScrollDirection(), TDirection::Right);
     w.Level().GetWindow().StopAutoScroll(w.Player());
     w.Player().Move(w.Level(), TDirection::Down, 1);  // row 4 is not a scroll row
     EXPECT_EQ(w.Player().GetScrolling(), 0);
@@ -119,8 +119,8 @@ TEST(Player, CenterViewKeepsTheWindowOnTheMap) {
     w.Player().SetColumn(38);
     w.Player().SetRow(3);
     w.Player().CenterView(w.Level());
-    EXPECT_EQ(BoardView->GetFirstColumn(), 24);
-    EXPECT_EQ(BoardView->GetFirstRow(), 0);
+    EXPECT_EQ(w.Level().GetWindow().GetFirstColumn(), 24);
+    EXPECT_EQ(w.Level().GetWindow().GetFirstRow(), 0);
 }
 
 TEST(Player, ASlideRefusedAtTheRimEndsInsteadOfLockingWalking) {

@@ -17,7 +17,7 @@
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
-#include "assets/robot_frames.h"
+#include "view/cell_picture.h"
 
 namespace {
 
@@ -131,7 +131,8 @@ std::string WithExtension(const std::string& path, const std::string& extension)
 
 }  // namespace
 
-TEditorScreen::TEditorScreen() {
+TEditorScreen::TEditorScreen(TAssets& assets, TTileGraphics& tiles)
+    : assets(assets), tiles(tiles) {
     robotDefaults.kind = 1;
     robotDefaults.facing = 2;
     robotDefaults.speed = 50;
@@ -334,9 +335,7 @@ void TEditorScreen::Scroll(int dx, int dy) {
 // ---- input ----
 
 void TEditorScreen::Update() {
-    if (TileGraphics) {
-        TileGraphics->Update();
-    }
+    tiles.Update();
     // The last-action line follows every change to the level: what made the change says
     // it, or else the step's name does.
     const uint64_t revision = doc.GetRevision();
@@ -1055,8 +1054,8 @@ void TEditorScreen::Leave() {
 
 // ---- drawing ----
 
-void TEditorScreen::DrawScrollArrows() {
-    if (auto button = Assets ? Assets->GetScrollButton() : nullptr) {
+void TEditorScreen::DrawScrollArrows() const {
+    if (auto button = assets.GetScrollButton()) {
         // The picture points up; turned about its top left corner, it fills each rectangle.
         const TRect* a = ScrollArrows;
         platform::DrawImage(*button, a[0].x, a[0].y);
@@ -1118,7 +1117,7 @@ void TEditorScreen::DrawAnimations(const std::function<void()>& over) {
 
 int TEditorScreen::CurrentFrame(const TAnimationShown& shown) const {
     const TAnimatedTileSet* set =
-        TileGraphics ? TileGraphics->GetAnimatedTileSet(shown.layer) : nullptr;
+        tiles.GetAnimatedTileSet(shown.layer);
     return set ? set->GetCurrentFrame(shown.code) : 0;
 }
 
@@ -1126,8 +1125,8 @@ void TEditorScreen::DrawWhole() {
     platform::ClearScreen();
     DrawBoard();
     DrawOverlays();
-    if (!frameImage && Assets) {
-        frameImage = Assets->GetGameFrame();
+    if (!frameImage) {
+        frameImage = assets.GetGameFrame();
     }
     if (frameImage) {
         platform::DrawImage(*frameImage, 0, 0);
@@ -1145,7 +1144,7 @@ void TEditorScreen::DrawBoard() {
     platform::SetViewport(BoardX, BoardY, BoardWidth, BoardHeight);
     const int columns = BoardWidth / cell + 1, rows = BoardHeight / cell + 1;
     platform::SetScale(scale, scale);
-    const auto commands = Assets ? Assets->GetCommandImage() : nullptr;
+    const auto commands = assets.GetCommandImage();
     for (int layer = 0; layer < 3; ++layer) {
         if (layer == 1 && commands) {
             // Fixed command tiles lie on the floor, under walls and doors.
@@ -1167,17 +1166,17 @@ void TEditorScreen::DrawBoard() {
             }
         }
     }
-    const auto robots = Assets ? Assets->GetRobotImage() : nullptr;
+    const auto robots = assets.GetRobotImage();
     for (const levelfile::TRobotRecord& r : doc.GetLevel().robots) {
         const int sx = BoardX + (r.x - firstColumn) * cell, sy = BoardY + (r.y - firstRow) * cell;
         if (robots && r.kind >= 1 && r.kind <= 7 && r.facing >= 1 && r.facing <= 4) {
             platform::DrawImage(*robots, sx, sy,
-                                robot_frames::Index(r.kind, r.facing, 0,
-                                                    r.state == 2 || r.speed == 0));
+                                RobotPictureOf(r.kind, r.facing, 0,
+                                               r.state == 2 || r.speed == 0));
         }
     }
     if (doc.HasStart()) {
-        if (auto player = Assets ? Assets->GetPlayerImage(3) : nullptr) {
+        if (auto player = assets.GetPlayerImage(3)) {
             platform::DrawImage(*player, BoardX + (doc.GetLevel().startX - firstColumn) * cell,
                                 BoardY + (doc.GetLevel().startY - firstRow) * cell);
         }
@@ -1187,33 +1186,19 @@ void TEditorScreen::DrawBoard() {
 }
 
 void TEditorScreen::DrawCell(int x, int y, int layer, int sx, int sy) {
-    if (!TileGraphics) {
-        return;
-    }
-    int code = doc.Get(x, y, layer);
-    if (code == 0) {
-        return;
-    }
-    if (layer == 2 && code >= 11 && code <= 14) {
-        code -= 10;
-    }
-    if (code >= 129) {
-        DrawAnimated(sx, sy, GetCellSize(), code, layer);
-    } else if (layer == 0 && (code == 8 || (code >= 12 && code <= 15))) {
-        // Ice lies over water, as the board shows it in play.
-        DrawAnimated(sx, sy, GetCellSize(), 129, 0);
-        const platform::TBlend blend = platform::GetBlend();
-        platform::SetBlend(platform::TBlend::Alpha);
-        platform::SetAlpha(0.75);
-        TileGraphics->DrawTile(sx, sy, code, 0);
-        platform::SetAlpha(1);
-        platform::SetBlend(blend);
-    } else {
-        TileGraphics->DrawTile(sx, sy, code, layer);
-    }
+    DrawPicture(sx, sy, GetCellSize(), CellPictureOf(doc.Get(x, y, layer), layer));
 }
 
-void TEditorScreen::DrawAnimated(int sx, int sy, int size, int code, int layer) {
+void TEditorScreen::DrawPicture(int sx, int sy, int size, const TCellPicture& picture) {
+    int code = 0;
+    int layer = 0;
+    if (picture.Moves(code, layer)) {
+        NoteAnimated(sx, sy, size, code, layer);
+    }
+    DrawCellPicture(tiles, sx, sy, picture);
+}
+
+void TEditorScreen::NoteAnimated(int sx, int sy, int size, int code, int layer) {
     if (recordingAnimations) {
         const auto same = [&](const TAnimationShown& a) {
             return a.layer == layer && a.code == code;
@@ -1227,7 +1212,6 @@ void TEditorScreen::DrawAnimated(int sx, int sy, int size, int code, int layer) 
         animatedPlaces.push_back(
             {static_cast<size_t>(it - animationsShown.begin()), TRect{sx, sy, size, size}});
     }
-    TileGraphics->DrawAnimatedTile(sx, sy, code, layer);
 }
 
 std::vector<int64_t> TEditorScreen::DrawnScene() const {
@@ -1336,26 +1320,22 @@ void TEditorScreen::DrawEntry(const TEntry& e, int sx, int sy, int size) {
                 platform::SetScale(1, 1);
                 FillBox(sx, sy, size, size, 0, 0, 0, 1);
                 Text(sx + 2, sy + size / 2 - 4, e.layer == 0 ? "void" : "none", 200, 200, 200);
-            } else if (TileGraphics) {
+            } else {
                 const bool steel = e.layer == 1 && e.code == tiles::object::SteelFirst;
                 if (e.layer > 0) {
-                    TileGraphics->DrawTile(sx, sy, tiles::ground::Floor, 0);
+                    tiles.DrawTile(sx, sy, tiles::ground::Floor, 0);
                 }
-                if (e.code >= 129) {
-                    DrawAnimated(sx, sy, size, e.code, e.layer);
-                } else {
-                    TileGraphics->DrawTile(sx, sy, steel ? tiles::object::SteelFirst : e.code,
-                                           e.layer);
-                }
+                DrawPicture(sx, sy, size,
+                            CellPictureOf(steel ? tiles::object::SteelFirst : e.code, e.layer));
             }
             break;
         case TThing::Robot:
-            if (auto robots = Assets ? Assets->GetRobotImage() : nullptr) {
-                platform::DrawImage(*robots, sx, sy, robot_frames::Index(e.code, 2, 0, false));
+            if (auto robots = assets.GetRobotImage()) {
+                platform::DrawImage(*robots, sx, sy, RobotPictureOf(e.code, 2, 0, false));
             }
             break;
         case TThing::Command:
-            if (auto commands = Assets ? Assets->GetCommandImage() : nullptr) {
+            if (auto commands = assets.GetCommandImage()) {
                 platform::DrawImage(*commands, sx, sy, 0);
                 if (e.code < commands->GetFrameCount()) {
                     platform::DrawImage(*commands, sx, sy, e.code);
@@ -1363,7 +1343,7 @@ void TEditorScreen::DrawEntry(const TEntry& e, int sx, int sy, int size) {
             }
             break;
         case TThing::Start:
-            if (auto player = Assets ? Assets->GetPlayerImage(3) : nullptr) {
+            if (auto player = assets.GetPlayerImage(3)) {
                 platform::DrawImage(*player, sx, sy);
             }
             break;
@@ -1458,7 +1438,7 @@ void TEditorScreen::DrawPanel() {
         }
     }
     // The stock of each command in the command slots.
-    const auto commands = Assets ? Assets->GetCommandImage() : nullptr;
+    const auto commands = assets.GetCommandImage();
     for (int k = 0; k < 11; ++k) {
         const int count = doc.GetLevel().stock[size_t(k)];
         const int sx = StockPlaces[k][0], sy = StockPlaces[k][1];

@@ -12,6 +12,10 @@
 #include "editor/level_document.h"
 #include "platform/image.h"
 
+class TAssets;
+class TTileGraphics;
+struct TCellPicture;
+
 class TEditorScreen {
   public:
     enum Tool { Brush, Rectangle, Pick, Link, Properties };
@@ -23,7 +27,8 @@ class TEditorScreen {
         int code = 0;  // tile code, robot kind or command kind
     };
 
-    TEditorScreen();
+    // Draws with the game's catalogue and tile pictures.
+    TEditorScreen(TAssets& assets, TTileGraphics& tiles);
 
     // Opens a file (an empty path: a new level). On failure the editor keeps what it had and
     // shows why.
@@ -68,7 +73,7 @@ class TEditorScreen {
     static constexpr int BoardX = 40, BoardY = 40, BoardWidth = 688, BoardHeight = 652;
     static constexpr TRect StatusStrip = {44, 692, 680, 32};
     // The four scroll arrows on the frame, in their rectangles.
-    static void DrawScrollArrows();
+    void DrawScrollArrows() const;
     static constexpr TRect ScrollArrows[4] = {
         {353, 0, 66, 40}, {728, 351, 40, 66}, {353, 728, 66, 40}, {0, 351, 40, 66}};
     // The panel's window that holds the palette, its page tabs and its entries.
@@ -94,6 +99,8 @@ class TEditorScreen {
     void SetTool(Tool t) { tool = t; }
 
   private:
+    TAssets& assets;
+    TTileGraphics& tiles;
     enum class TDialog { None, Text, Robot, Laser, Switch, Help, Checks, Leave };
     enum class TTextTarget { Name, Hint };
 
@@ -129,7 +136,10 @@ class TEditorScreen {
     void DrawWhole();
     // An animated picture of size x size pixels, remembered with its place and frame: its
     // next frame is a change to show there.
-    void DrawAnimated(int sx, int sy, int size, int code, int layer);
+    // A cell's picture at (sx, sy), `size` pixels across; what moves in it is noted, so that
+    // the screen is drawn again when its frame changes.
+    void DrawPicture(int sx, int sy, int size, const TCellPicture& picture);
+    void NoteAnimated(int sx, int sy, int size, int code, int layer);
     void DrawOverlays();
     void DrawPanel();
     void DrawEntry(const TEntry& entry, int sx, int sy, int size);
