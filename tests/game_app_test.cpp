@@ -108,7 +108,7 @@ TEST_F(GameAppTest, RWhileDeadRestartsFromTheSavePointWithMessageClearedAndDrawe
     app->SetSkipSavePoint(0);
     app->BeginLevel();
     ASSERT_EQ(Player().GetColumn(), 5);
-    PlayScreen().Walk(4);
+    PlayScreen().Walk(TDirection::Left);
     Player().Die(Level());
     PlayScreen().HandleLevelEvents();
     ASSERT_EQ(Player().GetDead(), 1);

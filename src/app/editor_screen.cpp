@@ -60,7 +60,7 @@ std::string TileWord(int layer, int code) {
     if (code == 0) {
         return layer == 0 ? "empty ground" : layer == 1 ? "no object" : "no top";
     }
-    if (layer == 1 && code >= levelfile::kSteelFirst && code <= levelfile::kSteelLast) {
+    if (layer == 1 && code >= tiles::object::SteelFirst && code <= tiles::object::SteelLast) {
         return "steel wall";
     }
     return levelfile::CodeName(layer, code);
@@ -205,10 +205,10 @@ std::string TEditorScreen::EntryName(const TEntry& e) {
                 if (e.code == 0) {
                     return "no object: clears walls, doors, keys and the like";
                 }
-                if (e.code == TLevelDocument::ObjectSteel) {
+                if (e.code == tiles::object::SteelFirst) {
                     return "steel wall, joined to the steel next to it (#)";
                 }
-                if (e.code == TLevelDocument::ObjectHint) {
+                if (e.code == tiles::object::Hint) {
                     return "hint marker (asks for its text)";
                 }
                 return levelfile::CodeName(1, e.code) + " (object)";
@@ -620,15 +620,15 @@ void TEditorScreen::ApplyAt(int x, int y, bool first) {
     switch (current.thing) {
         case TThing::Tile:
             doc.Paint(x, y, current.layer, current.code);
-            if (first && current.layer == 1 && current.code == TLevelDocument::ObjectHint) {
+            if (first && current.layer == 1 && current.code == tiles::object::Hint) {
                 doc.EndGroup();
                 stroking = false;
                 const int i = doc.HintAt(x, y);
                 OpenTextDialog(TTextTarget::Hint, x, y, "Hint text",
                                i >= 0 ? doc.GetLevel().hints[size_t(i)].text.bytes : "");
             } else if (first && current.layer == 0 &&
-                       (current.code == TLevelDocument::GroundSwitchOff ||
-                        current.code == TLevelDocument::GroundSwitchOn)) {
+                       (current.code == tiles::ground::SwitchOff ||
+                        current.code == tiles::ground::SwitchOn)) {
                 // One switch a click: the step ends now, and the line says what comes next.
                 doc.EndGroup();
                 stroking = false;
@@ -687,8 +687,8 @@ void TEditorScreen::PickAt(int x, int y) {
     } else if (doc.Get(x, y, 1) != 0) {
         const int code = doc.Get(x, y, 1);
         current = {TThing::Tile, 1,
-                   code >= levelfile::kSteelFirst && code <= levelfile::kSteelLast
-                       ? TLevelDocument::ObjectSteel
+                   code >= tiles::object::SteelFirst && code <= tiles::object::SteelLast
+                       ? tiles::object::SteelFirst
                        : code};
         page = (code == 25 || code == 26 || (code >= 43 && code <= 60)) ? 2 : 1;
     } else {
@@ -782,7 +782,7 @@ void TEditorScreen::OpenProperties(int x, int y) {
     } else if (doc.SwitchAt(x, y) >= 0) {
         dialogHold = doc.GetLevel().switches[size_t(doc.SwitchAt(x, y))].hold != 0;
         dialog = TDialog::Switch;
-    } else if (doc.Get(x, y, 1) == TLevelDocument::ObjectHint) {
+    } else if (doc.Get(x, y, 1) == tiles::object::Hint) {
         const int i = doc.HintAt(x, y);
         OpenTextDialog(TTextTarget::Hint, x, y, "Hint text",
                        i >= 0 ? doc.GetLevel().hints[size_t(i)].text.bytes : "");
@@ -1319,12 +1319,12 @@ void TEditorScreen::DrawEntry(const TEntry& e, int sx, int sy, int size) {
                 FillBox(sx, sy, size, size, 0, 0, 0, 1);
                 Text(sx + 2, sy + size / 2 - 4, e.layer == 0 ? "void" : "none", 200, 200, 200);
             } else {
-                const bool steel = e.layer == 1 && e.code == TLevelDocument::ObjectSteel;
+                const bool steel = e.layer == 1 && e.code == tiles::object::SteelFirst;
                 if (e.layer > 0) {
-                    tiles.DrawTile(sx, sy, TLevelDocument::GroundFloor, 0);
+                    tiles.DrawTile(sx, sy, tiles::ground::Floor, 0);
                 }
                 DrawPicture(sx, sy, size,
-                            CellPictureOf(steel ? levelfile::kSteelFirst : e.code, e.layer));
+                            CellPictureOf(steel ? tiles::object::SteelFirst : e.code, e.layer));
             }
             break;
         case TThing::Robot:
@@ -1359,7 +1359,7 @@ std::string TEditorScreen::Describe(int x, int y) const {
                        levelfile::CodeName(0, doc.Get(x, y, 0));
     const int object = doc.Get(x, y, 1);
     if (object != 0) {
-        text += " / " + (object >= levelfile::kSteelFirst && object <= levelfile::kSteelLast
+        text += " / " + (object >= tiles::object::SteelFirst && object <= tiles::object::SteelLast
                              ? std::string("steel")
                              : levelfile::CodeName(1, object));
     }

@@ -82,22 +82,22 @@ void TPlayScreen::GameInput() {
         ThePlayer().GetPaused() == 0) {
         // A fresh tap moves at once, in the order right, left, up, down.
         if (platform::KeyHit(platform::KeyRightArrow) > 0) {
-            Walk(2);
+            Walk(TDirection::Right);
             moveTimer = 0;
             return;
         }
         if (platform::KeyHit(platform::KeyLeftArrow) > 0) {
-            Walk(4);
+            Walk(TDirection::Left);
             moveTimer = 0;
             return;
         }
         if (platform::KeyHit(platform::KeyUpArrow) > 0) {
-            Walk(1);
+            Walk(TDirection::Up);
             moveTimer = 0;
             return;
         }
         if (platform::KeyHit(platform::KeyDownArrow) > 0) {
-            Walk(3);
+            Walk(TDirection::Down);
             moveTimer = 0;
             return;
         }
@@ -115,16 +115,16 @@ void TPlayScreen::GameInput() {
             if (now - moveTimer > MoveRepeatMs) {
                 switch (key) {
                     case platform::KeyRightArrow:
-                        Walk(2);
+                        Walk(TDirection::Right);
                         break;
                     case platform::KeyLeftArrow:
-                        Walk(4);
+                        Walk(TDirection::Left);
                         break;
                     case platform::KeyUpArrow:
-                        Walk(1);
+                        Walk(TDirection::Up);
                         break;
                     default:
-                        Walk(3);
+                        Walk(TDirection::Down);
                         break;
                 }
                 moveTimer = now;
@@ -160,7 +160,8 @@ void TPlayScreen::GameInput() {
         // Paused, the frame's arrows scroll the view: one cell at the click, and on while
         // the button is held (below). The click is theirs, not the board's.
         if (ThePlayer().GetPaused() != 0) {
-            if (const int direction = FrameArrowUnderPointer()) {
+            if (const TDirection direction = FrameArrowUnderPointer();
+                direction != TDirection::None) {
                 level->ScrollWindow(direction, PausedRowsPast);
                 scrollTimer = now;
                 return;
@@ -194,33 +195,34 @@ void TPlayScreen::GameInput() {
         scrollTimer = now;
         TLevel& level = *this->level;
         if (platform::KeyDown(platform::KeyUpArrow))
-            level.ScrollWindow(1);
+            level.ScrollWindow(TDirection::Up);
         if (platform::KeyDown(platform::KeyRightArrow))
-            level.ScrollWindow(2);
+            level.ScrollWindow(TDirection::Right);
         if (platform::KeyDown(platform::KeyDownArrow))
-            level.ScrollWindow(3, PausedRowsPast);
+            level.ScrollWindow(TDirection::Down, PausedRowsPast);
         if (platform::KeyDown(platform::KeyLeftArrow))
-            level.ScrollWindow(4);
+            level.ScrollWindow(TDirection::Left);
         // A frame arrow held down repeats; the pointer merely resting on one does nothing
         // (it scrolled the view away under a player reaching for the board's edge).
         if (platform::MouseDown(1)) {
-            if (const int direction = FrameArrowUnderPointer()) {
+            if (const TDirection direction = FrameArrowUnderPointer();
+                direction != TDirection::None) {
                 level.ScrollWindow(direction, PausedRowsPast);
             }
         }
     }
 }
 
-int TPlayScreen::FrameArrowUnderPointer() const {
+TDirection TPlayScreen::FrameArrowUnderPointer() const {
     if (scrollUp.IsMouseOver())
-        return 1;
+        return TDirection::Up;
     if (scrollRight.IsMouseOver())
-        return 2;
+        return TDirection::Right;
     if (scrollDown.IsMouseOver())
-        return 3;
+        return TDirection::Down;
     if (scrollLeft.IsMouseOver())
-        return 4;
-    return 0;
+        return TDirection::Left;
+    return TDirection::None;
 }
 
 void TPlayScreen::EscapeInPlay() {
@@ -277,7 +279,7 @@ void TPlayScreen::ReturnHeldCommand() {
     }
 }
 
-int TPlayScreen::Walk(int direction) {
+int TPlayScreen::Walk(TDirection direction) {
     const int result = level->Walk(direction, platform::Millis());
     HandleLevelEvents();
     return result;

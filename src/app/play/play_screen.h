@@ -19,6 +19,7 @@
 #include "app/side_panel.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
+#include "rules/direction.h"
 #include "rules/level_event.h"
 
 struct TServices;
@@ -65,7 +66,7 @@ class TPlayScreen : public TScreen, private TSidePanel::THost, private TCommandC
     void BackToMenu();
     void ToSelector();
     // The player's step by key, as the arrow keys give it.
-    int Walk(int direction);
+    int Walk(TDirection direction);
     // A click on the board: picks up the command tile there, or drops the held command.
     void ClickBoard(int x, int y);
     void TogglePause();
@@ -215,8 +216,8 @@ class TPlayScreen : public TScreen, private TSidePanel::THost, private TCommandC
     void ReturnHeldCommand();
     // What every way out of a level resets: the drawer, the carried command, the static.
     void LeaveLevel();
-    // The frame arrow (1 up, 2 right, 3 down, 4 left) under the pointer, or 0.
-    int FrameArrowUnderPointer() const;
+    // The frame arrow under the pointer, or None.
+    TDirection FrameArrowUnderPointer() const;
 
     TServices& services;
     TSidePanel& panel;
