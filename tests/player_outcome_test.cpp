@@ -25,7 +25,7 @@ TEST_F(PlayerOutcome, SavePointIsRecordedAndWritten) {
     EXPECT_EQ(save->x, 2);
     EXPECT_EQ(save->y, 1);
     EXPECT_EQ(app->GetPanel().Message(), TPlayer::SavePointMessage);
-    EXPECT_TRUE(app->GetBoardView().SavedSignShowing(platform::Millis()));
+    EXPECT_TRUE(PlayScreen().GetBoardView().SavedSignShowing(platform::Millis()));
     EXPECT_TRUE(platform::FileExists("data/s.dat"));
     TProgressStore reread;
     ASSERT_TRUE(reread.FindSavePoint(1));
@@ -84,7 +84,7 @@ TEST_F(PlayerOutcome, TheDeathMessageNamesTheCause) {
         Play();
         Player().Die(Level(), c.cause);
         PlayScreen().HandleLevelEvents();
-        EXPECT_EQ(app->GetBoardView().GetDeathCause(), c.cause);
+        EXPECT_EQ(PlayScreen().GetBoardView().GetDeathCause(), c.cause);
         EXPECT_NE(app->GetPanel().Message().find(c.word), std::string::npos)
             << app->GetPanel().Message();
         EXPECT_NE(app->GetPanel().Message().find("Restart"), std::string::npos);

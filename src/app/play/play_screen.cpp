@@ -34,7 +34,7 @@ TPlayScreen::TPlayScreen(TServices& services, TLevelSelector& selector, TScreenM
       effect(services.effect),
       levelSet(services.levelSet),
       level(services.level),
-      boardView(services.boardView),
+      boardView(services.assets, services.tiles),
       selector(selector),
       maker(maker),
       request(request),

@@ -20,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "rules/direction.h"
+#include "view/board_view.h"
 #include "rules/level_event.h"
 
 struct TServices;
@@ -30,7 +31,6 @@ class TScreenMaker;
 class TLevelSelector;
 class TLevelSet;
 class TScreenEffect;
-class TBoardView;
 class TLevel;
 class TPlayer;
 class TCommandPalette;
@@ -96,6 +96,7 @@ class TPlayScreen : public TScreen, private TSidePanel::THost, private TCommandC
     static constexpr int64_t RestartAsksAfterFrames = 90;
 
     TCommandCursor& GetCommandCursor() { return commandCursor; }
+    const TBoardView& GetBoardView() const { return boardView; }
     TFocusPause& GetFocusPause() { return focusPause; }
 
     // Replays. Every attempt is recorded; a won one is kept beside the player's progress.
@@ -226,7 +227,10 @@ class TPlayScreen : public TScreen, private TSidePanel::THost, private TCommandC
     // The level on screen, in the application's slot (the panel, the sound player and the
     // clouds read it there): each attempt puts its own fresh copy in it.
     std::shared_ptr<TLevel>& level;
-    TBoardView& boardView;
+    // Play's own view of the board: it draws the attempt and keeps what the board shows of
+    // it (the saved sign, what killed the player). The panel and the clouds place
+    // themselves by the application's, whose measures are the same.
+    TBoardView boardView;
     TLevelSelector& selector;
     TScreenMaker& maker;
     TPlayRequest& request;
