@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "app/command_palette.h"
-#include "app/editor_screen.h"
+#include "app/editor/editor_screen.h"
 #include "app/command_cursor.h"
 #include "app/flyovers.h"
 #include "app/globals.h"
@@ -85,7 +85,18 @@ TGameApp::TGameApp() {
     rewindStore = std::make_unique<TRewindStore<TPlaySnapshot>>(RewindBudgetBytes, SnapshotBytes);
     services.reset(new TServices{*Assets, *TileGraphics, *soundPlayer, *settings, *progress,
                                  *levelSet, *previews});
-    editor = std::make_unique<TEditorScreen>();
+    // Until play is a screen of its own, a play-test runs in the Playing state: starting it
+    // there leaves no screen to push over the editor.
+    TEditorHost editorHost;
+    editorHost.makePlayTest = [this](std::vector<uint8_t> levelBytes) {
+        StartPlayTest(std::move(levelBytes));
+        return std::unique_ptr<TScreen>();
+    };
+    editorHost.addLevelToSet = [this](const std::vector<uint8_t>& levelBytes,
+                                      std::string& message) {
+        return AddLevelToSet(levelBytes, message);
+    };
+    editor = std::make_unique<TEditorScreen>(*services, std::move(editorHost));
 
     playButton.SetRect(364, 150, 296, 71);
     playButton.SetImages(364, 150, "data/graphics/playup.png", "data/graphics/playdown.png");
@@ -326,7 +337,9 @@ void TGameApp::Update() {
             }
             break;
         case Editor:
-            editor->Update();
+            if (editor->Update().kind == TScreenChange::TKind::Pop) {
+                CloseEditor();
+            }
             break;
         default:
             break;
@@ -1577,8 +1590,20 @@ TGameApp::TRedraw TGameApp::FrameRedraw() {
     const bool browsing =
         state == LevelSelector && selector->GetMode() == TLevelSelector::Browsing;
     const bool pausedPlay = IsPausedPlay();
+    if (state == Editor) {
+        // The editor paces itself; the screen after it is drawn whole.
+        stillScene.clear();
+        switch (editor->Redraw(platform::Millis())) {
+            case ::TRedraw::None:
+                return TRedraw::None;
+            case ::TRedraw::Moving:
+                return TRedraw::Moving;
+            default:
+                return TRedraw::Whole;
+        }
+    }
     if (state != Menu && state != Options && state != Help && state != Closing &&
-        state != EndOfSet && state != Editor && !browsing && !pausedPlay) {
+        state != EndOfSet && !browsing && !pausedPlay) {
         stillScene.clear();
         return TRedraw::Whole;
     }
@@ -1605,10 +1630,6 @@ TGameApp::TRedraw TGameApp::FrameRedraw() {
         browsing && selector->IsBestReplayOutdated() ? 1 : 0,
         browsing && selector->HasSolution() ? 1 : 0,
         state == Closing ? (now - closingStart) / 1000 : 0};
-    if (state == Editor) {
-        const std::vector<int64_t> editorScene = editor->DrawnScene();
-        scene.insert(scene.end(), editorScene.begin(), editorScene.end());
-    }
     // Drawn whole now and then all the same, whatever was missed.
     const int64_t wholeEvery = browsing ? SelectorWholeRedrawMs : WholeRedrawMs;
     if (scene != stillScene || now < stillDrawn || now - stillDrawnWhole >= wholeEvery) {
@@ -1621,7 +1642,7 @@ TGameApp::TRedraw TGameApp::FrameRedraw() {
         return TRedraw::Whole;
     }
     if (!browsing) {
-        return state == Editor && editor->AnimationStepped() ? TRedraw::Moving : TRedraw::None;
+        return TRedraw::None;
     }
     const int64_t period = now - stillChanged < SelectorBusyMs ? 0 : SelectorIdleFrameMs;
     if (now - stillDrawn < period) {
@@ -1728,10 +1749,10 @@ void TGameApp::Draw() {
             return;
         case TRedraw::Moving:
             if (state == Editor) {
-                editor->DrawAnimations([this] { DrawCursor(); });
-            } else {
-                selector->DrawMoving([this] { DrawCursor(); });
+                editor->Draw(::TRedraw::Moving);
+                return;
             }
+            selector->DrawMoving([this] { DrawCursor(); });
             platform::Flip();
             return;
         case TRedraw::Panel:
@@ -1800,9 +1821,8 @@ void TGameApp::Draw() {
             DrawCursor();
             break;
         case Editor:
-            editor->Draw();
-            DrawCursor();
-            break;
+            editor->Draw(::TRedraw::Whole);
+            return;
         default:
             break;
     }
@@ -1816,6 +1836,7 @@ void TGameApp::OpenEditor(const std::string& path) {
     soundPlayer->StopProjector();
     editor->Open(path);
     state = Editor;
+    editor->Enter();
     platform::FlushKeys();
     platform::FlushMouse();
 }
@@ -1838,6 +1859,7 @@ void TGameApp::EditCopyOfCurrentLevel() {
     soundPlayer->StopProjector();
     editor->OpenCopy(bytes, path);
     state = Editor;
+    editor->Enter();
     platform::FlushKeys();
     platform::FlushMouse();
 }
@@ -1875,6 +1897,7 @@ void TGameApp::EndPlayTest() {
     panel->Message().clear();
     panel->TickerText().clear();
     state = Editor;
+    editor->Enter();
     soundPlayer->PlayMusic(7);
     editor->PlayTestEnded(won, won ? playTestWin.get() : nullptr);
     playTestWin.reset();
