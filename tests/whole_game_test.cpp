@@ -187,4 +187,28 @@ TEST_F(WholeGame, ReplayExitCodesSayWhatIsWrong) {
     EXPECT_NE(errors.find("text.rpl: not a Botfield replay"), std::string::npos) << errors;
 }
 
+// Replays are a file format: runs recorded by an earlier build (fixtures/recorded: every
+// shipped level's solution as the build recorded it, and a run kept by the game itself from
+// a player's keys) play to the same end, frame for frame: the runner's whole report, the
+// board, every robot and the state hash, is what that build reported.
+TEST_F(WholeGame, RunsRecordedByAnEarlierBuildEndAsTheyDidThen) {
+    const std::filesystem::path dir = std::filesystem::path(BOTFIELD_FIXTURE_DIR) / "recorded";
+    int replays = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().extension() != ".rpl") {
+            continue;
+        }
+        ++replays;
+        const std::string stem = entry.path().stem().string();
+        const std::string level = stem.substr(0, stem.find('-'));
+        const std::string command = std::string(BOTFIELD_BINARY_DIR) + "/botfield-sim " +
+                                    (dir / (level + ".dat")).string() + " --replay " +
+                                    entry.path().string() + " > out.txt 2> err.txt";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << stem << Read("err.txt");
+        EXPECT_EQ(Read("out.txt"), Read((dir / (stem + ".report")).string())) << stem;
+    }
+    EXPECT_EQ(replays, 41);
+}
+
 }  // namespace
