@@ -45,6 +45,7 @@
 #include "app/globals.h"
 #include "app/side_panel.h"
 #include "assets/assets.h"
+#include "view/cell_picture.h"
 #include "view/tile_graphics.h"
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -91,9 +92,9 @@ class TBenchFolder {
 
 // Floor with walls, a pond of water with ice on it, burning grass, lit lasers, bombs,
 // robots of every kind walking their rows, command tiles, keys and the player mid-board.
-std::shared_ptr<TLevel> BusyLevel() {
+std::shared_ptr<TLevel> BusyLevel(TGameApp& app) {
     auto level = std::make_shared<TLevel>();
-    CurrentLevel = level;
+    app.SetLevel(level);
     TTileMap& map = level->GetMap();
     map.SetWidth(Size);
     map.SetHeight(Size);
@@ -146,9 +147,10 @@ std::shared_ptr<TLevel> BusyLevel() {
 
 // Every picture the tile sets have, cell after cell, with the animated codes of every layer
 // in view at once; robots of all seven kinds, burning fire, lit bombs and three beams.
-std::shared_ptr<TLevel> WorstLevel() {
+std::shared_ptr<TLevel> WorstLevel(TGameApp& app) {
     auto level = std::make_shared<TLevel>();
-    CurrentLevel = level;
+    app.SetLevel(level);
+    const TTileGraphics& tiles = app.GetServices().tiles;
     TTileMap& map = level->GetMap();
     map.SetWidth(Size);
     map.SetHeight(Size);
@@ -159,7 +161,7 @@ std::shared_ptr<TLevel> WorstLevel() {
         for (int c = 1; c <= still[layer]; ++c) {
             codes[layer].push_back(c);
         }
-        for (int c = 129; c < 129 + TileGraphics->GetAnimatedTileSet(layer)->GetCount(); ++c) {
+        for (int c = 129; c < 129 + tiles.GetAnimatedTileSet(layer)->GetCount(); ++c) {
             codes[layer].push_back(c);
         }
     }
@@ -224,10 +226,6 @@ class TGame {
     ~TGame() {
         App = nullptr;
         app.reset();
-        CurrentLevel.reset();
-        BoardView.reset();
-        TileGraphics.reset();
-        Assets.reset();
         platform::CloseDisplay();
         platform::UseRealClock();
     }
@@ -236,11 +234,11 @@ class TGame {
             PlayShipped(board == Glacier ? 29 : board == FirstLevel ? 1 : board - 100);
             return;
         }
-        board == Worst ? WorstLevel() : BusyLevel();
-        CurrentLevel->GetPlayer().CenterView(*CurrentLevel);
+        TLevel& level = board == Worst ? *WorstLevel(*app) : *BusyLevel(*app);
+        level.GetPlayer().CenterView(level);
         // Halfway through a scroll, so every window cell is partly in view.
-        BoardView->ScrollRight(12);
-        BoardView->ScrollDown(24);
+        level.GetWindow().ScrollRight(12, level.GetMap());
+        level.GetWindow().ScrollDown(24, level.GetMap());
         app->GetPanel().Message() = "A busy board";
     }
     // A shipped level as it opens, through the game's own level set.
@@ -251,8 +249,8 @@ class TGame {
         }
         set.Reload(number);
         set.Step(number - set.GetCurrent());
-        CurrentLevel = set.GetLevel(number);
-        CurrentLevel->Begin(platform::Millis());
+        app->SetLevel(set.GetLevel(number));
+        app->GetLevel().Begin(platform::Millis());
         app->GetPanel().Message() = "A shipped level";
     }
 
@@ -266,7 +264,7 @@ void BM_GameFrame(benchmark::State& state) {
     int frames = 0;
     for (auto _ : state) {
         // The level burns out and robots wander off: start it afresh now and then.
-        if (++frames % 150 == 0 || CurrentLevel->GetPlayer().GetDead() != 0) {
+        if (++frames % 150 == 0 || game.app->GetLevel().GetPlayer().GetDead() != 0) {
             state.PauseTiming();
             game.Restart();
             state.ResumeTiming();
@@ -356,8 +354,8 @@ struct TPlacedCopy {
 };
 
 // The game's ice-over-water pictures, composed when its graphics load, as textures.
-const std::vector<int>* OverWater(TRawLoop& raw, int code, int layer) {
-    auto image = layer == 0 ? TileGraphics->GetOverWaterImage(code) : nullptr;
+const std::vector<int>* OverWater(const TTileGraphics& tiles, TRawLoop& raw, int code) {
+    auto image = tiles.GetOverWaterImage(code);
     if (!image) {
         return nullptr;
     }
@@ -371,20 +369,23 @@ const std::vector<int>* OverWater(TRawLoop& raw, int code, int layer) {
 }
 
 // What the game's board view, panel and frame draw for the busy level's first frame.
-std::vector<TPlacedCopy> Placements(TRawLoop& raw) {
+std::vector<TPlacedCopy> Placements(TGameApp& app, TRawLoop& raw) {
     std::vector<TPlacedCopy> copies;
-    const TTileMap& map = CurrentLevel->GetMap();
-    const int first = BoardView->GetFirstColumn();
-    const int firstRow = BoardView->GetFirstRow();
-    const int sx = -BoardView->GetShiftX();
-    const int sy = -BoardView->GetShiftY();
+    const TTileGraphics& tiles = app.GetServices().tiles;
+    const TAssets& assets = app.GetServices().assets;
+    const TLevel& level = app.GetLevel();
+    const TTileMap& map = level.GetMap();
+    const int first = level.GetWindow().GetFirstColumn();
+    const int firstRow = level.GetWindow().GetFirstRow();
+    const int sx = -level.GetWindow().GetShiftX();
+    const int sy = -level.GetWindow().GetShiftY();
     std::vector<std::vector<int>> still(3), animated(3);
     for (int layer = 0; layer < 3; ++layer) {
-        auto image = TileGraphics->GetTileSet(layer)->GetImage();
+        auto image = tiles.GetTileSet(layer)->GetImage();
         for (int f = 0; f < image->GetFrameCount(); ++f) {
             still[layer].push_back(raw.Add(*image, f));
         }
-        auto anim = TileGraphics->GetAnimationImage(layer);
+        auto anim = tiles.GetAnimationImage(layer);
         for (int f = 0; f < anim->GetFrameCount(); ++f) {
             animated[layer].push_back(raw.Add(*anim, f));
         }
@@ -395,46 +396,58 @@ std::vector<TPlacedCopy> Placements(TRawLoop& raw) {
                 const int code = map.Get(first + c, firstRow + r, layer);
                 const int x = c * 48 + sx;
                 const int y = r * 48 + sy;
-                if (code == 0 || (layer == 2 && (code == 6 || code == 129 || code == 131))) {
+                if (IsDrawnFromItsList(code, layer)) {
                     continue;
                 }
-                const int shown = layer == 2 && code >= 11 && code <= 14 ? code - 10 : code;
-                if (code >= 129) {
-                    const int f = TileGraphics->GetFirstFrame(code, layer);
-                    if (f < static_cast<int>(animated[layer].size())) {
-                        copies.push_back({animated[layer][f], x, y, 255});
+                const TCellPicture picture = CellPictureOf(code, layer);
+                switch (picture.kind) {
+                    case TCellPicture::TKind::None:
+                        break;
+                    case TCellPicture::TKind::Animated: {
+                        const int f = tiles.GetFirstFrame(picture.code, layer);
+                        if (f < static_cast<int>(animated[layer].size())) {
+                            copies.push_back({animated[layer][f], x, y, 255});
+                        }
+                        break;
                     }
-                } else if (auto composed = OverWater(raw, code, layer)) {
-                    const int f = TileGraphics->GetAnimatedTileSet(0)->GetCurrentFrame(129);
-                    copies.push_back({(*composed)[f], x, y, 255});
-                } else if (layer == 0 && (code == 8 || (code >= 12 && code <= 15))) {
-                    copies.push_back({animated[0][TileGraphics->GetFirstFrame(129, 0)], x, y, 255});
-                    copies.push_back({still[0][code - 1], x, y, 191});
-                } else {
-                    if (shown <= static_cast<int>(still[layer].size())) {
-                        copies.push_back({still[layer][shown - 1], x, y, 255});
-                    }
+                    case TCellPicture::TKind::OverWater:
+                        if (auto composed = OverWater(tiles, raw, picture.code)) {
+                            const int f = tiles.GetAnimatedTileSet(0)->GetCurrentFrame(
+                                TCellPicture::WaterCode);
+                            copies.push_back({(*composed)[f], x, y, 255});
+                        } else {
+                            copies.push_back(
+                                {animated[0][tiles.GetFirstFrame(TCellPicture::WaterCode, 0)], x,
+                                 y, 255});
+                            copies.push_back({still[0][picture.code - 1], x, y, 191});
+                        }
+                        break;
+                    case TCellPicture::TKind::Still:
+                        if (picture.code <= static_cast<int>(still[layer].size())) {
+                            copies.push_back({still[layer][picture.code - 1], x, y, 255});
+                        }
+                        break;
                 }
             }
         }
     }
-    auto robots = Assets->GetRobotImage();
-    for (size_t i = 0; i < CurrentLevel->GetRobots().GetList().Size(); ++i) {
-        const TRobot& robot = *CurrentLevel->GetRobots().GetList()[i];
-        copies.push_back({raw.Add(*robots, TBoardView::RobotFrame(robot)),
+    auto robots = assets.GetRobotImage();
+    for (size_t i = 0; i < level.GetRobots().GetList().Size(); ++i) {
+        const TRobot& robot = *level.GetRobots().GetList()[i];
+        copies.push_back({raw.Add(*robots, RobotPictureOf(robot)),
                           static_cast<int>(robot.GetX()) - first * 48 + sx,
                           static_cast<int>(robot.GetY()) - firstRow * 48 + sy, 255});
     }
-    const TPlayer& player = CurrentLevel->GetPlayer();
-    copies.push_back({raw.Add(*Assets->GetPlayerImage(3), 0),
+    const TPlayer& player = level.GetPlayer();
+    copies.push_back({raw.Add(*assets.GetPlayerImage(3), 0),
                       (player.GetColumn() - first) * 48 + sx,
                       (player.GetRow() - firstRow) * 48 + sy, 255});
     auto offBoard = [&](int texture, int x, int y, int alpha = 255) {
         copies.push_back({texture, x, y, alpha, false});
     };
-    offBoard(raw.Add(*Assets->GetGameFrame(), 0), 0, 0);
+    offBoard(raw.Add(*assets.GetGameFrame(), 0), 0, 0);
     offBoard(raw.Add(*platform::LoadImage("data/graphics/gameinterface.png", 0), 0), 768, 0);
-    auto commands = Assets->GetCommandImage();
+    auto commands = assets.GetCommandImage();
     const int icon = raw.Add(*commands, 0);
     for (int k = 0; k < 11; ++k) {
         offBoard(icon, 783 + (k % 4) * 60, 496 + (k / 4) * 60);
@@ -471,7 +484,7 @@ void BM_RawSdlFrame(benchmark::State& state) {
         // For the level, the pictures and the window's position.
         TGame game(static_cast<int>(state.range(0)));
         raw = std::make_unique<TRawLoop>();
-        copies = Placements(*raw);
+        copies = Placements(*game.app, *raw);
     }
     for (auto _ : state) {
         RawFrame(*raw, copies);
@@ -589,7 +602,7 @@ void BM_ShippedLevels(benchmark::State& state) {
         for (int number = 1; number <= count; ++number) {
             TGame game(100 + number);
             auto raw = std::make_unique<TRawLoop>();
-            const std::vector<TPlacedCopy> copies = Placements(*raw);
+            const std::vector<TPlacedCopy> copies = Placements(*game.app, *raw);
             // The first frames make the textures; the raw loop made its own beforehand.
             for (int f = 0; f < 10; ++f) {
                 platform::AdvanceManualClock(33);

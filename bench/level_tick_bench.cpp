@@ -9,11 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "sim_runner.h"
-#include "view/board_view.h"
 #include "rules/level.h"
 
 namespace {
@@ -83,11 +81,9 @@ void ThirtySecondsOfPlay(benchmark::State& state) {
         state.SkipWithError("cannot write the level file");
         return;
     }
-    BoardView = std::make_shared<TBoardView>();
     size_t robotsLeft = 0;
     for (auto _ : state) {
         auto level = std::make_shared<TLevel>();
-        CurrentLevel = level;
         level->Load(path);
         level->Begin(1000000);
         for (int k = 0; k < kFrames; ++k) {
@@ -99,8 +95,6 @@ void ThirtySecondsOfPlay(benchmark::State& state) {
     state.counters["robots_left"] = static_cast<double>(robotsLeft);
     state.counters["x_real_time"] = benchmark::Counter(
         30.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    CurrentLevel.reset();
-    BoardView.reset();
     std::remove(path.c_str());
 }
 BENCHMARK(ThirtySecondsOfPlay)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -134,10 +134,6 @@ int main(int argc, char** argv) {
         }
         App = nullptr;
     }
-    CurrentLevel.reset();
-    BoardView.reset();
-    TileGraphics.reset();
-    Assets.reset();
     platform::CloseDisplay();
     platform::ShutdownPlatform();
     return exitCode;

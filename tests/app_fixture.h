@@ -86,10 +86,6 @@ class TAppTest : public ::testing::Test {
     void TearDown() override {
         App = nullptr;
         app.reset();
-        CurrentLevel.reset();
-        BoardView.reset();
-        TileGraphics.reset();
-        Assets.reset();
         platform::SetFatalErrorHandler(nullptr);
         platform::UseRealClock();
         dataDir.reset();
@@ -137,7 +133,8 @@ class TAppTest : public ::testing::Test {
         Frame();
         platform::ReleaseMouse(1);
     }
-    TPlayer& Player() { return CurrentLevel->GetPlayer(); }
+    TLevel& Level() const { return app->GetLevel(); }
+    TPlayer& Player() { return Level().GetPlayer(); }
 
     std::unique_ptr<TScopedDataDir> dataDir;
     std::unique_ptr<TGameApp> app;

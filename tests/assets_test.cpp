@@ -77,7 +77,6 @@ void WriteDataTree() {
 class AssetsTest : public testing::Test {
   protected:
     void SetUp() override {
-        BoardView.reset();
         WriteDataTree();
     }
     TScopedDataDir dir;

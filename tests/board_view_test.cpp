@@ -13,95 +13,92 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "scoped_data_dir.h"
-#include "view/coordinates_converter.h"
+#include "view/cell_picture.h"
+#include "view/tile_graphics.h"
 #include "rules/key_ring.h"
 #include "assets/robot_frames.h"
 #include "world_fixture.h"
 
 namespace {
 
-using C = TCoordinatesConverter;
-
+// The window is the level's: the view reads it and never moves it.
 class BoardViewTest : public ::testing::Test {
   protected:
+    TScopedDataDir dir;
+    TAssets assets;
+    TTileGraphics tiles;
+    TBoardView view{assets, tiles};
     // A 30x20 map.
     fixture::TWorld w{std::vector<std::string>(20, std::string(30, '.'))};
-    TBoardView& view = *BoardView;
+    TBoardWindow& window = w.Level().GetWindow();
+    const TTileMap& map = w.Level().GetMap();
 };
 
-TEST_F(BoardViewTest, ConverterCases) {
-    view.SetFirstColumn(3);
-    EXPECT_EQ(C::Convert(C::Screen, C::Map, C::Pixels, C::Pixels, 1, 100), 244);
-    EXPECT_EQ(C::Convert(C::Screen, C::Map, C::Cells, C::Cells, 1, 100), 244);
-    EXPECT_EQ(C::Convert(C::Map, C::Map, C::Cells, C::Pixels, 2, 7), 336);
-    view.SetFirstColumn(4);
-    EXPECT_EQ(C::Convert(C::Map, C::View, C::Cells, C::Cells, 1, 10), 6);
-    view.SetFirstRow(2);
-    view.ScrollDown(12);
-    EXPECT_EQ(C::Convert(C::Map, C::Screen, C::Pixels, C::Pixels, 2, 500), 392 - 12 + 12);
-    view.SetFirstColumn(0);
-    EXPECT_EQ(C::Convert(C::Screen, C::Map, C::Pixels, C::Cells, 1, 95), 1);
-    EXPECT_THROW(C::Convert(C::Map, C::Map, C::Pixels, C::Pixels, 1, 5), platform::TFatalError);
-    try {
-        C::Convert(C::View, C::View, C::Cells, C::Cells, 1, 5);
-        FAIL();
-    } catch (const platform::TFatalError& e) {
-        EXPECT_STREQ(e.what(), "TCoordinatesConverter, Convert");
-    }
+TEST_F(BoardViewTest, MapAndScreenPositionsFollowTheWindow) {
+    window.SetFirstColumn(3, map);
+    EXPECT_EQ(view.MapToScreenX(w.Level(), 244), 100);
+    window.SetFirstRow(2, map);
+    window.ScrollDown(12, map);
+    EXPECT_EQ(view.MapToScreenY(w.Level(), 500), 500 - 2 * 48 - 12);
+    window.SetFirstColumn(0, map);
+    int cx = -1;
+    int cy = -1;
+    ASSERT_TRUE(view.CellAtScreen(w.Level(), 95, 100, cx, cy));
+    EXPECT_EQ(cx, 1);
+    EXPECT_EQ(cy, (100 + 2 * 48 + 12) / 48);
 }
 
 // The window may go as far as showing the map's last column under the frame, so that the
 // last open column (width - 2) shows in the window's last open column.
 TEST_F(BoardViewTest, SettersKeepTheWindowOnTheMap) {
-    view.SetFirstColumn(50);
-    view.SetFirstRow(-4);
-    EXPECT_EQ(view.GetFirstColumn(), 14);
-    EXPECT_EQ(view.GetFirstRow(), 0);
-    view.SetFirstRow(9);
-    EXPECT_EQ(view.GetFirstRow(), 4);
+    window.SetFirstColumn(50, map);
+    window.SetFirstRow(-4, map);
+    EXPECT_EQ(window.GetFirstColumn(), 14);
+    EXPECT_EQ(window.GetFirstRow(), 0);
+    window.SetFirstRow(9, map);
+    EXPECT_EQ(window.GetFirstRow(), 4);
 }
 
 TEST_F(BoardViewTest, ScrollingStopsAtTheEdges) {
-    view.SetFirstColumn(14);
-    view.ScrollRight(12);
-    EXPECT_EQ(view.GetFirstColumn(), 14);
-    EXPECT_EQ(view.GetShiftX(), 0);
-    view.SetFirstColumn(13);
+    window.SetFirstColumn(14, map);
+    window.ScrollRight(12, map);
+    EXPECT_EQ(window.GetFirstColumn(), 14);
+    EXPECT_EQ(window.GetShiftX(), 0);
+    window.SetFirstColumn(13, map);
     for (int i = 0; i < 3; ++i) {
-        view.ScrollRight(12);
+        window.ScrollRight(12, map);
     }
-    EXPECT_EQ(view.GetShiftX(), 36);
-    view.ScrollRight(12);
-    EXPECT_EQ(view.GetFirstColumn(), 14);
-    EXPECT_EQ(view.GetShiftX(), 0);
-    view.SetFirstColumn(5);
-    view.ScrollLeft(12);
-    EXPECT_EQ(view.GetFirstColumn(), 4);
-    EXPECT_EQ(view.GetShiftX(), 36);
+    EXPECT_EQ(window.GetShiftX(), 36);
+    window.ScrollRight(12, map);
+    EXPECT_EQ(window.GetFirstColumn(), 14);
+    EXPECT_EQ(window.GetShiftX(), 0);
+    window.SetFirstColumn(5, map);
+    window.ScrollLeft(12);
+    EXPECT_EQ(window.GetFirstColumn(), 4);
+    EXPECT_EQ(window.GetShiftX(), 36);
 }
 
 TEST_F(BoardViewTest, AutoScrollWaitsAFrameThenMovesOneCellInFourSteps) {
-    TBoardWindow& window = w.Level().GetWindow();
     const auto update = [&] { window.UpdateAutoScroll(platform::Millis(), w.Map(), w.Player()); };
     window.StartAutoScroll(4, w.Player());
     EXPECT_EQ(w.Player().GetScrolling(), 1);
     update();  // only starts the clock
-    EXPECT_EQ(view.GetShiftX(), 0);
+    EXPECT_EQ(window.GetShiftX(), 0);
     const int expected[] = {12, 24, 36, 0};
     for (int shift : expected) {
         platform::AdvanceManualClock(33);
         update();
-        EXPECT_EQ(view.GetShiftX(), shift);
+        EXPECT_EQ(window.GetShiftX(), shift);
     }
-    EXPECT_EQ(view.GetFirstColumn(), 1);
-    EXPECT_EQ(view.GetScrollDirection(), -1);
+    EXPECT_EQ(window.GetFirstColumn(), 1);
+    EXPECT_EQ(window.GetScrollDirection(), -1);
     EXPECT_EQ(w.Player().GetScrolling(), 0);
     // A step comes only when more than 25 ms have passed.
     window.StartAutoScroll(1, w.Player());
     update();
     platform::AdvanceManualClock(25);
     update();
-    EXPECT_EQ(view.GetShiftY(), 0);
+    EXPECT_EQ(window.GetShiftY(), 0);
 }
 
 TEST_F(BoardViewTest, IsOnBoardBounds) {
@@ -114,12 +111,13 @@ TEST_F(BoardViewTest, IsOnBoardBounds) {
 
 TEST_F(BoardViewTest, SmallMapPinsTheWindowAtZero) {
     fixture::TWorld small{{"....", "....", "...."}};
-    BoardView->SetFirstColumn(2);
-    BoardView->ScrollRight(48);
-    BoardView->ScrollDown(48);
-    EXPECT_EQ(BoardView->GetFirstColumn(), 0);
-    EXPECT_EQ(BoardView->GetShiftX(), 0);
-    EXPECT_EQ(BoardView->GetShiftY(), 0);
+    TBoardWindow& smallWindow = small.Level().GetWindow();
+    smallWindow.SetFirstColumn(2, small.Map());
+    smallWindow.ScrollRight(48, small.Map());
+    smallWindow.ScrollDown(48, small.Map());
+    EXPECT_EQ(smallWindow.GetFirstColumn(), 0);
+    EXPECT_EQ(smallWindow.GetShiftX(), 0);
+    EXPECT_EQ(smallWindow.GetShiftY(), 0);
 }
 
 // The board scene drawn headless with flat-coloured tiles, read back pixel by pixel.
@@ -129,12 +127,21 @@ class BoardDrawing : public ::testing::Test {
         ASSERT_TRUE(platform::OpenDisplay(platform::TDisplayOptions{.headless = true}));
         platform::ResetGraphicsState();
         platform::SetClearColor(0, 0, 0);
-        TileGraphics = flat_tiles::Make();
+        tiles = flat_tiles::Make();
+        assets = std::make_unique<TAssets>();
+        view = std::make_unique<TBoardView>(*assets, *tiles);
     }
     void TearDown() override {
-        TileGraphics.reset();
+        view.reset();
+        tiles.reset();
         platform::CloseDisplay();
     }
+    // The board, then the frame over it, as play draws them.
+    void Draw(const TLevel& level) {
+        view->DrawBoard(level);
+        view->DrawFrame(level.GetPlayer().GetPaused() != 0);
+    }
+    void Draw() { Draw(w.Level()); }
     static uint32_t At(int x, int y) { return platform::ReadPixel(x, y) & 0xFFFFFF; }
     // Each channel within one step of rounding.
     static bool Near(uint32_t a, uint32_t b) {
@@ -148,17 +155,21 @@ class BoardDrawing : public ::testing::Test {
     }
 
     TScopedDataDir dir;
+    std::shared_ptr<TTileGraphics> tiles;
+    std::unique_ptr<TAssets> assets;
+    std::unique_ptr<TBoardView> view;
     // A 30x20 map of plain floor.
     fixture::TWorld w{std::vector<std::string>(20, std::string(30, '.'))};
+    TBoardWindow& window = w.Level().GetWindow();
 };
 
 TEST_F(BoardDrawing, ATileLandsOnItsCellAfterScrolling) {
     w.Map().Set(5, 3, 1, 20);  // a wall
-    BoardView->SetFirstColumn(2);
-    BoardView->ScrollRight(12);
-    BoardView->SetFirstRow(1);
-    BoardView->ScrollDown(24);
-    BoardView->Draw();
+    window.SetFirstColumn(2, w.Map());
+    window.ScrollRight(12, w.Map());
+    window.SetFirstRow(1, w.Map());
+    window.ScrollDown(24, w.Map());
+    Draw();
     // Cell (5, 3) is window cell (3, 2): its corner at (3*48 - 12, 2*48 - 24).
     EXPECT_EQ(At(132, 72), flat_tiles::Still(1, 20));
     EXPECT_EQ(At(179, 119), flat_tiles::Still(1, 20));
@@ -171,13 +182,13 @@ TEST_F(BoardDrawing, ATileLandsOnItsCellAfterScrolling) {
 }
 
 // A map smaller than the window sits in its middle, and positions on screen follow it.
-TEST_F(BoardDrawing, ASmallMapIsDrawnCentredAndTheConverterFollowsIt) {
+TEST_F(BoardDrawing, ASmallMapIsDrawnCentredAndScreenPositionsFollowIt) {
     fixture::TWorld small{std::vector<std::string>(4, std::string(7, '.'))};
     small.Map().Set(2, 1, 1, 20);  // a wall
     // 7 x 4 cells: (768 - 336) / 2 = 216 pixels to the left, (768 - 192) / 2 = 288 above.
-    ASSERT_EQ(BoardView->GetOffsetX(), 216);
-    ASSERT_EQ(BoardView->GetOffsetY(), 288);
-    BoardView->Draw();
+    ASSERT_EQ(view->GetOffsetX(small.Level()), 216);
+    ASSERT_EQ(view->GetOffsetY(small.Level()), 288);
+    Draw(small.Level());
     EXPECT_EQ(At(216 + 96, 288 + 48), flat_tiles::Still(1, 20));
     EXPECT_EQ(At(216 + 143, 288 + 95), flat_tiles::Still(1, 20));
     EXPECT_EQ(At(216, 288), flat_tiles::Still(0, 2));
@@ -185,13 +196,17 @@ TEST_F(BoardDrawing, ASmallMapIsDrawnCentredAndTheConverterFollowsIt) {
     EXPECT_EQ(At(300, 287), 0u) << "nothing above it";
     EXPECT_EQ(At(216 + 336, 300), 0u) << "nothing right of it";
     EXPECT_EQ(At(216 + 335, 288 + 191), flat_tiles::Still(0, 2));
-    EXPECT_EQ(C::Convert(C::Screen, C::Map, C::Pixels, C::Cells, 1, 216 + 100), 2);
-    EXPECT_EQ(C::Convert(C::Screen, C::Map, C::Pixels, C::Cells, 2, 288 + 50), 1);
-    EXPECT_EQ(C::Convert(C::Map, C::Screen, C::Pixels, C::Pixels, 1, 96), 216 + 96);
+    int cx = -1;
+    int cy = -1;
+    ASSERT_TRUE(view->CellAtScreen(small.Level(), 216 + 100, 288 + 50, cx, cy));
+    EXPECT_EQ(cx, 2);
+    EXPECT_EQ(cy, 1);
+    EXPECT_FALSE(view->CellAtScreen(small.Level(), 200, 300, cx, cy)) << "left of the map";
+    EXPECT_EQ(view->MapToScreenX(small.Level(), 96), 216 + 96);
     // A wide but low map is centred only from top to bottom.
     fixture::TWorld wide{std::vector<std::string>(4, std::string(30, '.'))};
-    EXPECT_EQ(BoardView->GetOffsetX(), 0);
-    EXPECT_EQ(BoardView->GetOffsetY(), 288);
+    EXPECT_EQ(view->GetOffsetX(wide.Level()), 0);
+    EXPECT_EQ(view->GetOffsetY(wide.Level()), 288);
 }
 
 TEST_F(BoardDrawing, EachLayerDrawsItsCodesAndSkipsWhatOthersDraw) {
@@ -218,7 +233,7 @@ TEST_F(BoardDrawing, EachLayerDrawsItsCodesAndSkipsWhatOthersDraw) {
     for (const Case& c : cases) {
         w.Map().Set(1, 1, 0, c.layer == 0 ? c.code : 2);
         w.Map().Set(1, 1, c.layer, c.code);
-        BoardView->Draw();
+        Draw();
         EXPECT_EQ(At(72, 72), c.expected) << c.why << ": layer " << c.layer << " code " << c.code;
         w.Map().Set(1, 1, c.layer, 0);
     }
@@ -227,7 +242,7 @@ TEST_F(BoardDrawing, EachLayerDrawsItsCodesAndSkipsWhatOthersDraw) {
 TEST_F(BoardDrawing, IceIsDrawnTranslucentOverAnimatedWater) {
     for (int code : {8, 12, 15}) {
         w.Map().Set(2, 2, 0, code);
-        BoardView->Draw();
+        Draw();
         const uint32_t ice = flat_tiles::Still(0, code);
         const uint32_t water = flat_tiles::Animated(0, 0);
         uint32_t mixed = 0;
@@ -257,33 +272,33 @@ TEST_F(BoardDrawing, RunningShowsThePauseHintAndPausingHidesIt) {
         }
         return lit;
     };
-    BoardView->Draw();
+    Draw();
     EXPECT_GT(litPixels(4), 20);
     EXPECT_GT(litPixels(732), 20);
     w.Player().SetPaused(1);
-    BoardView->Draw();
+    Draw();
     EXPECT_EQ(litPixels(4), 0);
     EXPECT_EQ(litPixels(732), 0);
 }
 
 TEST_F(BoardDrawing, CellEffectsPlayTheirFramesAndStayInsideTheWindow) {
     TCellEffectManager& effects = w.Level().GetCellEffects();
-    BoardView->ScrollRight(12);  // window column 16 now peeks in at x 756..767
-    effects.SetTimings(TileGraphics->EffectTimings());
+    window.ScrollRight(12, w.Map());  // window column 16 now peeks in at x 756..767
+    effects.SetTimings(tiles->EffectTimings());
     w.Level().SetNow(platform::Millis());
     effects.Add(w.Level(), 15, 2, 131);  // window column 15: the last one drawn
     effects.Add(w.Level(), 16, 4, 131);  // window column 16: not drawn
-    BoardView->Draw();
+    Draw();
     EXPECT_EQ(At(720, 2 * 48 + 24), flat_tiles::Animated(2, 3));
     EXPECT_EQ(At(760, 4 * 48 + 24), flat_tiles::Still(0, 2));
     platform::AdvanceManualClock(101);
     w.Level().SetNow(platform::Millis());
     effects.Update(w.Level());
-    BoardView->Draw();
+    Draw();
     EXPECT_EQ(At(720, 2 * 48 + 24), flat_tiles::Animated(2, 4));
     // One cell further on, the second effect is in column 15 and shows.
-    BoardView->SetFirstColumn(1);
-    BoardView->Draw();
+    window.SetFirstColumn(1, w.Map());
+    Draw();
     EXPECT_EQ(At(720, 4 * 48 + 24), flat_tiles::Animated(2, 4));
 }
 
@@ -331,36 +346,37 @@ class SpriteDrawing : public app_fixture::TAppTest {
     // The board scene's objects under the board's origin, without the drifting flyovers.
     void DrawObjects() {
         platform::ClearScreen();
-        platform::SetOrigin(-BoardView->GetShiftX(), -BoardView->GetShiftY());
-        BoardView->DrawCommandTiles(*CurrentLevel);
-        BoardView->DrawBombs(*CurrentLevel);
-        for (const auto& robot : CurrentLevel->GetRobots().GetList()) {
-            BoardView->DrawRobot(*CurrentLevel, *robot);
+        TBoardView& view = app->GetBoardView();
+        platform::SetOrigin(-Level().GetWindow().GetShiftX(), -Level().GetWindow().GetShiftY());
+        view.DrawCommandTiles(Level());
+        view.DrawBombs(Level());
+        for (const auto& robot : Level().GetRobots().GetList()) {
+            view.DrawRobot(Level(), *robot);
         }
-        BoardView->DrawPlayer(*CurrentLevel);
+        view.DrawPlayer(Level());
         platform::SetOrigin(0, 0);
     }
 };
 
 TEST_F(SpriteDrawing, RobotsPlayerBombsAndTilesSitOnTheirCells) {
     // The player at (12, 12) centres the window at column and row 4.
-    ASSERT_EQ(BoardView->GetFirstColumn(), 4);
-    BoardView->ScrollRight(12);
-    CurrentLevel->GetRobots().AddRobot(6, 7, 3, 2, 50, 1);  // a freezer facing right
-    CurrentLevel->GetCommandTiles().Add(9, 5, 7, 1);
+    ASSERT_EQ(Level().GetWindow().GetFirstColumn(), 4);
+    Level().GetWindow().ScrollRight(12, Level().GetMap());
+    Level().GetRobots().AddRobot(6, 7, 3, 2, 50, 1);  // a freezer facing right
+    Level().GetCommandTiles().Add(9, 5, 7, 1);
     DrawObjects();
-    const TRobot& robot = *CurrentLevel->GetRobots().GetList()[0];
-    EXPECT_EQ(TBoardView::RobotFrame(robot), 2 * 24 + 6);
+    const TRobot& robot = *Level().GetRobots().GetList()[0];
+    EXPECT_EQ(RobotPictureOf(robot), 2 * 24 + 6);
     EXPECT_TRUE(
-        Shows(*Assets->GetRobotImage(), TBoardView::RobotFrame(robot), 2 * 48 - 12, 3 * 48));
-    EXPECT_TRUE(Shows(*Assets->GetPlayerImage(3), 0, 8 * 48 - 12, 8 * 48));
-    const auto top = TileGraphics->GetTileSet(2)->GetImage();
+        Shows(*app->GetServices().assets.GetRobotImage(), RobotPictureOf(robot), 2 * 48 - 12, 3 * 48));
+    EXPECT_TRUE(Shows(*app->GetServices().assets.GetPlayerImage(3), 0, 8 * 48 - 12, 8 * 48));
+    const auto top = app->GetServices().tiles.GetTileSet(2)->GetImage();
     EXPECT_TRUE(Shows(*top, 5, 10 * 48 - 12, 9 * 48));
     // The tile's symbol lies over its empty background.
-    const auto commands = Assets->GetCommandImage();
+    const auto commands = app->GetServices().assets.GetCommandImage();
     EXPECT_TRUE(Shows(*commands, 7, 5 * 48 - 12, 1 * 48));
     // A lit bomb is shown by its fuse effect only.
-    CurrentLevel->GetBombs().GetList()[0]->SetState(2);
+    Level().GetBombs().GetList()[0]->SetState(2);
     DrawObjects();
     EXPECT_EQ(platform::ReadPixel(10 * 48 - 12 + 24, 9 * 48 + 24) & 0xFFFFFF, 0u);
 }
@@ -369,7 +385,7 @@ TEST_F(SpriteDrawing, RobotsPlayerBombsAndTilesSitOnTheirCells) {
 // moving one. Every picture now has a lit mark on the side it faces, and a stopped robot has
 // a picture of its own: the mark unlit, and unlike any of its walking frames.
 TEST_F(SpriteDrawing, RobotsShowTheirHeadingAndAStoppedLook) {
-    const auto strip = Assets->GetRobotImage();
+    const auto strip = app->GetServices().assets.GetRobotImage();
     ASSERT_TRUE(strip);
     const uint32_t lit = 0xfff6c0;  // the palette's lamp
     const int towards[5][2] = {{0, 0}, {0, -1}, {1, 0}, {0, 1}, {-1, 0}};
@@ -406,27 +422,27 @@ TEST_F(SpriteDrawing, RobotsShowTheirHeadingAndAStoppedLook) {
         }
     }
     // On the board: stopped, or with no speed, the robot stands in its stopped picture.
-    ASSERT_EQ(BoardView->GetFirstColumn(), 4);
-    BoardView->ScrollRight(12);
-    CurrentLevel->GetRobots().AddRobot(6, 7, 5, 4, 50, 2);   // a bomber facing left, stopped
-    CurrentLevel->GetRobots().AddRobot(8, 7, 2, 3, 0, 1);    // a fire robot with no speed
-    CurrentLevel->GetRobots().AddRobot(10, 7, 2, 3, 50, 1);  // and one on the move
+    ASSERT_EQ(Level().GetWindow().GetFirstColumn(), 4);
+    Level().GetWindow().ScrollRight(12, Level().GetMap());
+    Level().GetRobots().AddRobot(6, 7, 5, 4, 50, 2);   // a bomber facing left, stopped
+    Level().GetRobots().AddRobot(8, 7, 2, 3, 0, 1);    // a fire robot with no speed
+    Level().GetRobots().AddRobot(10, 7, 2, 3, 50, 1);  // and one on the move
     DrawObjects();
-    const auto& robots = CurrentLevel->GetRobots().GetList();
-    EXPECT_EQ(TBoardView::RobotFrame(*robots[0]), robot_frames::Index(5, 4, 0, true));
-    EXPECT_EQ(TBoardView::RobotFrame(*robots[1]), robot_frames::Index(2, 3, 0, true));
-    EXPECT_EQ(TBoardView::RobotFrame(*robots[2]), robot_frames::Index(2, 3, 0, false));
-    EXPECT_TRUE(Shows(*strip, TBoardView::RobotFrame(*robots[0]), 2 * 48 - 12, 3 * 48));
-    EXPECT_TRUE(Shows(*strip, TBoardView::RobotFrame(*robots[1]), 4 * 48 - 12, 3 * 48));
-    EXPECT_TRUE(Shows(*strip, TBoardView::RobotFrame(*robots[2]), 6 * 48 - 12, 3 * 48));
+    const auto& robots = Level().GetRobots().GetList();
+    EXPECT_EQ(RobotPictureOf(*robots[0]), robot_frames::Index(5, 4, 0, true));
+    EXPECT_EQ(RobotPictureOf(*robots[1]), robot_frames::Index(2, 3, 0, true));
+    EXPECT_EQ(RobotPictureOf(*robots[2]), robot_frames::Index(2, 3, 0, false));
+    EXPECT_TRUE(Shows(*strip, RobotPictureOf(*robots[0]), 2 * 48 - 12, 3 * 48));
+    EXPECT_TRUE(Shows(*strip, RobotPictureOf(*robots[1]), 4 * 48 - 12, 3 * 48));
+    EXPECT_TRUE(Shows(*strip, RobotPictureOf(*robots[2]), 6 * 48 - 12, 3 * 48));
 }
 
 TEST_F(SpriteDrawing, ThePaletteShowsStockedCommandsAndTheHeldOneFramesItsDropCell) {
     TCommandPalette& palette = app->GetPanel().GetPalette();
-    CurrentLevel->SetCommandStock(4, 0);
+    Level().SetCommandStock(4, 0);
     platform::ClearScreen();
     palette.Draw();
-    const auto commands = Assets->GetCommandImage();
+    const auto commands = app->GetServices().assets.GetCommandImage();
     EXPECT_TRUE(Shows(*commands, 1, 783, 496));
     EXPECT_TRUE(Shows(*commands, 11, 937, 617));
     // Kind 4 has none left: no picture and no number.
@@ -437,7 +453,7 @@ TEST_F(SpriteDrawing, ThePaletteShowsStockedCommandsAndTheHeldOneFramesItsDropCe
     }
     // Held, the icon is centred on the pointer and the cell under the pointer is framed:
     // green and plain over a floor cell, red and with the no-entry mark over a wall.
-    palette.SetHeld(std::make_shared<TCommandIcon>());
+    palette.SetHeld(std::make_shared<TCommandIcon>(palette.GetBoard()));
     palette.GetHeld()->SetCommand(2);
     platform::MoveMouse(5 * 48 + 24, 5 * 48 + 24);
     platform::ClearScreen();
@@ -446,7 +462,7 @@ TEST_F(SpriteDrawing, ThePaletteShowsStockedCommandsAndTheHeldOneFramesItsDropCe
     const auto frameAt = [] { return platform::ReadPixel(5 * 48, 5 * 48 + 24) & 0xFFFFFF; };
     EXPECT_GT(frameAt() >> 8 & 0xFF, 150u) << std::hex << frameAt();  // green
     EXPECT_LT(frameAt() >> 16 & 0xFF, 100u) << std::hex << frameAt();
-    CurrentLevel->GetMap().Set(4 + 5, 4 + 5, 1, 20);
+    Level().GetMap().Set(4 + 5, 4 + 5, 1, 20);
     platform::ClearScreen();
     palette.Draw();
     EXPECT_TRUE(Shows(*commands, 12, 5 * 48, 5 * 48));
@@ -460,14 +476,14 @@ TEST_F(SpriteDrawing, ThePaletteShowsStockedCommandsAndTheHeldOneFramesItsDropCe
 }
 
 TEST_F(SpriteDrawing, KeysHangInTheirSlotsOnThePanel) {
-    TKeyRing& keys = CurrentLevel->GetKeyRing();
+    TKeyRing& keys = Level().GetKeyRing();
     for (int code : {18, 16}) {
-        CurrentLevel->GetMap().Set(2, 2, 1, code);
-        keys.PickUp(*CurrentLevel, 2, 2);
+        Level().GetMap().Set(2, 2, 1, code);
+        keys.PickUp(Level(), 2, 2);
     }
     platform::ClearScreen();
     app->GetPanel().DrawKeys(keys);
-    const auto objects = TileGraphics->GetTileSet(1)->GetImage();
+    const auto objects = app->GetServices().tiles.GetTileSet(1)->GetImage();
     EXPECT_TRUE(Shows(*objects, 18 - 1, 798, 705));
     EXPECT_TRUE(Shows(*objects, 16 - 1, 848, 705));
     EXPECT_EQ(platform::ReadPixel(898 + 24, 705 + 24) & 0xFFFFFF, 0u);

@@ -2,11 +2,24 @@
 
 #include "app/command_palette.h"
 #include "platform/input.h"
+#include "test_support.h"
+#include "view/board_view.h"
+#include "view/tile_graphics.h"
 #include "world_fixture.h"
 
 namespace {
 
 using fixture::TWorld;
+
+// What the palette and its icons are handed, around a world's level (held, not owned).
+struct TBoardParts {
+    explicit TBoardParts(TLevel& shown) : level(std::shared_ptr<TLevel>(), &shown) {}
+    TBoardContext Context() { return {test_support::EmptyCatalogue(), tiles, view, level}; }
+
+    TTileGraphics tiles;
+    TBoardView view{test_support::EmptyCatalogue(), tiles};
+    std::shared_ptr<TLevel> level;
+};
 
 TEST(CommandTiles, WhereADropIsRefused) {
     TWorld w({"#DdK.F.", "BWIsO.@", "......."});
@@ -23,11 +36,13 @@ TEST(CommandTiles, WhereADropIsRefused) {
         {6, 1, 0}, {5, 2, 0},  {4, 2, 1},             // player, robot, floor
         {7, 1, 0}, {-1, 0, 0}, {3, 3, 0},             // outside the map
     };
+    TBoardParts parts(w.Level());
+    const TCommandIcon icon(parts.Context());
     for (const TCase& c : cases) {
-        EXPECT_EQ(TCommandIcon::CanDropAt(c.x, c.y), c.ok) << c.x << "," << c.y;
+        EXPECT_EQ(icon.CanDropAt(c.x, c.y), c.ok) << c.x << "," << c.y;
     }
     w.Map().PlaceFire(4, 2);
-    EXPECT_EQ(TCommandIcon::CanDropAt(4, 2), 1);
+    EXPECT_EQ(icon.CanDropAt(4, 2), 1);
 }
 
 TEST(CommandTiles, PickUpDropAndLock) {
@@ -119,7 +134,8 @@ TEST(CommandTiles, RobotsObeyTheTilesAsTheyAreNow) {
 TEST(CommandPalette, TakingAndReturningCommandsMovesTheStock) {
     TWorld w({"...."});
     w.Level().SetCommandStock(2, 1);
-    TCommandPalette palette;
+    TBoardParts parts(w.Level());
+    TCommandPalette palette(parts.Context());
     ASSERT_EQ(palette.GetIcons().size(), 11u);
     EXPECT_EQ(palette.GetSlot(9).GetX(), 807);
     EXPECT_EQ(palette.GetSlot(9).GetY(), 617);
@@ -143,7 +159,9 @@ TEST(CommandPalette, TakingAndReturningCommandsMovesTheStock) {
 }
 
 TEST(CommandPalette, IconMouseOverIncludesBothEdges) {
-    TCommandIcon icon;
+    TWorld w({"...."});
+    TBoardParts parts(w.Level());
+    TCommandIcon icon(parts.Context());
     icon.SetX(100);
     icon.SetY(200);
     platform::MoveMouse(148, 248);

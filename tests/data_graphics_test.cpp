@@ -419,7 +419,6 @@ TEST(DataGraphics, TextFitsWhereTheGameWritesIt) {
 // their pictures from it, exactly as start-up does.
 TEST(DataGraphics, CatalogueAndTileGraphicsLoadEveryPicture) {
     platform::ThrowOnFatalError();
-    BoardView.reset();
     TAssets assets;
     for (const std::string& file : assets.GetMissingFiles())
         EXPECT_EQ(file.rfind(kDir, 0), std::string::npos) << file << " did not load";

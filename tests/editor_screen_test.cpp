@@ -23,7 +23,6 @@
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "view/tile_graphics.h"
-#include "view/view_globals.h"
 #include "rules/player.h"
 
 namespace {
@@ -120,7 +119,7 @@ TEST_F(EditorScreenTest, PlayTestRunsTheLevelAsItIsAndEscReturnsToTheEditorUncha
     Tap(KeyF5);
     ASSERT_EQ(app->GetState(), TGameApp::Playing);
     EXPECT_TRUE(app->IsPlayTesting());
-    EXPECT_EQ(CurrentLevel->GetName(), "Trial");
+    EXPECT_EQ(Level().GetName(), "Trial");
     EXPECT_EQ(Player().GetColumn(), 1);
     Tap(platform::KeyRightArrow);
     EXPECT_EQ(Player().GetColumn(), 2);
@@ -130,7 +129,7 @@ TEST_F(EditorScreenTest, PlayTestRunsTheLevelAsItIsAndEscReturnsToTheEditorUncha
     EXPECT_EQ(Doc().SourceText(), source);
     EXPECT_EQ(Doc().UndoCount(), steps);
     // The set's own level is current again for the selector and the menu.
-    EXPECT_EQ(CurrentLevel->GetName(), "Set Level");
+    EXPECT_EQ(Level().GetName(), "Set Level");
 }
 
 TEST_F(EditorScreenTest, AWonPlayTestLeavesTheProgressAloneAndAKeyReturns) {
@@ -565,7 +564,7 @@ TEST_F(EditorDrawingTest, TheStatusStripLeavesTheScrollArrowsInSight) {
     };
     platform::ResetGraphicsState();
     platform::ClearScreen();
-    platform::DrawImage(*Assets->GetGameFrame(), 0, 0);
+    platform::DrawImage(*app->GetServices().assets.GetGameFrame(), 0, 0);
     Editor().DrawScrollArrows();
     platform::ResetGraphicsState();
     const std::vector<uint32_t> alone = arrowPixels();
@@ -623,7 +622,7 @@ TEST_F(EditorDrawingTest, F8BringsTheKeptSolutionToTheSelector) {
     }
     ASSERT_EQ(app->GetState(), TGameApp::Playing);
     ASSERT_TRUE(app->IsWatching());
-    EXPECT_EQ(CurrentLevel->GetName(), "New Level");
+    EXPECT_EQ(Level().GetName(), "New Level");
     for (int i = 0; i < 600 && !app->GetDeck().IsAtEnd(); ++i) {
         Frame();
     }
@@ -704,7 +703,7 @@ TEST_F(EditorDrawingTest, LeftAloneItDrawsNothingAndAnyChangeDrawsItWhole) {
     // only there, as the whole drawing draws it.
     Doc().Paint(3, 3, 0, 8);
     drawnFrames(35);
-    const TAnimatedTileSet* water = TileGraphics->GetAnimatedTileSet(0);
+    const TAnimatedTileSet* water = app->GetServices().tiles.GetAnimatedTileSet(0);
     ASSERT_NE(water, nullptr);
     constexpr uint32_t Mark = 0xFFFF00FFu;
     const int wx = ScreenX(3), wy = ScreenY(3);

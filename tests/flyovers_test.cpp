@@ -16,56 +16,57 @@ class FlyoversTest : public app_fixture::TAppTest {
   protected:
     void SetUp() override {
         TAppTest::SetUp();
-        CurrentLevel->GetMap().SetWidth(20);
-        CurrentLevel->GetMap().SetHeight(20);
-        CurrentLevel->GetMap().SetLayers(3);
+        Level().GetMap().SetWidth(20);
+        Level().GetMap().SetHeight(20);
+        Level().GetMap().SetLayers(3);
+        flyovers = std::make_unique<TFlyovers>(app->GetBoardContext());
     }
-    TFlyovers flyovers;
+    std::unique_ptr<TFlyovers> flyovers;
 };
 
 TEST_F(FlyoversTest, ACloudDriftsOnePixelPerFrameAtSpeedThirty) {
-    flyovers.Place(0, Assets->GetCloudImage(), 0, 100, 100, 30, 0.7);
-    flyovers.Update();  // starts the clock
+    flyovers->Place(0, app->GetServices().assets.GetCloudImage(), 0, 100, 100, 30, 0.7);
+    flyovers->Update();  // starts the clock
     platform::AdvanceManualClock(33);
-    flyovers.Update();
-    EXPECT_NEAR(flyovers.GetX(0), 100.99, 1e-4);
-    EXPECT_NEAR(flyovers.GetY(0), 100.0, 1e-4);
+    flyovers->Update();
+    EXPECT_NEAR(flyovers->GetX(0), 100.99, 1e-4);
+    EXPECT_NEAR(flyovers->GetY(0), 100.0, 1e-4);
 }
 
 TEST_F(FlyoversTest, ACraftFromTheLeftCrossesTheBoardAndIsCulledPastTheRightEdge) {
-    const auto ufo = Assets->GetUfoImage();
+    const auto ufo = app->GetServices().assets.GetUfoImage();
     ASSERT_TRUE(ufo);
-    flyovers.Place(0, ufo, 0, -ufo->GetWidth(), 300, 400, 1.0);
-    flyovers.Update();
+    flyovers->Place(0, ufo, 0, -ufo->GetWidth(), 300, 400, 1.0);
+    flyovers->Update();
     platform::AdvanceManualClock(33);
-    flyovers.Update();
-    EXPECT_GT(flyovers.GetX(0), -ufo->GetWidth());
-    EXPECT_TRUE(flyovers.GetImage(0));
-    for (int i = 0; i < 200 && flyovers.GetImage(0); ++i) {
+    flyovers->Update();
+    EXPECT_GT(flyovers->GetX(0), -ufo->GetWidth());
+    EXPECT_TRUE(flyovers->GetImage(0));
+    for (int i = 0; i < 200 && flyovers->GetImage(0); ++i) {
         platform::AdvanceManualClock(33);
-        flyovers.Update();
-        if (flyovers.GetImage(0)) {
-            EXPECT_LT(flyovers.GetX(0), 20 * 48);
+        flyovers->Update();
+        if (flyovers->GetImage(0)) {
+            EXPECT_LT(flyovers->GetX(0), 20 * 48);
         }
     }
-    EXPECT_FALSE(flyovers.GetImage(0));
-    EXPECT_EQ(flyovers.GetAllGone(), 1);
+    EXPECT_FALSE(flyovers->GetImage(0));
+    EXPECT_EQ(flyovers->GetAllGone(), 1);
     // With every slot free the next update only starts a new batch; it moves later.
-    flyovers.Update();
-    EXPECT_EQ(flyovers.GetAllGone(), 0);
+    flyovers->Update();
+    EXPECT_EQ(flyovers->GetAllGone(), 0);
 }
 
 TEST_F(FlyoversTest, CraftFromEveryEdgeFlyInInsteadOfBeingCulledAtOnce) {
     platform::SeedRandom(7);
     int seenHeadings[4] = {};
     for (int round = 0; round < 200; ++round) {
-        flyovers.SpawnCraft(0);
-        const int heading = flyovers.GetHeading(0);
-        flyovers.ResetTimer();
-        flyovers.Update();
+        flyovers->SpawnCraft(0);
+        const int heading = flyovers->GetHeading(0);
+        flyovers->ResetTimer();
+        flyovers->Update();
         platform::AdvanceManualClock(33);
-        flyovers.Update();
-        ASSERT_TRUE(flyovers.GetImage(0)) << "a craft with heading " << heading << " vanished";
+        flyovers->Update();
+        ASSERT_TRUE(flyovers->GetImage(0)) << "a craft with heading " << heading << " vanished";
         seenHeadings[heading / 90] += 1;
     }
     for (int count : seenHeadings) {
@@ -77,12 +78,12 @@ TEST_F(FlyoversTest, AJetFlyingLeftIsDrawnUnturnedAfterOneThatTurned) {
     ASSERT_TRUE(platform::OpenDisplay(platform::TDisplayOptions{.headless = true}));
     platform::ResetGraphicsState();
     platform::ClearScreen();
-    const auto jet = Assets->GetJetImage();
+    const auto jet = app->GetServices().assets.GetJetImage();
     // Both over the outer ring, where flyovers are shown: the first up the left side, the
     // second along the top (of which the ring's 48 rows are looked at).
-    flyovers.Place(0, jet, 90, 10, 300, 300, 1.0);
-    flyovers.Place(1, jet, 180, 400, 0, 300, 1.0);
-    flyovers.Draw();
+    flyovers->Place(0, jet, 90, 10, 300, 300, 1.0);
+    flyovers->Place(1, jet, 180, 400, 0, 300, 1.0);
+    flyovers->Draw();
     int checked = 0;
     for (int y = 0; y < std::min(48, jet->GetHeight()); ++y) {
         for (int x = 0; x < jet->GetWidth(); ++x) {
@@ -102,28 +103,28 @@ TEST_F(FlyoversTest, AJetFlyingLeftIsDrawnUnturnedAfterOneThatTurned) {
 // Turned off in Options: what is in the air goes, nothing new starts and nothing is drawn.
 TEST_F(FlyoversTest, TurnedOffNoneIsStartedOrDrawn) {
     ASSERT_TRUE(platform::OpenDisplay(platform::TDisplayOptions{.headless = true}));
-    flyovers.Place(0, Assets->GetCloudImage(), 0, 0, 0, 30, 1.0);
-    flyovers.SetEnabled(false);
-    EXPECT_FALSE(flyovers.GetImage(0));
+    flyovers->Place(0, app->GetServices().assets.GetCloudImage(), 0, 0, 0, 30, 1.0);
+    flyovers->SetEnabled(false);
+    EXPECT_FALSE(flyovers->GetImage(0));
     for (int frame = 0; frame < 300; ++frame) {
         platform::AdvanceManualClock(33);
-        flyovers.Update();
+        flyovers->Update();
         for (int i = 0; i < TFlyovers::Slots; ++i) {
-            ASSERT_FALSE(flyovers.GetImage(i)) << "frame " << frame;
+            ASSERT_FALSE(flyovers->GetImage(i)) << "frame " << frame;
         }
     }
     platform::ResetGraphicsState();
     platform::ClearScreen();
-    flyovers.Draw();
+    flyovers->Draw();
     for (int y = 0; y < 768; y += 4) {
         for (int x = 0; x < 1024; x += 4) {
             ASSERT_EQ(platform::ReadPixel(x, y) & 0xFFFFFF, 0u) << x << "," << y;
         }
     }
     // On again, the next update starts a batch as at the start of a level.
-    flyovers.SetEnabled(true);
-    flyovers.Update();
-    EXPECT_EQ(flyovers.GetAllGone(), 0);
+    flyovers->SetEnabled(true);
+    flyovers->Update();
+    EXPECT_EQ(flyovers->GetAllGone(), 0);
     platform::CloseDisplay();
 }
 
@@ -131,11 +132,11 @@ TEST_F(FlyoversTest, TurnedOffNoneIsStartedOrDrawn) {
 // outer ring: whatever lies under a sprite, no pixel of the inner cells changes.
 TEST_F(FlyoversTest, NoneIsDrawnOverTheInnerCellsOfTheBoard) {
     ASSERT_TRUE(platform::OpenDisplay(platform::TDisplayOptions{.headless = true}));
-    const platform::TViewport inner = TFlyovers::HiddenRect();
+    const platform::TViewport inner = flyovers->HiddenRect();
     ASSERT_GT(inner.width, 0);
     ASSERT_GT(inner.height, 0);
-    const auto cloud = Assets->GetCloudImage();
-    const auto jet = Assets->GetJetImage();
+    const auto cloud = app->GetServices().assets.GetCloudImage();
+    const auto jet = app->GetServices().assets.GetJetImage();
     ASSERT_TRUE(cloud && jet);
     const struct {
         platform::TImagePtr image;
@@ -151,8 +152,8 @@ TEST_F(FlyoversTest, NoneIsDrawnOverTheInnerCellsOfTheBoard) {
     for (const auto& c : cases) {
         platform::ResetGraphicsState();
         platform::ClearScreen();
-        flyovers.Place(0, c.image, c.heading, c.x, c.y, 30, 1.0);
-        flyovers.Draw();
+        flyovers->Place(0, c.image, c.heading, c.x, c.y, 30, 1.0);
+        flyovers->Draw();
         for (int y = 0; y < 768; y += 2) {
             for (int x = 0; x < 1024; x += 2) {
                 const bool lit = (platform::ReadPixel(x, y) & 0xFFFFFF) != 0;

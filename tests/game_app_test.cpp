@@ -108,7 +108,7 @@ TEST_F(GameAppTest, RWhileDeadRestartsFromTheSavePointWithMessageClearedAndDrawe
     app->BeginLevel();
     ASSERT_EQ(Player().GetColumn(), 5);
     app->Walk(4);
-    Player().Die(*CurrentLevel);
+    Player().Die(Level());
     app->HandleLevelEvents();
     ASSERT_EQ(Player().GetDead(), 1);
     ASSERT_FALSE(app->GetPanel().Message().empty());
@@ -131,7 +131,7 @@ TEST_F(GameAppTest, ASavePointOffTheBoardOrOffASavePointCellIsIgnored) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + " " + std::to_string(c.y));
         app->GetLevelSet().Reload(1);
-        CurrentLevel = app->GetLevelSet().GetLevel(1);
+        app->SetLevel(app->GetLevelSet().GetLevel(1));
         app->GetProgress().SetSavePoint(1, c.x, c.y);
         app->SetSkipSavePoint(0);
         app->BeginLevel();
@@ -167,7 +167,7 @@ TEST_F(GameAppTest, ABrokenPictureOrTrackStopsTheStartNamingTheFile) {
     // What a start finds broken among the board's pictures and the tracks; the catalogue's
     // own pictures and effects are checked by the assets' tests.
     auto findBroken = [this]() {
-        TileGraphics = std::make_shared<TTileGraphics>();
+        app->GetServices().tiles = TTileGraphics();
         std::vector<std::string> broken = TAssets::FindBrokenTracks();
         const std::vector<std::string> pictures = app->FindBrokenFiles();
         broken.insert(broken.end(), pictures.begin(), pictures.end());
@@ -197,7 +197,7 @@ TEST_F(GameAppTest, ABrokenPictureOrTrackStopsTheStartNamingTheFile) {
 
     // The start itself: the tile picture is gone, and Init says which file before any screen.
     damage("graphics/layer1.png", nullptr);
-    TileGraphics = std::make_shared<TTileGraphics>();
+    app->GetServices().tiles = TTileGraphics();
     ASSERT_FALSE(platform::IsDisplayOpen());
     try {
         app->Init();
@@ -214,7 +214,7 @@ TEST_F(GameAppTest, ABrokenPictureOrTrackStopsTheStartNamingTheFile) {
 TEST_F(GameAppTest, WhileDeadOnlyRestartActs) {
     WriteLevels({LevelBytes("Room", OpenRoom)});
     Play();
-    Player().Die(*CurrentLevel);
+    Player().Die(Level());
     app->HandleLevelEvents();
     Tap(KeyRightArrow);
     Tap(KeySpace);
@@ -226,7 +226,7 @@ TEST_F(GameAppTest, WhileDeadOnlyRestartActs) {
 TEST_F(GameAppTest, AfterTheExitATypedKeyStartsTheNextLevel) {
     WriteLevels({LevelBytes("First", OpenRoom), LevelBytes("Second", OpenRoom)});
     Play();
-    Player().Win(*CurrentLevel);
+    Player().Win(Level());
     app->HandleLevelEvents();
     ASSERT_EQ(Player().GetWon(), 1);
     Tap(KeyRightArrow);  // arrows type nothing
@@ -234,7 +234,7 @@ TEST_F(GameAppTest, AfterTheExitATypedKeyStartsTheNextLevel) {
     platform::TypeChar('x');
     Frame();
     EXPECT_EQ(app->LevelNumber(), 2);
-    EXPECT_EQ(CurrentLevel->GetName(), "Second");
+    EXPECT_EQ(Level().GetName(), "Second");
     EXPECT_EQ(app->GetState(), TGameApp::Playing);
     EXPECT_EQ(Player().GetWon(), 0);
 }
@@ -245,8 +245,8 @@ TEST_F(GameAppTest, AfterTheLastLevelTheEndOfSetScreenLeadsToTheSelector) {
     WriteLevels({LevelBytes("Only", OpenRoom)});
     app->GetSelector().SetMode(2);
     Play();
-    const TLevel* played = CurrentLevel.get();
-    Player().Win(*CurrentLevel);
+    const TLevel* played = &Level();
+    Player().Win(Level());
     app->HandleLevelEvents();
     platform::TypeChar('x');
     Frame();
@@ -258,8 +258,8 @@ TEST_F(GameAppTest, AfterTheLastLevelTheEndOfSetScreenLeadsToTheSelector) {
     Frame();
     EXPECT_EQ(app->GetState(), TGameApp::LevelSelector);
     EXPECT_EQ(app->GetSelector().GetMode(), 1);
-    EXPECT_NE(CurrentLevel.get(), played);
-    EXPECT_EQ(CurrentLevel->GetName(), "Only");
+    EXPECT_NE(&Level(), played);
+    EXPECT_EQ(Level().GetName(), "Only");
 }
 
 // The end-of-set screen calls the set complete only when every level is; otherwise it says
@@ -276,7 +276,7 @@ TEST_F(GameAppTest, TheEndOfSetScreenSaysSetCompleteOnlyWhenEveryLevelIs) {
     Frame();
     ASSERT_EQ(app->GetState(), TGameApp::LevelSelector);
     EXPECT_EQ(app->LevelNumber(), 2);
-    EXPECT_EQ(CurrentLevel->GetName(), "B");
+    EXPECT_EQ(Level().GetName(), "B");
     app->GetProgress().SetCompletion(2, 1);
     lines = app->EndOfSetLines();
     EXPECT_EQ(lines[0], "SET COMPLETE");
@@ -288,14 +288,14 @@ TEST_F(GameAppTest, WhilePausedAHeldArrowScrollsTheViewOneCellEveryHundredMs) {
     wide[10][30] = '@';
     WriteLevels({LevelBytes("Wide", wide)});
     Play();
-    const int first = BoardView->GetFirstColumn();
+    const int first = Level().GetWindow().GetFirstColumn();
     ASSERT_EQ(first, 22);
     Tap(KeySpace);
     platform::PressKey(KeyLeftArrow);
     std::vector<int> seen;
     for (int i = 0; i < 9; ++i) {
         Frame();
-        seen.push_back(first - BoardView->GetFirstColumn());
+        seen.push_back(first - Level().GetWindow().GetFirstColumn());
     }
     // The first frame starts the timer; each frame more than 100 ms after the last step
     // (every fourth frame at 33 ms) scrolls one cell.
@@ -311,16 +311,16 @@ TEST_F(GameAppTest, ABoardClickDropsTheHeldCommandAndNeverReachesThePanel) {
     const THotspot& slot = app->GetPanel().GetPalette().GetSlot(1);
     Click(slot.GetX() + 24, slot.GetY() + 24);
     ASSERT_TRUE(app->GetPanel().GetPalette().GetHeld());
-    EXPECT_EQ(CurrentLevel->GetCommandStock(1), 0);
+    EXPECT_EQ(Level().GetCommandStock(1), 0);
     // The 10x10 board is drawn centred, 144 pixels from the window's left and top edges.
-    ASSERT_EQ(BoardView->GetOffsetX(), 144);
-    ASSERT_EQ(BoardView->GetOffsetY(), 144);
+    ASSERT_EQ(app->GetBoardView().GetOffsetX(Level()), 144);
+    ASSERT_EQ(app->GetBoardView().GetOffsetY(Level()), 144);
     Click(140, 144 + 3 * 48 + 24);  // in the void left of the board: on no cell
     EXPECT_TRUE(app->GetPanel().GetPalette().GetHeld());
     Click(144 + 4 * 48 + 24, 144 + 3 * 48 + 24);  // cell (4, 3)
     EXPECT_FALSE(app->GetPanel().GetPalette().GetHeld());
-    EXPECT_NE(CurrentLevel->GetCommandTiles().FindAt(4, 3), nullptr);
-    EXPECT_EQ(CurrentLevel->GetCommandStock(1), 0);
+    EXPECT_NE(Level().GetCommandTiles().FindAt(4, 3), nullptr);
+    EXPECT_EQ(Level().GetCommandStock(1), 0);
 }
 
 TEST_F(GameAppTest, OnResumeACommandStillHeldGoesBackToItsStock) {
@@ -332,13 +332,13 @@ TEST_F(GameAppTest, OnResumeACommandStillHeldGoesBackToItsStock) {
     Frames(30);
     const THotspot& slot = app->GetPanel().GetPalette().GetSlot(1);
     Click(slot.GetX() + 24, slot.GetY() + 24);
-    ASSERT_EQ(CurrentLevel->GetCommandStock(1), 1);
+    ASSERT_EQ(Level().GetCommandStock(1), 1);
     Click(144 + 24, 144 + 4 * 48 + 24);  // the wall at (0, 4) refuses the drop
     ASSERT_TRUE(app->GetPanel().GetPalette().GetHeld());
     Tap(KeySpace);
     ASSERT_EQ(Player().GetPaused(), 0);
     EXPECT_FALSE(app->GetPanel().GetPalette().GetHeld());
-    EXPECT_EQ(CurrentLevel->GetCommandStock(1), 2);
+    EXPECT_EQ(Level().GetCommandStock(1), 2);
 }
 
 // The Menu picture ends where the Restart picture begins (x 878); their rectangles used to
@@ -351,14 +351,14 @@ TEST_F(GameAppTest, APanelButtonClickDoesOneThing) {
     WriteLevels({LevelBytes("Room", OpenRoom)});
     for (const TCase& c : cases) {
         Play();
-        const TLevel* before = CurrentLevel.get();
+        const TLevel* before = &Level();
         Click(c.x, 20);
         if (c.toMenu) {
             EXPECT_EQ(app->GetState(), TGameApp::Menu) << c.x;
             EXPECT_EQ(app->GetSkipSavePoint(), 0) << c.x;
         } else {
             EXPECT_EQ(app->GetState(), TGameApp::Playing) << c.x;
-            EXPECT_NE(CurrentLevel.get(), before) << c.x << ": the level restarts";
+            EXPECT_NE(&Level(), before) << c.x << ": the level restarts";
         }
         platform::MoveMouse(0, 0);
         // Lighting up is the same test as the click: one button at a time.
@@ -370,7 +370,7 @@ TEST_F(GameAppTest, APanelButtonClickDoesOneThing) {
 TEST_F(GameAppTest, WhileDeadTheMenuButtonLeavesForTheMenu) {
     WriteLevels({LevelBytes("Room", OpenRoom)});
     Play();
-    Player().Die(*CurrentLevel);
+    Player().Die(Level());
     app->HandleLevelEvents();
     Click(830, 20);
     EXPECT_EQ(app->GetState(), TGameApp::Menu);
@@ -416,7 +416,7 @@ TEST_F(GameAppTest, EveryWayOutOfAPausedLevelClosesTheDrawer) {
 TEST_F(GameAppTest, PlayingTheLastLevelAgainStartsWithAnEmptyMessage) {
     WriteLevels({LevelBytes("Only", OpenRoom)});
     Play();
-    Player().Win(*CurrentLevel);
+    Player().Win(Level());
     app->HandleLevelEvents();
     ASSERT_FALSE(app->GetPanel().Message().empty());
     platform::TypeChar('x');
@@ -803,9 +803,9 @@ class PausedScrollTest : public app_fixture::TAppTest {
         ASSERT_NE(Player().GetPaused(), 0);
     }
     // Where the top of map row `row` is drawn on the screen.
-    int RowTop(int row) const {
-        return (row - BoardView->GetFirstRow()) * 48 - BoardView->GetShiftY() +
-               BoardView->GetOffsetY();
+    int RowTop(int row) {
+        return (row - Level().GetWindow().GetFirstRow()) * 48 - Level().GetWindow().GetShiftY() +
+               app->GetBoardView().GetOffsetY(Level());
     }
 };
 
@@ -820,7 +820,7 @@ TEST_F(PausedScrollTest, TheViewScrollsFarEnoughToShowTheLastRowAboveTheStrip) {
     Tap(KeySpace);
     Frames(20);
     ASSERT_EQ(Player().GetPaused(), 0);
-    EXPECT_LE(BoardView->GetFirstRow(), 30 - 16);
+    EXPECT_LE(Level().GetWindow().GetFirstRow(), 30 - 16);
 }
 
 TEST_F(PausedScrollTest, AClickOnAFrameArrowScrollsOneCellAndHoldingItRepeats) {
@@ -834,22 +834,22 @@ TEST_F(PausedScrollTest, AClickOnAFrameArrowScrollsOneCellAndHoldingItRepeats) {
                   {"left", 20, 385, -1, 0}};
     for (const auto& a : arrows) {
         SCOPED_TRACE(a.arrow);
-        const int column = BoardView->GetFirstColumn();
-        const int row = BoardView->GetFirstRow();
+        const int column = Level().GetWindow().GetFirstColumn();
+        const int row = Level().GetWindow().GetFirstRow();
         Click(a.x, a.y);
-        EXPECT_EQ(BoardView->GetFirstColumn(), column + a.dx) << "at once";
-        EXPECT_EQ(BoardView->GetFirstRow(), row + a.dy);
+        EXPECT_EQ(Level().GetWindow().GetFirstColumn(), column + a.dx) << "at once";
+        EXPECT_EQ(Level().GetWindow().GetFirstRow(), row + a.dy);
         EXPECT_EQ(app->GetPanel().GetPalette().GetHeld(), nullptr);
         Frames(10);
-        EXPECT_EQ(BoardView->GetFirstColumn(), column + a.dx) << "the pointer resting there";
-        EXPECT_EQ(BoardView->GetFirstRow(), row + a.dy);
+        EXPECT_EQ(Level().GetWindow().GetFirstColumn(), column + a.dx) << "the pointer resting there";
+        EXPECT_EQ(Level().GetWindow().GetFirstRow(), row + a.dy);
         // Held down: one cell at the press, then one every time more than 100 ms passed
         // (the fifth and the ninth frame at 33 ms).
         platform::PressMouse(1);
         Frames(9);
         platform::ReleaseMouse(1);
-        EXPECT_EQ(BoardView->GetFirstColumn(), column + 4 * a.dx);
-        EXPECT_EQ(BoardView->GetFirstRow(), row + 4 * a.dy);
+        EXPECT_EQ(Level().GetWindow().GetFirstColumn(), column + 4 * a.dx);
+        EXPECT_EQ(Level().GetWindow().GetFirstRow(), row + 4 * a.dy);
         platform::MoveMouse(600, 600);
     }
 }

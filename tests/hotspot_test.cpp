@@ -45,7 +45,6 @@ class HotspotDrawTest : public test_support::THeadlessDisplayTest {
   protected:
     void SetUp() override {
         THeadlessDisplayTest::SetUp();
-        BoardView = std::make_shared<TBoardView>();
         for (auto [name, r, g, b] : {std::tuple{"up.png", 200, 0, 0}, {"hover.png", 0, 200, 0}}) {
             auto image = platform::CreateImage(20, 10);
             uint32_t* pixels = image->LockFrame(0);
@@ -57,7 +56,6 @@ class HotspotDrawTest : public test_support::THeadlessDisplayTest {
         }
     }
     void TearDown() override {
-        BoardView.reset();
         THeadlessDisplayTest::TearDown();
     }
 };

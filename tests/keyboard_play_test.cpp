@@ -143,7 +143,7 @@ TEST_F(KeyboardPlay, APausedPlayerLaysACommandWithThePaletteAndTheCellCursor) {
     EXPECT_NE(app->StripText().find("Enter: take"), std::string::npos) << app->StripText();
     Key(KeyEnter);  // take it
     ASSERT_NE(Palette().GetHeld(), nullptr);
-    EXPECT_EQ(CurrentLevel->GetCommandStock(2), 1);
+    EXPECT_EQ(Level().GetCommandStock(2), 1);
     ASSERT_EQ(app->GetCommandCursor().GetPlace(), TCommandCursor::Board);
     EXPECT_NE(app->StripText().find("Enter: drop"), std::string::npos) << app->StripText();
     // The cursor starts on the player's cell, (2, 2).
@@ -153,17 +153,17 @@ TEST_F(KeyboardPlay, APausedPlayerLaysACommandWithThePaletteAndTheCellCursor) {
     Key(KeyDownArrow);
     Key(KeyEnter);  // drop it on (4, 3)
     EXPECT_EQ(Palette().GetHeld(), nullptr);
-    const TCommandTile* tile = CurrentLevel->GetCommandTiles().FindAt(4, 3);
+    const TCommandTile* tile = Level().GetCommandTiles().FindAt(4, 3);
     ASSERT_NE(tile, nullptr);
     EXPECT_EQ(tile->GetCommand(), 2);
     EXPECT_EQ(app->GetCommandCursor().GetPlace(), TCommandCursor::Palette);
 
     // Taken again and put back with Escape: the stock is whole again.
     Key(KeyEnter);
-    EXPECT_EQ(CurrentLevel->GetCommandStock(2), 0);
+    EXPECT_EQ(Level().GetCommandStock(2), 0);
     Key(KeyEscape);
     EXPECT_EQ(Palette().GetHeld(), nullptr);
-    EXPECT_EQ(CurrentLevel->GetCommandStock(2), 1);
+    EXPECT_EQ(Level().GetCommandStock(2), 1);
     EXPECT_EQ(app->GetState(), TGameApp::Playing);
 
     // Escape with nothing carried puts the cursor away: the arrows scroll the view again,
@@ -196,13 +196,13 @@ TEST_F(KeyboardPlay, TheCellCursorStaysOnTheBoardAndTheViewFollowsIt) {
     PressKey(KeyRightArrow);
     for (int i = 0; i < 200; ++i) {
         Frame();
-        EXPECT_GE(app->GetCommandCursor().CellScreenX(), 0);
-        EXPECT_LE(app->GetCommandCursor().CellScreenX() + 48, 768);
+        EXPECT_GE(app->GetCommandCursor().CellScreenX(Level(), app->GetBoardView()), 0);
+        EXPECT_LE(app->GetCommandCursor().CellScreenX(Level(), app->GetBoardView()) + 48, 768);
     }
     ReleaseKey(KeyRightArrow);
     // The last column, with the view scrolled as far as it goes.
     EXPECT_EQ(app->GetCommandCursor().GetCellX(), 39);
-    EXPECT_EQ(BoardView->GetFirstColumn(), 24);
+    EXPECT_EQ(Level().GetWindow().GetFirstColumn(), 24);
 }
 
 // Escape left a level at once: a player who had clicked a tile that could go nowhere and
@@ -225,17 +225,17 @@ TEST_F(KeyboardPlay, EscapeAsksBeforeLeavingAndTheLevelWaitsForTheAnswer) {
         ASSERT_EQ(app->GetQuestion(), TGameApp::TQuestion::Leave);
         EXPECT_EQ(app->QuestionTitle(), "LEAVE THE LEVEL?");
         EXPECT_NE(Player().GetPaused(), 0) << "the level waits for the answer";
-        const int64_t boardTime = CurrentLevel->Now();
+        const int64_t boardTime = Level().Now();
         press(KeyRightArrow);  // no order to the game meanwhile
         Frames(30);
-        EXPECT_EQ(CurrentLevel->Now(), boardTime);
+        EXPECT_EQ(Level().Now(), boardTime);
         EXPECT_EQ(Player().GetColumn(), 2);
         press(KeyEscape);  // stay
         EXPECT_EQ(app->GetQuestion(), TGameApp::TQuestion::None);
         EXPECT_EQ(Player().GetPaused(), 0) << "and runs on";
         EXPECT_EQ(Player().GetColumn(), 2);
         Frames(3);
-        EXPECT_GT(CurrentLevel->Now(), boardTime);
+        EXPECT_GT(Level().Now(), boardTime);
         press(KeyEscape);
         press(KeyEnter);  // leave
         EXPECT_EQ(app->GetState(), TGameApp::Menu);
@@ -251,10 +251,10 @@ TEST_F(KeyboardPlay, EscapeFirstPutsBackACommandPickedUpWithTheMouse) {
     Click(slot.GetX() + 24, slot.GetY() + 24);
     Click(144 + 24, 192 + 2 * 48 + 24);  // the wall at the start of the player's row refuses it
     ASSERT_NE(Palette().GetHeld(), nullptr);
-    ASSERT_EQ(CurrentLevel->GetCommandStock(2), 1);
+    ASSERT_EQ(Level().GetCommandStock(2), 1);
     Key(KeyEscape);
     EXPECT_EQ(Palette().GetHeld(), nullptr);
-    EXPECT_EQ(CurrentLevel->GetCommandStock(2), 2);
+    EXPECT_EQ(Level().GetCommandStock(2), 2);
     EXPECT_EQ(app->GetQuestion(), TGameApp::TQuestion::None);
     EXPECT_EQ(app->GetState(), TGameApp::Playing);
     // Asked while paused, staying leaves the game paused, drawer and all.
@@ -271,27 +271,27 @@ TEST_F(KeyboardPlay, RRestartsAtOnceInTheFirstSecondsAndAsksAfterThem) {
     Play();
     Key(KeyRightArrow);
     Frames(20);
-    const TLevel* first = CurrentLevel.get();
+    const TLevel* first = &Level();
     Key(KeyR);
     EXPECT_EQ(app->GetQuestion(), TGameApp::TQuestion::None);
-    EXPECT_NE(CurrentLevel.get(), first) << "restarted at once";
+    EXPECT_NE(&Level(), first) << "restarted at once";
     EXPECT_EQ(Player().GetColumn(), 2);
 
     Key(KeyRightArrow);
     Frames(static_cast<int>(TGameApp::RestartAsksAfterFrames));
-    const TLevel* second = CurrentLevel.get();
+    const TLevel* second = &Level();
     Key(KeyR);
     ASSERT_EQ(app->GetQuestion(), TGameApp::TQuestion::Restart);
     EXPECT_EQ(app->QuestionTitle(), "RESTART THE LEVEL?");
     Key(KeyEscape);
-    EXPECT_EQ(CurrentLevel.get(), second) << "stayed";
+    EXPECT_EQ(&Level(), second) << "stayed";
     EXPECT_EQ(Player().GetColumn(), 3);
     PressKey(KeyR, TInputSource::Gamepad);  // Y
     Frame();
     ReleaseKey(KeyR, TInputSource::Gamepad);
     ASSERT_EQ(app->GetQuestion(), TGameApp::TQuestion::Restart);
     Key(KeyEnter);
-    EXPECT_NE(CurrentLevel.get(), second);
+    EXPECT_NE(&Level(), second);
     EXPECT_EQ(Player().GetColumn(), 2);
     EXPECT_EQ(app->GetQuestion(), TGameApp::TQuestion::None);
 }
@@ -304,7 +304,7 @@ TEST_F(KeyboardPlay, FromADeathRRestartsAtOnceAndFromAReplayEscapeGoesBack) {
     Play();
     Key(KeyRightArrow);
     Frames(100);
-    Player().Die(*CurrentLevel);
+    Player().Die(Level());
     app->HandleLevelEvents();
     Key(KeyEscape);
     EXPECT_EQ(app->GetQuestion(), TGameApp::TQuestion::Leave);

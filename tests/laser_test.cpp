@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "test_support.h"
+#include "view/board_view.h"
+#include "view/tile_graphics.h"
 #include "world_fixture.h"
 
 namespace {
@@ -118,7 +120,11 @@ TEST(Laser, InitialPushAlwaysLeavesTheStartCell) {
     EXPECT_EQ(w.Map().GetTop(3, 1), 2);
 }
 
-class LaserDrawing : public test_support::THeadlessDisplayTest {};
+class LaserDrawing : public test_support::THeadlessDisplayTest {
+  protected:
+    TTileGraphics tiles;
+    TBoardView view{test_support::EmptyCatalogue(), tiles};
+};
 
 // Painted over black, each line shows its colour times its alpha.
 TEST_F(LaserDrawing, TheBeamIsAHotCoreInDeepRedWithAGlowAsWideAsTheShimmer) {
@@ -150,7 +156,7 @@ TEST_F(LaserDrawing, TheBeamIsAHotCoreInDeepRedWithAGlowAsWideAsTheShimmer) {
     for (const TCase& c : {TCase{1, 0}, TCase{3, 2}, TCase{4, 3}}) {
         SCOPED_TRACE(c.width);
         platform::ClearScreen();
-        BoardView->DrawBeam(w.Level(), laser, c.width);
+        view.DrawBeam(w.Level(), laser, c.width);
         // The beam runs along y 264 from x 192 to 335: the cells (4, 5)..(6, 5), a hot
         // core between two rows of deep red.
         EXPECT_TRUE(near(at(250, 264), rgb(255, 235, 200))) << std::hex << at(250, 264);
@@ -176,7 +182,7 @@ TEST_F(LaserDrawing, TheBeamIsAHotCoreInDeepRedWithAGlowAsWideAsTheShimmer) {
     // On the palest floor the beam still reads red, not washed out to white.
     platform::SetClearColor(240, 240, 236);
     platform::ClearScreen();
-    BoardView->DrawBeam(w.Level(), laser, 4);
+    view.DrawBeam(w.Level(), laser, 4);
     platform::SetClearColor(0, 0, 0);
     for (int y : {263, 265}) {
         const uint32_t p = at(250, y);
@@ -186,13 +192,13 @@ TEST_F(LaserDrawing, TheBeamIsAHotCoreInDeepRedWithAGlowAsWideAsTheShimmer) {
     }
     // The beam scrolls with the board; an unlit laser draws nothing.
     platform::ClearScreen();
-    BoardView->SetFirstRow(2);
-    BoardView->DrawBeam(w.Level(), laser, 1);
+    w.Level().GetWindow().SetFirstRow(2, w.Map());
+    view.DrawBeam(w.Level(), laser, 1);
     EXPECT_NE(at(250, 264 - 96), 0u);
     EXPECT_EQ(at(250, 264), 0u);
     w.Level().GetLasers().GetItems()[0]->SetLit(1);
     platform::ClearScreen();
-    BoardView->DrawBeam(w.Level(), laser, 4);
+    view.DrawBeam(w.Level(), laser, 4);
     EXPECT_EQ(at(250, 264 - 96), 0u);
 }
 

@@ -16,12 +16,6 @@ class LevelFile : public ::testing::Test {
   protected:
     void SetUp() override {
         platform::SetManualClock(1000000);
-        CurrentLevel = level;
-        BoardView = std::make_shared<TBoardView>();
-    }
-    void TearDown() override {
-        CurrentLevel.reset();
-        BoardView.reset();
     }
     // A 20x15x3 map of plain floor with three bombs in it.
     static TLevelFile Header() {
@@ -186,14 +180,14 @@ TEST_F(LevelFile, CountsBeyondTheBoardAreRefused) {
     TLevelFile f = Header();
     f.I32(301);
     test_support::WriteBytes("data/newlevels/ls1L2.dat", f.bytes);
-    TLevelSet set;
+    std::shared_ptr<TLevel> shown;
+    TLevelSet set(shown);
     testing::internal::CaptureStderr();
     set.Load(1);
     const std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_EQ(set.GetLevel(2), nullptr);
     EXPECT_NE(printed.find("data/newlevels/ls1L2.dat"), std::string::npos) << printed;
     EXPECT_NE(printed.find("301 robots"), std::string::npos) << printed;
-    CurrentLevel = level;
 }
 
 // The fullest board a file can describe: 255 x 255 cells, a robot on all but the last row's
@@ -250,7 +244,6 @@ namespace {
 // not own (the sanitizer build checks that).
 TEST(LevelFileRobustness, GarbageAndCutFilesPlayWithoutFaults) {
     platform::SeedRandom(7);
-    BoardView = std::make_shared<TBoardView>();
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE(round);
         std::vector<uint8_t> bytes;
@@ -267,7 +260,6 @@ TEST(LevelFileRobustness, GarbageAndCutFilesPlayWithoutFaults) {
             bytes[4] = static_cast<uint8_t>(platform::RandomInt(0, 4));
         }
         auto level = std::make_shared<TLevel>();
-        CurrentLevel = level;
         platform::SetManualClock(1000000);
         level->LoadBytes(bytes);
         level->Begin(platform::Millis());
@@ -277,8 +269,6 @@ TEST(LevelFileRobustness, GarbageAndCutFilesPlayWithoutFaults) {
             level->GetPlayer().Move(*level, 1 + frame % 4, 1);
         }
     }
-    CurrentLevel.reset();
-    BoardView.reset();
 }
 
 }  // namespace

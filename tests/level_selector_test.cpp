@@ -66,7 +66,7 @@ TEST_F(LevelSelectorTest, StepsStopAtTheFirstAndLastLevels) {
     EXPECT_EQ(app->LevelNumber(), 3) << "on the last level only previous reacts";
     ClickPrevious();
     EXPECT_EQ(app->LevelNumber(), 2);
-    EXPECT_EQ(CurrentLevel->GetName(), "Level 2");
+    EXPECT_EQ(Level().GetName(), "Level 2");
 }
 
 TEST_F(LevelSelectorTest, MissingLevelFilesArePassedOver) {
@@ -90,7 +90,7 @@ TEST_F(LevelSelectorTest, PlayStartsTheLevelThroughTheCrossFadeAndTheZoom) {
         app->Draw();
     }
     EXPECT_EQ(app->GetState(), TGameApp::Playing);
-    EXPECT_EQ(CurrentLevel->GetName(), "Level 1");
+    EXPECT_EQ(Level().GetName(), "Level 1");
 }
 
 TEST_F(LevelSelectorTest, AStoredSavePointOffersResumeAndRestart) {
@@ -158,7 +158,7 @@ TEST_F(LevelSelectorTest, OffersTheReplaysThatFitTheLevelAndWatchesThem) {
         Frame();
     }
     EXPECT_TRUE(app->GetDeck().IsAtEnd());
-    EXPECT_EQ(CurrentLevel->GetPlayer().GetWon(), 1);
+    EXPECT_EQ(Level().GetPlayer().GetWon(), 1);
     EXPECT_FALSE(app->GetProgress().FindCompletion(1));
     // The watched win says how to go back, not that a key plays on.
     EXPECT_EQ(app->GetPanel().Message(), TGameApp::WatchedWinMessage);
@@ -336,7 +336,7 @@ TEST_F(LevelSelectorTest, ThePreviewShowsThePlayersStartAndTheRobots) {
     // The sum of a cell's pixels in the miniature drawn at the top left corner.
     auto cellSum = [&](int column, int row) {
         platform::ClearScreen();
-        app->GetPreviews().DrawMiniature(0, 0, CurrentLevel.get());
+        app->GetPreviews().DrawMiniature(0, 0, &Level());
         auto grab = platform::GrabImage(column * cell, row * cell, cell, cell);
         int64_t sum = 0;
         for (int y = 0; y < cell; ++y) {
@@ -350,7 +350,7 @@ TEST_F(LevelSelectorTest, ThePreviewShowsThePlayersStartAndTheRobots) {
     EXPECT_NE(cellSum(1, 1), cellSum(2, 1)) << "the player's start";
     const int64_t bare = cellSum(4, 2);
     EXPECT_EQ(bare, cellSum(5, 2));
-    CurrentLevel->GetRobots().AddRobot(4, 2, 1, 2, 50, 1);
+    Level().GetRobots().AddRobot(4, 2, 1, 2, 50, 1);
     EXPECT_NE(cellSum(4, 2), bare) << "a robot";
 }
 
@@ -419,7 +419,7 @@ TEST_F(LevelSelectorTest, ANewStartShowsTheFirstLevelNotYetCompleted) {
     }
     Selector().GoToFirstUnfinished();
     EXPECT_EQ(app->LevelNumber(), 4);
-    EXPECT_EQ(CurrentLevel->GetName(), "Level 4");
+    EXPECT_EQ(Level().GetName(), "Level 4");
     app->GetProgress().SetCompletion(4, 1);
     Selector().GoToFirstUnfinished();
     EXPECT_EQ(app->LevelNumber(), 1);

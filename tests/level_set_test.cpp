@@ -37,11 +37,9 @@ class LevelSetTest : public testing::Test {
   protected:
     void SetUp() override {
         platform::ThrowOnFatalError();
-        CurrentLevel.reset();
         std::filesystem::create_directories("data/newlevels");
     }
     void TearDown() override {
-        CurrentLevel.reset();
         platform::SetFatalErrorHandler(nullptr);
     }
     static std::string NameOf(const std::shared_ptr<TLevel>& level) {
@@ -49,7 +47,9 @@ class LevelSetTest : public testing::Test {
     }
 
     TScopedDataDir dir;
-    TLevelSet set;
+    // The level the set shows.
+    std::shared_ptr<TLevel> shown;
+    TLevelSet set{shown};
 };
 
 TEST_F(LevelSetTest, LoadsTheHeaderAndEveryLevelByItsNumber) {
@@ -67,7 +67,7 @@ TEST_F(LevelSetTest, LoadsTheHeaderAndEveryLevelByItsNumber) {
     EXPECT_EQ(set.GetLevel(2), nullptr);
     EXPECT_EQ(set.GetLevel(0), nullptr);
     EXPECT_EQ(set.GetLevel(13), nullptr);
-    EXPECT_EQ(CurrentLevel, set.GetLevel(1));
+    EXPECT_EQ(shown, set.GetLevel(1));
 }
 
 TEST_F(LevelSetTest, AMissingHeaderGivesTheDefaultSet) {
@@ -142,8 +142,8 @@ TEST_F(LevelSetTest, OnlyThisSetsLevelFilesWithANumberInRangeAreRead) {
     EXPECT_EQ(NameOf(set.GetLevel(2)), "Two");
     EXPECT_EQ(set.GetLevel(3), nullptr);
     // The first level's file is missing: the game still has a (blank) current level.
-    ASSERT_NE(CurrentLevel, nullptr);
-    EXPECT_EQ(CurrentLevel->GetName(), "");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetName(), "");
 }
 
 TEST_F(LevelSetTest, StepMovesTheCurrentLevelWithinTheSet) {
@@ -157,18 +157,18 @@ TEST_F(LevelSetTest, StepMovesTheCurrentLevelWithinTheSet) {
     EXPECT_EQ(set.GetCurrent(), 1);
     set.Next();
     EXPECT_EQ(set.GetCurrent(), 2);  // no file for level 2: a blank level stands in
-    ASSERT_NE(CurrentLevel, nullptr);
-    EXPECT_EQ(CurrentLevel->GetName(), "");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetName(), "");
     set.Next();
     EXPECT_EQ(set.GetCurrent(), 3);
-    EXPECT_EQ(CurrentLevel, set.GetLevel(3));
+    EXPECT_EQ(shown, set.GetLevel(3));
     set.Next();
     EXPECT_EQ(set.GetCurrent(), 3);
     set.Step(-5);
     EXPECT_EQ(set.GetCurrent(), 3);
     set.Previous();
     set.Previous();
-    EXPECT_EQ(CurrentLevel, set.GetLevel(1));
+    EXPECT_EQ(shown, set.GetLevel(1));
 }
 
 TEST_F(LevelSetTest, ReloadReadsTheFileAgainWithoutTouchingTheCurrentLevel) {
@@ -178,10 +178,10 @@ TEST_F(LevelSetTest, ReloadReadsTheFileAgainWithoutTouchingTheCurrentLevel) {
     set.Load(1);
     set.Next();
     set.Next();
-    const std::shared_ptr<TLevel> old = CurrentLevel;
+    const std::shared_ptr<TLevel> old = shown;
     WriteLevel("ls1L3.dat", "Three again");
     set.Reload(3);
-    EXPECT_EQ(CurrentLevel, old);
+    EXPECT_EQ(shown, old);
     EXPECT_NE(set.GetLevel(3), old);
     EXPECT_EQ(NameOf(set.GetLevel(3)), "Three again");
 
@@ -211,7 +211,7 @@ TEST_F(LevelSetTest, AnEmptySetHasABlankCurrentLevel) {
     set.Load(1);
     EXPECT_EQ(set.GetCount(), 0);
     EXPECT_EQ(set.GetLevel(1), nullptr);
-    ASSERT_NE(CurrentLevel, nullptr);
+    ASSERT_NE(shown, nullptr);
     set.Next();
     set.Previous();
     EXPECT_EQ(set.GetCurrent(), 1);

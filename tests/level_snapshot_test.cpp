@@ -275,7 +275,7 @@ TEST_P(ShippedLevelSnapshot, RestoredAtTheMiddleOfItsSolutionEndsTheSame) {
             ASSERT_TRUE(runner.Run(step)) << runner.GetFailure();
         }
         uninterrupted = runner.Report();
-        uninterruptedHash = CurrentLevel->Hash();
+        uninterruptedHash = runner.GetLevel().Hash();
         EXPECT_TRUE(runner.IsWon());
     }
     fs::remove_all("data");
@@ -285,14 +285,14 @@ TEST_P(ShippedLevelSnapshot, RestoredAtTheMiddleOfItsSolutionEndsTheSame) {
     const size_t middle = script.steps.size() / 2;
     for (size_t i = 0; i < script.steps.size(); ++i) {
         if (i == middle) {
-            const TLevel snapshot = *CurrentLevel;
-            ASSERT_TRUE(snapshot == *CurrentLevel);
-            CurrentLevel = std::make_shared<TLevel>(snapshot);
+            const TLevel snapshot = runner.GetLevel();
+            ASSERT_TRUE(snapshot == runner.GetLevel());
+            runner.SetLevel(std::make_shared<TLevel>(snapshot));
         }
         ASSERT_TRUE(runner.Run(script.steps[i])) << runner.GetFailure();
     }
     EXPECT_EQ(runner.Report(), uninterrupted);
-    EXPECT_EQ(CurrentLevel->Hash(), uninterruptedHash);
+    EXPECT_EQ(runner.GetLevel().Hash(), uninterruptedHash);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelSnapshot, testing::ValuesIn(LevelStems()),

@@ -26,7 +26,7 @@
 #include "rules/level.h"
 #include "rules/player.h"
 #include "view/board_view.h"
-#include "view/coordinates_converter.h"
+#include "view/tile_graphics.h"
 
 namespace fs = std::filesystem;
 
@@ -117,11 +117,7 @@ void ExpectRoundTrip(const std::vector<uint8_t>& bytes, const std::string& what)
 class LevelSetOne : public testing::TestWithParam<TLevelSource> {
   protected:
     void SetUp() override { platform::ThrowOnFatalError(); }
-    void TearDown() override {
-        CurrentLevel.reset();
-        BoardView.reset();
-        platform::SetFatalErrorHandler(nullptr);
-    }
+    void TearDown() override { platform::SetFatalErrorHandler(nullptr); }
     std::string Source() const { return kLevelDir + "/" + GetParam().stem + ".lvl"; }
     std::string Script() const { return kLevelDir + "/" + GetParam().stem + ".sim"; }
     std::string Built() const {
@@ -172,19 +168,18 @@ TEST_P(LevelSetOne, EveryCellInsideTheRimCanBeBroughtIntoTheOpenWindow) {
     constexpr int Window = 768;
     auto level = std::make_shared<TLevel>();
     ASSERT_TRUE(level->Load(Built()));
-    CurrentLevel = level;
-    BoardView = std::make_shared<TBoardView>();
+    TTileGraphics tiles;
+    const TBoardView view(test_support::EmptyCatalogue(), tiles);
     const TTileMap& map = level->GetMap();
     TPlayer& player = level->GetPlayer();
     const int startX = player.GetColumn(), startY = player.GetRow();
-    using C = TCoordinatesConverter;
     const auto seen = [&](int x, int y) {
         // Centre the view on the cell as a level start does; the setters keep it in bounds.
         player.SetColumn(x);
         player.SetRow(y);
         player.CenterView(*level);
-        const int sx = C::Convert(C::Map, C::Screen, C::Pixels, C::Pixels, 1, x * 48);
-        const int sy = C::Convert(C::Map, C::Screen, C::Pixels, C::Pixels, 2, y * 48);
+        const int sx = view.MapToScreenX(*level, x * 48);
+        const int sy = view.MapToScreenY(*level, y * 48);
         return sx >= Border && sx + 48 <= Window - Border && sy >= Border &&
                sy + 48 <= Window - Border;
     };
@@ -202,7 +197,6 @@ TEST_P(LevelSetOne, EveryCellInsideTheRimCanBeBroughtIntoTheOpenWindow) {
         }
     }
     EXPECT_GE(exits, 1);
-    BoardView.reset();
 }
 
 // The proof that a level can be won: its script, run by the headless runner in a folder of
@@ -562,7 +556,8 @@ TEST(LevelSetOneFiles, TheSetFileNamesEveryLevelAndTheGameLoadsThemAll) {
         fs::copy_file(entry.path(), "data/newlevels/" + entry.path().filename().string());
     }
     platform::ThrowOnFatalError();
-    TLevelSet set;
+    std::shared_ptr<TLevel> shown;
+    TLevelSet set(shown);
     set.Load(1);
     EXPECT_EQ(set.GetCount(), int(sources.size()));
     EXPECT_NE(set.GetName(), "Default Level Set");
@@ -573,7 +568,6 @@ TEST(LevelSetOneFiles, TheSetFileNamesEveryLevelAndTheGameLoadsThemAll) {
         scrolls = scrolls || map.GetWidth() > 16 || map.GetHeight() > 16;
     }
     EXPECT_TRUE(scrolls) << "some boards are bigger than the 16 x 16 window";
-    CurrentLevel.reset();
     platform::SetFatalErrorHandler(nullptr);
 }
 

@@ -25,7 +25,7 @@ TEST_F(PlayerOutcome, SavePointIsRecordedAndWritten) {
     EXPECT_EQ(save->x, 2);
     EXPECT_EQ(save->y, 1);
     EXPECT_EQ(app->GetPanel().Message(), TPlayer::SavePointMessage);
-    EXPECT_TRUE(BoardView->SavedSignShowing(platform::Millis()));
+    EXPECT_TRUE(app->GetBoardView().SavedSignShowing(platform::Millis()));
     EXPECT_TRUE(platform::FileExists("data/s.dat"));
     TProgressStore reread;
     ASSERT_TRUE(reread.FindSavePoint(1));
@@ -40,7 +40,7 @@ TEST_F(PlayerOutcome, ExitIsRecordedBeforeALaterDeath) {
     // The set's only level is its last: the message leads to the end of the set.
     EXPECT_EQ(app->GetPanel().Message(), "You found the exit! Press any key to finish the set.");
     ASSERT_TRUE(TProgressStore().FindCompletion(1));
-    Player().Die(*CurrentLevel);
+    Player().Die(Level());
     app->HandleLevelEvents();
     EXPECT_EQ(app->GetPanel().Message(), TPlayer::DeathMessage);
     EXPECT_TRUE(TProgressStore().FindCompletion(1));
@@ -82,9 +82,9 @@ TEST_F(PlayerOutcome, TheDeathMessageNamesTheCause) {
                            TCase{TDeathCause::Explosion, "explosion"},
                            TCase{TDeathCause::Water, "water"}, TCase{TDeathCause::Fire, "fire"}}) {
         Play();
-        Player().Die(*CurrentLevel, c.cause);
+        Player().Die(Level(), c.cause);
         app->HandleLevelEvents();
-        EXPECT_EQ(BoardView->GetDeathCause(), c.cause);
+        EXPECT_EQ(app->GetBoardView().GetDeathCause(), c.cause);
         EXPECT_NE(app->GetPanel().Message().find(c.word), std::string::npos)
             << app->GetPanel().Message();
         EXPECT_NE(app->GetPanel().Message().find("Restart"), std::string::npos);

@@ -93,7 +93,7 @@ TEST(Player, WalkingNearTheMiddleOfTheWindowStartsAnAutoScroll) {
     w.Player().SetRow(3);
     w.Player().Move(w.Level(), 2, 1);
     EXPECT_EQ(w.Player().GetScrolling(), 1);
-    EXPECT_EQ(BoardView->GetScrollDirection(), 4);
+    EXPECT_EQ(w.Level().GetWindow().GetScrollDirection(), 4);
     w.Level().GetWindow().StopAutoScroll(w.Player());
     w.Player().Move(w.Level(), 3, 1);  // row 4 is not a scroll row
     EXPECT_EQ(w.Player().GetScrolling(), 0);
@@ -104,8 +104,8 @@ TEST(Player, CenterViewKeepsTheWindowOnTheMap) {
     w.Player().SetColumn(38);
     w.Player().SetRow(3);
     w.Player().CenterView(w.Level());
-    EXPECT_EQ(BoardView->GetFirstColumn(), 24);
-    EXPECT_EQ(BoardView->GetFirstRow(), 0);
+    EXPECT_EQ(w.Level().GetWindow().GetFirstColumn(), 24);
+    EXPECT_EQ(w.Level().GetWindow().GetFirstRow(), 0);
 }
 
 TEST(Player, ASlideRefusedAtTheRimEndsInsteadOfLockingWalking) {

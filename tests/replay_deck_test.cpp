@@ -21,7 +21,7 @@
 #include "platform/clock.h"
 #include "app/replay_library.h"
 #include "rules/player.h"
-#include "view/coordinates_converter.h"
+#include "view/board_view.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ class ReplayAppTest : public app_fixture::TAppTest {
     // One frame, then what a player sees of it: where the player is, the tiles on the board.
     void Step() {
         Frame();
-        const auto& tiles = CurrentLevel->GetCommandTiles().GetTiles();
+        const auto& tiles = Level().GetCommandTiles().GetTiles();
         std::string seen =
             std::to_string(Player().GetColumn()) + "," + std::to_string(Player().GetRow()) + " p" +
             std::to_string(Player().GetPaused()) + " t" + std::to_string(tiles.size());
@@ -78,8 +78,11 @@ class ReplayAppTest : public app_fixture::TAppTest {
         Step();
         platform::ReleaseMouse(1);
     }
-    static int CellCentre(int axis, int cell) {
-        return TCoordinatesConverter::Convert(2, 1, 2, 2, axis, cell * 48) + 24;
+    int CellCentre(int axis, int cell) {
+        const TBoardView& view = app->GetBoardView();
+        return (axis == 1 ? view.MapToScreenX(Level(), cell * 48)
+                          : view.MapToScreenY(Level(), cell * 48)) +
+               24;
     }
 
     // A short attempt that uses every kind of input the game reacts to: taps, a held key,
@@ -122,7 +125,7 @@ TEST_F(ReplayAppTest, AnAttemptPlaysBackFrameForFrameWhateverTheDevicesDoMeanwhi
     const std::vector<std::string> live = trace;
     const TReplay recorded = app->GetDeck().GetReplay();
     ASSERT_EQ(recorded.frames.size(), live.size());
-    ASSERT_EQ(CurrentLevel->GetCommandTiles().GetTiles().size(), 1u) << "the stop was laid";
+    ASSERT_EQ(Level().GetCommandTiles().GetTiles().size(), 1u) << "the stop was laid";
     ASSERT_NE(live.back().substr(0, 3), "2,4") << "the player walked";
 
     // Through the file format, as the game keeps it.
@@ -174,7 +177,7 @@ TEST_F(ReplayAppTest, TakingOverRecordsOnFromThatFrameAndThatRecordingPlaysBackT
     ASSERT_EQ(second.frames.size(), live.size());
     EXPECT_TRUE(
         std::equal(second.frames.begin(), second.frames.begin() + half, first.frames.begin()));
-    ASSERT_EQ(CurrentLevel->GetCommandTiles().GetTiles().size(), 1u);
+    ASSERT_EQ(Level().GetCommandTiles().GetTiles().size(), 1u);
 
     Watch(second);
     Steps(static_cast<int>(live.size()));
@@ -335,7 +338,7 @@ class RewindAppTest : public ReplayAppTest {
             platform::ReleaseKey(key);
         }
         platform::ReleaseMouse(1);
-        hashes.push_back(CurrentLevel->Hash());
+        hashes.push_back(Level().Hash());
     }
 
     // The room with one plain robot in it, driving from (x, y) towards `facing`.
@@ -355,12 +358,12 @@ class RewindAppTest : public ReplayAppTest {
 TEST_F(RewindAppTest, GoingBackAndFeedingTheSameInputAgainGivesTheSameStatesAsTheStraightRun) {
     constexpr int Frames = 160;
     Play();
-    const uint64_t start = CurrentLevel->Hash();
+    const uint64_t start = Level().Hash();
     for (int f = 0; f < Frames; ++f) {
         ScheduledStep(f);
     }
     const std::vector<uint64_t> straight = hashes;
-    ASSERT_EQ(CurrentLevel->GetCommandTiles().GetTiles().size(), 1u) << "the stop was laid";
+    ASSERT_EQ(Level().GetCommandTiles().GetTiles().size(), 1u) << "the stop was laid";
 
     // Back by amounts that land on saved states, between sparse ones, across the pause and
     // the laying of the command, and to the very start.
@@ -371,7 +374,7 @@ TEST_F(RewindAppTest, GoingBackAndFeedingTheSameInputAgainGivesTheSameStatesAsTh
         ASSERT_EQ(app->GetAttemptFrame(), at);
         EXPECT_EQ(app->GetDeck().GetReplay().frames.size(), static_cast<size_t>(at))
             << "the recorded future is cut";
-        EXPECT_EQ(CurrentLevel->Hash(), at == 0 ? start : straight[at - 1]);
+        EXPECT_EQ(Level().Hash(), at == 0 ? start : straight[at - 1]);
         hashes.clear();
         for (int f = at; f < Frames; ++f) {
             ScheduledStep(f);
@@ -381,7 +384,7 @@ TEST_F(RewindAppTest, GoingBackAndFeedingTheSameInputAgainGivesTheSameStatesAsTh
     // Going back further than the start stops at the start.
     ASSERT_TRUE(app->RewindFrames(100000));
     EXPECT_EQ(app->GetAttemptFrame(), 0);
-    EXPECT_EQ(CurrentLevel->Hash(), start);
+    EXPECT_EQ(Level().Hash(), start);
 }
 
 // Far back the saved states are sparse: 4,000 frames back and more the nearest is the
@@ -397,17 +400,17 @@ TEST_F(RewindAppTest, ALongRewindRestoresTheWholeStateClockIncluded) {
     platform::TClockState clockThen;
     for (int f = 0; f < Frames; ++f) {
         if (f == Frames - Back) {
-            then = *CurrentLevel;
+            then = Level();
             clockThen = platform::SaveClock();
         }
         ScheduledStep(f, f > 0);
     }
     ASSERT_TRUE(app->RewindFrames(Back));
     ASSERT_EQ(app->GetAttemptFrame(), Frames - Back);
-    EXPECT_EQ(CurrentLevel->Now(), then.Now());
+    EXPECT_EQ(Level().Now(), then.Now());
     EXPECT_EQ(platform::SaveClock().now, clockThen.now);
     EXPECT_EQ(platform::SaveClock().frameRemainder, clockThen.frameRemainder);
-    EXPECT_TRUE(*CurrentLevel == then);
+    EXPECT_TRUE(Level() == then);
     // And the frames after it run as they ran the first time.
     const std::vector<uint64_t> straight = hashes;
     hashes.clear();
@@ -491,14 +494,14 @@ TEST_F(RewindAppTest, BackspaceAfterADeathRunsBackThroughTheMomentsBeforeIt) {
     Play();
     for (int guard = 0; Player().GetDead() == 0 && guard < 600; ++guard) {
         Frame();
-        hashes.push_back(CurrentLevel->Hash());
+        hashes.push_back(Level().Hash());
     }
     ASSERT_NE(Player().GetDead(), 0) << "the robot ran the player over";
     const int64_t death = app->GetAttemptFrame();
     ASSERT_GT(death, 60);
     for (int i = 0; i < 300; ++i) {  // ten seconds of the dead screen
         Frame();
-        hashes.push_back(CurrentLevel->Hash());
+        hashes.push_back(Level().Hash());
     }
 
     platform::PressKey(platform::KeyBackspace);
@@ -508,7 +511,7 @@ TEST_F(RewindAppTest, BackspaceAfterADeathRunsBackThroughTheMomentsBeforeIt) {
     for (int i = 0; i < 20; ++i) {
         seen.push_back(app->GetAttemptFrame());
         ASSERT_GT(seen.back(), 0);
-        ASSERT_EQ(CurrentLevel->Hash(), hashes[size_t(seen.back() - 1)]) << "frame " << seen.back();
+        ASSERT_EQ(Level().Hash(), hashes[size_t(seen.back() - 1)]) << "frame " << seen.back();
         Frame();
     }
     EXPECT_GE(seen.front(), death - 3);
@@ -535,7 +538,7 @@ class PausedStepTest : public RewindAppTest {
         WriteLevels({RoomWithRobot(2, 1, 2)});
     }
     std::pair<double, double> RobotAt() const {
-        const auto& robots = CurrentLevel->GetRobots().GetList();
+        const auto& robots = Level().GetRobots().GetList();
         return robots.Empty() ? std::make_pair(-1.0, -1.0)
                               : std::make_pair(robots[0]->GetX(), robots[0]->GetY());
     }
@@ -551,63 +554,63 @@ class PausedStepTest : public RewindAppTest {
 
 TEST_F(PausedStepTest, TabRunsOneFrameOfTheBoardAndTheGameStaysPaused) {
     PlayAndPause();
-    const uint64_t paused = CurrentLevel->Hash();
-    const int64_t boardTime = CurrentLevel->Now();
+    const uint64_t paused = Level().Hash();
+    const int64_t boardTime = Level().Now();
     const auto robot = RobotAt();
     Steps(5);
-    ASSERT_EQ(CurrentLevel->Hash(), paused) << "nothing runs while paused";
+    ASSERT_EQ(Level().Hash(), paused) << "nothing runs while paused";
 
     const int64_t frame = app->GetAttemptFrame();
     TapKey(platform::KeyTab);
     EXPECT_NE(Player().GetPaused(), 0);
     EXPECT_EQ(app->GetAttemptFrame(), frame + 1);
     EXPECT_EQ(app->GetCommandCursor().GetPlace(), TCommandCursor::Off) << "Tab is the step";
-    EXPECT_GT(CurrentLevel->Now(), boardTime);
-    EXPECT_EQ(CurrentLevel->Now(), platform::Millis()) << "the board caught up with the step";
+    EXPECT_GT(Level().Now(), boardTime);
+    EXPECT_EQ(Level().Now(), platform::Millis()) << "the board caught up with the step";
     EXPECT_NE(RobotAt(), robot) << "the robot walked";
     EXPECT_LT(std::abs(RobotAt().first - robot.first) + std::abs(RobotAt().second - robot.second),
               48.0)
         << "a frame's worth, not more";
-    const uint64_t stepped = CurrentLevel->Hash();
+    const uint64_t stepped = Level().Hash();
     Steps(5);
-    EXPECT_EQ(CurrentLevel->Hash(), stepped) << "paused again after the step";
+    EXPECT_EQ(Level().Hash(), stepped) << "paused again after the step";
 
     // With the command cursor out, Tab is the cursor's again.
     TapKey(platform::KeyEnter);
     ASSERT_EQ(app->GetCommandCursor().GetPlace(), TCommandCursor::Palette);
     TapKey(platform::KeyTab);
     EXPECT_EQ(app->GetCommandCursor().GetPlace(), TCommandCursor::Board);
-    EXPECT_EQ(CurrentLevel->Hash(), stepped);
+    EXPECT_EQ(Level().Hash(), stepped);
 }
 
 TEST_F(PausedStepTest, BackspaceGoesBackToBeforeTheStepStillPausedAndNoFurtherThanThePause) {
     PlayAndPause();
-    const uint64_t beforeSteps = CurrentLevel->Hash();
+    const uint64_t beforeSteps = Level().Hash();
     TapKey(platform::KeyTab);
     Steps(2);
-    const uint64_t afterOne = CurrentLevel->Hash();
+    const uint64_t afterOne = Level().Hash();
     const int64_t secondStepFrame = app->GetAttemptFrame();
     TapKey(platform::KeyTab);
     Steps(2);
-    ASSERT_NE(CurrentLevel->Hash(), afterOne);
+    ASSERT_NE(Level().Hash(), afterOne);
 
     TapKey(platform::KeyBackspace);
     EXPECT_NE(Player().GetPaused(), 0);
     EXPECT_FALSE(app->IsRewinding());
     EXPECT_EQ(app->GetAttemptFrame(), secondStepFrame + 1) << "back, and the frame shown";
-    EXPECT_EQ(CurrentLevel->Hash(), afterOne);
+    EXPECT_EQ(Level().Hash(), afterOne);
     EXPECT_EQ(app->GetDeck().GetReplay().frames.size(), static_cast<size_t>(secondStepFrame + 1))
         << "the undone step is no longer recorded";
     Steps(3);
-    EXPECT_EQ(CurrentLevel->Hash(), afterOne) << "still paused";
+    EXPECT_EQ(Level().Hash(), afterOne) << "still paused";
 
     TapKey(platform::KeyBackspace);
     EXPECT_NE(Player().GetPaused(), 0);
-    EXPECT_EQ(CurrentLevel->Hash(), beforeSteps);
+    EXPECT_EQ(Level().Hash(), beforeSteps);
     // Before the first step lies unpaused play: the pause stays where it was taken.
     TapKey(platform::KeyBackspace);
     EXPECT_NE(Player().GetPaused(), 0);
-    EXPECT_EQ(CurrentLevel->Hash(), beforeSteps);
+    EXPECT_EQ(Level().Hash(), beforeSteps);
 }
 
 TEST_F(PausedStepTest, ARecordingWithStepsAndAStepUndonePlaysBackToTheSameEnd) {

@@ -54,7 +54,7 @@ struct TSecond {
 };
 
 TSecond Sample(const TSimRunner& runner) {
-    return {StateHash(runner), CurrentLevel->Hash()};
+    return {StateHash(runner), runner.GetLevel().Hash()};
 }
 
 // One frame of a random but plausible player: mostly walking (taps and held arrows), now

@@ -23,7 +23,7 @@ std::vector<double> RunFrames(TScreenEffect& effect, int updates) {
 
 TEST(ScreenEffect, FadeInCountsUpTwoUnitsAFrameAndFinishesAtExactlyHundred) {
     platform::SetManualClock(1000000);
-    TScreenEffect effect;
+    TScreenEffect effect{test_support::EmptyCatalogue()};
     effect.FadeIn(nullptr);
     const auto seen = RunFrames(effect, 4);
     EXPECT_EQ(seen, (std::vector<double>{0, 2, 4, 6}));
@@ -41,7 +41,7 @@ TEST(ScreenEffect, FadeInCountsUpTwoUnitsAFrameAndFinishesAtExactlyHundred) {
 
 TEST(ScreenEffect, FadeOutCountsDownAndFinishesAtExactlyZero) {
     platform::SetManualClock(1000000);
-    TScreenEffect effect;
+    TScreenEffect effect{test_support::EmptyCatalogue()};
     effect.FadeOut(nullptr);
     EXPECT_EQ(RunFrames(effect, 3), (std::vector<double>{100, 98, 96}));
     for (int i = 0; i < 100 && effect.IsFinished() == 0; ++i) {
@@ -54,7 +54,7 @@ TEST(ScreenEffect, FadeOutCountsDownAndFinishesAtExactlyZero) {
 
 TEST(ScreenEffect, StaticHoldsAtFullStrengthUntilFinished) {
     platform::SetManualClock(1000000);
-    TScreenEffect effect;
+    TScreenEffect effect{test_support::EmptyCatalogue()};
     effect.Static(48, 48, 672, 672);
     RunFrames(effect, 200);
     EXPECT_EQ(effect.GetProgress(), 100);
@@ -65,7 +65,7 @@ TEST(ScreenEffect, StaticHoldsAtFullStrengthUntilFinished) {
 
 TEST(ScreenEffect, ZoomScaleFollowsProgress) {
     platform::SetManualClock(1000000);
-    TScreenEffect effect;
+    TScreenEffect effect{test_support::EmptyCatalogue()};
     effect.Zoom(nullptr, 0, 0, 768, 768, 1.0, 8.0);
     EXPECT_DOUBLE_EQ(effect.CurrentZoomScale(), 1.0);
     RunFrames(effect, 26);  // 25 steps of 2 units
@@ -75,7 +75,7 @@ TEST(ScreenEffect, ZoomScaleFollowsProgress) {
 
 TEST(ScreenEffect, SlowFramesAdvanceByWholeStepUnitsAndShortGapsWait) {
     platform::SetManualClock(1000000);
-    TScreenEffect effect;
+    TScreenEffect effect{test_support::EmptyCatalogue()};
     effect.FadeIn(nullptr);
     effect.Update();  // starts the clock
     platform::AdvanceManualClock(15);
@@ -91,11 +91,6 @@ class ScreenEffectDrawing : public test_support::THeadlessDisplayTest {
     void SetUp() override {
         THeadlessDisplayTest::SetUp();
         platform::SetManualClock(1000000);
-        BoardView = std::make_shared<TBoardView>();
-    }
-    void TearDown() override {
-        BoardView.reset();
-        THeadlessDisplayTest::TearDown();
     }
 };
 
@@ -105,7 +100,7 @@ TEST_F(ScreenEffectDrawing, ZoomAtProgressFiftyDrawsAtScaleFourAndAHalf) {
     uint32_t* p = picture->LockFrame(0);
     std::fill(p, p + 100 * 100, 0xFF40C080u);
     picture->UnlockFrame(0);
-    TScreenEffect effect;
+    TScreenEffect effect{test_support::EmptyCatalogue()};
     effect.Zoom(picture, 0, 0, 768, 768, 1.0, 8.0);
     effect.Update();
     platform::AdvanceManualClock(750);  // 50 units of 15 ms

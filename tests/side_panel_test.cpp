@@ -70,7 +70,7 @@ TEST_F(SidePanelTest, TheSlideInEndsAtExactlyZeroAfterEighteenSteps) {
 // A name that fits the nine-character box stands still; a longer one scrolls one
 // character every 200 ms and comes round again after a three-space gap.
 TEST_F(SidePanelTest, TheTickerShowsTheNameInCapitalsAndScrollsOnlyWhenItIsLong) {
-    CurrentLevel->SetName("Gate");
+    Level().SetName("Gate");
     Panel().DrawTicker();  // starts the timer only
     EXPECT_TRUE(Panel().TickerText().empty());
     platform::AdvanceManualClock(100);
@@ -80,13 +80,13 @@ TEST_F(SidePanelTest, TheTickerShowsTheNameInCapitalsAndScrollsOnlyWhenItIsLong)
     Panel().DrawTicker();
     EXPECT_EQ(Panel().TickerText(), "GATE");
 
-    CurrentLevel->SetName("Black ice");  // nine characters: still fits
+    Level().SetName("Black ice");  // nine characters: still fits
     Panel().TickerText().clear();
     platform::AdvanceManualClock(300);
     Panel().DrawTicker();
     EXPECT_EQ(Panel().TickerText(), "BLACK ICE");
 
-    CurrentLevel->SetName("Skating rink");
+    Level().SetName("Skating rink");
     Panel().TickerText().clear();
     platform::AdvanceManualClock(300);
     Panel().DrawTicker();
@@ -193,7 +193,7 @@ TEST_F(SidePanelDrawing, TheDrawerIsDrawnWhereItRestsClosedAndOpen) {
 }
 
 TEST_F(SidePanelDrawing, TheTickerShowsNineCharactersAtATime) {
-    CurrentLevel->SetName("mmmmmmmmmmmmmmm");
+    Level().SetName("mmmmmmmmmmmmmmm");
     const TBitmapFont& font = *Panel().GetTickerFont();
     Panel().DrawTicker();  // starts the timer only
     platform::AdvanceManualClock(50);

@@ -8,8 +8,20 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+
+#include "assets/assets.h"
+#include "scoped_data_dir.h"
 
 namespace test_support {
+
+TAssets& EmptyCatalogue() {
+    static const std::unique_ptr<TAssets> assets = [] {
+        TScopedDataDir empty;
+        return std::make_unique<TAssets>();
+    }();
+    return *assets;
+}
 
 namespace {
 // One folder per test process, removed when the process ends.

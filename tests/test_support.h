@@ -9,7 +9,13 @@
 #include "platform/display.h"
 #include "platform/graphics.h"
 
+class TAssets;
+
 namespace test_support {
+
+// A catalogue that found none of its files, made once: for the parts that are handed one
+// but whose test draws or plays nothing of it.
+TAssets& EmptyCatalogue();
 
 // A test fixture with a headless 1024x768 display: the drawing state is reset and the back
 // buffer cleared to black before each test, and the display is closed after it.

@@ -44,7 +44,6 @@ class TileGraphicsTest : public testing::Test {
   protected:
     void SetUp() override {
         platform::ThrowOnFatalError();
-        BoardView.reset();
         std::filesystem::create_directories("data/graphics");
         ASSERT_TRUE(platform::InitPlatform());
         platform::TDisplayOptions options;

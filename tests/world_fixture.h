@@ -1,6 +1,6 @@
 #pragma once
-// A small level built from a text picture, made current, with a board view and a
-// hand-set clock: what the board rules need to run without a window.
+// A small level built from a text picture, with a hand-set clock: what the board rules
+// need to run without a window.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,7 +9,6 @@
 #include "app/globals.h"
 #include "platform/clock.h"
 #include "platform/program.h"
-#include "view/board_view.h"
 #include "rules/level.h"
 
 namespace fixture {
@@ -109,8 +108,6 @@ class TWorld {
         platform::ThrowOnFatalError();
         platform::SetManualClock(clock);
         level = std::make_shared<TLevel>();
-        CurrentLevel = level;
-        BoardView = std::make_shared<TBoardView>();
         TTileMap& map = level->GetMap();
         map.SetWidth(static_cast<int>(picture.empty() ? 0 : picture[0].size()));
         map.SetHeight(static_cast<int>(picture.size()));
@@ -128,8 +125,6 @@ class TWorld {
         level->GetBombs().ScanMap(map);
     }
     ~TWorld() {
-        CurrentLevel.reset();
-        BoardView.reset();
         platform::SetFatalErrorHandler(nullptr);
     }
 

@@ -11,7 +11,7 @@
 #include "platform/input.h"
 #include "rules/player.h"
 #include "view/board_view.h"
-#include "view/coordinates_converter.h"
+#include "view/graphics_state.h"
 #include "rules/level.h"
 #include "rules/tile_map.h"
 
@@ -21,8 +21,6 @@ constexpr int BoardPixels = 768;
 constexpr int CommandKinds = 11;
 // A held arrow walks the cursor at the pace the view scrolls.
 constexpr int64_t RepeatMs = 100;
-
-using C = TCoordinatesConverter;
 
 TCommandPalette& ThePalette() {
     return App->GetPanel().GetPalette();
@@ -34,12 +32,12 @@ int RowOf(int kind) {
 }
 }  // namespace
 
-int TCommandCursor::CellScreenX() const {
-    return C::Convert(C::Map, C::Screen, C::Pixels, C::Pixels, C::Horizontal, cellX * CellPixels);
+int TCommandCursor::CellScreenX(const TLevel& level, const TBoardView& view) const {
+    return view.MapToScreenX(level, cellX * CellPixels);
 }
 
-int TCommandCursor::CellScreenY() const {
-    return C::Convert(C::Map, C::Screen, C::Pixels, C::Pixels, C::Vertical, cellY * CellPixels);
+int TCommandCursor::CellScreenY(const TLevel& level, const TBoardView& view) const {
+    return view.MapToScreenY(level, cellY * CellPixels);
 }
 
 void TCommandCursor::Reset() {
@@ -53,18 +51,18 @@ void TCommandCursor::Reset() {
     }
 }
 
-void TCommandCursor::Enter() {
+void TCommandCursor::Enter(const TLevel& level) {
     place = Palette;
     // Start on a command the level has, if it has any.
     for (int k = 1; k <= CommandKinds; ++k) {
-        if (CurrentLevel->GetCommandStock(k) > 0) {
+        if (level.GetCommandStock(k) > 0) {
             kind = k;
             break;
         }
     }
     if (cellX < 0) {
-        cellX = CurrentLevel->GetPlayer().GetColumn();
-        cellY = CurrentLevel->GetPlayer().GetRow();
+        cellX = level.GetPlayer().GetColumn();
+        cellY = level.GetPlayer().GetRow();
     }
 }
 
@@ -79,37 +77,38 @@ void TCommandCursor::MoveKind(int dx, int dy) {
     }
 }
 
-void TCommandCursor::MoveCell(int dx, int dy) {
-    const TTileMap& map = CurrentLevel->GetMap();
+void TCommandCursor::MoveCell(int dx, int dy, TLevel& level, const TBoardView& view) {
+    const TTileMap& map = level.GetMap();
+    TBoardWindow& window = level.GetWindow();
     const int oldX = cellX;
     const int oldY = cellY;
     cellX = std::clamp(cellX + dx, 0, std::max(0, map.GetWidth() - 1));
     cellY = std::clamp(cellY + dy, 0, std::max(0, map.GetHeight() - 1));
     // The view follows the cursor one cell at a time, as the scroll keys move it.
-    for (int guard = 0; guard < 256 && CellScreenX() < 0; ++guard) {
-        BoardView->ScrollLeft(CellPixels);
+    for (int guard = 0; guard < 256 && CellScreenX(level, view) < 0; ++guard) {
+        window.ScrollLeft(CellPixels);
     }
-    for (int guard = 0; guard < 256 && CellScreenX() + CellPixels > BoardPixels; ++guard) {
-        const int before = CellScreenX();
-        BoardView->ScrollRight(CellPixels);
-        if (CellScreenX() == before) {
+    for (int guard = 0; guard < 256 && CellScreenX(level, view) + CellPixels > BoardPixels; ++guard) {
+        const int before = CellScreenX(level, view);
+        window.ScrollRight(CellPixels, map);
+        if (CellScreenX(level, view) == before) {
             break;
         }
     }
-    for (int guard = 0; guard < 256 && CellScreenY() < 0; ++guard) {
-        BoardView->ScrollUp(CellPixels);
+    for (int guard = 0; guard < 256 && CellScreenY(level, view) < 0; ++guard) {
+        window.ScrollUp(CellPixels);
     }
-    for (int guard = 0; guard < 256 && CellScreenY() + CellPixels > BoardPixels; ++guard) {
-        const int before = CellScreenY();
-        BoardView->ScrollDown(CellPixels);
-        if (CellScreenY() == before) {
+    for (int guard = 0; guard < 256 && CellScreenY(level, view) + CellPixels > BoardPixels; ++guard) {
+        const int before = CellScreenY(level, view);
+        window.ScrollDown(CellPixels, map);
+        if (CellScreenY(level, view) == before) {
             break;
         }
     }
     // A cell the view cannot bring into the board window is out of the mouse's reach too:
     // the cursor stays put.
-    if (CellScreenX() < 0 || CellScreenX() + CellPixels > BoardPixels || CellScreenY() < 0 ||
-        CellScreenY() + CellPixels > BoardPixels) {
+    if (CellScreenX(level, view) < 0 || CellScreenX(level, view) + CellPixels > BoardPixels || CellScreenY(level, view) < 0 ||
+        CellScreenY(level, view) + CellPixels > BoardPixels) {
         cellX = oldX;
         cellY = oldY;
     }
@@ -123,10 +122,10 @@ void TCommandCursor::PressPalette() {
     }
 }
 
-void TCommandCursor::PressBoard() {
+void TCommandCursor::PressBoard(const TLevel& level, const TBoardView& view) {
     TCommandPalette& palette = ThePalette();
     const bool wasHolding = palette.GetHeld() != nullptr;
-    App->ClickBoard(CellScreenX() + CellPixels / 2, CellScreenY() + CellPixels / 2);
+    App->ClickBoard(CellScreenX(level, view) + CellPixels / 2, CellScreenY(level, view) + CellPixels / 2);
     // A command laid: back to the palette for the next one.
     if (wasHolding && !palette.GetHeld()) {
         place = Palette;
@@ -144,8 +143,8 @@ void TCommandCursor::PutBack() {
     place = Palette;
 }
 
-bool TCommandCursor::Update(int64_t now) {
-    if (!CurrentLevel || App == nullptr) {
+bool TCommandCursor::Update(int64_t now, TLevel& level, const TBoardView& view) {
+    if (App == nullptr) {
         return false;
     }
     // Shift+Tab also presses Tab; with two places to switch between, both just switch.
@@ -159,7 +158,7 @@ bool TCommandCursor::Update(int64_t now) {
             ThePalette().ShowHeldAtMouse();
             return false;
         }
-        Enter();
+        Enter(level);
     } else if (platform::KeyHit(platform::KeyEscape) > 0) {
         PutBack();
     } else if (platform::KeyHit(platform::KeyTab) > 0) {
@@ -168,7 +167,7 @@ bool TCommandCursor::Update(int64_t now) {
         if (place == Palette) {
             PressPalette();
         } else {
-            PressBoard();
+            PressBoard(level, view);
         }
     }
     if (place == Off) {
@@ -210,24 +209,24 @@ bool TCommandCursor::Update(int64_t now) {
         if (place == Palette) {
             MoveKind(dx, dy);
         } else {
-            MoveCell(dx, dy);
+            MoveCell(dx, dy, level, view);
         }
     }
-    ShowHeldAtCursor();
+    ShowHeldAtCursor(level, view);
     return true;
 }
 
-void TCommandCursor::ShowHeldAtCursor() const {
+void TCommandCursor::ShowHeldAtCursor(const TLevel& level, const TBoardView& view) const {
     TCommandPalette& palette = ThePalette();
     if (place == Board) {
-        palette.ShowHeldAt(CellScreenX(), CellScreenY());
+        palette.ShowHeldAt(CellScreenX(level, view), CellScreenY(level, view));
     } else {
         const THotspot& slot = palette.GetSlot(kind);
         palette.ShowHeldAt(slot.GetX(), slot.GetY());
     }
 }
 
-void TCommandCursor::Draw() const {
+void TCommandCursor::Draw(const TLevel& level, const TBoardView& view) const {
     if (place == Off || App == nullptr) {
         return;
     }
@@ -238,10 +237,10 @@ void TCommandCursor::Draw() const {
         x = slot.GetX();
         y = slot.GetY();
     } else {
-        x = CellScreenX();
-        y = CellScreenY();
+        x = CellScreenX(level, view);
+        y = CellScreenY(level, view);
     }
-    BoardView->SaveGraphicsState();
+    const TGraphicsState saved;
     platform::ResetGraphicsState();
     // Two rings, light over dark, so the cursor shows on every floor.
     platform::SetColor(20, 20, 20);
@@ -266,5 +265,5 @@ void TCommandCursor::Draw() const {
         platform::DrawLine(r, b, l, b);
         platform::DrawLine(l, b, l, t);
     }
-    BoardView->RestoreGraphicsState();
+    saved.Restore();
 }

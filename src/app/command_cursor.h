@@ -8,15 +8,20 @@
 // Every press goes through the same code as the mouse click it stands for.
 #include <cstdint>
 
+class TBoardView;
+class TLevel;
+
+// A value (rewind keeps copies of it): the level it works on and the view it is seen
+// through are handed to each call.
 class TCommandCursor {
   public:
     enum Place { Off = 0, Palette = 1, Board = 2 };
 
     // Reads this frame's keys while paused. True when the cursor took them: the arrows
     // then belong to it and do not scroll the view.
-    bool Update(int64_t now);
+    bool Update(int64_t now, TLevel& level, const TBoardView& view);
     // The palette focus or the cell cursor, over whatever is on screen.
-    void Draw() const;
+    void Draw(const TLevel& level, const TBoardView& view) const;
     // Away, and back to the player's cell next time (a level started, the game resumed).
     void Reset();
 
@@ -25,17 +30,17 @@ class TCommandCursor {
     int GetCellX() const { return cellX; }
     int GetCellY() const { return cellY; }
     // The screen position of the cursor cell's top-left corner.
-    int CellScreenX() const;
-    int CellScreenY() const;
+    int CellScreenX(const TLevel& level, const TBoardView& view) const;
+    int CellScreenY(const TLevel& level, const TBoardView& view) const;
 
   private:
-    void Enter();
+    void Enter(const TLevel& level);
     void MoveKind(int dx, int dy);
-    void MoveCell(int dx, int dy);
+    void MoveCell(int dx, int dy, TLevel& level, const TBoardView& view);
     void PressPalette();
-    void PressBoard();
+    void PressBoard(const TLevel& level, const TBoardView& view);
     void PutBack();
-    void ShowHeldAtCursor() const;
+    void ShowHeldAtCursor(const TLevel& level, const TBoardView& view) const;
 
     int place = Off;
     int kind = 1;

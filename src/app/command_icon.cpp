@@ -2,21 +2,20 @@
 
 #include <string>
 
-#include "app/globals.h"
 #include "assets/assets.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "view/board_view.h"
-#include "view/coordinates_converter.h"
+#include "view/graphics_state.h"
 #include "rules/level.h"
 
 int TCommandIcon::GetStock() const {
-    return CurrentLevel ? CurrentLevel->GetCommandStock(command) : 0;
+    return board.level ? board.level->GetCommandStock(command) : 0;
 }
 
 void TCommandIcon::SetStock(int n) const {
-    if (CurrentLevel) {
-        CurrentLevel->SetCommandStock(command, n);
+    if (board.level) {
+        board.level->SetCommandStock(command, n);
     }
 }
 
@@ -24,7 +23,7 @@ void TCommandIcon::Draw(int held) const {
     if (held == 0 && GetStock() <= 0) {
         return;
     }
-    const auto image = Assets ? Assets->GetCommandImage() : nullptr;
+    const auto image = board.assets.GetCommandImage();
     if (!image) {
         return;
     }
@@ -36,33 +35,36 @@ void TCommandIcon::Draw(int held) const {
     if (refused) {
         platform::DrawImage(*image, x, y, 12);
     }
-    if (held == 0 && BoardView) {
-        BoardView->SaveGraphicsState();
+    if (held == 0) {
+        const TGraphicsState saved;
         platform::SetColor(1, 1, 1);
         platform::DrawText(x + 48, y + 48, std::to_string(GetStock()));
-        BoardView->RestoreGraphicsState();
+        saved.Restore();
     }
 }
 
 bool TCommandIcon::DrawDropTarget() const {
-    if (x + 24 >= 768 || !CurrentLevel || !BoardView) {
+    if (x + 24 >= 768 || !board.level) {
         return true;
     }
     // The cell under the pointer, found as a click there finds it: framed in green where
     // the command may go, in red with the no-entry mark where it may not.
     int cx = 0;
     int cy = 0;
-    if (!TBoardView::CellAtScreen(*CurrentLevel, x + 24, y + 24, cx, cy)) {
+    const TLevel& level = *board.level;
+    const TBoardView& view = board.view;
+    if (!view.CellAtScreen(level, x + 24, y + 24, cx, cy)) {
         return false;  // beside a small centred map: over no cell at all
     }
     const bool allowed = CanDropAt(cx, cy) != 0;
-    const int cell = BoardView->GetCellSize();
-    const int sx = BoardView->GetOffsetX() + (cx - BoardView->GetFirstColumn()) * cell -
-                   BoardView->GetShiftX();
-    const int sy = BoardView->GetOffsetY() + (cy - BoardView->GetFirstRow()) * cell -
-                   BoardView->GetShiftY();
-    BoardView->SaveGraphicsState();
-    platform::SetViewport(0, 0, BoardView->GetVisibleWidth(), BoardView->GetVisibleHeight());
+    const int cell = view.GetCellSize();
+    const TBoardWindow& window = level.GetWindow();
+    const int sx = view.GetOffsetX(level) + (cx - window.GetFirstColumn()) * cell -
+                   window.GetShiftX();
+    const int sy = view.GetOffsetY(level) + (cy - window.GetFirstRow()) * cell -
+                   window.GetShiftY();
+    const TGraphicsState saved;
+    platform::SetViewport(0, 0, view.GetVisibleWidth(), view.GetVisibleHeight());
     platform::SetBlend(platform::TBlend::Alpha);
     if (allowed) {
         platform::SetColor(60, 230, 90);
@@ -78,12 +80,12 @@ bool TCommandIcon::DrawDropTarget() const {
         platform::DrawLine(sx + k, sy + k, sx + k, sy + cell - 1 - k);
         platform::DrawLine(sx + cell - 1 - k, sy + k, sx + cell - 1 - k, sy + cell - 1 - k);
     }
-    BoardView->RestoreGraphicsState();
+    saved.Restore();
     return allowed;
 }
 
-int TCommandIcon::CanDropAt(int x, int y) {
-    return CurrentLevel && CurrentLevel->CanDropAt(x, y) ? 1 : 0;
+int TCommandIcon::CanDropAt(int x, int y) const {
+    return board.level && board.level->CanDropAt(x, y) ? 1 : 0;
 }
 
 int TCommandIcon::IsMouseOver() const {

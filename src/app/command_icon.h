@@ -1,9 +1,12 @@
 #pragma once
 // A command shown in screen space: a palette entry, or the command the player carries
 // under the pointer.
+#include "app/board_context.h"
 
 class TCommandIcon {
   public:
+    explicit TCommandIcon(const TBoardContext& board) : board(board) {}
+
     int GetX() const { return x; }
     void SetX(int v) { x = v; }
     int GetY() const { return y; }
@@ -16,13 +19,14 @@ class TCommandIcon {
     // Drawn with the presentation work.
     void Draw(int held) const;
     // The current level's rule: 1 when a carried command may be dropped on the cell.
-    static int CanDropAt(int x, int y);
+    int CanDropAt(int x, int y) const;
     // The board cell a carried command would land on, marked as allowed or refused; false
     // when the command is not over the board.
     bool DrawDropTarget() const;
     int IsMouseOver() const;
 
   private:
+    TBoardContext board;
     int x = 0;
     int y = 0;
     int command = 0;

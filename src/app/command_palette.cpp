@@ -6,7 +6,7 @@
 #include "platform/input.h"
 #include "rules/level.h"
 
-TCommandPalette::TCommandPalette() {
+TCommandPalette::TCommandPalette(const TBoardContext& board) : board(board) {
     static const int places[11][2] = {{783, 496}, {843, 496}, {903, 496}, {962, 496},
                                       {783, 556}, {843, 556}, {903, 556}, {962, 556},
                                       {807, 617}, {872, 617}, {937, 617}};
@@ -16,7 +16,7 @@ TCommandPalette::TCommandPalette() {
 }
 
 void TCommandPalette::AddSlot(int x, int y, int kind) {
-    auto icon = std::make_shared<TCommandIcon>();
+    auto icon = std::make_shared<TCommandIcon>(board);
     icon->SetCommand(kind);
     icon->SetX(x);
     icon->SetY(y);
@@ -57,13 +57,13 @@ void TCommandPalette::Click(int, int) {
         held = nullptr;
         return;
     }
-    if (!CurrentLevel || !CurrentLevel->GetPlayer().GetPaused()) {
+    if (!board.level || !board.level->GetPlayer().GetPaused()) {
         return;
     }
     for (int kind = 1; kind <= 11; ++kind) {
         auto icon = FindIcon(kind);
         if (slots[kind - 1].IsMouseOver() && icon && icon->GetStock() >= 1) {
-            held = std::make_shared<TCommandIcon>();
+            held = std::make_shared<TCommandIcon>(board);
             held->SetCommand(kind);
             held->SetX(-1);
             held->SetY(-1);

@@ -9,7 +9,7 @@
 
 class TCommandPalette {
   public:
-    TCommandPalette();
+    explicit TCommandPalette(const TBoardContext& board);
 
     void AddSlot(int x, int y, int kind);
     std::shared_ptr<TCommandIcon> FindIcon(int kind) const;
@@ -33,8 +33,11 @@ class TCommandPalette {
 
     const std::vector<std::shared_ptr<TCommandIcon>>& GetIcons() const { return icons; }
     const THotspot& GetSlot(int kind) const { return slots[kind - 1]; }
+    // What the icons are made with (a command picked off the board becomes one).
+    const TBoardContext& GetBoard() const { return board; }
 
   private:
+    TBoardContext board;
     std::vector<std::shared_ptr<TCommandIcon>> icons;
     std::array<THotspot, 11> slots;
     std::shared_ptr<TCommandIcon> held;

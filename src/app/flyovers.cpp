@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/globals.h"
 #include "assets/assets.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
 #include "view/board_view.h"
-#include "view/coordinates_converter.h"
+#include "view/graphics_state.h"
 #include "rules/level.h"
 #include "rules/player.h"
 #include "rules/tile_map.h"
@@ -20,12 +19,12 @@ constexpr double Pi = 3.14159265358979323846;
 constexpr double FadeMs = 300;
 }
 
-int TFlyovers::BoardWidth() {
-    return CurrentLevel ? CurrentLevel->GetMap().GetWidth() * 48 : 0;
+int TFlyovers::BoardWidth() const {
+    return board.level ? board.level->GetMap().GetWidth() * 48 : 0;
 }
 
-int TFlyovers::BoardHeight() {
-    return CurrentLevel ? CurrentLevel->GetMap().GetHeight() * 48 : 0;
+int TFlyovers::BoardHeight() const {
+    return board.level ? board.level->GetMap().GetHeight() * 48 : 0;
 }
 
 void TFlyovers::Place(int i, const platform::TImagePtr& image, int heading, double px, double py,
@@ -41,17 +40,17 @@ void TFlyovers::Place(int i, const platform::TImagePtr& image, int heading, doub
 }
 
 bool TFlyovers::CoversWhatMatters(int i) const {
-    if (!CurrentLevel || !images[i]) {
+    if (!board.level || !images[i]) {
         return false;
     }
-    const TTileMap& map = CurrentLevel->GetMap();
+    const TTileMap& map = board.level->GetMap();
     const int c0 = std::max(0, static_cast<int>(std::floor(x[i] / 48)));
     const int r0 = std::max(0, static_cast<int>(std::floor(y[i] / 48)));
     const int c1 = std::min(map.GetWidth() - 1,
                             static_cast<int>(std::floor((x[i] + images[i]->GetWidth() - 1) / 48)));
     const int r1 = std::min(map.GetHeight() - 1,
                             static_cast<int>(std::floor((y[i] + images[i]->GetHeight() - 1) / 48)));
-    const TPlayer& player = CurrentLevel->GetPlayer();
+    const TPlayer& player = board.level->GetPlayer();
     for (int r = r0; r <= r1; ++r) {
         for (int c = c0; c <= c1; ++c) {
             if ((player.GetColumn() == c && player.GetRow() == r) || map.IsExit(c, r) ||
@@ -65,7 +64,7 @@ bool TFlyovers::CoversWhatMatters(int i) const {
 
 void TFlyovers::SpawnCloud(int i) {
     const platform::TImagePtr image =
-        platform::RandomReal(0, 1) > 0.9 ? Assets->GetMadCloudImage() : Assets->GetCloudImage();
+        platform::RandomReal(0, 1) > 0.9 ? board.assets.GetMadCloudImage() : board.assets.GetCloudImage();
     const double px = platform::RandomReal(0, BoardWidth());
     const double py = platform::RandomReal(0, BoardHeight());
     const int heading = platform::RandomInt(0, 360);
@@ -76,7 +75,7 @@ void TFlyovers::SpawnCloud(int i) {
 
 void TFlyovers::SpawnCraft(int i) {
     const platform::TImagePtr image =
-        platform::RandomReal(0, 1) > 0.5 ? Assets->GetUfoImage() : Assets->GetJetImage();
+        platform::RandomReal(0, 1) > 0.5 ? board.assets.GetUfoImage() : board.assets.GetJetImage();
     const int w = image ? image->GetWidth() : 0;
     const int h = image ? image->GetHeight() : 0;
     const int W = BoardWidth();
@@ -195,18 +194,20 @@ void TFlyovers::Cull() {
     }
 }
 
-platform::TViewport TFlyovers::HiddenRect() {
+platform::TViewport TFlyovers::HiddenRect() const {
     platform::TViewport inner{0, 0, 0, 0};
-    if (!CurrentLevel) {
+    if (!board.level) {
         return inner;
     }
-    const TTileMap& map = CurrentLevel->GetMap();
-    const auto screen = [](int axis, int value) {
-        return TCoordinatesConverter::Convert(2, 1, 2, 2, axis, value);
+    const TLevel& level = *board.level;
+    const TTileMap& map = level.GetMap();
+    const auto screen = [&](int axis, int value) {
+        return axis == 1 ? board.view.MapToScreenX(level, value)
+                         : board.view.MapToScreenY(level, value);
     };
     // Only the board's part of the screen: the panel beside it is drawn over them anyway.
-    const int w = BoardView ? BoardView->GetVisibleWidth() : 768;
-    const int h = BoardView ? BoardView->GetVisibleHeight() : 768;
+    const int w = board.view.GetVisibleWidth();
+    const int h = board.view.GetVisibleHeight();
     const int x0 = std::clamp(screen(1, 48), 0, w);
     const int y0 = std::clamp(screen(2, 48), 0, h);
     const int x1 = std::clamp(screen(1, (map.GetWidth() - 1) * 48), 0, w);
@@ -221,7 +222,7 @@ void TFlyovers::Draw() {
     if (allGone == 1 || !enabled) {
         return;
     }
-    BoardView->SaveGraphicsState();
+    const TGraphicsState saved;
     // A cloud over a robot or a tile once hid it, and a frowning one looked like a hazard:
     // each sprite is drawn through the four bands round the inner cells, and only there.
     const platform::TViewport inner = HiddenRect();
@@ -237,9 +238,11 @@ void TFlyovers::Draw() {
         }
         platform::SetBlend(platform::TBlend::Alpha);
         platform::SetAlpha(alphas[i] * fades[i]);
-        const int sx = TCoordinatesConverter::Convert(2, 1, 2, 2, 1, static_cast<int>(x[i]));
-        const int sy = TCoordinatesConverter::Convert(2, 1, 2, 2, 2, static_cast<int>(y[i]));
-        if (images[i] == Assets->GetJetImage()) {
+        const int sx = board.level ? board.view.MapToScreenX(*board.level, static_cast<int>(x[i]))
+                                   : static_cast<int>(x[i]);
+        const int sy = board.level ? board.view.MapToScreenY(*board.level, static_cast<int>(y[i]))
+                                   : static_cast<int>(y[i]);
+        if (images[i] == board.assets.GetJetImage()) {
             // The jet picture points left; every heading gets its own turn.
             switch (headings[i]) {
                 case 90:
@@ -268,5 +271,5 @@ void TFlyovers::Draw() {
         }
     }
     platform::SetRotation(0);
-    BoardView->RestoreGraphicsState();
+    saved.Restore();
 }

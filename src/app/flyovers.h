@@ -4,12 +4,15 @@
 // hold what the player must see; Options can turn them off altogether.
 #include <cstdint>
 
+#include "app/board_context.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
 
 class TFlyovers {
   public:
     static constexpr int Slots = 3;
+
+    explicit TFlyovers(const TBoardContext& board) : board(board) {}
 
     void SpawnCloud(int i);
     void SpawnClouds();
@@ -26,7 +29,7 @@ class TFlyovers {
     bool IsEnabled() const { return enabled; }
     // The screen rectangle of the board's inner cells (all but the outer ring), where no
     // flyover is drawn: x, y, width, height, clipped to the screen.
-    static platform::TViewport HiddenRect();
+    platform::TViewport HiddenRect() const;
 
     int GetAllGone() const { return allGone; }
     const platform::TImagePtr& GetImage(int i) const { return images[i]; }
@@ -44,11 +47,12 @@ class TFlyovers {
                int speed, double alpha);
 
   private:
-    static int BoardWidth();
-    static int BoardHeight();
+    int BoardWidth() const;
+    int BoardHeight() const;
     // True when the sprite's picture lies over a cell the player must be able to see.
     bool CoversWhatMatters(int i) const;
 
+    TBoardContext board;
     int64_t lastStep = 0;
     bool enabled = true;
     int allGone = 1;

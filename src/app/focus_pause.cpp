@@ -7,11 +7,11 @@
 #include "rules/player.h"
 #include "rules/level.h"
 
-void TFocusPause::Update() {
+void TFocusPause::Update(TLevel& level) {
     if (platform::FocusLost() > 0) {
         pending = true;
     }
-    if (App != nullptr && CurrentLevel && CurrentLevel->GetPlayer().GetPaused() == 0 &&
+    if (App != nullptr && level.GetPlayer().GetPaused() == 0 &&
         App->GetPanel().Message() == Message) {
         App->GetPanel().Message().clear();
     }
@@ -19,11 +19,11 @@ void TFocusPause::Update() {
         return;
     }
     // Only a running game is paused; elsewhere nothing moves on its own anyway.
-    if (App->GetState() != TGameApp::Playing || !CurrentLevel) {
+    if (App->GetState() != TGameApp::Playing) {
         pending = false;
         return;
     }
-    TPlayer& player = CurrentLevel->GetPlayer();
+    TPlayer& player = level.GetPlayer();
     if (player.GetPaused() != 0 || player.GetDead() != 0 || player.GetWon() != 0) {
         pending = false;
         return;

@@ -53,37 +53,38 @@ constexpr int64_t MoveRepeatMs = 150;
 constexpr int64_t ScrollRepeatMs = 100;
 constexpr int CellPixels = 48;
 
-TPlayer& ThePlayer() {
-    return CurrentLevel->GetPlayer();
+TPlayer& ThePlayer(TLevel& level) {
+    return level.GetPlayer();
 }
 }  // namespace
 
 TGameApp::TGameApp() {
     // Init checks the pictures loaded from here on; earlier failures are none of its concern.
     platform::TakeFailedImageLoads();
-    CurrentLevel = std::make_shared<TLevel>();
-    BoardView = std::make_shared<TBoardView>();
-    TileGraphics = std::make_shared<TTileGraphics>();
-    Assets = std::make_shared<TAssets>();
+    level = std::make_shared<TLevel>();
+    assets = std::make_unique<TAssets>();
+    tiles = std::make_unique<TTileGraphics>();
+    boardView = std::make_unique<TBoardView>(*assets, *tiles);
+    const TBoardContext board{*assets, *tiles, *boardView, level};
 
-    panel = std::make_unique<TSidePanel>();
+    panel = std::make_unique<TSidePanel>(board);
     selector = std::make_unique<TLevelSelector>();
-    effect = std::make_unique<TScreenEffect>();
-    flyovers = std::make_unique<TFlyovers>();
-    levelSet = std::make_unique<TLevelSet>();
+    effect = std::make_unique<TScreenEffect>(*assets);
+    flyovers = std::make_unique<TFlyovers>(board);
+    levelSet = std::make_unique<TLevelSet>(level);
     // Before anything is read or written: saves cut short by a crash leave their temporary
     // files behind, in the player's folder and beside the level previews.
     TSaveFile::RemoveStale(PlayerFolder());
     TSaveFile::RemoveStale(PlayerFolder() + "/graphics");
     progress = std::make_unique<TProgressStore>();
     state = Menu;
-    previews = std::make_unique<TLevelPreviews>();
-    soundPlayer = std::make_unique<TSoundPlayer>();
+    previews = std::make_unique<TLevelPreviews>(board);
+    soundPlayer = std::make_unique<TSoundPlayer>(*assets, level);
     settings = std::make_unique<TSettings>();
     help = std::make_unique<THelpScreens>();
     deck = std::make_unique<TReplayDeck>();
     rewindStore = std::make_unique<TRewindStore<TPlaySnapshot>>(RewindBudgetBytes, SnapshotBytes);
-    services.reset(new TServices{*Assets, *TileGraphics, *soundPlayer, *settings, *progress,
+    services.reset(new TServices{*assets, *tiles, *soundPlayer, *settings, *progress,
                                  *levelSet, *previews});
     // Until play is a screen of its own, a play-test runs in the Playing state: starting it
     // there leaves no screen to push over the editor.
@@ -161,7 +162,7 @@ void TGameApp::Init() {
     }
     platform::SeedRandom(static_cast<uint64_t>(platform::Millis()));
 
-    effect->FadeIn(Assets->GetLoadingScreen());
+    effect->FadeIn(assets->GetLoadingScreen());
     RunEffectToEnd();
 
     levelSet->Load(1);
@@ -169,7 +170,7 @@ void TGameApp::Init() {
     selector->GoToFirstUnfinished();
     previews->LoadAll();
     if (settings->GetPreviewsDone() == 0) {
-        if (auto image = Assets->GetUncompressingImage()) {
+        if (auto image = assets->GetUncompressingImage()) {
             platform::DrawImage(*image, 89, 718);
         }
         platform::Flip();
@@ -178,7 +179,7 @@ void TGameApp::Init() {
     settings->SetPreviewsDone(1);
     settings->Save();
 
-    effect->CrossFade(Assets->GetLoadingScreen(), Assets->GetOpeningScreen(), 0, 0);
+    effect->CrossFade(assets->GetLoadingScreen(), assets->GetOpeningScreen(), 0, 0);
     RunEffectToEnd();
 
     platform::PrintLine("Works");
@@ -189,7 +190,7 @@ void TGameApp::Init() {
     platform::ShowSystemPointer(false);
     // The loading pictures are shown once only.
     for (const platform::TImagePtr& image :
-         {Assets->GetLoadingScreen(), Assets->GetUncompressingImage()}) {
+         {assets->GetLoadingScreen(), assets->GetUncompressingImage()}) {
         if (image) {
             image->LetGo();
         }
@@ -207,8 +208,8 @@ bool TGameApp::StartAtLevel(int number) {
          ++guard) {
         levelSet->Step(step);
     }
-    if (auto level = levelSet->GetLevel(number)) {
-        CurrentLevel = level;
+    if (auto read = levelSet->GetLevel(number)) {
+        level = read;
     }
     skipSavePoint = 0;
     StartLevelZoom(previews->GetColourPreview());
@@ -219,22 +220,19 @@ std::vector<std::string> TGameApp::FindBrokenFiles() {
     // Every picture the game draws is loaded once this is done (the tile pictures and the
     // panel's too, which need no display), so all of them are checked.
     LoadGameGraphics();
-    std::vector<std::string> broken = Assets->GetMissingFiles();
+    std::vector<std::string> broken = assets->GetMissingFiles();
     const std::vector<std::string> pictures = platform::TakeFailedImageLoads();
     broken.insert(broken.end(), pictures.begin(), pictures.end());
     return broken;
 }
 
 void TGameApp::LoadGameGraphics() {
-    TileGraphics->AddTileSet("data/graphics/layer0.png", 19);
-    TileGraphics->AddTileSet("data/graphics/layer1.png", 60);
-    TileGraphics->AddTileSet("data/graphics/layer2.png", 6);
-    TileGraphics->AddAnimatedTileSet("data/graphics/animlayer0.png",
-                                     "data/graphics/animlayer0.dat");
-    TileGraphics->AddAnimatedTileSet("data/graphics/animlayer1.png",
-                                     "data/graphics/animlayer1.dat");
-    TileGraphics->AddAnimatedTileSet("data/graphics/animlayer2.png",
-                                     "data/graphics/animlayer2.dat");
+    tiles->AddTileSet("data/graphics/layer0.png", 19);
+    tiles->AddTileSet("data/graphics/layer1.png", 60);
+    tiles->AddTileSet("data/graphics/layer2.png", 6);
+    tiles->AddAnimatedTileSet("data/graphics/animlayer0.png", "data/graphics/animlayer0.dat");
+    tiles->AddAnimatedTileSet("data/graphics/animlayer1.png", "data/graphics/animlayer1.dat");
+    tiles->AddAnimatedTileSet("data/graphics/animlayer2.png", "data/graphics/animlayer2.dat");
     panel->LoadImages("data/graphics/gameinterface.png", "data/graphics/commandglass.png",
                       "data/graphics/commandglassframe.png");
     selector->LoadFrameImage("data/graphics/levelselector.png");
@@ -247,13 +245,13 @@ void TGameApp::StartLevelZoom(const platform::TImagePtr& image, int fromX, int f
     // Blown up to the board's cell size the picture shows the board at its own size,
     // where the board view will draw it (centred, for a small map).
     double toScale = 8.0;
-    if (CurrentLevel) {
-        const TTileMap& map = CurrentLevel->GetMap();
-        toScale = static_cast<double>(BoardView->GetCellSize()) /
+    if (level) {
+        const TTileMap& map = level->GetMap();
+        toScale = static_cast<double>(boardView->GetCellSize()) /
                   TLevelPreviews::CellPixels(map.GetWidth(), map.GetHeight());
     }
     effect->Zoom(image, 0, 0, 768, 768, fromScale, toScale);
-    effect->ZoomPath(fromX, fromY, BoardView->GetOffsetX(), BoardView->GetOffsetY());
+    effect->ZoomPath(fromX, fromY, boardView->GetOffsetX(*level), boardView->GetOffsetY(*level));
     panel->StartSlide(1);
 }
 
@@ -268,7 +266,7 @@ void TGameApp::Update() {
     // In play the focus loss is part of the game frame, so that a replay records it and
     // pauses where the player's game paused; while watching it pauses the watching.
     if (state != Playing) {
-        focusPause.Update();
+        focusPause.Update(*level);
     }
     if (state == Closing) {
         // Input is read every frame so that nothing pressed early counts once the lock ends.
@@ -431,8 +429,8 @@ std::string TGameApp::StripText() const {
     }
     // Paused play shows its keys too, and the command cursor's while it is up, as long as
     // the player is neither dead nor through.
-    const bool pausedPlay = !IsWatching() && CurrentLevel && ThePlayer().GetPaused() != 0 &&
-                            ThePlayer().GetDead() == 0 && ThePlayer().GetWon() == 0;
+    const bool pausedPlay = !IsWatching() && level && ThePlayer(*level).GetPaused() != 0 &&
+                            ThePlayer(*level).GetDead() == 0 && ThePlayer(*level).GetWon() == 0;
     const int cursor = commandCursor.GetPlace();
     if (question != TQuestion::None) {
         return "";  // the question's banner says what the keys do
@@ -478,7 +476,7 @@ void TGameApp::DrawWatchBanner() {
     constexpr int Height = 22;
     int top = StripTop;
     if (commandCursor.GetPlace() == TCommandCursor::Board &&
-        commandCursor.CellScreenY() + BoardView->GetCellSize() > StripTop) {
+        commandCursor.CellScreenY(*level, *boardView) + boardView->GetCellSize() > StripTop) {
         top = StripTopOverCursor;
     }
     platform::SetColor(16, 20, 28);
@@ -497,7 +495,7 @@ void TGameApp::TakeOver() {
     }
     deck->TakeOver();
     watchPaused = false;
-    winKept = ThePlayer().GetWon() != 0;
+    winKept = ThePlayer(*level).GetWon() != 0;
 }
 
 bool TGameApp::WatchControls() {
@@ -545,7 +543,7 @@ void TGameApp::UpdatePlaying() {
     }
     const bool fast = platform::KeyDown(platform::KeyF);
     // Paused, the frames run on but the board stands still: nothing runs fast to be shown.
-    runningFast = fast && ThePlayer().GetPaused() == 0;
+    runningFast = fast && ThePlayer(*level).GetPaused() == 0;
     const int steps = fast ? FastForwardSteps : 1;
     // Four frames' worth of cues at once would be a din: each sound plays once per frame shown.
     if (fast) {
@@ -574,7 +572,7 @@ void TGameApp::GameFrame() {
     if (state != Playing) {
         return;
     }
-    if (deck->IsRecording() && !winKept && ThePlayer().GetWon() != 0) {
+    if (deck->IsRecording() && !winKept && ThePlayer(*level).GetWon() != 0) {
         winKept = true;
         // A play-test's win is the editor's to keep (as the level's solution), not the
         // player's: it stays in the deck's replay.
@@ -591,7 +589,7 @@ void TGameApp::GameFrame() {
     // back (the saved states thin out with their age in frames: after half a minute on the
     // dead screen the last moments before the death were kept over a hundred frames apart,
     // and holding Backspace ran through the dead screen and then jumped to the start).
-    const bool over = ThePlayer().GetDead() != 0 || ThePlayer().GetWon() != 0;
+    const bool over = ThePlayer(*level).GetDead() != 0 || ThePlayer(*level).GetWon() != 0;
     if (keepRewindStates && deck->GetMode() != TReplayDeck::Idle && !over) {
         rewindStore->Save(deck->GetFrame(), TakeSnapshot());
     }
@@ -603,7 +601,7 @@ int64_t TGameApp::GetAttemptFrame() const {
 
 TPlaySnapshot TGameApp::TakeSnapshot() const {
     TPlaySnapshot s;
-    s.level = *CurrentLevel;
+    s.level = *level;
     s.clock = platform::SaveClock();
     s.moveTimer = moveTimer;
     s.scrollTimer = scrollTimer;
@@ -622,12 +620,12 @@ TPlaySnapshot TGameApp::TakeSnapshot() const {
 }
 
 void TGameApp::RestoreSnapshot(const TPlaySnapshot& s) {
-    *CurrentLevel = s.level;
+    *level = s.level;
     platform::RestoreClock(s.clock);
     moveTimer = s.moveTimer;
     scrollTimer = s.scrollTimer;
     if (s.heldCommand != 0) {
-        auto icon = std::make_shared<TCommandIcon>();
+        auto icon = std::make_shared<TCommandIcon>(panel->GetPalette().GetBoard());
         icon->SetCommand(s.heldCommand);
         panel->GetPalette().SetHeld(icon);
     } else {
@@ -643,9 +641,9 @@ void TGameApp::RestoreSnapshot(const TPlaySnapshot& s) {
     questionPaused = s.questionPaused;
     // Gone back from a win to before it, the next win is kept again; gone back from a death,
     // the static stops.
-    winKept = ThePlayer().GetWon() != 0;
+    winKept = ThePlayer(*level).GetWon() != 0;
     winBanner = winKept;
-    if (ThePlayer().GetDead() == 0) {
+    if (ThePlayer(*level).GetDead() == 0) {
         effect->Finish();
     }
 }
@@ -653,7 +651,7 @@ void TGameApp::RestoreSnapshot(const TPlaySnapshot& s) {
 bool TGameApp::SeekFrame(int64_t frame) {
     int64_t at = 0;
     const TPlaySnapshot* saved = rewindStore->FindAtOrBefore(frame < 0 ? 0 : frame, &at);
-    if (!saved || !CurrentLevel) {
+    if (!saved || !level) {
         return false;
     }
     // Between two saved states the recorded frames from the earlier one run again, unheard,
@@ -739,7 +737,7 @@ bool TGameApp::RewindControls() {
         }
         return false;
     }
-    if (!IsWatching() && !rewinding && CurrentLevel && ThePlayer().GetPaused() != 0) {
+    if (!IsWatching() && !rewinding && level && ThePlayer(*level).GetPaused() != 0) {
         // Stepping paused play: a hit goes back to before the last frame the board ran.
         // (Running back through a pause, held, goes on running back.)
         if (hit) {
@@ -774,7 +772,7 @@ bool TGameApp::StepBackPaused() {
     // The newest saved moment, paused too, whose board time is earlier than now: the state
     // before the last step. Moments from before the pause began ran unpaused, and stepping
     // back into one of them would leave the game running; they are not gone back to.
-    const int64_t boardTime = CurrentLevel->Now();
+    const int64_t boardTime = level->Now();
     const int64_t here = deck->GetFrame();
     for (int64_t frame = here - 1; frame >= 0;) {
         int64_t at = 0;
@@ -795,8 +793,8 @@ void TGameApp::StepPaused() {
     // paused again. The step is the game's answer to a recorded key, so a replay steps the
     // same frames. Resuming locks the tiles laid meanwhile, as any resume does.
     const int64_t now = platform::Millis();
-    const int64_t from = std::max(CurrentLevel->Now(), now - StepMs);
-    TLevel& level = *CurrentLevel;
+    const int64_t from = std::max(level->Now(), now - StepMs);
+    TLevel& level = *this->level;
     level.Resume(from);
     level.Advance(from);
     level.Advance(now);
@@ -805,16 +803,16 @@ void TGameApp::StepPaused() {
 }
 
 void TGameApp::UpdateGame() {
-    focusPause.Update();
+    focusPause.Update(*level);
     effect->Update();
-    if (ThePlayer().GetPaused() != 0) {
+    if (ThePlayer(*level).GetPaused() != 0) {
         GameInput();
         panel->Update();
         return;
     }
-    CurrentLevel->Advance(platform::Millis());
+    level->Advance(platform::Millis());
     HandleLevelEvents();
-    TileGraphics->Update();
+    tiles->Update();
     flyovers->Update();
     GameInput();
     panel->Update();
@@ -834,7 +832,7 @@ void TGameApp::GameInput() {
         EndPlayTest();
         return;
     }
-    if (ThePlayer().GetDead() != 0) {
+    if (ThePlayer(*level).GetDead() != 0) {
         // The attempt is lost already: R restarts it without a question.
         if (platform::KeyHit(platform::KeyR) > 0) {
             RestartLevel();
@@ -851,7 +849,7 @@ void TGameApp::GameInput() {
         }
         return;
     }
-    if (ThePlayer().GetWon() != 0 && fastHeldAtWin) {
+    if (ThePlayer(*level).GetWon() != 0 && fastHeldAtWin) {
         if (platform::KeyDown(platform::KeyF)) {
             while (platform::CharWaiting()) {
                 platform::GetChar();
@@ -860,14 +858,14 @@ void TGameApp::GameInput() {
             fastHeldAtWin = false;
         }
     }
-    if (ThePlayer().GetWon() != 0 && platform::CharWaiting()) {
+    if (ThePlayer(*level).GetWon() != 0 && platform::CharWaiting()) {
         if (playTesting) {
             EndPlayTest();
             return;
         }
         platform::GetChar();
         platform::FlushKeys();
-        ThePlayer().SetWon(0);
+        ThePlayer(*level).SetWon(0);
         winBanner = false;
         panel->TickerText().clear();
         if (LevelNumber() == levelSet->GetCount()) {
@@ -878,8 +876,8 @@ void TGameApp::GameInput() {
         }
         return;
     }
-    if (ThePlayer().GetSliding() == 0 && ThePlayer().GetScrolling() == 0 &&
-        ThePlayer().GetPaused() == 0) {
+    if (ThePlayer(*level).GetSliding() == 0 && ThePlayer(*level).GetScrolling() == 0 &&
+        ThePlayer(*level).GetPaused() == 0) {
         // A fresh tap moves at once, in the order right, left, up, down.
         if (platform::KeyHit(platform::KeyRightArrow) > 0) {
             Walk(2);
@@ -959,9 +957,9 @@ void TGameApp::GameInput() {
         const int my = platform::MouseY();
         // Paused, the frame's arrows scroll the view: one cell at the click, and on while
         // the button is held (below). The click is theirs, not the board's.
-        if (ThePlayer().GetPaused() != 0) {
+        if (ThePlayer(*level).GetPaused() != 0) {
             if (const int direction = FrameArrowUnderPointer()) {
-                CurrentLevel->ScrollWindow(direction, PausedRowsPast);
+                level->ScrollWindow(direction, PausedRowsPast);
                 scrollTimer = now;
                 return;
             }
@@ -974,7 +972,7 @@ void TGameApp::GameInput() {
         }
         return;
     }
-    if (ThePlayer().GetPaused() == 0) {
+    if (ThePlayer(*level).GetPaused() == 0) {
         return;
     }
     // Tab steps the paused game one frame on, unless the command cursor is out: then it
@@ -984,7 +982,7 @@ void TGameApp::GameInput() {
         StepPaused();
         return;
     }
-    if (commandCursor.Update(now)) {
+    if (commandCursor.Update(now, *level, *boardView)) {
         return;
     }
     if (scrollTimer == 0) {
@@ -993,7 +991,7 @@ void TGameApp::GameInput() {
     }
     if (now - scrollTimer > ScrollRepeatMs) {
         scrollTimer = now;
-        TLevel& level = *CurrentLevel;
+        TLevel& level = *this->level;
         if (platform::KeyDown(platform::KeyUpArrow))
             level.ScrollWindow(1);
         if (platform::KeyDown(platform::KeyRightArrow))
@@ -1042,9 +1040,9 @@ void TGameApp::Ask(TQuestion asked) {
     question = asked;
     // A running level waits for the answer: the paused time is never simulated.
     questionPaused =
-        ThePlayer().GetPaused() == 0 && ThePlayer().GetDead() == 0 && ThePlayer().GetWon() == 0;
+        ThePlayer(*level).GetPaused() == 0 && ThePlayer(*level).GetDead() == 0 && ThePlayer(*level).GetWon() == 0;
     if (questionPaused) {
-        CurrentLevel->Pause(platform::Millis());
+        level->Pause(platform::Millis());
         HandleLevelEvents();
     }
     soundPlayer->PlaySlowDown();
@@ -1063,7 +1061,7 @@ void TGameApp::AnswerQuestion() {
     question = TQuestion::None;
     if (questionPaused) {
         questionPaused = false;
-        CurrentLevel->Resume(platform::Millis());
+        level->Resume(platform::Millis());
         HandleLevelEvents();
     }
     if (no) {
@@ -1127,15 +1125,15 @@ void TGameApp::TogglePause() {
     }
     platform::FlushKeys();
     const int64_t now = platform::Millis();
-    if (ThePlayer().GetPaused() != 0) {
+    if (ThePlayer(*level).GetPaused() != 0) {
         // A command still carried (say, after a refused drop) cannot be placed once the
         // board runs: it goes back to its stock.
         ReturnHeldCommand();
-        CurrentLevel->Resume(now);
+        level->Resume(now);
         commandCursor.Reset();
         soundPlayer->PlaySpeedUp();
     } else {
-        CurrentLevel->Pause(now);
+        level->Pause(now);
         scrollTimer = 0;
         panel->ResetTickerTimer();
         effect->ResetTimer();
@@ -1171,7 +1169,7 @@ void TGameApp::BeginLevel() {
     // watched later in the same run, started on the finished board.
     if (!playTesting) {
         if (auto asRead = levelSet->GetLevel(LevelNumber())) {
-            CurrentLevel = std::make_shared<TLevel>(*asRead);
+            level = std::make_shared<TLevel>(*asRead);
         }
     }
     platform::FlushKeys();
@@ -1182,9 +1180,7 @@ void TGameApp::BeginLevel() {
     fastHeldAtWin = false;
     question = TQuestion::None;
     questionPaused = false;
-    if (BoardView) {
-        BoardView->ClearFeedback();
-    }
+    boardView->ClearFeedback();
     TReplay attempt;
     attempt.levelNumber = LevelNumber();
     // A play-test's level is the editor's, held in memory: its replay is made on those bytes.
@@ -1200,29 +1196,29 @@ void TGameApp::BeginLevel() {
             // Only a save point cell of this board can be resumed from: a damaged or
             // hand-made record must not put the player off the board or inside a wall.
             const auto savePoint = progress->FindSavePoint(LevelNumber());
-            if (savePoint && CurrentLevel->GetMap().InBounds(savePoint->x, savePoint->y) &&
-                CurrentLevel->GetMap().IsSavePoint(savePoint->x, savePoint->y)) {
+            if (savePoint && level->GetMap().InBounds(savePoint->x, savePoint->y) &&
+                level->GetMap().IsSavePoint(savePoint->x, savePoint->y)) {
                 attempt.startColumn = savePoint->x;
                 attempt.startRow = savePoint->y;
             }
         }
     }
     // A replay's start, like a save point, counts only on a save point cell of this board.
-    const TTileMap& startMap = CurrentLevel->GetMap();
+    const TTileMap& startMap = level->GetMap();
     if (attempt.startColumn != TReplay::LevelStart && attempt.startRow != TReplay::LevelStart &&
         startMap.InBounds(attempt.startColumn, attempt.startRow) &&
         startMap.IsSavePoint(attempt.startColumn, attempt.startRow)) {
-        ThePlayer().SetColumn(attempt.startColumn);
-        ThePlayer().SetRow(attempt.startRow);
+        ThePlayer(*level).SetColumn(attempt.startColumn);
+        ThePlayer(*level).SetRow(attempt.startRow);
     }
     // Each attempt starts from the same state whatever came before it, so that its replay
     // plays back exactly: the level's random source, and the input timers of the last
     // attempt. A level read afresh seeds its source from its file; the replay keeps that seed
     // (and gives it back), so that a level that came from no file plays back all the same.
     if (watch) {
-        CurrentLevel->GetRandom().Seed(attempt.seed);
+        level->GetRandom().Seed(attempt.seed);
     } else {
-        attempt.seed = CurrentLevel->GetRandom().GetState();
+        attempt.seed = level->GetRandom().GetState();
     }
     platform::SeedRandom(attempt.seed);
     moveTimer = 0;
@@ -1233,8 +1229,8 @@ void TGameApp::BeginLevel() {
     winKept = false;
     state = Playing;
     soundPlayer->PlayMusic(LevelNumber() % 6 + 1);
-    CurrentLevel->GetCellEffects().SetTimings(TileGraphics->EffectTimings());
-    CurrentLevel->Begin(platform::Millis());
+    level->GetCellEffects().SetTimings(tiles->EffectTimings());
+    level->Begin(platform::Millis());
     HandleLevelEvents();
     if (watch) {
         deck->StartPlayback(std::move(attempt));
@@ -1250,30 +1246,30 @@ void TGameApp::BeginLevel() {
     // Play shows none of the other screens' big pictures: a few megabytes of textures each,
     // which a software renderer keeps in the process. They come back from their files when
     // those screens are shown again.
-    Assets->LetGoOfScreens();
+    assets->LetGoOfScreens();
     selector->LetGoOfPictures();
     // The last attempt's saved states and the level read afresh left freed memory behind.
     platform::ReturnFreedMemory();
 }
 
 int TGameApp::Walk(int direction) {
-    const int result = CurrentLevel->Walk(direction, platform::Millis());
+    const int result = level->Walk(direction, platform::Millis());
     HandleLevelEvents();
     return result;
 }
 
 void TGameApp::ClickBoard(int x, int y) {
-    TLevel& level = *CurrentLevel;
+    TLevel& level = *this->level;
     int cx = 0;
     int cy = 0;
-    if (!TBoardView::CellAtScreen(level, x, y, cx, cy)) {
+    if (!boardView->CellAtScreen(level, x, y, cx, cy)) {
         return;
     }
     TCommandPalette& palette = panel->GetPalette();
     if (!palette.GetHeld()) {
         const int command = level.PickUpTile(cx, cy);
         if (command != 0) {
-            auto icon = std::make_shared<TCommandIcon>();
+            auto icon = std::make_shared<TCommandIcon>(panel->GetPalette().GetBoard());
             icon->SetCommand(command);
             palette.SetHeld(icon);
             soundPlayer->PlayPickupCommand();
@@ -1288,7 +1284,7 @@ void TGameApp::ClickBoard(int x, int y) {
 }
 
 void TGameApp::HandleLevelEvents() {
-    for (const TLevelEvent& e : CurrentLevel->TakeEvents()) {
+    for (const TLevelEvent& e : level->TakeEvents()) {
         switch (e.kind) {
             case TLevelEvent::Sound:
                 soundPlayer->PlayCue(e.cue, e.inView);
@@ -1303,9 +1299,7 @@ void TGameApp::HandleLevelEvents() {
                     progress->WriteSavePoints();
                 }
                 panel->SetMessage(TPlayer::SavePointMessage);
-                if (BoardView) {
-                    BoardView->ShowSavedSign(e.x, e.y, platform::Millis());
-                }
+                boardView->ShowSavedSign(e.x, e.y, platform::Millis());
                 break;
             case TLevelEvent::Completed:
                 if (KeepsProgress()) {
@@ -1326,13 +1320,11 @@ void TGameApp::HandleLevelEvents() {
             case TLevelEvent::Died: {
                 // The static covers the board inside its rim; a centred small map gets it
                 // only over itself, not over the void around it.
-                const int ox = BoardView ? BoardView->GetOffsetX() : 0;
-                const int oy = BoardView ? BoardView->GetOffsetY() : 0;
+                const int ox = boardView->GetOffsetX(*level);
+                const int oy = boardView->GetOffsetY(*level);
                 effect->Static(48 + ox, 48 + oy, 672 - 2 * ox, 672 - 2 * oy);
                 const auto cause = static_cast<TDeathCause>(e.code);
-                if (BoardView) {
-                    BoardView->SetDeathCause(cause);
-                }
+                boardView->SetDeathCause(cause);
                 panel->SetMessage(DeathMessageFor(cause));
                 break;
             }
@@ -1365,19 +1357,19 @@ const char* TGameApp::DeathMessageFor(TDeathCause cause) {
 void TGameApp::RestartLevel() {
     platform::FlushKeys();
     effect->Finish();
-    ThePlayer().SetDead(0);
+    ThePlayer(*level).SetDead(0);
     // A command carried under the pointer belongs to the old level's stock.
     LeaveLevel();
     if (playTesting) {
-        auto level = std::make_shared<TLevel>();
-        level->LoadBytes(playTestBytes);
-        CurrentLevel = level;
+        auto trial = std::make_shared<TLevel>();
+        trial->LoadBytes(playTestBytes);
+        level = trial;
         BeginLevel();
         return;
     }
     levelSet->Reload(LevelNumber());
-    if (auto level = levelSet->GetLevel(LevelNumber())) {
-        CurrentLevel = level;
+    if (auto read = levelSet->GetLevel(LevelNumber())) {
+        level = read;
     }
     skipSavePoint = 0;
     panel->Message().clear();
@@ -1392,8 +1384,8 @@ void TGameApp::BackToMenu() {
     }
     levelSet->Reload(LevelNumber());
     LeaveLevel();
-    if (auto level = levelSet->GetLevel(LevelNumber())) {
-        CurrentLevel = level;
+    if (auto read = levelSet->GetLevel(LevelNumber())) {
+        level = read;
     }
     skipSavePoint = 0;
     panel->Message().clear();
@@ -1409,8 +1401,8 @@ void TGameApp::ToSelector() {
     // Back to browsing on the freshly read level, instead of zooming straight into the level
     // just finished.
     selector->SetMode(1);
-    if (auto level = levelSet->GetLevel(LevelNumber())) {
-        CurrentLevel = level;
+    if (auto read = levelSet->GetLevel(LevelNumber())) {
+        level = read;
     }
     state = LevelSelector;
     soundPlayer->PlayMusic(7);
@@ -1437,14 +1429,14 @@ void TGameApp::PreviousLevel() {
 }
 
 void TGameApp::DrawCursor() {
-    if (auto cursor = Assets->GetMouseCursor()) {
+    if (auto cursor = assets->GetMouseCursor()) {
         platform::DrawImage(*cursor, platform::MouseX(), platform::MouseY());
     }
 }
 
 void TGameApp::DrawMenu() {
     platform::ClearScreen();
-    if (auto image = Assets->GetOpeningScreen()) {
+    if (auto image = assets->GetOpeningScreen()) {
         platform::DrawImage(*image, 0, 0);
     }
     playButton.Draw();
@@ -1518,7 +1510,7 @@ bool TGameApp::OnLastLevel() const {
 }
 
 std::string TGameApp::WinBannerTitle() const {
-    const std::string name = CurrentLevel ? CurrentLevel->GetName() : std::string();
+    const std::string name = level ? level->GetName() : std::string();
     // The editor's level is none of the set's, whatever level the set stands at.
     if (playTesting) {
         return "Play-test: " + name;
@@ -1558,7 +1550,7 @@ std::vector<std::string> TGameApp::EndOfSetLines() const {
 void TGameApp::DrawEndOfSet() {
     platform::ClearScreen();
     // A screen of its own: the menu's picture would show its empty button panel behind.
-    if (auto image = Assets->GetEndOfSetScreen()) {
+    if (auto image = assets->GetEndOfSetScreen()) {
         platform::DrawImage(*image, 0, 0);
     }
     const std::vector<std::string> lines = EndOfSetLines();
@@ -1574,7 +1566,7 @@ void TGameApp::DrawEndOfSet() {
 
 void TGameApp::DrawOptions() {
     platform::ClearScreen();
-    if (auto image = Assets->GetOpeningScreen()) {
+    if (auto image = assets->GetOpeningScreen()) {
         platform::DrawImage(*image, 0, 0);
     }
     (settings->GetMusic() == 1 ? musicOnButton : musicOffButton).Draw();
@@ -1653,7 +1645,7 @@ TGameApp::TRedraw TGameApp::FrameRedraw() {
 }
 
 bool TGameApp::IsPausedPlay() const {
-    if (state != Playing || !CurrentLevel || rewinding || winBanner ||
+    if (state != Playing || !level || rewinding || winBanner ||
         question != TQuestion::None) {
         return false;
     }
@@ -1662,7 +1654,7 @@ bool TGameApp::IsPausedPlay() const {
     if (IsWatching()) {
         return watchPaused || deck->IsAtEnd();
     }
-    return CurrentLevel->GetPlayer().GetPaused() != 0;
+    return level->GetPlayer().GetPaused() != 0;
 }
 
 std::vector<int64_t> TGameApp::PausedPlayScene() {
@@ -1674,7 +1666,7 @@ std::vector<int64_t> TGameApp::PausedPlayScene() {
         platform::MouseY(),
         platform::MouseDown(1) ? 1 : 0,
         // The board, the stock, the keys, the window's scroll, the player's state.
-        static_cast<int64_t>(CurrentLevel->Hash()),
+        static_cast<int64_t>(level->Hash()),
         reinterpret_cast<intptr_t>(palette.GetHeld().get()),
         palette.GetHeldX(),
         palette.GetHeldY(),
@@ -1714,7 +1706,7 @@ void TGameApp::DrawPausedPanel() {
     platform::SetViewport(TSidePanel::X, 0, platform::ScreenWidth - TSidePanel::X,
                           platform::ScreenHeight);
     panel->Draw();
-    commandCursor.Draw();
+    commandCursor.Draw(*level, *boardView);
     DrawCursor();
     platform::SetViewport(0, 0, platform::ScreenWidth, platform::ScreenHeight);
 }
@@ -1727,7 +1719,7 @@ TGameApp::TRedraw TGameApp::PausedPlayRedraw(int64_t now) {
     // A panel sliding in uncovers the screen's clearing above it, which only a whole
     // drawing makes.
     const bool panelSliding = panel->IsSliding() != 0 || panel->GetSlideOffset() != 0;
-    const bool boardBusy = effectRuns || panelSliding || BoardView->SavedSignShowing(now);
+    const bool boardBusy = effectRuns || panelSliding || boardView->SavedSignShowing(now);
     if (boardBusy || PausedPlayScene() != stillScene || now < stillDrawn ||
         now - stillDrawnWhole >= WholeRedrawMs) {
         stillDrawn = now;
@@ -1776,13 +1768,13 @@ void TGameApp::Draw() {
         case Playing:
             // The board view clears the screen first thing: a second full clear here would
             // cost a 3 MB fill every frame for nothing.
-            BoardView->DrawBoard(*CurrentLevel);
+            boardView->DrawBoard(*level);
             // A level paused only to wait for a question's answer keeps the frame of play.
-            BoardView->DrawFrame(ThePlayer().GetPaused() != 0 && !questionPaused);
+            boardView->DrawFrame(ThePlayer(*level).GetPaused() != 0 && !questionPaused);
             // Over the frame: they are kept off the inner cells, and would be lost under it.
             flyovers->Draw();
             panel->Draw();
-            commandCursor.Draw();
+            commandCursor.Draw(*level, *boardView);
             DrawWatchBanner();
             effect->Draw();
             if (winBanner) {
@@ -1806,7 +1798,7 @@ void TGameApp::Draw() {
             break;
         case Closing:
             platform::ClearScreen();
-            if (auto image = Assets->GetClosingScreen()) {
+            if (auto image = assets->GetClosingScreen()) {
                 platform::DrawImage(*image, 0, 0);
             }
             DrawClosingNote();
@@ -1881,18 +1873,18 @@ void TGameApp::StartPlayTest(std::vector<uint8_t> levelBytes) {
     playTestWin.reset();
     effect->Finish();
     panel->TickerText().clear();
-    auto level = std::make_shared<TLevel>();
-    level->LoadBytes(playTestBytes);
-    CurrentLevel = level;
+    auto trial = std::make_shared<TLevel>();
+    trial->LoadBytes(playTestBytes);
+    level = trial;
     RestartLevel();
 }
 
 void TGameApp::EndPlayTest() {
-    const bool won = ThePlayer().GetWon() != 0;
+    const bool won = ThePlayer(*level).GetWon() != 0;
     playTesting = false;
     // Back to the level the set shows, untouched: the play-test ran on a level of its own.
-    std::shared_ptr<TLevel> level = levelSet->GetLevel(LevelNumber());
-    CurrentLevel = level ? level : std::make_shared<TLevel>();
+    std::shared_ptr<TLevel> shown = levelSet->GetLevel(LevelNumber());
+    level = shown ? shown : std::make_shared<TLevel>();
     LeaveLevel();
     panel->Message().clear();
     panel->TickerText().clear();

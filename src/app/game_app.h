@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/board_context.h"
 #include "app/button_navigator.h"
 #include "app/command_cursor.h"
 #include "app/focus_pause.h"
@@ -18,6 +19,10 @@
 #include "platform/image.h"
 #include "rules/level_event.h"
 
+class TAssets;
+class TBoardView;
+class TLevel;
+class TTileGraphics;
 class TSidePanel;
 class TLevelSelector;
 class TScreenEffect;
@@ -50,8 +55,8 @@ class TGameApp {
         EndOfSet = 10
     };
 
-    // Creates the singletons (CurrentLevel, BoardView, TileGraphics, Assets),
-    // then the members. Nothing here needs the display.
+    // Creates the level on screen (empty), the catalogue, the tile pictures and the board
+    // view, then the members that use them. Nothing here needs the display.
     TGameApp();
     ~TGameApp();
     TGameApp(const TGameApp&) = delete;
@@ -71,6 +76,13 @@ class TGameApp {
     // from there: the same result, slower to reach, for runs that seldom or never rewind.
     void SetKeepRewindStates(bool keep) { keepRewindStates = keep; }
     TLevelSet& GetLevelSet() { return *levelSet; }
+    // The level on screen (a new object each time a level starts, restarts or is restored).
+    TLevel& GetLevel() { return *level; }
+    // Puts a level on screen as it is, not started (tests and tools that build their own).
+    void SetLevel(std::shared_ptr<TLevel> shown) { level = std::move(shown); }
+    TBoardView& GetBoardView() { return *boardView; }
+    // What the play screen's parts are made with (tests make their own parts with it).
+    TBoardContext GetBoardContext() { return {*assets, *tiles, *boardView, level}; }
     // What the screens are handed: the services above, owned here.
     TServices& GetServices() { return *services; }
 
@@ -311,6 +323,11 @@ class TGameApp {
     int64_t stillDrawn = 0;
     int64_t stillDrawnWhole = 0;
     int64_t stillChanged = 0;
+    // Declared first, so that the members handed them are gone before they are.
+    std::shared_ptr<TLevel> level;
+    std::unique_ptr<TAssets> assets;
+    std::unique_ptr<TTileGraphics> tiles;
+    std::unique_ptr<TBoardView> boardView;
     std::unique_ptr<TSidePanel> panel;
     std::unique_ptr<TLevelSelector> selector;
     std::unique_ptr<TScreenEffect> effect;

@@ -22,7 +22,7 @@ THelpScreens::THelpScreens() {
 }
 
 void THelpScreens::Draw() {
-    if (auto image = Assets->GetHelpScreen(page)) {
+    if (auto image = App->GetServices().assets.GetHelpScreen(page)) {
         platform::DrawImage(*image, 214, 36);
     }
     if (auto frame = App->GetSelector().GetFrameImage()) {

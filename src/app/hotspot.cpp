@@ -1,9 +1,8 @@
 #include "app/hotspot.h"
 
-#include "app/globals.h"
+#include "view/graphics_state.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
-#include "view/board_view.h"
 
 void THotspot::SetRect(int newX, int newY, int newWidth, int newHeight) {
     x = newX;
@@ -48,12 +47,12 @@ void THotspot::Draw() const {
     if (!image) {
         return;
     }
-    BoardView->SaveGraphicsState();
+    const TGraphicsState saved;
     platform::DrawImage(*image, imageX, imageY, 0);
     if (focused) {
         DrawFocusRing(imageX, imageY, image->GetWidth(), image->GetHeight());
     }
-    BoardView->RestoreGraphicsState();
+    saved.Restore();
 }
 
 void THotspot::DrawFocusRing(int x, int y, int width, int height) {

@@ -129,13 +129,13 @@ void TLevelPreviews::LoadAll() {
 
 void TLevelPreviews::DrawMiniature(int x, int y, const TLevel* level) const {
     if (level == nullptr) {
-        level = CurrentLevel.get();
+        level = board.level.get();
     }
     if (level == nullptr) {
         return;
     }
     const TTileMap& map = level->GetMap();
-    BoardView->DrawPicture(*level, x, y, CellPixels(map.GetWidth(), map.GetHeight()));
+    board.view.DrawPicture(*level, x, y, CellPixels(map.GetWidth(), map.GetHeight()));
 }
 
 void TLevelPreviews::EnsureCurrent() {
@@ -144,18 +144,18 @@ void TLevelPreviews::EnsureCurrent() {
     EnsureArrays();
     if (m >= 1 && m <= static_cast<int>(colourPreviews.size()) && !colourPreviews[m - 1]) {
         auto stored = platform::LoadImage(ColourPath(m), PreviewFlags);
-        if (FitsLevel(stored, CurrentLevel.get())) {
+        if (FitsLevel(stored, board.level.get())) {
             colourPreviews[m - 1] = stored;
-        } else if (auto colour = GrabMiniature(*CurrentLevel)) {
+        } else if (auto colour = GrabMiniature(*board.level)) {
             colourPreviews[m - 1] = colour;
             platform::SaveImagePng(*colour, 0, ColourPath(m), PngLevel);
         }
     }
     if (m >= 1 && m <= static_cast<int>(greyPreviews.size()) && !greyPreviews[m - 1]) {
         auto stored = platform::LoadImage(GreyPath(m), PreviewFlags);
-        if (FitsLevel(stored, CurrentLevel.get())) {
+        if (FitsLevel(stored, board.level.get())) {
             greyPreviews[m - 1] = stored;
-        } else if (auto grey = GrabMiniature(*CurrentLevel)) {
+        } else if (auto grey = GrabMiniature(*board.level)) {
             ToGrey(*grey);
             greyPreviews[m - 1] = grey;
             platform::SaveImagePng(*grey, 0, GreyPath(m), PngLevel);

@@ -8,12 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "app/board_context.h"
 #include "platform/image.h"
 
 class TLevel;
 
 class TLevelPreviews {
   public:
+    // Drawn with the board's view of the level in `board`'s slot (the level on screen).
+    explicit TLevelPreviews(const TBoardContext& board) : board(board) {}
+
     // Pixels a cell of a map of that size: the most that fit the film, within these bounds.
     static constexpr int MinCellPixels = 2;
     static constexpr int MaxCellPixels = 48;
@@ -37,6 +41,7 @@ class TLevelPreviews {
     // A picture of the miniature just drawn at the screen's top-left corner.
     static platform::TImagePtr GrabMiniature(const TLevel& level);
 
+    TBoardContext board;
     std::vector<platform::TImagePtr> colourPreviews;
     std::vector<platform::TImagePtr> greyPreviews;
 };

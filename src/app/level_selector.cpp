@@ -181,7 +181,7 @@ void TLevelSelector::DrawFilm() {
 
 void TLevelSelector::DrawName() {
     if (TBitmapFont* font = App->GetPanel().GetTickerFont()) {
-        std::string name = CurrentLevel ? CurrentLevel->GetName() : std::string();
+        std::string name = App->GetLevel().GetName();
         for (char& c : name) {
             if (c >= 'a' && c <= 'z') {
                 c = static_cast<char>(c - 'a' + 'A');
@@ -198,7 +198,7 @@ void TLevelSelector::DrawCompletedMark() {
     if (!App->GetProgress().FindCompletion(App->LevelNumber())) {
         return;
     }
-    if (auto completed = Assets->GetCompletedImage()) {
+    if (auto completed = App->GetServices().assets.GetCompletedImage()) {
         // Pinned like a stamp on the picture's top-right corner, inside the film window.
         const platform::TImagePtr colour = App->GetPreviews().GetColourPreview();
         const TPreviewPlace place = PlaceOf(colour);

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "app/globals.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/program.h"
@@ -170,5 +169,5 @@ void TLevelSet::ShowCurrent() {
     // A level whose file is missing is shown as an empty board rather than leaving the
     // game with no current level at all.
     std::shared_ptr<TLevel> level = GetLevel(current);
-    CurrentLevel = level ? level : std::make_shared<TLevel>();
+    shown = level ? level : std::make_shared<TLevel>();
 }

@@ -8,6 +8,10 @@ class TLevel;
 
 class TLevelSet {
   public:
+    // The level the set is at is put in `shown` (the application's slot for the level on
+    // screen) whenever the set moves or is read.
+    explicit TLevelSet(std::shared_ptr<TLevel>& shown) : shown(shown) {}
+
     void Load(int setNumber);
     void ScanDirectory(const std::string& directory);
     void Reload(int level);
@@ -34,9 +38,10 @@ class TLevelSet {
     // A fresh level read from path, or nullptr when the file cannot be read.
     // The reason goes to error ("" when the file is just missing).
     static std::shared_ptr<TLevel> ReadLevel(const std::string& path, std::string& error);
-    // Makes the current level the global CurrentLevel.
+    // Puts the current level in the shown slot.
     void ShowCurrent();
 
+    std::shared_ptr<TLevel>& shown;
     int setNumber = 0;
     std::string name;
     int levelCount = 0;

@@ -1,11 +1,10 @@
 #include "app/screen_effect.h"
 
-#include "app/globals.h"
 #include "assets/assets.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
-#include "view/board_view.h"
+#include "view/graphics_state.h"
 
 void TScreenEffect::Start(int newMode) {
     mode = newMode;
@@ -73,7 +72,7 @@ void TScreenEffect::ZoomPath(int fromX, int fromY, int toX, int toY) {
 void TScreenEffect::Static(int newX, int newY, int newWidth, int newHeight) {
     Start(StaticMode);
     progress = 0;
-    image = Assets ? Assets->GetStaticImage() : nullptr;
+    image = assets.GetStaticImage();
     x = newX;
     y = newY;
     width = newWidth;
@@ -135,7 +134,7 @@ void TScreenEffect::Draw() {
     if (finished == 1) {
         return;
     }
-    BoardView->SaveGraphicsState();
+    const TGraphicsState saved;
     if (mode == ZoomMode && zoomPath) {
         // The clip opens from the whole screen (where the picture started) to the zoom's
         // rectangle, so nothing of the picture is cut off at once.
@@ -220,5 +219,5 @@ void TScreenEffect::Draw() {
         default:
             break;
     }
-    BoardView->RestoreGraphicsState();
+    saved.Restore();
 }

@@ -5,8 +5,13 @@
 
 #include "platform/image.h"
 
+class TAssets;
+
 class TScreenEffect {
   public:
+    // The death static's picture comes from `assets`.
+    explicit TScreenEffect(const TAssets& assets) : assets(assets) {}
+
     enum Mode {
         None = 0,
         FadeInMode = 1,
@@ -44,6 +49,7 @@ class TScreenEffect {
     double CurrentZoomScale() const;
 
   private:
+    const TAssets& assets;
     void Start(int newMode);
 
     double progress = 0;

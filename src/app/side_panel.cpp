@@ -13,7 +13,7 @@
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
-#include "view/board_view.h"
+#include "view/graphics_state.h"
 #include "rules/key_ring.h"
 #include "rules/level.h"
 
@@ -29,7 +29,8 @@ constexpr int TickerVisible = 9;
 constexpr int64_t TickerStepMs = 200;
 }  // namespace
 
-TSidePanel::TSidePanel() : palette(std::make_unique<TCommandPalette>()) {
+TSidePanel::TSidePanel(const TBoardContext& board)
+    : board(board), palette(std::make_unique<TCommandPalette>(board)) {
     tickerFont = TBitmapFont::Load("data/graphics/spaceage.png",
                                    platform::ImageMasked | platform::ImageFiltered);
     messageFont = TBitmapFont::Load("data/graphics/verdana.png",
@@ -161,15 +162,15 @@ void TSidePanel::Draw() {
     if (glassFrameImage) {
         platform::DrawImage(*glassFrameImage, drawerX, glassY);
     }
-    BoardView->SaveGraphicsState();
+    const TGraphicsState saved;
     platform::SetBlend(platform::TBlend::Alpha);
     platform::SetAlpha(0.5);
     if (glassImage) {
         platform::DrawImage(*glassImage, drawerX, glassY);
     }
-    BoardView->RestoreGraphicsState();
-    if (CurrentLevel) {
-        DrawKeys(CurrentLevel->GetKeyRing());
+    saved.Restore();
+    if (board.level) {
+        DrawKeys(board.level->GetKeyRing());
     }
     DrawTicker();
     DrawLevelNumber();
@@ -192,9 +193,9 @@ void TSidePanel::DrawLevelNumber() {
         return;
     }
     // In the small window under the name.
-    BoardView->SaveGraphicsState();
+    const TGraphicsState saved;
     messageFont->DrawText(LevelNumberText(), 860, 219, 1, 0);
-    BoardView->RestoreGraphicsState();
+    saved.Restore();
 }
 
 std::string TSidePanel::LevelNumberText() {
@@ -218,7 +219,7 @@ void TSidePanel::DrawTicker() {
     }
     tickerShown = true;
     if (tickerText.empty()) {
-        std::string name = CurrentLevel ? CurrentLevel->GetName() : std::string();
+        std::string name = board.level ? board.level->GetName() : std::string();
         for (char& c : name) {
             if (c >= 'a' && c <= 'z') {
                 c = static_cast<char>(c - 'a' + 'A');
@@ -293,10 +294,10 @@ void TSidePanel::StartFlashing() {
 }
 
 void TSidePanel::ShowHintAt(int x, int y) {
-    if (!CurrentLevel) {
+    if (!board.level) {
         return;
     }
-    const auto* hint = CurrentLevel->GetHints().FindAt(x, y);
+    const auto* hint = board.level->GetHints().FindAt(x, y);
     if (hint == nullptr) {
         return;
     }
@@ -327,17 +328,17 @@ void TSidePanel::DrawMessage() {
     if (!message.empty() && drawerY < 485) {
         // The drawer's glass lies over the message area while the game is paused, which is
         // just when a hint is read: the text gets a dark backing of its own.
-        BoardView->SaveGraphicsState();
+        const TGraphicsState saved;
         platform::SetBlend(platform::TBlend::Alpha);
         platform::SetColor(12, 22, 34);
         platform::SetAlpha(0.9);
         platform::FillRect(792, 270, 206, 184);
-        BoardView->RestoreGraphicsState();
+        saved.Restore();
     }
     if (messageVisible != 0 && messageFont) {
         messageFont->DrawTextBlock(message, 895, 293, 1, 0, 180, 0);
     }
-    BoardView->SaveGraphicsState();
+    const TGraphicsState saved;
     if (!message.empty()) {
         // Static flickers behind any message, as if the screen were an old monitor.
         for (int i = 0; i < 40; ++i) {
@@ -346,17 +347,14 @@ void TSidePanel::DrawMessage() {
             platform::Plot(platform::RandomInt(793, 993), platform::RandomInt(280, 450));
         }
     }
-    BoardView->RestoreGraphicsState();
+    saved.Restore();
 }
 
 void TSidePanel::DrawKeys(const TKeyRing& keys) {
-    if (!TileGraphics) {
-        return;
-    }
     for (int slot = 0; slot < 4; ++slot) {
         const int code = keys.GetKey(slot);
         if (code > 0) {
-            TileGraphics->DrawTile(798 + 50 * slot, 705, code, 1);
+            board.tiles.DrawTile(798 + 50 * slot, 705, code, 1);
         }
     }
 }

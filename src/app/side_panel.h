@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/board_context.h"
 #include "app/hotspot.h"
 #include "platform/image.h"
 
@@ -17,7 +18,7 @@ class TSidePanel {
     // The panel's column starts here and runs to the screen's right edge.
     static constexpr int X = 768;
 
-    TSidePanel();
+    explicit TSidePanel(const TBoardContext& board);
     ~TSidePanel();
 
     TBitmapFont* GetTickerFont() const { return tickerFont.get(); }
@@ -115,6 +116,7 @@ class TSidePanel {
     int64_t drawerStepInterval = 50;
     int drawerDirection = 0;
     int drawerStepIndex = 0;
+    TBoardContext board;
     std::unique_ptr<TCommandPalette> palette;
     THotspot paletteArea{768, 500, 256, 400};
     int64_t slideTimer = 0;

@@ -1,35 +1,31 @@
 #include "app/sound_player.h"
 
-#include "app/globals.h"
 #include "assets/assets.h"
 #include "platform/clock.h"
-#include "view/board_view.h"
+#include "rules/level.h"
 
 namespace {
 // The music never plays louder than this share of full volume, so effects stay on top.
 constexpr double MusicCeiling = 0.8;
 // The visible board window is 16 x 16 cells.
 constexpr int VisibleCells = 16;
-
-// The catalogue is asked at every play: an effect is only as present as its file.
-platform::TSoundPtr Effect(platform::TSoundPtr (TAssets::*getter)() const) {
-    return Assets ? ((*Assets).*getter)() : nullptr;
-}
 }  // namespace
+
+platform::TSoundPtr TSoundPlayer::Effect(platform::TSoundPtr (TAssets::*getter)() const) const {
+    return (assets.*getter)();
+}
 
 void TSoundPlayer::PlayMusic(int track) {
     if (track < 1 || track > 8) {
         return;
     }
     platform::TSoundPtr sound;
-    if (Assets) {
-        if (track >= 1 && track <= 6) {
-            sound = Assets->GetGameMusic(track);
-        } else if (track == 7) {
-            sound = Assets->GetOpeningMusic();
-        } else if (track == 8) {
-            sound = Assets->GetClosingMusic();
-        }
+    if (track >= 1 && track <= 6) {
+        sound = assets.GetGameMusic(track);
+    } else if (track == 7) {
+        sound = assets.GetOpeningMusic();
+    } else if (track == 8) {
+        sound = assets.GetClosingMusic();
     }
     if (musicChannel == platform::NoChannel) {
         StartMusic(sound);
@@ -113,9 +109,9 @@ int TSoundPlayer::IsAudible(int x, int y) const {
     }
     int left = 0;
     int top = 0;
-    if (BoardView) {
-        left = BoardView->GetFirstColumn();
-        top = BoardView->GetFirstRow();
+    if (level) {
+        left = level->GetWindow().GetFirstColumn();
+        top = level->GetWindow().GetFirstRow();
     }
     const int dx = x - left;
     const int dy = y - top;

@@ -2,13 +2,21 @@
 // Every sound the game makes goes through here: effects (some only when their cell is in
 // the visible window), the one music track with its fades, and the projector hum.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/audio.h"
 #include "rules/level_event.h"
 
+class TAssets;
+class TLevel;
+
 class TSoundPlayer {
 public:
+    // Plays the catalogue's sounds; the cells heard are those in the window of the level in
+    // `level` (the application's slot for the level on screen).
+    TSoundPlayer(TAssets& assets, const std::shared_ptr<TLevel>& level)
+        : assets(assets), level(level) {}
     void SetMusicOn(int flag) { musicOn = flag; }
     void SetSoundOn(int flag) { soundOn = flag; }
     int GetMusicOn() const { return musicOn; }
@@ -76,6 +84,11 @@ public:
     double GetFadeRate() const { return fadeRate; }
 
 private:
+    // The catalogue is asked at every play: an effect is only as present as its file.
+    platform::TSoundPtr Effect(platform::TSoundPtr (TAssets::*getter)() const) const;
+
+    TAssets& assets;
+    const std::shared_ptr<TLevel>& level;
     // False when the sound already played in the current burst (and notes it otherwise).
     bool FirstInBurst(const platform::TSoundPtr& sound);
     void PlayAnywhere(const platform::TSoundPtr& sound);

@@ -7,8 +7,6 @@
 #include "platform/files.h"
 #include "assets/robot_frames.h"
 
-std::shared_ptr<TAssets> Assets;
-
 namespace {
 const char* const GameMusicPath = "data/sounds/gameplay1.ogg";
 const char* const OpeningMusicPath = "data/sounds/opening.ogg";

@@ -116,6 +116,3 @@ private:
         keyJingleSound, morphSound, brakeSound, burntSound, explosionSound;
     platform::TImagePtr uncompressingImage;
 };
-
-// The one catalogue of the running game (created by the application; tests make their own).
-extern std::shared_ptr<TAssets> Assets;

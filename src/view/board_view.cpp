@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "assets/assets.h"
-#include "assets/robot_frames.h"
 #include "platform/clock.h"
-#include "view/coordinates_converter.h"
 #include "rules/level.h"
+#include "view/cell_picture.h"
+#include "view/graphics_state.h"
 #include "view/tile_graphics.h"
-#include "view/view_globals.h"
 
 namespace {
 // Map pixels to view pixels of the given level's window.
@@ -20,75 +19,12 @@ int ToViewY(const TLevel& level, int pixels) {
 }
 }  // namespace
 
-int TBoardView::GetFirstColumn() const {
-    return CurrentLevel ? CurrentLevel->GetWindow().GetFirstColumn() : 0;
-}
-int TBoardView::GetFirstRow() const {
-    return CurrentLevel ? CurrentLevel->GetWindow().GetFirstRow() : 0;
-}
-int TBoardView::GetShiftX() const {
-    return CurrentLevel ? CurrentLevel->GetWindow().GetShiftX() : 0;
-}
-int TBoardView::GetShiftY() const {
-    return CurrentLevel ? CurrentLevel->GetWindow().GetShiftY() : 0;
-}
-int TBoardView::GetScrollDirection() const {
-    return CurrentLevel ? CurrentLevel->GetWindow().GetScrollDirection() : -1;
-}
-void TBoardView::SetFirstColumn(int c) {
-    if (CurrentLevel) {
-        CurrentLevel->GetWindow().SetFirstColumn(c, CurrentLevel->GetMap());
-    }
-}
-void TBoardView::SetFirstRow(int r) {
-    if (CurrentLevel) {
-        CurrentLevel->GetWindow().SetFirstRow(r, CurrentLevel->GetMap());
-    }
-}
-void TBoardView::ScrollRight(int pixels) {
-    if (CurrentLevel) {
-        CurrentLevel->GetWindow().ScrollRight(pixels, CurrentLevel->GetMap());
-    }
-}
-void TBoardView::ScrollLeft(int pixels) {
-    if (CurrentLevel) {
-        CurrentLevel->GetWindow().ScrollLeft(pixels);
-    }
-}
-void TBoardView::ScrollDown(int pixels) {
-    if (CurrentLevel) {
-        CurrentLevel->GetWindow().ScrollDown(pixels, CurrentLevel->GetMap());
-    }
-}
-void TBoardView::ScrollUp(int pixels) {
-    if (CurrentLevel) {
-        CurrentLevel->GetWindow().ScrollUp(pixels);
-    }
-}
-
-int TBoardView::GetOffsetX() const {
-    return CurrentLevel ? GetOffsetX(*CurrentLevel) : 0;
-}
-
-int TBoardView::GetOffsetY() const {
-    return CurrentLevel ? GetOffsetY(*CurrentLevel) : 0;
-}
-
 int TBoardView::GetOffsetX(const TLevel& level) const {
     return std::max(0, (visibleWidth - level.GetMap().GetWidth() * cellSize) / 2);
 }
 
 int TBoardView::GetOffsetY(const TLevel& level) const {
     return std::max(0, (visibleHeight - level.GetMap().GetHeight() * cellSize) / 2);
-}
-
-void TBoardView::Draw() {
-    if (CurrentLevel) {
-        DrawBoard(*CurrentLevel);
-    } else {
-        platform::ClearScreen();
-    }
-    DrawFrame(CurrentLevel && CurrentLevel->GetPlayer().GetPaused() != 0);
 }
 
 void TBoardView::DrawBoard(const TLevel& level) {
@@ -120,10 +56,8 @@ void TBoardView::DrawBoard(const TLevel& level) {
 }
 
 void TBoardView::DrawFrame(bool paused) {
-    if (Assets) {
-        if (auto frame = Assets->GetGameFrame()) {
-            platform::DrawImage(*frame, 0, 0);
-        }
+    if (auto frame = assets.GetGameFrame()) {
+        platform::DrawImage(*frame, 0, 0);
     }
     // The keys of play, along the top and bottom rims either side of their middle (where
     // the pause texts or the scroll buttons are): three short lines each, centred there.
@@ -153,7 +87,7 @@ void TBoardView::DrawFrame(bool paused) {
         }
     }
     if (paused) {
-        if (auto button = Assets ? Assets->GetScrollButton() : nullptr) {
+        if (auto button = assets.GetScrollButton()) {
             platform::DrawImage(*button, 353, 0);
             platform::SetRotation(90);
             platform::DrawImage(*button, 768, 351);
@@ -174,49 +108,22 @@ void TBoardView::DrawFrame(bool paused) {
 }
 
 void TBoardView::DrawCell(const TLevel& level, int column, int row, int layer) {
-    if (!TileGraphics) {
-        return;
-    }
     const TBoardWindow& window = level.GetWindow();
-    int code =
+    const int code =
         level.GetMap().Get(window.GetFirstColumn() + column, window.GetFirstRow() + row, layer);
-    DrawCode(column * cellSize, row * cellSize, code, layer);
-}
-
-bool TBoardView::DrawCode(int x, int y, int code, int layer) {
-    if (code == 0 || !TileGraphics) {
-        return false;
+    if (!IsDrawnFromItsList(code, layer)) {
+        DrawCellPicture(tiles, column * cellSize, row * cellSize, CellPictureOf(code, layer));
     }
-    if (layer == 2) {
-        // Bombs are drawn from the bomb list, and 129 and 131 are the one-shot animations
-        // the cell effects play over a cell.
-        if (code == 129 || code == 131 || code == 6) {
-            return false;
-        }
-        // Lasers 11..14 behave as lasers everywhere but the still set has only six
-        // pictures: they look like the emitters 1..4.
-        if (code >= 11 && code <= 14) {
-            code -= 10;
-        }
-    }
-    if (code >= 129) {
-        TileGraphics->DrawAnimatedTile(x, y, code, layer);
-    } else if (layer == 0 && TTileGraphics::IsOverWater(code)) {
-        TileGraphics->DrawOverWater(x, y, code);
-    } else {
-        TileGraphics->DrawTile(x, y, code, layer);
-    }
-    return true;
 }
 
 void TBoardView::DrawPicture(const TLevel& level, int x, int y, int cellPixels) {
-    SaveGraphicsState();
+    const TGraphicsState saved;
     // Pictures are scaled about their own top left corner: positions are given in the
     // picture's pixels.
     const double scale = static_cast<double>(cellPixels) / cellSize;
     platform::SetScale(scale, scale);
     const TTileMap& map = level.GetMap();
-    const auto commands = Assets ? Assets->GetCommandImage() : nullptr;
+    const auto commands = assets.GetCommandImage();
     for (int layer = 0; layer < map.GetLayers(); ++layer) {
         if (layer == 1 && commands) {
             for (const TCommandTile& tile : level.GetCommandTiles().GetTiles()) {
@@ -234,17 +141,16 @@ void TBoardView::DrawPicture(const TLevel& level, int x, int y, int cellPixels) 
                 const int code = map.Get(column, row, layer);
                 const int px = x + column * cellPixels;
                 const int py = y + row * cellPixels;
-                DrawCode(px, py, code, layer);
+                if (!IsDrawnFromItsList(code, layer)) {
+                    DrawCellPicture(tiles, px, py, CellPictureOf(code, layer));
+                }
             }
         }
     }
-    if (TileGraphics) {
-        for (const auto& bomb : level.GetBombs().GetList()) {
-            TileGraphics->DrawTile(x + bomb->GetColumn() * cellPixels,
-                                   y + bomb->GetRow() * cellPixels, 6, 2);
-        }
+    for (const auto& bomb : level.GetBombs().GetList()) {
+        tiles.DrawTile(x + bomb->GetColumn() * cellPixels, y + bomb->GetRow() * cellPixels, 6, 2);
     }
-    if (const auto robots = Assets ? Assets->GetRobotImage() : nullptr) {
+    if (const auto robots = assets.GetRobotImage()) {
         for (const auto& robot : level.GetRobots().GetList()) {
             if (robot->GetKind() < 1 || robot->GetKind() > 7 || robot->GetFacing() < 1 ||
                 robot->GetFacing() > 4) {
@@ -252,19 +158,19 @@ void TBoardView::DrawPicture(const TLevel& level, int x, int y, int cellPixels) 
             }
             platform::DrawImage(*robots, x + static_cast<int>(robot->GetX() * scale),
                                 y + static_cast<int>(robot->GetY() * scale),
-                                RobotFrame(*robot));
+                                RobotPictureOf(*robot));
         }
     }
     const TPlayer& player = level.GetPlayer();
-    if (const auto image = Assets ? Assets->GetPlayerImage(player.GetFacing()) : nullptr) {
+    if (const auto image = assets.GetPlayerImage(player.GetFacing())) {
         platform::DrawImage(*image, x + player.GetColumn() * cellPixels,
                             y + player.GetRow() * cellPixels);
     }
-    RestoreGraphicsState();
+    saved.Restore();
 }
 
 void TBoardView::DrawCommandTiles(const TLevel& level) {
-    const auto image = Assets ? Assets->GetCommandImage() : nullptr;
+    const auto image = assets.GetCommandImage();
     if (!image) {
         return;
     }
@@ -284,9 +190,6 @@ void TBoardView::DrawCommandTiles(const TLevel& level) {
 }
 
 void TBoardView::DrawBombs(const TLevel& level) {
-    if (!TileGraphics) {
-        return;
-    }
     // A lit bomb is drawn by its fuse animation, one of the cell effects.
     for (const auto& bomb : level.GetBombs().GetList()) {
         if (bomb->GetState() == 2) {
@@ -295,7 +198,7 @@ void TBoardView::DrawBombs(const TLevel& level) {
         const int sx = ToViewX(level, bomb->GetColumn() * cellSize);
         const int sy = ToViewY(level, bomb->GetRow() * cellSize);
         if (IsOnBoard(sx, sy)) {
-            TileGraphics->DrawTile(sx, sy, 6, 2);
+            tiles.DrawTile(sx, sy, 6, 2);
         }
     }
 }
@@ -324,7 +227,7 @@ void TBoardView::DrawBeam(const TLevel& level, const TLaser& laserRef, int glowW
         y1 = std::clamp(y1, 0, visibleHeight);
         y2 = std::clamp(y2, 0, visibleHeight);
 
-        SaveGraphicsState();
+        const TGraphicsState saved;
         // A lit beam must read as danger on every floor, the white ones too: an added light
         // washes out to white there, so the beam is painted over the floor instead, a deep
         // red body around a hot core, with a glow whose width breathes with the shimmer.
@@ -358,39 +261,31 @@ void TBoardView::DrawBeam(const TLevel& level, const TLaser& laserRef, int glowW
         line(1);
         platform::SetColor(255, 235, 200);
         line(0);
-        RestoreGraphicsState();
+        saved.Restore();
     }
-}
-
-int TBoardView::RobotFrame(const TRobot& robot) {
-    return robot_frames::Index(robot.GetKind(), robot.GetFacing(), robot.GetAnimFrame(),
-                               robot.IsStopped());
 }
 
 void TBoardView::DrawRobot(const TLevel& level, const TRobot& robot) {
     // A kind or facing that no level should hold has no picture in the strip.
     const int kind = robot.GetKind();
     const int facing = robot.GetFacing();
-    if (kind < 1 || kind > 7 || facing < 1 || facing > 4 || !Assets) {
+    if (kind < 1 || kind > 7 || facing < 1 || facing > 4) {
         return;
     }
-    const auto image = Assets->GetRobotImage();
+    const auto image = assets.GetRobotImage();
     if (!image) {
         return;
     }
     const int sx = ToViewX(level, static_cast<int>(robot.GetX()));
     const int sy = ToViewY(level, static_cast<int>(robot.GetY()));
     if (IsOnBoard(sx, sy)) {
-        platform::DrawImage(*image, sx, sy, RobotFrame(robot));
+        platform::DrawImage(*image, sx, sy, RobotPictureOf(robot));
     }
 }
 
 void TBoardView::DrawPlayer(const TLevel& level) {
-    if (!Assets) {
-        return;
-    }
     const TPlayer& player = level.GetPlayer();
-    const auto image = Assets->GetPlayerImage(player.GetFacing());
+    const auto image = assets.GetPlayerImage(player.GetFacing());
     if (!image) {
         return;
     }
@@ -406,7 +301,7 @@ void TBoardView::DrawPlayer(const TLevel& level) {
     }
     // The picture tells what happened: scorched by a beam, blackened by a blast, flattened
     // by a robot, blue from the water, red from the fire.
-    SaveGraphicsState();
+    const TGraphicsState saved;
     switch (deathCause) {
         case TDeathCause::Beam:
             platform::SetColor(255, 110, 70);
@@ -438,7 +333,7 @@ void TBoardView::DrawPlayer(const TLevel& level) {
         platform::DrawLine(sx + 8 + k, sy + 8, sx + cellSize - 8 + k, sy + cellSize - 8);
         platform::DrawLine(sx + cellSize - 8 + k, sy + 8, sx + 8 + k, sy + cellSize - 8);
     }
-    RestoreGraphicsState();
+    saved.Restore();
 }
 
 void TBoardView::ShowSavedSign(int column, int row, int64_t now) {
@@ -465,7 +360,7 @@ void TBoardView::DrawSavedSign(const TLevel& level) {
     const int sx = ToViewX(level, savedColumn * cellSize);
     const int sy = ToViewY(level, savedRow * cellSize);
     const double t = double(now - savedTime) / SavedSignMs;
-    SaveGraphicsState();
+    const TGraphicsState saved;
     platform::SetBlend(platform::TBlend::Alpha);
     platform::SetColor(40, 220, 90);
     platform::SetAlpha(1.0 - t);
@@ -484,15 +379,27 @@ void TBoardView::DrawSavedSign(const TLevel& level) {
     platform::SetColor(255, 255, 255);
     platform::SetAlpha(1.0);
     platform::DrawText(sx + cellSize / 2 - platform::TextWidth("SAVED") / 2.0, sy - 14, "SAVED");
-    RestoreGraphicsState();
+    saved.Restore();
 }
 
-bool TBoardView::CellAtScreen(const TLevel& level, int x, int y, int& cx, int& cy) {
-    using C = TCoordinatesConverter;
-    const int mx = C::Convert(C::Screen, C::Map, C::Pixels, C::Pixels, C::Horizontal, x) +
-                   level.GetWindow().GetShiftX();
-    const int my = C::Convert(C::Screen, C::Map, C::Pixels, C::Pixels, C::Vertical, y) +
-                   level.GetWindow().GetShiftY();
+int TBoardView::MapToScreenX(const TLevel& level, int x) const {
+    const TBoardWindow& window = level.GetWindow();
+    return x - window.GetFirstColumn() * TBoardWindow::CellSize - window.GetShiftX() +
+           GetOffsetX(level);
+}
+
+int TBoardView::MapToScreenY(const TLevel& level, int y) const {
+    const TBoardWindow& window = level.GetWindow();
+    return y - window.GetFirstRow() * TBoardWindow::CellSize - window.GetShiftY() +
+           GetOffsetY(level);
+}
+
+bool TBoardView::CellAtScreen(const TLevel& level, int x, int y, int& cx, int& cy) const {
+    const TBoardWindow& window = level.GetWindow();
+    const int mx = x + window.GetFirstColumn() * TBoardWindow::CellSize - GetOffsetX(level) +
+                   window.GetShiftX();
+    const int my = y + window.GetFirstRow() * TBoardWindow::CellSize - GetOffsetY(level) +
+                   window.GetShiftY();
     // Beside a centred small map the pointer lies left of or above column 0: a click there
     // is on no cell (division alone would round it onto the rim).
     if (mx < 0 || my < 0) {
@@ -504,16 +411,13 @@ bool TBoardView::CellAtScreen(const TLevel& level, int x, int y, int& cx, int& c
 }
 
 void TBoardView::DrawCellEffects(const TLevel& level) {
-    if (!TileGraphics) {
-        return;
-    }
-    const auto image = TileGraphics->GetAnimationImage(2);
+    const auto image = tiles.GetAnimationImage(2);
     if (!image) {
         return;
     }
     const TBoardWindow& window = level.GetWindow();
     for (const auto& effect : level.GetCellEffects().GetList()) {
-        const int first = TileGraphics->GetFirstFrame(effect->GetKind(), 2);
+        const int first = tiles.GetFirstFrame(effect->GetKind(), 2);
         if (first < 0) {
             continue;
         }
@@ -525,24 +429,6 @@ void TBoardView::DrawCellEffects(const TLevel& level) {
         const int sy = ToViewY(level, effect->GetY() * cellSize);
         platform::DrawImage(*image, sx, sy, first + effect->GetFrame());
     }
-}
-
-void TBoardView::SaveGraphicsState() {
-    savedColor = platform::GetColor();
-    savedBlend = platform::GetBlend();
-    savedAlpha = platform::GetAlpha();
-    savedScaleX = platform::GetScaleX();
-    savedScaleY = platform::GetScaleY();
-    savedViewport = platform::GetViewport();
-}
-
-void TBoardView::RestoreGraphicsState() {
-    platform::SetViewport(savedViewport.x, savedViewport.y, savedViewport.width,
-                          savedViewport.height);
-    platform::SetColor(savedColor.r, savedColor.g, savedColor.b);
-    platform::SetBlend(savedBlend);
-    platform::SetAlpha(savedAlpha);
-    platform::SetScale(savedScaleX, savedScaleY);
 }
 
 bool TBoardView::IsOnBoard(int x, int y) const {

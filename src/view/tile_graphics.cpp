@@ -2,9 +2,8 @@
 
 #include <cmath>
 
-#include "view/view_globals.h"
-#include "view/board_view.h"
 #include "platform/graphics.h"
+#include "rules/board_window.h"
 
 namespace {
 // The water that shows through ice: ground animation code 129.
@@ -13,7 +12,7 @@ constexpr int OverWaterCodes[] = {8, 12, 13, 14, 15};
 }  // namespace
 
 int TTileGraphics::CellSize() {
-    return BoardView ? BoardView->GetCellSize() : 48;
+    return TBoardWindow::CellSize;
 }
 
 void TTileGraphics::AddTileSet(const std::string& path, int count) {

@@ -16,7 +16,7 @@ class TTileGraphics {
   public:
     // Tile pictures are masked (pure black is transparent) and smoothed when scaled.
     static constexpr int ImageFlags = platform::ImageMasked | platform::ImageFiltered;
-    // The board view's cell size (48 when there is no board view, as in some tests).
+    // The board's cell size in pixels.
     static int CellSize();
 
     void AddTileSet(const std::string& path, int count);

@@ -32,7 +32,6 @@
 #include "platform/files.h"
 #include "sim_runner.h"
 #include "sim_script.h"
-#include "view/view_globals.h"
 
 namespace {
 
@@ -181,7 +180,7 @@ int main(int argc, char** argv) {
             platform::ShutdownPlatform();
             return 2;
         }
-        const TLevel start = *CurrentLevel;
+        const TLevel start = runner.GetLevel();
         TLevel probe = start;
         int stock = 0;
         for (int kind = 1; kind <= 11; ++kind) {

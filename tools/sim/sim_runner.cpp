@@ -28,7 +28,6 @@
 #include "rules/switch.h"
 #include "rules/switch_manager.h"
 #include "view/board_view.h"
-#include "view/coordinates_converter.h"
 #include "rules/key_ring.h"
 #include "rules/laser.h"
 #include "rules/laser_manager.h"
@@ -61,10 +60,6 @@ TSimRunner::TSimRunner() = default;
 TSimRunner::~TSimRunner() {
     App = nullptr;
     app.reset();
-    CurrentLevel.reset();
-    BoardView.reset();
-    TileGraphics.reset();
-    Assets.reset();
 }
 
 bool TSimRunner::Begin(const std::string& levelPath, uint64_t seed) {
@@ -165,17 +160,25 @@ void TSimRunner::ClickAt(int x, int y) {
     platform::ReleaseMouse(1);
 }
 
+const TLevel& TSimRunner::GetLevel() const {
+    return app->GetLevel();
+}
+
+void TSimRunner::SetLevel(std::shared_ptr<TLevel> level) {
+    app->SetLevel(std::move(level));
+}
+
 bool TSimRunner::IsWon() const {
-    return CurrentLevel->GetPlayer().GetWon() != 0;
+    return app->GetLevel().GetPlayer().GetWon() != 0;
 }
 bool TSimRunner::IsDead() const {
-    return CurrentLevel->GetPlayer().GetDead() != 0;
+    return app->GetLevel().GetPlayer().GetDead() != 0;
 }
 bool TSimRunner::IsPaused() const {
-    return CurrentLevel->GetPlayer().GetPaused() != 0;
+    return app->GetLevel().GetPlayer().GetPaused() != 0;
 }
 bool TSimRunner::IsPlayerBusy() const {
-    const TPlayer& p = CurrentLevel->GetPlayer();
+    const TPlayer& p = app->GetLevel().GetPlayer();
     return p.GetSliding() != 0 || p.GetScrolling() != 0;
 }
 
@@ -236,8 +239,8 @@ bool TSimRunner::Run(const TSimStep& step) {
             }
             const THotspot& slot = app->GetPanel().GetPalette().GetSlot(step.command);
             ClickAt(slot.GetX() + 24, slot.GetY() + 24);
-            const int sx = TCoordinatesConverter::Convert(2, 1, 2, 2, 1, step.x * 48) + 24;
-            const int sy = TCoordinatesConverter::Convert(2, 1, 2, 2, 2, step.y * 48) + 24;
+            const int sx = app->GetBoardView().MapToScreenX(app->GetLevel(), step.x * 48) + 24;
+            const int sy = app->GetBoardView().MapToScreenY(app->GetLevel(), step.y * 48) + 24;
             ClickAt(sx, sy);
             return true;
         }
@@ -270,7 +273,7 @@ bool TSimRunner::Run(const TSimStep& step) {
 
 std::string TSimRunner::Report() const {
     std::ostringstream out;
-    TLevel& level = *CurrentLevel;
+    TLevel& level = app->GetLevel();
     const TPlayer& p = level.GetPlayer();
     out << "frame " << frame << "\n";
     out << "clock " << platform::Millis() << "\n";
@@ -309,8 +312,9 @@ std::string TSimRunner::Report() const {
         out << "tile " << t.GetX() << " " << t.GetY() << " command " << t.GetCommand() << " locked "
             << t.GetLocked() << "\n";
     }
-    out << "view " << BoardView->GetFirstColumn() << " " << BoardView->GetFirstRow() << " "
-        << BoardView->GetShiftX() << " " << BoardView->GetShiftY() << "\n";
+    const TBoardWindow& window = level.GetWindow();
+    out << "view " << window.GetFirstColumn() << " " << window.GetFirstRow() << " "
+        << window.GetShiftX() << " " << window.GetShiftY() << "\n";
     const TTileMap& map = level.GetMap();
     for (int layer = 0; layer < map.GetLayers(); ++layer) {
         out << "layer " << layer << "\n";

@@ -8,6 +8,8 @@
 
 #include "sim_script.h"
 
+class TLevel;
+
 class TGameApp;
 struct TReplay;
 
@@ -48,6 +50,10 @@ class TSimRunner {
     // Frames since the level was last begun (by Begin or Restart).
     int GetFramesSinceStart() const { return frame - startFrame; }
     const std::string& GetFailure() const { return failure; }
+    // The level on the runner's screen.
+    const TLevel& GetLevel() const;
+    // Puts another level object on the screen in its place (a copy, to show one is as good).
+    void SetLevel(std::shared_ptr<TLevel> level);
     bool IsWon() const;
     bool IsDead() const;
     bool IsPaused() const;

@@ -10,7 +10,7 @@ void TEditorAnimations::Clear() {
     places.clear();
 }
 
-void TEditorAnimations::Draw(int sx, int sy, int size, int code, int layer) {
+void TEditorAnimations::Note(int sx, int sy, int size, int code, int layer) {
     if (recording) {
         const auto same = [&](const TShown& a) { return a.layer == layer && a.code == code; };
         auto it = std::find_if(shown.begin(), shown.end(), same);
@@ -22,7 +22,6 @@ void TEditorAnimations::Draw(int sx, int sy, int size, int code, int layer) {
         places.push_back(
             {static_cast<size_t>(it - shown.begin()), TEditorRect{sx, sy, size, size}});
     }
-    tiles.DrawAnimatedTile(sx, sy, code, layer);
 }
 
 bool TEditorAnimations::Stepped() const {

@@ -15,9 +15,9 @@ class TEditorAnimations {
 
     // A whole drawing begins: what it draws is what shows from now on.
     void Clear();
-    // Draws an animated picture of size x size pixels at a place, and remembers it there
-    // while a whole drawing records.
-    void Draw(int sx, int sy, int size, int code, int layer);
+    // An animated picture of size x size pixels drawn at a place: remembered there while a
+    // whole drawing records.
+    void Note(int sx, int sy, int size, int code, int layer);
     // Whether a picture in sight has gone on to its next frame since it was drawn.
     bool Stepped() const;
     // The places whose pictures stepped on, runs of them along a row joined into one.

@@ -8,10 +8,10 @@
 #include "app/editor/editor_screen.h"
 #include "app/editor/editor_words.h"
 #include "assets/assets.h"
-#include "assets/robot_frames.h"
 #include "levelfile/legend.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "view/cell_picture.h"
 #include "view/tile_graphics.h"
 
 using editor_paint::FillBox;
@@ -136,9 +136,8 @@ void TEditorScreen::DrawBoard() {
     for (const levelfile::TRobotRecord& r : doc.GetLevel().robots) {
         const int sx = BoardX + (r.x - firstColumn) * cell, sy = BoardY + (r.y - firstRow) * cell;
         if (robots && r.kind >= 1 && r.kind <= 7 && r.facing >= 1 && r.facing <= 4) {
-            platform::DrawImage(
-                *robots, sx, sy,
-                robot_frames::Index(r.kind, r.facing, 0, r.state == 2 || r.speed == 0));
+            platform::DrawImage(*robots, sx, sy,
+                                RobotPictureOf(r.kind, r.facing, 0, r.state == 2 || r.speed == 0));
         }
     }
     if (doc.HasStart()) {
@@ -152,27 +151,16 @@ void TEditorScreen::DrawBoard() {
 }
 
 void TEditorScreen::DrawCell(int x, int y, int layer, int sx, int sy) {
-    int code = doc.Get(x, y, layer);
-    if (code == 0) {
-        return;
+    DrawPicture(sx, sy, GetCellSize(), CellPictureOf(doc.Get(x, y, layer), layer));
+}
+
+void TEditorScreen::DrawPicture(int sx, int sy, int size, const TCellPicture& picture) {
+    int code = 0;
+    int layer = 0;
+    if (picture.Moves(code, layer)) {
+        animations.Note(sx, sy, size, code, layer);
     }
-    if (layer == 2 && code >= 11 && code <= 14) {
-        code -= 10;
-    }
-    if (code >= 129) {
-        animations.Draw(sx, sy, GetCellSize(), code, layer);
-    } else if (layer == 0 && (code == 8 || (code >= 12 && code <= 15))) {
-        // Ice lies over water, as the board shows it in play.
-        animations.Draw(sx, sy, GetCellSize(), 129, 0);
-        const platform::TBlend blend = platform::GetBlend();
-        platform::SetBlend(platform::TBlend::Alpha);
-        platform::SetAlpha(0.75);
-        services.tiles.DrawTile(sx, sy, code, 0);
-        platform::SetAlpha(1);
-        platform::SetBlend(blend);
-    } else {
-        services.tiles.DrawTile(sx, sy, code, layer);
-    }
+    DrawCellPicture(services.tiles, sx, sy, picture);
 }
 
 void TEditorScreen::DrawOverlays() {
@@ -242,17 +230,13 @@ void TEditorScreen::DrawEntry(const TEntry& e, int sx, int sy, int size) {
                 if (e.layer > 0) {
                     services.tiles.DrawTile(sx, sy, TLevelDocument::GroundFloor, 0);
                 }
-                if (e.code >= 129) {
-                    animations.Draw(sx, sy, size, e.code, e.layer);
-                } else {
-                    services.tiles.DrawTile(sx, sy, steel ? levelfile::kSteelFirst : e.code,
-                                            e.layer);
-                }
+                DrawPicture(sx, sy, size,
+                            CellPictureOf(steel ? levelfile::kSteelFirst : e.code, e.layer));
             }
             break;
         case TThing::Robot:
             if (auto robots = services.assets.GetRobotImage()) {
-                platform::DrawImage(*robots, sx, sy, robot_frames::Index(e.code, 2, 0, false));
+                platform::DrawImage(*robots, sx, sy, RobotPictureOf(e.code, 2, 0, false));
             }
             break;
         case TThing::Command:

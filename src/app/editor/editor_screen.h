@@ -18,6 +18,8 @@
 #include "editor/level_document.h"
 #include "platform/image.h"
 
+struct TCellPicture;
+
 // What only the application can do for the editor.
 struct TEditorHost {
     // The screen that play-tests these level bytes, to go on top of the editor.
@@ -122,6 +124,9 @@ class TEditorScreen : public TScreen {
     void DrawWhole();
     void DrawBoard();
     void DrawCell(int x, int y, int layer, int sx, int sy);
+    // A cell's picture at (sx, sy), `size` pixels across; what moves in it is noted, so that
+    // the screen is drawn again when its frame changes.
+    void DrawPicture(int sx, int sy, int size, const TCellPicture& picture);
     void DrawOverlays();
     void DrawPanel();
     void DrawEntry(const TEntry& entry, int sx, int sy, int size);
