@@ -21,7 +21,7 @@ void Play(TLevel& level, const uint8_t* data, size_t size, int from, int to, int
             player.GetSliding() == 0) {
             const int direction = data[size - 1 - (frame / 5) % moves] % 5;
             if (direction != 0) {
-                level.Walk(direction, now);
+                level.Walk(DirectionFromNumber(direction), now);
                 level.TakeEvents();
             }
         }

@@ -78,7 +78,7 @@ void CheckMeaning(const levelfile::TLevelModel& source, const std::vector<uint8_
         const TRobot& robot = *robots[i];
         const levelfile::TRobotRecord& r = source.robots[i];
         if (robot.GetLoadX() != r.x || robot.GetLoadY() != r.y || robot.GetKind() != r.kind ||
-            robot.GetFacing() != r.facing || robot.GetSpeed() != r.speed ||
+            DirectionNumber(robot.GetFacing()) != r.facing || robot.GetSpeed() != r.speed ||
             robot.GetState() != r.state) {
             Fail("a robot differs");
         }

@@ -80,7 +80,7 @@ TEST_F(BoardViewTest, ScrollingStopsAtTheEdges) {
 
 TEST_F(BoardViewTest, AutoScrollWaitsAFrameThenMovesOneCellInFourSteps) {
     const auto update = [&] { window.UpdateAutoScroll(platform::Millis(), w.Map(), w.Player()); };
-    window.StartAutoScroll(4, w.Player());
+    window.StartAutoScroll(TDirection::Right, w.Player());
     EXPECT_EQ(w.Player().GetScrolling(), 1);
     update();  // only starts the clock
     EXPECT_EQ(window.GetShiftX(), 0);
@@ -91,10 +91,10 @@ TEST_F(BoardViewTest, AutoScrollWaitsAFrameThenMovesOneCellInFourSteps) {
         EXPECT_EQ(window.GetShiftX(), shift);
     }
     EXPECT_EQ(window.GetFirstColumn(), 1);
-    EXPECT_EQ(window.GetScrollDirection(), -1);
+    EXPECT_EQ(window.GetScrollDirection(), TDirection::None);
     EXPECT_EQ(w.Player().GetScrolling(), 0);
     // A step comes only when more than 25 ms have passed.
-    window.StartAutoScroll(1, w.Player());
+    window.StartAutoScroll(TDirection::Down, w.Player());
     update();
     platform::AdvanceManualClock(25);
     update();

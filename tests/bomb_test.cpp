@@ -56,7 +56,7 @@ TEST(Bomb, BlastKillsRobotsAndThePlayerAndOpensDoors) {
 
 TEST(Bomb, ABombPushedOntoIceSlidesAndKeepsItsOrigin) {
     TWorld w({"........", ".@OII...", "........"});
-    w.Player().Move(w.Level(), 2, 1);
+    w.Player().Move(w.Level(), TDirection::Right, 1);
     w.Frames(30);
     auto bomb = w.Level().GetBombs().FindByOrigin(2, 1);
     ASSERT_TRUE(bomb);

@@ -45,7 +45,7 @@ TEST_F(CellEffects, LitBombCarriesItsFuseEffect) {
     w.Map().PlaceBomb(1, 0);
     w.Level().GetBombs().ScanMap(w.Map());
     w.Level().GetBombs().LightAt(w.Level(), 1, 0);
-    w.Level().GetBombs().MoveBomb(w.Level(), 1, 0, 2, false);
+    w.Level().GetBombs().MoveBomb(w.Level(), 1, 0, TDirection::Right, false);
     ASSERT_TRUE(effects.FindAt(2, 0));
     EXPECT_EQ(effects.FindAt(2, 0)->GetKind(), 131);
 }

@@ -120,14 +120,14 @@ TEST(CommandTiles, RobotsObeyTheTilesAsTheyAreNow) {
     level.GetRobots().GetList()[0]->SetState(1);
     w.Frames(170);  // five cells at 50 px/s
     const TRobot& r = *level.GetRobots().GetList()[0];
-    EXPECT_EQ(r.GetFacing(), 3) << "turned at the tile still there";
+    EXPECT_EQ(r.GetFacing(), TDirection::Down) << "turned at the tile still there";
     EXPECT_DOUBLE_EQ(r.GetX(), 5 * 48.0);
     // The snapshot, given a tile on the cell picked up, turns there.
     level = snapshot;
     ASSERT_TRUE(level.DropTile(3, 1, 3));
     level.GetRobots().GetList()[0]->SetState(1);
     w.Frames(110);
-    EXPECT_EQ(level.GetRobots().GetList()[0]->GetFacing(), 3);
+    EXPECT_EQ(level.GetRobots().GetList()[0]->GetFacing(), TDirection::Down);
     EXPECT_DOUBLE_EQ(level.GetRobots().GetList()[0]->GetX(), 3 * 48.0);
 }
 

@@ -61,7 +61,7 @@ class EditorScreenTest : public app_fixture::TAppTest {
         app->OpenEditor("");
         Doc().New(8, 5);
         Doc().SetStart(1, 1);
-        Doc().Paint(6, 3, 1, TLevelDocument::ObjectExit);
+        Doc().Paint(6, 3, 1, tiles::object::Exit);
     }
     // Plays the small level to its exit at a person's pace and goes back to the editor.
     void WinPlayTest() {
@@ -134,7 +134,7 @@ TEST_F(EditorScreenTest, PlayTestRunsTheLevelAsItIsAndEscReturnsToTheEditorUncha
 
 TEST_F(EditorScreenTest, AWonPlayTestLeavesTheProgressAloneAndAKeyReturns) {
     OpenSmallLevel();
-    Doc().Paint(2, 1, 1, TLevelDocument::ObjectExit);
+    Doc().Paint(2, 1, 1, tiles::object::Exit);
     Tap(KeyF5);
     ASSERT_TRUE(app->IsPlayTesting());
     Tap(platform::KeyRightArrow);
@@ -152,7 +152,7 @@ TEST_F(EditorScreenTest, AWonPlayTestLeavesTheProgressAloneAndAKeyReturns) {
 TEST_F(EditorScreenTest, AWonPlayTestSaysItGoesBackToTheEditorNotToTheNextLevel) {
     OpenSmallLevel();
     Doc().SetName("Trial");
-    Doc().Paint(2, 1, 1, TLevelDocument::ObjectExit);
+    Doc().Paint(2, 1, 1, tiles::object::Exit);
     Tap(KeyF5);
     ASSERT_TRUE(app->IsPlayTesting());
     EXPECT_EQ(TSidePanel::LevelNumberText(), "Play-test");
@@ -199,7 +199,7 @@ TEST_F(EditorScreenTest, KKeepsAWonPlayTestAsTheSolution) {
                                 base + ".dat " + base + ".sim > sim.out 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << std::ifstream("sim.out").rdbuf();
     // Once the level changes, the run no longer proves it.
-    Doc().Paint(3, 2, 1, TLevelDocument::ObjectExit);
+    Doc().Paint(3, 2, 1, tiles::object::Exit);
     Frame();  // Ctrl counts until the frame after it is let go
     Tap('K');
     EXPECT_NE(Editor().GetStatus().find("changed since"), std::string::npos) << Editor().GetStatus();
@@ -251,7 +251,7 @@ TEST_F(EditorScreenTest, LeavingWithUnsavedChangesAsksFirst) {
 // its last-action line says what each edit did, and its undo and its redo.
 TEST_F(EditorScreenTest, TheStatusNamesTheStartAndFollowsEveryEdit) {
     OpenSmallLevel();
-    Doc().Paint(3, 3, 0, TLevelDocument::GroundSwitchOff);
+    Doc().Paint(3, 3, 0, tiles::ground::SwitchOff);
     Doc().Paint(5, 1, 1, 10);  // a closed door
     Doc().Paint(4, 2, 1, 13);  // a crate
     Point(ScreenX(1), ScreenY(1));
@@ -685,7 +685,7 @@ TEST_F(EditorDrawingTest, LeftAloneItDrawsNothingAndAnyChangeDrawsItWhole) {
         {"a palette page turned (Tab)", [] { platform::PressKey(platform::KeyTab); }},
         {"the keys listed (F1)", [] { platform::PressKey(KeyF1); }},
         {"the list put away (Esc)", [] { platform::PressKey(platform::KeyEscape); }},
-        {"a cell painted", [&] { Doc().Paint(2, 2, 1, TLevelDocument::ObjectSteel); }},
+        {"a cell painted", [&] { Doc().Paint(2, 2, 1, tiles::object::SteelFirst); }},
         {"the board grown", [&] { Doc().Grow(TEdge::Right); }},
         {"the status line", [&] { Editor().SetStatus("Saved"); }},
     };

@@ -107,7 +107,7 @@ TEST_F(GameAppTest, RWhileDeadRestartsFromTheSavePointWithMessageClearedAndDrawe
     app->SetSkipSavePoint(0);
     app->BeginLevel();
     ASSERT_EQ(Player().GetColumn(), 5);
-    app->Walk(4);
+    app->Walk(TDirection::Left);
     Player().Die(Level());
     app->HandleLevelEvents();
     ASSERT_EQ(Player().GetDead(), 1);

@@ -103,7 +103,7 @@ TEST(Laser, PushedLaserMovesItsCodeAndIsStillFoundByItsStart) {
     TWorld w({"......", ".@L...", "......"});
     w.AddLaser(2, 1, 3, 2);
     w.Level().Begin(platform::Millis());
-    w.Player().Move(w.Level(), 2, 1);
+    w.Player().Move(w.Level(), TDirection::Right, 1);
     EXPECT_EQ(w.Map().GetTop(3, 1), 2);
     EXPECT_EQ(w.Map().GetTop(2, 1), 0);
     auto laser = w.Level().GetLasers().FindByStart(2, 1);

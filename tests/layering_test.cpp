@@ -1,8 +1,8 @@
-// The code is layered: application over view over rules, with the assets beside the rules
-// and the platform under everything. This test reads the includes of src/ and fails when a
-// folder reaches up or sideways, when two folders include each other, or when a rule file
-// reaches the machine beyond files (no clock, no random generator, no display, no sound, no
-// input: the rules get all of that from the calls into the level).
+// The code is layered: application over editor over level files, view over rules, with
+// the assets beside the rules and the platform under everything. This test reads the includes of
+// src/ and fails when a folder reaches up or sideways, when two folders include each other, or when
+// a rule file reaches the machine beyond files (no clock, no random generator, no display, no
+// sound, no input: the rules get all of that from the calls into the level).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::map<std::string, int> kLayers = {
-    {"platform", 0}, {"rules", 1}, {"assets", 1}, {"levelfile", 1},
-    {"view", 2},     {"editor", 2}, {"app", 3},
+    {"platform", 0}, {"rules", 1},  {"assets", 1}, {"levelfile", 2},
+    {"view", 2},     {"editor", 3}, {"app", 4},
 };
 // What a rule file may take from the platform.
 const std::set<std::string> kRulesPlatform = {"platform/files.h", "platform/program.h"};

@@ -50,10 +50,10 @@ void BuildSmallLevel(TLevelDocument& doc) {
     doc.New(8, 6);
     doc.SetName("Switch It");
     doc.SetStart(1, 1);
-    doc.Paint(6, 4, 1, TLevelDocument::ObjectExit);
+    doc.Paint(6, 4, 1, tiles::object::Exit);
     doc.FillRect(4, 1, 4, 4, 1, 7);                    // a brick wall across the room
     doc.Paint(4, 3, 1, 10);                            // a closed door in it
-    doc.Paint(2, 3, 0, TLevelDocument::GroundSwitchOff);
+    doc.Paint(2, 3, 0, tiles::ground::SwitchOff);
     ASSERT_TRUE(doc.ToggleTarget(2, 3, 4, 3));
     doc.SetHintText(1, 4, "Step on the switch.");
     doc.PlaceRobot(Robot(6, 1, 2, 3, 80, 2));
@@ -93,7 +93,7 @@ TEST(LevelDocument, EveryKindOfEditIsOneStepThatUndoesAndRedoes) {
     using Edit = std::function<void(TLevelDocument&)>;
     const std::vector<std::pair<std::string, Edit>> edits = {
         {"paint ground", [](TLevelDocument& d) { d.Paint(3, 2, 0, 8); }},
-        {"paint steel", [](TLevelDocument& d) { d.Paint(3, 2, 1, TLevelDocument::ObjectSteel); }},
+        {"paint steel", [](TLevelDocument& d) { d.Paint(3, 2, 1, tiles::object::SteelFirst); }},
         {"paint top", [](TLevelDocument& d) { d.Paint(3, 2, 2, 5); }},
         {"paint switch", [](TLevelDocument& d) { d.Paint(5, 2, 0, 9); }},
         {"paint emitter", [](TLevelDocument& d) { d.Paint(3, 2, 2, 2); }},
@@ -176,14 +176,14 @@ TEST(LevelDocument, AGroupIsOneStepAndAnEditThatChangesNothingIsNone) {
     doc.Paint(40, 2, 0, 8); // off the board
     EXPECT_EQ(doc.UndoCount(), 1u);
     doc.Undo();
-    EXPECT_EQ(doc.Get(3, 2, 0), TLevelDocument::GroundFloor);
+    EXPECT_EQ(doc.Get(3, 2, 0), tiles::ground::Floor);
 }
 
 TEST(LevelDocument, TileRecordsFollowTheirTiles) {
     TLevelDocument doc;
     BuildSmallLevel(doc);
     // Painting over a switch, a hint marker or an emitter takes its record with it.
-    doc.Paint(2, 3, 0, TLevelDocument::GroundFloor);
+    doc.Paint(2, 3, 0, tiles::ground::Floor);
     doc.Paint(1, 4, 1, 0);
     doc.Paint(5, 4, 2, 5);
     EXPECT_TRUE(doc.GetLevel().switches.empty());
@@ -195,7 +195,7 @@ TEST(LevelDocument, TileRecordsFollowTheirTiles) {
     doc.Paint(3, 2, 2, 3);
     EXPECT_EQ(doc.GetLevel().lasers[0].facing, 3);
     // A switch cannot be linked to bare floor.
-    doc.Paint(2, 3, 0, TLevelDocument::GroundSwitchOn);
+    doc.Paint(2, 3, 0, tiles::ground::SwitchOn);
     EXPECT_FALSE(doc.ToggleTarget(2, 3, 1, 1));
     EXPECT_TRUE(doc.ToggleTarget(2, 3, 6, 1));  // the robot
     EXPECT_EQ(doc.GetLevel().switches[0].targets[0].kind, 4);
@@ -204,12 +204,12 @@ TEST(LevelDocument, TileRecordsFollowTheirTiles) {
 TEST(LevelDocument, SteelWallsJoinTheirNeighbours) {
     TLevelDocument doc;
     doc.New(6, 5);
-    doc.Paint(2, 2, 1, TLevelDocument::ObjectSteel);
-    doc.Paint(3, 2, 1, TLevelDocument::ObjectSteel);
-    EXPECT_EQ(doc.Get(2, 2, 1), levelfile::kSteelFirst + 2);  // open to the right
-    EXPECT_EQ(doc.Get(3, 2, 1), levelfile::kSteelFirst + 8);  // open to the left
+    doc.Paint(2, 2, 1, tiles::object::SteelFirst);
+    doc.Paint(3, 2, 1, tiles::object::SteelFirst);
+    EXPECT_EQ(doc.Get(2, 2, 1), tiles::object::SteelFirst + 2);  // open to the right
+    EXPECT_EQ(doc.Get(3, 2, 1), tiles::object::SteelFirst + 8);  // open to the left
     doc.Paint(2, 2, 1, 0);
-    EXPECT_EQ(doc.Get(3, 2, 1), levelfile::kSteelFirst);
+    EXPECT_EQ(doc.Get(3, 2, 1), tiles::object::SteelFirst);
     // The source shows them as plain '#', so it compiles to the same codes.
     EXPECT_EQ(Compile(doc.SourceText()), doc.LevelBytes());
 }
@@ -284,7 +284,7 @@ TEST(LevelDocument, ErrorsBlockSavingALevelFileButNotTheSource) {
     EXPECT_TRUE(doc.IsModified());
     ASSERT_TRUE(doc.Save("small.lvl", message)) << message;
     EXPECT_FALSE(doc.IsModified());
-    doc.Paint(6, 4, 1, TLevelDocument::ObjectExit);
+    doc.Paint(6, 4, 1, tiles::object::Exit);
     ASSERT_TRUE(doc.Save("small.dat", message)) << message;
 
     // Both load back to the same level, and the source file reads exactly as it was written.

@@ -79,7 +79,7 @@ TEST_F(LevelFile, EverySectionFeedsItsObjects) {
     EXPECT_EQ(robot.GetMsPerFrame(), 150);
     auto laser = level->GetLasers().FindByStart(5, 7);
     ASSERT_TRUE(laser);
-    EXPECT_EQ(laser->GetFacing(), 2);
+    EXPECT_EQ(laser->GetFacing(), TDirection::Right);
     EXPECT_EQ(laser->GetLit(), 2);
     ASSERT_NE(level->GetHints().FindAt(3, 3), nullptr);
     EXPECT_EQ(level->GetHints().FindAt(3, 3)->GetText(), "Mind the gap");
@@ -135,7 +135,7 @@ TEST_F(LevelFile, CountsWithinTheBoardAreBoundedByTheFileSize) {
         } else if (what == "lasers") {
             ASSERT_EQ(level->GetLasers().GetItems().Size(), 2u);
             EXPECT_EQ(level->GetLasers().GetItems()[1]->GetStartX(), 9);
-            EXPECT_EQ(level->GetLasers().GetItems()[1]->GetFacing(), 0);
+            EXPECT_EQ(level->GetLasers().GetItems()[1]->GetFacing(), TDirection::None);
         } else if (what == "hints") {
             EXPECT_EQ(level->GetHints().GetList().size(), 1u);
         } else if (what == "switches") {
@@ -215,7 +215,7 @@ TEST_F(LevelFile, AFullBoardOfRobotsLoadsAndPlays) {
     for (int frame = 0; frame < 3; ++frame) {
         now += 33;
         level->Advance(now);
-        level->Walk(4, now);
+        level->Walk(TDirection::Left, now);
     }
     EXPECT_EQ(level->GetPlayer().GetDead(), 0);
     EXPECT_EQ(robots.Size(), 254u * 254u);
@@ -266,7 +266,7 @@ TEST(LevelFileRobustness, GarbageAndCutFilesPlayWithoutFaults) {
         for (int frame = 0; frame < 60; ++frame) {
             platform::AdvanceManualClock(33);
             level->Tick(platform::Millis());
-            level->GetPlayer().Move(*level, 1 + frame % 4, 1);
+            level->GetPlayer().Move(*level, DirectionFromNumber(1 + frame % 4), 1);
         }
     }
 }

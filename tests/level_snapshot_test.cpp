@@ -55,7 +55,7 @@ void Play(TLevel& level, int64_t& clock, int frames, int walkEvery) {
         clock += 33;
         level.Advance(clock);
         if (walkEvery > 0 && i % walkEvery == 0) {
-            level.Walk(1 + (i / walkEvery) % 4, clock);
+            level.Walk(DirectionFromNumber(1 + (i / walkEvery) % 4), clock);
         }
         level.TakeEvents();
     }
@@ -123,27 +123,27 @@ TEST(LevelSnapshot, RobotsOfACopySeeTheCopysMapChange) {
     int64_t clock = platform::Millis();
     Play(level, clock, 12, 0);
     const auto facing = [](const TLevel& l) { return l.GetRobots().GetList()[0]->GetFacing(); };
-    ASSERT_EQ(facing(level), 2);
+    ASSERT_EQ(facing(level), TDirection::Right);
     const TLevel snapshot = level;
     TLevel copy = level;
     int64_t copyClock = clock;
     copy.ToggleDoor(3, 1);
     Play(copy, copyClock, 1, 0);
     Play(level, clock, 1, 0);
-    EXPECT_EQ(facing(copy), 3) << "the copy's robot turns at the copy's closed door";
-    EXPECT_EQ(facing(level), 2) << "the original's door is open";
+    EXPECT_EQ(facing(copy), TDirection::Down) << "the copy's robot turns at the copy's closed door";
+    EXPECT_EQ(facing(level), TDirection::Right) << "the original's door is open";
     level.ToggleDoor(3, 1);
     Play(level, clock, 1, 0);
-    EXPECT_EQ(facing(level), 3);
+    EXPECT_EQ(facing(level), TDirection::Down);
     // Restored to before either door closed, and the door closed again.
     level = snapshot;
     clock = copyClock - 33;
-    ASSERT_EQ(facing(level), 2);
+    ASSERT_EQ(facing(level), TDirection::Right);
     Play(level, clock, 1, 0);
-    EXPECT_EQ(facing(level), 2);
+    EXPECT_EQ(facing(level), TDirection::Right);
     level.ToggleDoor(3, 1);
     Play(level, clock, 1, 0);
-    EXPECT_EQ(facing(level), 3);
+    EXPECT_EQ(facing(level), TDirection::Down);
 }
 
 TEST(LevelSnapshot, ACopyIsIndependentOfItsOriginal) {
@@ -157,7 +157,7 @@ TEST(LevelSnapshot, ACopyIsIndependentOfItsOriginal) {
     copy.GetRobots().GetList()[0]->SetX(-500);
     copy.GetMap().Set(0, 0, 0, 9);
     copy.GetBombs().LightAt(copy, 9, 3);
-    copy.Walk(2, clock);
+    copy.Walk(TDirection::Right, clock);
     EXPECT_EQ(w.Level().Hash(), before);
     EXPECT_NE(copy.Hash(), before);
 }
@@ -174,10 +174,12 @@ TEST(LevelSnapshot, TheHashIsStableAndSeesEveryKindOfChange) {
     const TCase cases[] = {
         {"a map cell", [](TLevel& l) { l.GetMap().Set(3, 3, 1, 20); }},
         {"a robot's position", [](TLevel& l) { l.GetRobots().GetList()[0]->SetY(1.5); }},
-        {"the player", [](TLevel& l) { l.GetPlayer().SetFacing(1); }},
-        {"the key ring", [](TLevel& l) { l.GetMap().Set(2, 4, 1, 16), l.GetKeyRing().PickUp(l, 2, 4); }},
+        {"the player", [](TLevel& l) { l.GetPlayer().SetFacing(TDirection::Up); }},
+        {"the key ring",
+         [](TLevel& l) { l.GetMap().Set(2, 4, 1, 16), l.GetKeyRing().PickUp(l, 2, 4); }},
         {"the stock", [](TLevel& l) { l.SetCommandStock(3, 2); }},
-        {"the window", [](TLevel& l) { l.GetWindow().StartAutoScroll(3, l.GetPlayer()); }},
+        {"the window",
+         [](TLevel& l) { l.GetWindow().StartAutoScroll(TDirection::Up, l.GetPlayer()); }},
         {"the time", [](TLevel& l) { l.SetNow(l.Now() + 1); }},
         {"the random source", [](TLevel& l) { l.GetRandom().Next(); }},
         {"a fire", [](TLevel& l) { l.GetFires().Ignite(l, 2, 1); }},
@@ -207,11 +209,11 @@ TEST(LevelSnapshot, TwoLevelsRunSideBySide) {
     for (int i = 0; i < 150; ++i) {
         Play(a, ca, 1, 0);
         if (i % 4 == 0) {
-            a.Walk(1 + (i / 4) % 4, ca);
+            a.Walk(DirectionFromNumber(1 + (i / 4) % 4), ca);
         }
         Play(b, cb, 1, 0);
         if (i % 7 == 0) {
-            b.Walk(1 + (i / 7) % 4, cb);
+            b.Walk(DirectionFromNumber(1 + (i / 7) % 4), cb);
         }
     }
     a.TakeEvents();

@@ -19,7 +19,7 @@ class PlayerOutcome : public app_fixture::TAppTest {};
 TEST_F(PlayerOutcome, SavePointIsRecordedAndWritten) {
     WriteLevels({LevelBytes("Save", {"######", "#@V..#", "#....#", "######"})});
     Play();
-    app->Walk(2);
+    app->Walk(TDirection::Right);
     const auto save = app->GetProgress().FindSavePoint(1);
     ASSERT_TRUE(save);
     EXPECT_EQ(save->x, 2);
@@ -35,7 +35,7 @@ TEST_F(PlayerOutcome, SavePointIsRecordedAndWritten) {
 TEST_F(PlayerOutcome, ExitIsRecordedBeforeALaterDeath) {
     WriteLevels({LevelBytes("Exit", {"######", "#@X..#", "#....#", "######"})});
     Play();
-    app->Walk(2);
+    app->Walk(TDirection::Right);
     EXPECT_EQ(Player().GetWon(), 1);
     // The set's only level is its last: the message leads to the end of the set.
     EXPECT_EQ(app->GetPanel().Message(), "You found the exit! Press any key to finish the set.");
@@ -62,7 +62,7 @@ TEST_F(PlayerOutcome, TheWinMessageAgreesWithTheBannerOnTheLastLevel) {
             app->GetLevelSet().Next();
         }
         Play();
-        app->Walk(2);
+        app->Walk(TDirection::Right);
         ASSERT_EQ(Player().GetWon(), 1) << "level " << c.level;
         const std::string panel = app->GetPanel().Message();
         EXPECT_NE(panel.find(c.says), std::string::npos) << panel;
@@ -110,7 +110,7 @@ TEST_F(PlayerOutcome, HintTextIsShownOnTheHintCell) {
     f.I32(0).Bytes({1, 1}).Fill(11, 0).I32(0);
     WriteLevels({f.bytes});
     Play();
-    EXPECT_EQ(app->Walk(2), 1);
+    EXPECT_EQ(app->Walk(TDirection::Right), 1);
     EXPECT_EQ(app->GetPanel().Message(), "Push the block");
 }
 

@@ -7,23 +7,37 @@ namespace {
 using fixture::TWorld;
 
 TEST(Player, MovesAndTheirResults) {
+    using D = TDirection;
     struct TCase {
         const char* what;
         std::vector<std::string> picture;
-        int direction;
-        int result, column, row, facing;
+        TDirection direction;
+        int result, column, row;
+        TDirection facing;
     };
     const TCase cases[] = {
-        {"up from row 1 is refused at the rim", {"....", ".@..", "....", "...."}, 1, 0, 1, 1, 1},
-        {"into a wall: turn only", {"....", ".@#.", "....", "...."}, 2, 1, 1, 1, 2},
-        {"onto floor", {".....", ".@...", ".....", "....."}, 2, 1, 2, 1, 2},
-        {"into deep water", {".....", ".@W..", "....."}, 2, 1, 1, 1, 2},
-        {"into a closed door", {".....", ".@D..", "....."}, 2, 1, 1, 1, 2},
-        {"into flammable", {".....", ".@F..", "....."}, 2, 1, 1, 1, 2},
-        {"into unburnt dry scrub", {".....", ".@g..", "....."}, 2, 1, 1, 1, 2},
-        {"onto ice", {".....", ".@I..", "....."}, 2, 2, 2, 1, 2},
-        {"into a closed bend side", {".....", ".@a..", "....."}, 2, 1, 1, 1, 2},
-        {"left from column 1 is refused at the rim", {".....", ".@c..", "....."}, 4, 0, 1, 1, 4},
+        {"up from row 1 is refused at the rim",
+         {"....", ".@..", "....", "...."},
+         D::Up,
+         0,
+         1,
+         1,
+         D::Up},
+        {"into a wall: turn only", {"....", ".@#.", "....", "...."}, D::Right, 1, 1, 1, D::Right},
+        {"onto floor", {".....", ".@...", ".....", "....."}, D::Right, 1, 2, 1, D::Right},
+        {"into deep water", {".....", ".@W..", "....."}, D::Right, 1, 1, 1, D::Right},
+        {"into a closed door", {".....", ".@D..", "....."}, D::Right, 1, 1, 1, D::Right},
+        {"into flammable", {".....", ".@F..", "....."}, D::Right, 1, 1, 1, D::Right},
+        {"into unburnt dry scrub", {".....", ".@g..", "....."}, D::Right, 1, 1, 1, D::Right},
+        {"onto ice", {".....", ".@I..", "....."}, D::Right, 2, 2, 1, D::Right},
+        {"into a closed bend side", {".....", ".@a..", "....."}, D::Right, 1, 1, 1, D::Right},
+        {"left from column 1 is refused at the rim",
+         {".....", ".@c..", "....."},
+         D::Left,
+         0,
+         1,
+         1,
+         D::Left},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -37,49 +51,50 @@ TEST(Player, MovesAndTheirResults) {
 
 TEST(Player, EnteringABendStartsASlideInTheBendsDirection) {
     TWorld w({".....", ".....", ".c...", ".@...", "....."});
-    EXPECT_EQ(w.Player().Move(w.Level(), 1, 1), 3);
+    EXPECT_EQ(w.Player().Move(w.Level(), TDirection::Up, 1), 3);
     EXPECT_EQ(w.Player().GetSliding(), 1);
     ASSERT_EQ(w.Level().GetSliders().GetList().Size(), 1u);
-    EXPECT_EQ(w.Level().GetSliders().GetList()[0]->GetDirection(), 2);
+    EXPECT_EQ(w.Level().GetSliders().GetList()[0]->GetDirection(), TDirection::Right);
 }
 
 TEST(Player, PushesNeverMoveThePlayer) {
     TWorld w({"......", ".@B...", ".@B#..", "......"});
     w.Player().SetRow(1);
-    EXPECT_EQ(w.Player().Move(w.Level(), 2, 1), 1);
+    EXPECT_EQ(w.Player().Move(w.Level(), TDirection::Right, 1), 1);
     EXPECT_EQ(w.Player().GetColumn(), 1);
     EXPECT_TRUE(w.Map().IsBlock(3, 1));
     w.Player().SetRow(2);
-    EXPECT_EQ(w.Player().Move(w.Level(), 2, 1), 1);  // far side blocked: nothing moves
+    EXPECT_EQ(w.Player().Move(w.Level(), TDirection::Right, 1),
+              1);  // far side blocked: nothing moves
     EXPECT_TRUE(w.Map().IsBlock(2, 2));
 }
 
 TEST(Player, LockedDoorOpensWithTheKeyAndIsEnteredOnTheNextStep) {
     TWorld w({"......", ".@kK..", "......"});
-    w.Player().Move(w.Level(), 2, 1);
+    w.Player().Move(w.Level(), TDirection::Right, 1);
     EXPECT_EQ(w.Level().GetKeyRing().GetKey(0), 16);
     EXPECT_EQ(w.Map().GetObject(2, 1), 0);
-    EXPECT_EQ(w.Player().Move(w.Level(), 2, 1), 1);
+    EXPECT_EQ(w.Player().Move(w.Level(), TDirection::Right, 1), 1);
     EXPECT_EQ(w.Player().GetColumn(), 2);  // stayed while unlocking
     EXPECT_EQ(w.Map().GetGround(3, 1), 4);
     EXPECT_EQ(w.Level().GetKeyRing().GetKey(0), 0);
-    w.Player().Move(w.Level(), 2, 1);
+    w.Player().Move(w.Level(), TDirection::Right, 1);
     EXPECT_EQ(w.Player().GetColumn(), 3);
 }
 
 TEST(Player, WalkingIntoAStoppedRobotStartsIt) {
     TWorld w({"......", ".@....", "......"});
     w.AddRobot(2, 1, 1, 1, 50, 2);
-    EXPECT_EQ(w.Player().Move(w.Level(), 2, 1), 1);
+    EXPECT_EQ(w.Player().Move(w.Level(), TDirection::Right, 1), 1);
     EXPECT_EQ(w.Player().GetColumn(), 1);
     const TRobot& robot = *w.Level().GetRobots().GetList()[0];
     EXPECT_EQ(robot.GetState(), 1);
-    EXPECT_EQ(robot.GetFacing(), 2);
+    EXPECT_EQ(robot.GetFacing(), TDirection::Right);
 }
 
 TEST(Player, ExitWinsAndEndsASlide) {
     TWorld w({"......", ".@IX..", "......"});
-    EXPECT_EQ(w.Player().Move(w.Level(), 2, 1), 2);
+    EXPECT_EQ(w.Player().Move(w.Level(), TDirection::Right, 1), 2);
     w.Frames(8);
     EXPECT_EQ(w.Player().GetColumn(), 3);
     EXPECT_EQ(w.Player().GetWon(), 1);
@@ -91,11 +106,11 @@ TEST(Player, WalkingNearTheMiddleOfTheWindowStartsAnAutoScroll) {
     TWorld w(std::vector<std::string>(30, std::string(30, '.')));
     w.Player().SetColumn(8);
     w.Player().SetRow(3);
-    w.Player().Move(w.Level(), 2, 1);
+    w.Player().Move(w.Level(), TDirection::Right, 1);
     EXPECT_EQ(w.Player().GetScrolling(), 1);
-    EXPECT_EQ(w.Level().GetWindow().GetScrollDirection(), 4);
+    EXPECT_EQ(w.Level().GetWindow().GetScrollDirection(), TDirection::Right);
     w.Level().GetWindow().StopAutoScroll(w.Player());
-    w.Player().Move(w.Level(), 3, 1);  // row 4 is not a scroll row
+    w.Player().Move(w.Level(), TDirection::Down, 1);  // row 4 is not a scroll row
     EXPECT_EQ(w.Player().GetScrolling(), 0);
 }
 
@@ -111,7 +126,7 @@ TEST(Player, CenterViewKeepsTheWindowOnTheMap) {
 TEST(Player, ASlideRefusedAtTheRimEndsInsteadOfLockingWalking) {
     // The player slides right on ice towards the rim column, where every move is refused.
     TWorld w({"......", ".@III.", "......"});
-    w.Player().Move(w.Level(), 2, 1);
+    w.Player().Move(w.Level(), TDirection::Right, 1);
     w.Frames(30);
     EXPECT_EQ(w.Player().GetColumn(), 4);
     EXPECT_EQ(w.Player().GetSliding(), 0);
@@ -120,8 +135,8 @@ TEST(Player, ASlideRefusedAtTheRimEndsInsteadOfLockingWalking) {
 
 TEST(Player, AStartOnTheRimCannotWalkOffTheMap) {
     TWorld w({"@....", ".....", "....."});
-    EXPECT_EQ(w.Player().Move(w.Level(), 4, 1), 0);
-    EXPECT_EQ(w.Player().Move(w.Level(), 1, 1), 0);
+    EXPECT_EQ(w.Player().Move(w.Level(), TDirection::Left, 1), 0);
+    EXPECT_EQ(w.Player().Move(w.Level(), TDirection::Up, 1), 0);
     EXPECT_EQ(w.Player().GetColumn(), 0);
 }
 

@@ -19,10 +19,10 @@ TEST(Robot, LeadCellLooksAheadOnlyRightAndDown) {
     TRobot r;
     r.SetKind(1);
     r.SetLoadX(5);
-    r.SetFacing(2);
+    r.SetFacing(TDirection::Right);
     EXPECT_EQ(r.LeadX(false), 6);
     EXPECT_EQ(r.LeadX(true), 5);
-    r.SetFacing(4);
+    r.SetFacing(TDirection::Left);
     EXPECT_EQ(r.LeadX(false), 5);
     r.SetX(5 * 48 - 0.25);
     EXPECT_EQ(r.LeadX(false), 4);
@@ -53,10 +53,10 @@ TEST(Robot, TurnsRightAtAWallAndWalksBackOutOfADeadEnd) {
     w.AddRobot(1, 1, 1, 2, 50, 1);
     const TRobot& r = *w.Level().GetRobots().GetList()[0];
     w.Frames(10);
-    EXPECT_EQ(r.GetFacing(), 2);
+    EXPECT_EQ(r.GetFacing(), TDirection::Right);
     w.Frames(60);
     // Lead cell reached the wall at column 4: turned right (down: wall) and right again.
-    EXPECT_EQ(r.GetFacing(), 4);
+    EXPECT_EQ(r.GetFacing(), TDirection::Left);
     EXPECT_EQ(w.Level().GetRobots().GetList().Size(), 1u);
 }
 
@@ -106,7 +106,7 @@ TEST(Robot, KindsAndTheirCells) {
         w.Frames(150);
         EXPECT_EQ(w.Map().GetObject(3, 1), 0);
         const TRobot& r = *w.Level().GetRobots().GetList()[0];
-        EXPECT_EQ(r.GetFacing(), 3);
+        EXPECT_EQ(r.GetFacing(), TDirection::Down);
         EXPECT_EQ(w.Map().GetObject(6, 1), 10);
     }
     {
@@ -115,7 +115,7 @@ TEST(Robot, KindsAndTheirCells) {
         w.AddRobot(0, 1, 6, 2, 50, 1);
         w.Frames(60);
         EXPECT_TRUE(w.Map().IsBlock(4, 1));
-        EXPECT_EQ(w.Level().GetRobots().GetList()[0]->GetFacing(), 3);
+        EXPECT_EQ(w.Level().GetRobots().GetList()[0]->GetFacing(), TDirection::Down);
     }
     {
         SCOPED_TRACE("plain robot meeting a block turns without pushing");
@@ -123,7 +123,7 @@ TEST(Robot, KindsAndTheirCells) {
         w.AddRobot(0, 1, 1, 2, 50, 1);
         w.Frames(60);
         EXPECT_TRUE(w.Map().IsBlock(3, 1));
-        EXPECT_EQ(w.Level().GetRobots().GetList()[0]->GetFacing(), 3);
+        EXPECT_EQ(w.Level().GetRobots().GetList()[0]->GetFacing(), TDirection::Down);
     }
 }
 
@@ -153,7 +153,7 @@ TEST(Robot, OpenBendTurnsARobotOntoTheBendCell) {
     w.AddRobot(2, 0, 1, 3, 50, 1);
     w.Frames(30);  // the lead cell reaches the bend after 48 pixels
     const TRobot& r = *w.Level().GetRobots().GetList()[0];
-    EXPECT_EQ(r.GetFacing(), 2);
+    EXPECT_EQ(r.GetFacing(), TDirection::Right);
     EXPECT_DOUBLE_EQ(r.GetY(), 2 * 48.0);
 }
 
@@ -175,13 +175,13 @@ TEST(RobotCommands, DirectionStopAndMorphTiles) {
     w.AddRobot(0, 1, 1, 2, 50, 1);
     const TRobot& r = *w.Level().GetRobots().GetList()[0];
     w.Frames(110);
-    EXPECT_EQ(r.GetFacing(), 3);
+    EXPECT_EQ(r.GetFacing(), TDirection::Down);
     EXPECT_DOUBLE_EQ(r.GetX(), 4 * 48.0);
     w.Frames(110);
     EXPECT_EQ(r.GetState(), 2);
     EXPECT_DOUBLE_EQ(r.GetY(), 5 * 48.0);
     // Restarted from the stop tile, it does not obey it again.
-    w.Level().GetRobots().StartStoppedRobot(4, 5, 2);
+    w.Level().GetRobots().StartStoppedRobot(4, 5, TDirection::Right);
     w.Frames(10);
     EXPECT_EQ(r.GetState(), 1);
 }
@@ -200,7 +200,7 @@ TEST(RobotCommands, MorphKeepsTheTrailAndUpwardRobotsObeyTheirStartTile) {
     v.Level().GetCommandTiles().Add(2, 2, 1, 1);
     v.AddRobot(2, 2, 1, 2, 50, 1);
     v.Frames(10);
-    EXPECT_EQ(v.Level().GetRobots().GetList()[0]->GetFacing(), 2);
+    EXPECT_EQ(v.Level().GetRobots().GetList()[0]->GetFacing(), TDirection::Right);
 }
 
 TEST(RobotManager, QueriesAboutCells) {
@@ -289,10 +289,11 @@ TEST(RobotCommands, ComingBackOutOfADeadEndObeysTheSameTileAgain) {
     w.AddRobot(1, 1, 1, 2, 200, 1);
     const TRobot& r = *w.Level().GetRobots().GetList()[0];
     int obeyed = 0;
-    int lastFacing = r.GetFacing();
+    TDirection lastFacing = r.GetFacing();
     for (int i = 0; i < 200 && obeyed < 2; ++i) {
         w.Frame();
-        if (r.GetFacing() == 3 && lastFacing != 3 && r.GetX() == 2 * 48.0 && r.GetY() == 48.0) {
+        if (r.GetFacing() == TDirection::Down && lastFacing != TDirection::Down &&
+            r.GetX() == 2 * 48.0 && r.GetY() == 48.0) {
             ++obeyed;
         }
         lastFacing = r.GetFacing();
@@ -323,7 +324,7 @@ TEST(RobotCellWork, AChangeAheadIsSeenBeforeTheRobotEntersANewCell) {
         w.Frames(12);  // some seventy passes, still on its own cell
         ASSERT_EQ(robots.GetList().Size(), 1u) << c.what;
         const TRobot& r = *robots.GetList()[0];
-        ASSERT_EQ(r.GetFacing(), 2) << c.what;
+        ASSERT_EQ(r.GetFacing(), TDirection::Right) << c.what;
         ASSERT_EQ(r.CornerCellX(), 2) << c.what;
         c.change(w.Level());
         w.Frame();
@@ -331,7 +332,8 @@ TEST(RobotCellWork, AChangeAheadIsSeenBeforeTheRobotEntersANewCell) {
             EXPECT_EQ(robots.GetList().Size(), 0u) << c.what;
         } else {
             ASSERT_EQ(robots.GetList().Size(), 1u) << c.what;
-            EXPECT_EQ(robots.GetList()[0]->GetFacing(), 3) << c.what << ": turned away";
+            EXPECT_EQ(robots.GetList()[0]->GetFacing(), TDirection::Down)
+                << c.what << ": turned away";
         }
     }
 }
@@ -351,7 +353,7 @@ TEST(RobotCellWork, APlayerSteppingUnderAMovingRobotIsRunOver) {
         ASSERT_EQ(w.Player().GetDead(), 0);
         const TRobot& r = *w.Level().GetRobots().GetList()[robotsBefore];
         ASSERT_LT(std::fabs(r.GetX() - 3 * 48.0), 46.0);
-        w.Level().Walk(1, platform::Millis());
+        w.Level().Walk(TDirection::Up, platform::Millis());
         ASSERT_EQ(w.Player().GetRow(), 1);
         w.Frame();
         EXPECT_EQ(w.Player().GetDead(), 1) << robotsBefore;

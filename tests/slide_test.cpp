@@ -8,7 +8,7 @@ using fixture::TWorld;
 
 TEST(Slide, BlockSlidesCellByCellAndRestsOnFloor) {
     TWorld w({"........", ".@BIII..", "........"});
-    w.Player().Move(w.Level(), 2, 1);
+    w.Player().Move(w.Level(), TDirection::Right, 1);
     std::vector<int> columns;
     for (int i = 0; i < 40; ++i) {
         w.Frame();
@@ -26,7 +26,7 @@ TEST(Slide, BendsTurnSlidersOrStopThem) {
     {
         SCOPED_TRACE("a bomb sliding up into bend 14 turns right, then rests on the floor");
         TWorld w({"......", "......", ".cII..", ".I....", ".O....", ".@...."});
-        w.Player().Move(w.Level(), 1, 1);
+        w.Player().Move(w.Level(), TDirection::Up, 1);
         w.Frames(60);
         EXPECT_TRUE(w.Map().IsBomb(4, 2));
         EXPECT_TRUE(w.Level().GetSliders().GetList().Empty());
@@ -34,7 +34,7 @@ TEST(Slide, BendsTurnSlidersOrStopThem) {
     {
         SCOPED_TRACE("up into bend 12 is refused: the slide ends on the ice");
         TWorld w({"......", "......", ".a....", ".I....", ".O....", ".@...."});
-        w.Player().Move(w.Level(), 1, 1);
+        w.Player().Move(w.Level(), TDirection::Up, 1);
         w.Frames(40);
         EXPECT_TRUE(w.Map().IsBomb(1, 3));
         EXPECT_TRUE(w.Level().GetSliders().GetList().Empty());
@@ -43,7 +43,7 @@ TEST(Slide, BendsTurnSlidersOrStopThem) {
 
 TEST(Slide, PlayerSlideLocksWalkingUntilItEnds) {
     TWorld w({".......", ".@II...", "......."});
-    EXPECT_EQ(w.Player().Move(w.Level(), 2, 1), 2);
+    EXPECT_EQ(w.Player().Move(w.Level(), TDirection::Right, 1), 2);
     EXPECT_EQ(w.Player().GetSliding(), 1);
     w.Frames(20);
     EXPECT_EQ(w.Player().GetColumn(), 4);
@@ -52,20 +52,26 @@ TEST(Slide, PlayerSlideLocksWalkingUntilItEnds) {
 
 TEST(Slide, BendRules) {
     TWorld w({"abce."});
+    using D = TDirection;
     struct TCase {
-        int x, dir;
+        int x;
+        TDirection dir;
         bool blocks;
-        int turn;
+        TDirection turn;
     };
     const TCase cases[] = {
-        {0, 1, true, 0},  {0, 2, true, 0},  {0, 3, false, 2}, {0, 4, false, 1}, {1, 1, true, 0},
-        {1, 2, false, 1}, {1, 3, false, 4}, {1, 4, true, 0},  {2, 1, false, 2}, {2, 2, true, 0},
-        {2, 3, true, 0},  {2, 4, false, 3}, {3, 1, false, 4}, {3, 2, false, 3}, {3, 3, true, 0},
-        {3, 4, true, 0},  {4, 1, false, 0},
+        {0, D::Up, true, D::None},    {0, D::Right, true, D::None},  {0, D::Down, false, D::Right},
+        {0, D::Left, false, D::Up},   {1, D::Up, true, D::None},     {1, D::Right, false, D::Up},
+        {1, D::Down, false, D::Left}, {1, D::Left, true, D::None},   {2, D::Up, false, D::Right},
+        {2, D::Right, true, D::None}, {2, D::Down, true, D::None},   {2, D::Left, false, D::Down},
+        {3, D::Up, false, D::Left},   {3, D::Right, false, D::Down}, {3, D::Down, true, D::None},
+        {3, D::Left, true, D::None},  {4, D::Up, false, D::None},
     };
     for (const TCase& c : cases) {
-        EXPECT_EQ(TSlideManager::BendBlocks(w.Map(), c.x, 0, c.dir), c.blocks) << c.x << " " << c.dir;
-        EXPECT_EQ(TSlideManager::BendTurn(w.Map(), c.x, 0, c.dir), c.turn) << c.x << " " << c.dir;
+        EXPECT_EQ(TSlideManager::BendBlocks(w.Map(), c.x, 0, c.dir), c.blocks)
+            << c.x << " " << DirectionNumber(c.dir);
+        EXPECT_EQ(TSlideManager::BendTurn(w.Map(), c.x, 0, c.dir), c.turn)
+            << c.x << " " << DirectionNumber(c.dir);
     }
 }
 

@@ -31,11 +31,11 @@ TEST(Switch, HoldSwitchTogglesADoorOnArrivalAndAgainOnLeaving) {
     w.Level().Begin(platform::Millis());
     w.Frame();
     Poll(w);
-    w.Player().Move(w.Level(), 2, 1);
+    w.Player().Move(w.Level(), TDirection::Right, 1);
     Poll(w);
     EXPECT_EQ(w.Map().GetObject(4, 1), 9);
     EXPECT_EQ(w.Map().GetGround(2, 1), 10);  // a hold switch's cell never changes
-    w.Player().Move(w.Level(), 4, 1);
+    w.Player().Move(w.Level(), TDirection::Left, 1);
     Poll(w);
     EXPECT_EQ(w.Map().GetObject(4, 1), 10);
 }
@@ -47,15 +47,15 @@ TEST(Switch, ToggleSwitchFiresOncePerArrival) {
     w.Level().Begin(platform::Millis());
     w.Frame();
     Poll(w);                  // the first poll arms the free switch
-    w.Player().Move(w.Level(), 2, 1);  // pushes the block onto the switch
+    w.Player().Move(w.Level(), TDirection::Right, 1);  // pushes the block onto the switch
     Poll(w);
     Poll(w);
     EXPECT_EQ(w.Map().GetGround(3, 1), 9);
     EXPECT_EQ(w.Level().GetLasers().FindByStart(6, 1)->GetLit(), 2);
     EXPECT_EQ(w.Level().GetSwitches().GetList()[0].GetState(), 2);
-    w.Player().Move(w.Level(), 2, 1);  // block off the switch
+    w.Player().Move(w.Level(), TDirection::Right, 1);  // block off the switch
     Poll(w);
-    w.Player().Move(w.Level(), 4, 1);
+    w.Player().Move(w.Level(), TDirection::Left, 1);
     EXPECT_EQ(w.Level().GetLasers().FindByStart(6, 1)->GetLit(), 2);
 }
 
@@ -66,11 +66,11 @@ TEST(Switch, TargetsThatAreGoneOrAlreadyActiveAreLeftAlone) {
     w.Level().Begin(platform::Millis());
     w.Frame();
     Poll(w);
-    w.Player().Move(w.Level(), 2, 1);
+    w.Player().Move(w.Level(), TDirection::Right, 1);
     Poll(w);
     ASSERT_EQ(w.Level().GetRobots().GetList().Size(), 1u);
     EXPECT_EQ(w.Level().GetRobots().GetList()[0]->GetState(), 1);
-    EXPECT_EQ(w.Level().GetRobots().GetList()[0]->GetFacing(), 3);
+    EXPECT_EQ(w.Level().GetRobots().GetList()[0]->GetFacing(), TDirection::Down);
 }
 
 TEST(Switch, InitialStateComesFromTheGround) {
@@ -91,7 +91,7 @@ TEST(Switch, SwitchTargetLightsABombWhereverItWasPushed) {
     Poll(w);
     // Push, walk, push, walk, push: the bomb goes from (2, 1) onto the switch at (5, 1).
     for (int i = 0; i < 5; ++i) {
-        w.Player().Move(w.Level(), 2, 1);
+        w.Player().Move(w.Level(), TDirection::Right, 1);
         Poll(w);
         if (i < 4) {
             EXPECT_EQ(w.Level().GetBombs().FindByOrigin(2, 1)->GetState(), 1);

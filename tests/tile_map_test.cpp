@@ -36,8 +36,6 @@ TEST(TileMap, AccessOutsideTheStoreReadsZeroAndIgnoresWrites) {
     EXPECT_EQ(map.Get(1, 1, 2), 0);
     EXPECT_EQ(map.Get(0, 9, 0), 0);
     EXPECT_FALSE(map.IsBomb(1, 1));
-    EXPECT_EQ(TTileMap::DirX(9), 0);
-    EXPECT_EQ(TTileMap::DirY(-1), 0);
 }
 
 TEST(TileMap, WaterIsDeepUnlessFilled) {
@@ -51,7 +49,7 @@ TEST(TileMap, WaterIsDeepUnlessFilled) {
 
 TEST(TileMap, PushingABlockIntoDeepWaterSinksIt) {
     TWorld w({"#####", "#.BW#", "#####"});
-    EXPECT_EQ(w.Level().PushBlock(2, 1, 2, false), 1);
+    EXPECT_EQ(w.Level().PushBlock(2, 1, TDirection::Right, false), 1);
     EXPECT_EQ(w.Map().GetTop(2, 1), 0);
     EXPECT_EQ(w.Map().GetTop(3, 1), 0);
     EXPECT_EQ(w.Map().GetObject(3, 1), 12);
@@ -61,33 +59,33 @@ TEST(TileMap, PushingABlockIntoDeepWaterSinksIt) {
 TEST(TileMap, BombsAndLasersNeverEnterDeepWater) {
     TWorld w({"#####", "#.OW#", "#.LW#", "#####"});
     w.AddLaser(2, 2, 1, 1);
-    EXPECT_EQ(w.Level().PushBomb(2, 1, 2, false), 0);
-    EXPECT_EQ(w.Level().PushBomb(2, 1, 2, true), 1);
-    EXPECT_EQ(w.Level().PushLaser(2, 2, 2, false), 0);
+    EXPECT_EQ(w.Level().PushBomb(2, 1, TDirection::Right, false), 0);
+    EXPECT_EQ(w.Level().PushBomb(2, 1, TDirection::Right, true), 1);
+    EXPECT_EQ(w.Level().PushLaser(2, 2, TDirection::Right, false), 0);
     EXPECT_TRUE(w.Map().IsBomb(2, 1));
     EXPECT_TRUE(w.Map().IsLaser(2, 2));
 }
 
 TEST(TileMap, PushOntoIceRegistersASlideOnlyForAFreshPush) {
     TWorld w({"#######", "#.BII.#", "#######"});
-    EXPECT_EQ(w.Level().PushBlock(2, 1, 2, false), 2);
+    EXPECT_EQ(w.Level().PushBlock(2, 1, TDirection::Right, false), 2);
     EXPECT_EQ(w.Level().GetSliders().GetList().Size(), 1u);
-    EXPECT_EQ(w.Level().PushBlock(3, 1, 2, true), 2);
+    EXPECT_EQ(w.Level().PushBlock(3, 1, TDirection::Right, true), 2);
     EXPECT_EQ(w.Level().GetSliders().GetList().Size(), 1u);
 }
 
 TEST(TileMap, EntryRuleAndBends) {
     TWorld w({"#####", "#.a.#", "#.c.#", "#@..#", "#####"});
     TTileMap& m = w.Map();
-    EXPECT_TRUE(w.Level().BlockedAt(2, 1, 1));   // up into 12: closed
-    EXPECT_FALSE(w.Level().BlockedAt(2, 1, 3));  // down into 12: open
-    EXPECT_FALSE(w.Level().BlockedAt(2, 2, 1));  // up into 14: open
-    EXPECT_EQ(TSlideManager::BendTurn(m, 2, 2, 1), 2);
-    EXPECT_TRUE(w.Level().BlockedAt(1, 3, 2));  // the player stands there
-    EXPECT_TRUE(w.Level().BlockedAt(-1, 0, 2));
-    EXPECT_TRUE(w.Level().BlockedAt(0, 0, 2));  // a wall
+    EXPECT_TRUE(w.Level().BlockedAt(2, 1, TDirection::Up));     // up into 12: closed
+    EXPECT_FALSE(w.Level().BlockedAt(2, 1, TDirection::Down));  // down into 12: open
+    EXPECT_FALSE(w.Level().BlockedAt(2, 2, TDirection::Up));    // up into 14: open
+    EXPECT_EQ(TSlideManager::BendTurn(m, 2, 2, TDirection::Up), TDirection::Right);
+    EXPECT_TRUE(w.Level().BlockedAt(1, 3, TDirection::Right));  // the player stands there
+    EXPECT_TRUE(w.Level().BlockedAt(-1, 0, TDirection::Right));
+    EXPECT_TRUE(w.Level().BlockedAt(0, 0, TDirection::Right));  // a wall
     w.AddRobot(3, 2, 1, 1, 50, 2);
-    EXPECT_TRUE(w.Level().BlockedAt(3, 2, 2));
+    EXPECT_TRUE(w.Level().BlockedAt(3, 2, TDirection::Right));
 }
 
 TEST(TileMap, DoorsAndLockedDoors) {

@@ -3,6 +3,7 @@
 // need to run without a window.
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,13 @@
 #include "platform/clock.h"
 #include "platform/program.h"
 #include "rules/level.h"
+
+// A failed comparison of directions names them rather than dumping their bytes.
+inline void PrintTo(TDirection d, std::ostream* os) {
+    static const char* const names[] = {"none", "up", "right", "down", "left"};
+    const int n = DirectionNumber(d);
+    *os << (n >= 0 && n <= 4 ? names[n] : "direction " + std::to_string(n));
+}
 
 namespace fixture {
 

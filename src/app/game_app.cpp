@@ -880,22 +880,22 @@ void TGameApp::GameInput() {
         ThePlayer(*level).GetPaused() == 0) {
         // A fresh tap moves at once, in the order right, left, up, down.
         if (platform::KeyHit(platform::KeyRightArrow) > 0) {
-            Walk(2);
+            Walk(TDirection::Right);
             moveTimer = 0;
             return;
         }
         if (platform::KeyHit(platform::KeyLeftArrow) > 0) {
-            Walk(4);
+            Walk(TDirection::Left);
             moveTimer = 0;
             return;
         }
         if (platform::KeyHit(platform::KeyUpArrow) > 0) {
-            Walk(1);
+            Walk(TDirection::Up);
             moveTimer = 0;
             return;
         }
         if (platform::KeyHit(platform::KeyDownArrow) > 0) {
-            Walk(3);
+            Walk(TDirection::Down);
             moveTimer = 0;
             return;
         }
@@ -913,16 +913,16 @@ void TGameApp::GameInput() {
             if (now - moveTimer > MoveRepeatMs) {
                 switch (key) {
                     case platform::KeyRightArrow:
-                        Walk(2);
+                        Walk(TDirection::Right);
                         break;
                     case platform::KeyLeftArrow:
-                        Walk(4);
+                        Walk(TDirection::Left);
                         break;
                     case platform::KeyUpArrow:
-                        Walk(1);
+                        Walk(TDirection::Up);
                         break;
                     default:
-                        Walk(3);
+                        Walk(TDirection::Down);
                         break;
                 }
                 moveTimer = now;
@@ -958,7 +958,8 @@ void TGameApp::GameInput() {
         // Paused, the frame's arrows scroll the view: one cell at the click, and on while
         // the button is held (below). The click is theirs, not the board's.
         if (ThePlayer(*level).GetPaused() != 0) {
-            if (const int direction = FrameArrowUnderPointer()) {
+            if (const TDirection direction = FrameArrowUnderPointer();
+                direction != TDirection::None) {
                 level->ScrollWindow(direction, PausedRowsPast);
                 scrollTimer = now;
                 return;
@@ -993,33 +994,34 @@ void TGameApp::GameInput() {
         scrollTimer = now;
         TLevel& level = *this->level;
         if (platform::KeyDown(platform::KeyUpArrow))
-            level.ScrollWindow(1);
+            level.ScrollWindow(TDirection::Up);
         if (platform::KeyDown(platform::KeyRightArrow))
-            level.ScrollWindow(2);
+            level.ScrollWindow(TDirection::Right);
         if (platform::KeyDown(platform::KeyDownArrow))
-            level.ScrollWindow(3, PausedRowsPast);
+            level.ScrollWindow(TDirection::Down, PausedRowsPast);
         if (platform::KeyDown(platform::KeyLeftArrow))
-            level.ScrollWindow(4);
+            level.ScrollWindow(TDirection::Left);
         // A frame arrow held down repeats; the pointer merely resting on one does nothing
         // (it scrolled the view away under a player reaching for the board's edge).
         if (platform::MouseDown(1)) {
-            if (const int direction = FrameArrowUnderPointer()) {
+            if (const TDirection direction = FrameArrowUnderPointer();
+                direction != TDirection::None) {
                 level.ScrollWindow(direction, PausedRowsPast);
             }
         }
     }
 }
 
-int TGameApp::FrameArrowUnderPointer() const {
+TDirection TGameApp::FrameArrowUnderPointer() const {
     if (scrollUp.IsMouseOver())
-        return 1;
+        return TDirection::Up;
     if (scrollRight.IsMouseOver())
-        return 2;
+        return TDirection::Right;
     if (scrollDown.IsMouseOver())
-        return 3;
+        return TDirection::Down;
     if (scrollLeft.IsMouseOver())
-        return 4;
-    return 0;
+        return TDirection::Left;
+    return TDirection::None;
 }
 
 void TGameApp::EscapeInPlay() {
@@ -1039,8 +1041,8 @@ void TGameApp::EscapeInPlay() {
 void TGameApp::Ask(TQuestion asked) {
     question = asked;
     // A running level waits for the answer: the paused time is never simulated.
-    questionPaused =
-        ThePlayer(*level).GetPaused() == 0 && ThePlayer(*level).GetDead() == 0 && ThePlayer(*level).GetWon() == 0;
+    questionPaused = ThePlayer(*level).GetPaused() == 0 && ThePlayer(*level).GetDead() == 0 &&
+                     ThePlayer(*level).GetWon() == 0;
     if (questionPaused) {
         level->Pause(platform::Millis());
         HandleLevelEvents();
@@ -1252,7 +1254,7 @@ void TGameApp::BeginLevel() {
     platform::ReturnFreedMemory();
 }
 
-int TGameApp::Walk(int direction) {
+int TGameApp::Walk(TDirection direction) {
     const int result = level->Walk(direction, platform::Millis());
     HandleLevelEvents();
     return result;
@@ -1645,8 +1647,7 @@ TGameApp::TRedraw TGameApp::FrameRedraw() {
 }
 
 bool TGameApp::IsPausedPlay() const {
-    if (state != Playing || !level || rewinding || winBanner ||
-        question != TQuestion::None) {
+    if (state != Playing || !level || rewinding || winBanner || question != TQuestion::None) {
         return false;
     }
     // A replay paused, or standing on its last frame, is as still as paused play: the board
@@ -1660,30 +1661,18 @@ bool TGameApp::IsPausedPlay() const {
 std::vector<int64_t> TGameApp::PausedPlayScene() {
     const TCommandPalette& palette = panel->GetPalette();
     // Everything the paused screen is drawn from, but the panel's own state.
-    return {
-        state,
-        platform::MouseX(),
-        platform::MouseY(),
-        platform::MouseDown(1) ? 1 : 0,
-        // The board, the stock, the keys, the window's scroll, the player's state.
-        static_cast<int64_t>(level->Hash()),
-        reinterpret_cast<intptr_t>(palette.GetHeld().get()),
-        palette.GetHeldX(),
-        palette.GetHeldY(),
-        palette.IsHeldAtMouse() ? 1 : 0,
-        commandCursor.GetPlace(),
-        commandCursor.GetKind(),
-        commandCursor.GetCellX(),
-        commandCursor.GetCellY(),
-        effect->IsFinished(),
-        effect->GetMode(),
-        static_cast<int64_t>(effect->GetProgress() * 1000),
-        // A replay's frame and the strip at the board's foot that tells how to steer it (in
-        // paused play the deck counts recorded frames on: no change to the screen).
-        IsWatching() ? 1 : 0,
-        watchPaused ? 1 : 0,
-        IsWatching() ? deck->GetFrame() : 0,
-        deck->IsAtEnd() ? 1 : 0};
+    return {state, platform::MouseX(), platform::MouseY(), platform::MouseDown(1) ? 1 : 0,
+            // The board, the stock, the keys, the window's scroll, the player's state.
+            static_cast<int64_t>(level->Hash()),
+            reinterpret_cast<intptr_t>(palette.GetHeld().get()), palette.GetHeldX(),
+            palette.GetHeldY(), palette.IsHeldAtMouse() ? 1 : 0, commandCursor.GetPlace(),
+            commandCursor.GetKind(), commandCursor.GetCellX(), commandCursor.GetCellY(),
+            effect->IsFinished(), effect->GetMode(),
+            static_cast<int64_t>(effect->GetProgress() * 1000),
+            // A replay's frame and the strip at the board's foot that tells how to steer it (in
+            // paused play the deck counts recorded frames on: no change to the screen).
+            IsWatching() ? 1 : 0, watchPaused ? 1 : 0, IsWatching() ? deck->GetFrame() : 0,
+            deck->IsAtEnd() ? 1 : 0};
 }
 
 std::vector<int64_t> TGameApp::PausedPanelScene() {

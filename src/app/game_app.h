@@ -17,6 +17,7 @@
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
+#include "rules/direction.h"
 #include "rules/level_event.h"
 
 class TAssets;
@@ -152,7 +153,7 @@ class TGameApp {
     // A click on the board: picks up the command tile there, or drops the held command.
     void ClickBoard(int x, int y);
     // The player's step by key, as the arrow keys give it.
-    int Walk(int direction);
+    int Walk(TDirection direction);
     void EnterClosing();
     int GetState() const { return state; }
     void SetState(int s) { state = s; }
@@ -346,8 +347,8 @@ class TGameApp {
     // Paused, the view may scroll one row past its usual last row: the strip along the
     // board's foot hides the lower part of the last open row.
     static constexpr int PausedRowsPast = 1;
-    // The frame arrow (1 up, 2 right, 3 down, 4 left) under the pointer, or 0.
-    int FrameArrowUnderPointer() const;
+    // The frame arrow under the pointer, or none.
+    TDirection FrameArrowUnderPointer() const;
     THotspot playButton, optionsButton, helpButton, exitButton;
     THotspot musicOffButton, musicOnButton, soundOffButton, soundOnButton, cloudsOffButton,
         cloudsOnButton, backButton;

@@ -18,16 +18,16 @@ namespace {
 constexpr int TargetDoor = 1, TargetLaser = 2, TargetBomb = 3, TargetRobot = 4;
 
 bool IsSteel(int object) {
-    return object >= levelfile::kSteelFirst && object <= levelfile::kSteelLast;
+    return object >= tiles::object::SteelFirst && object <= tiles::object::SteelLast;
 }
 bool IsEmitter(int top) {
-    return (top >= 1 && top <= 4) || (top >= 11 && top <= 14);
+    return tiles::top::IsLaser(top);
 }
 bool IsSwitchGround(int ground) {
-    return ground == TLevelDocument::GroundSwitchOn || ground == TLevelDocument::GroundSwitchOff;
+    return ground == tiles::ground::SwitchOn || ground == tiles::ground::SwitchOff;
 }
 bool IsDoor(int object) {
-    return object == 9 || object == 10;
+    return object == tiles::object::DoorOpen || object == tiles::object::Door;
 }
 bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -67,9 +67,9 @@ void TLevelDocument::New(int width, int height) {
     level.map.assign(level.MapSize(), 0);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            level.Set(x, y, 0, GroundFloor);
+            level.Set(x, y, 0, tiles::ground::Floor);
             if (x == 0 || y == 0 || x == width - 1 || y == height - 1) {
-                level.Set(x, y, 1, ObjectSteel);
+                level.Set(x, y, 1, tiles::object::SteelFirst);
             }
         }
     }
@@ -322,7 +322,7 @@ void TLevelDocument::Rejoin(int x, int y) {
     auto steel = [&](int cx, int cy) { return IsInside(cx, cy) && IsSteel(Get(cx, cy, 1)); };
     const int mask = (steel(x, y - 1) ? 1 : 0) | (steel(x + 1, y) ? 2 : 0) |
                      (steel(x, y + 1) ? 4 : 0) | (steel(x - 1, y) ? 8 : 0);
-    Set(x, y, 1, levelfile::kSteelFirst + mask);
+    Set(x, y, 1, tiles::object::SteelFirst + mask);
 }
 
 void TLevelDocument::RejoinAround(int x, int y) {
@@ -341,7 +341,7 @@ void TLevelDocument::Paint(int x, int y, int layer, int code) {
     levelfile::TLevelModel& level = state.level;
     const int old = Get(x, y, layer);
     if (layer == 1 && IsSteel(code)) {
-        code = ObjectSteel;  // the join is worked out below
+        code = tiles::object::SteelFirst;  // the join is worked out below
     }
     Set(x, y, layer, code);
     if (layer == 0) {
@@ -354,15 +354,15 @@ void TLevelDocument::Paint(int x, int y, int layer, int code) {
         if (IsSteel(old) || IsSteel(code)) {
             RejoinAround(x, y);
         }
-        if (code == ObjectHint && HintAt(x, y) < 0) {
+        if (code == tiles::object::Hint && HintAt(x, y) < 0) {
             level.hints.push_back({uint8_t(x), uint8_t(y), {}});
-        } else if (code != ObjectHint) {
+        } else if (code != tiles::object::Hint) {
             RemoveAt(level.hints, x, y);
         }
     } else {
         const int laser = LaserAt(x, y);
         if (IsEmitter(code)) {
-            const uint8_t facing = uint8_t((code - 1) % 10 + 1);
+            const uint8_t facing = uint8_t(DirectionNumber(tiles::top::LaserFacing(code)));
             if (laser < 0) {
                 level.lasers.push_back({uint8_t(x), uint8_t(y), facing, 2, 0});
             } else {
@@ -459,8 +459,8 @@ void TLevelDocument::SetHintText(int x, int y, const std::string& latin1) {
         return;
     }
     Begin("hint text");
-    if (Get(x, y, 1) != ObjectHint) {
-        Paint(x, y, 1, ObjectHint);
+    if (Get(x, y, 1) != tiles::object::Hint) {
+        Paint(x, y, 1, tiles::object::Hint);
     }
     state.level.hints[size_t(HintAt(x, y))].text = levelfile::TLine{latin1, false};
     End();
@@ -507,7 +507,7 @@ bool TLevelDocument::ToggleTarget(int sx, int sy, int tx, int ty) {
         kind = TargetDoor;
     } else if (LaserAt(tx, ty) >= 0) {
         kind = TargetLaser;
-    } else if (Get(tx, ty, 2) == TopBomb) {
+    } else if (Get(tx, ty, 2) == tiles::top::Bomb) {
         kind = TargetBomb;
     } else if (RobotAt(tx, ty) >= 0) {
         kind = TargetRobot;
@@ -568,7 +568,8 @@ void TLevelDocument::Resize(int left, int top, int right, int bottom) {
             const bool inOld = ox >= 0 && oy >= 0 && ox < was.width && oy < was.height;
             for (int layer = 0; layer < 3; ++layer) {
                 level.Set(x, y, layer,
-                          inOld ? was.Get(ox, oy, layer) : uint8_t(layer == 0 ? GroundFloor : 0));
+                          inOld ? was.Get(ox, oy, layer)
+                                : uint8_t(layer == 0 ? tiles::ground::Floor : 0));
             }
         }
     }
@@ -635,7 +636,7 @@ std::vector<TLevelProblem> TLevelDocument::Check() const {
     bool exit = false;
     for (int y = 0; y < h && !exit; ++y) {
         for (int x = 0; x < w && !exit; ++x) {
-            exit = Get(x, y, 1) == ObjectExit;
+            exit = Get(x, y, 1) == tiles::object::Exit;
         }
     }
     if (!exit) {
@@ -670,13 +671,13 @@ std::vector<TLevelProblem> TLevelDocument::Check() const {
             error(hint.x, hint.y, "the hint at " + At(hint.x, hint.y) + " is outside the map");
         } else if (hint.text.bytes.empty()) {
             warn(hint.x, hint.y, "the hint at " + At(hint.x, hint.y) + " has no text");
-        } else if (Get(hint.x, hint.y, 1) != ObjectHint) {
+        } else if (Get(hint.x, hint.y, 1) != tiles::object::Hint) {
             warn(hint.x, hint.y, "the hint at " + At(hint.x, hint.y) + " has no marker");
         }
     }
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            if (Get(x, y, 1) == ObjectHint && HintAt(x, y) < 0) {
+            if (Get(x, y, 1) == tiles::object::Hint && HintAt(x, y) < 0) {
                 warn(x, y, "the hint marker at " + At(x, y) + " has no text");
             }
             if (IsEmitter(Get(x, y, 2)) && LaserAt(x, y) < 0) {
@@ -707,7 +708,7 @@ std::vector<TLevelProblem> TLevelDocument::Check() const {
                     exists = LaserAt(t.x, t.y) >= 0;
                     break;
                 case TargetBomb:
-                    exists = Get(t.x, t.y, 2) == TopBomb;
+                    exists = Get(t.x, t.y, 2) == tiles::top::Bomb;
                     break;
                 case TargetRobot:
                     exists = RobotAt(t.x, t.y) >= 0;

@@ -24,10 +24,6 @@ struct TLevelProblem {
 class TLevelDocument {
   public:
     static constexpr int MaxSize = 255;
-    // Codes the editor gives names to.
-    static constexpr int GroundFloor = 2, GroundSwitchOn = 9, GroundSwitchOff = 10;
-    static constexpr int ObjectSteel = 27, ObjectHint = 129, ObjectExit = 134;
-    static constexpr int TopBomb = 6;
 
     // A new level: a floor of width x height inside a ring of steel wall.
     TLevelDocument() { New(16, 12); }

@@ -8,11 +8,11 @@ namespace {
 TCell Ground(int g) {
     return TCell{uint8_t(g), 0, 0, false};
 }
-TCell Object(int o, int g = 2) {
+TCell Object(int o, int g = tiles::ground::Floor) {
     return TCell{uint8_t(g), uint8_t(o), 0, false};
 }
 TCell Top(int t) {
-    return TCell{2, 0, uint8_t(t), false};
+    return TCell{tiles::ground::Floor, 0, uint8_t(t), false};
 }
 
 std::optional<int> Number(const std::string& word, int lo, int hi) {
@@ -62,77 +62,128 @@ const std::vector<std::string> kTargets = {"door", "laser", "bomb", "robot"};
 const std::map<char32_t, TCell>& StandardLegend() {
     static const std::map<char32_t, TCell> legend = [] {
         std::map<char32_t, TCell> m;
-        m[U' '] = Ground(0);
-        m[U'.'] = Ground(2);
-        m[U':'] = Ground(1);
-        m[U'_'] = Ground(4);
-        m[U'~'] = Ground(129);
-        m[U'='] = Ground(8);
-        m[U'└'] = Ground(12);
-        m[U'┘'] = Ground(13);
-        m[U'┌'] = Ground(14);
-        m[U'┐'] = Ground(15);
-        m[U's'] = Ground(10);
-        m[U'S'] = Ground(9);
-        TCell steel = Object(kSteelFirst);
+        using namespace tiles;
+        m[U' '] = Ground(ground::Empty);
+        m[U'.'] = Ground(ground::Floor);
+        m[U':'] = Ground(ground::Burnable);
+        m[U'_'] = Ground(ground::Doorway);
+        m[U'~'] = Ground(ground::Water);
+        m[U'='] = Ground(ground::Ice);
+        m[U'└'] = Ground(ground::BendUpRight);
+        m[U'┘'] = Ground(ground::BendLeftUp);
+        m[U'┌'] = Ground(ground::BendDownRight);
+        m[U'┐'] = Ground(ground::BendDownLeft);
+        m[U's'] = Ground(ground::SwitchOff);
+        m[U'S'] = Ground(ground::SwitchOn);
+        TCell steel = Object(object::SteelFirst);
         steel.steel = true;
         m[U'#'] = steel;
         m[U'%'] = Object(7);
         m[U'&'] = Object(20);
-        m[U'D'] = Object(10);
-        m[U'd'] = Object(9);
-        m[U'x'] = Object(11);
-        m[U'c'] = Object(13);
-        m[U'h'] = Object(22);
-        m[U'u'] = Object(23);
-        m[U'+'] = Object(14, 129);
-        m[U'r'] = Object(16);
+        m[U'D'] = Object(object::Door);
+        m[U'd'] = Object(object::DoorOpen);
+        m[U'x'] = Object(object::Wreck);
+        m[U'c'] = Object(object::Crate);
+        m[U'h'] = Object(object::Hay);
+        m[U'u'] = Object(object::Barrel);
+        m[U'+'] = Object(object::Bridge, ground::Water);
+        m[U'r'] = Object(object::KeyRed);
         m[U'b'] = Object(17);
         m[U'g'] = Object(18);
-        m[U'y'] = Object(19);
-        m[U'V'] = Object(24);
-        m[U'?'] = Object(129);
-        m[U'R'] = Object(130);
+        m[U'y'] = Object(object::KeyYellow);
+        m[U'V'] = Object(object::SavePoint);
+        m[U'?'] = Object(object::Hint);
+        m[U'R'] = Object(object::LockRed);
         m[U'B'] = Object(131);
         m[U'G'] = Object(132);
-        m[U'Y'] = Object(133);
-        m[U'X'] = Object(134);
+        m[U'Y'] = Object(object::LockYellow);
+        m[U'X'] = Object(object::Exit);
         m[U'^'] = Top(1);
         m[U'>'] = Top(2);
         m[U'v'] = Top(3);
         m[U'<'] = Top(4);
-        m[U'o'] = Top(5);
-        m[U'*'] = Top(6);
+        m[U'o'] = Top(top::Block);
+        m[U'*'] = Top(top::Bomb);
         return m;
     }();
     return legend;
 }
 
+// The source's words for the codes; the codes the game itself asks about are named in the
+// rules, the rest (decor) only here.
 const std::map<std::string, int>& CodeNames(int layer) {
-    static const std::map<std::string, int> ground = {
-        {"empty", 0},           {"burnable", 1},      {"floor", 2},
-        {"checker", 3},         {"doorway", 4},       {"diamond", 5},
-        {"planks", 6},          {"concrete", 7},      {"ice", 8},
-        {"switch-on", 9},       {"switch-off", 10},   {"grass", 11},
-        {"bend-up-right", 12},  {"bend-left-up", 13}, {"bend-down-right", 14},
-        {"bend-down-left", 15}, {"sand", 16},         {"hazard", 17},
-        {"grate", 18},          {"lab", 19},          {"water", 129}};
-    static const std::map<std::string, int> object = {
-        {"none", 0},       {"brick", 7},         {"steel", 8},        {"door-open", 9},
-        {"door", 10},      {"wreck", 11},        {"sunk-block", 12},  {"crate", 13},
-        {"bridge", 14},    {"bridge-along", 15}, {"key-red", 16},     {"key-blue", 17},
-        {"key-green", 18}, {"key-yellow", 19},   {"stone", 20},       {"hedge", 21},
-        {"hay", 22},       {"barrel", 23},       {"save", 24},        {"oil", 25},
-        {"bolts", 26},     {"console", 43},      {"generator", 44},   {"pipes", 45},
-        {"drums", 46},     {"rack", 47},         {"planter", 48},     {"workbench", 49},
-        {"shelf", 50},     {"tank", 51},         {"barrier", 52},     {"lockers", 53},
-        {"boulder", 54},   {"tree", 55},         {"silo", 56},        {"drain", 57},
-        {"cable", 58},     {"weeds", 59},        {"gears", 60},       {"hint", 129},
-        {"lock-red", 130}, {"lock-blue", 131},   {"lock-green", 132}, {"lock-yellow", 133},
-        {"exit", 134}};
+    namespace g = tiles::ground;
+    namespace o = tiles::object;
+    static const std::map<std::string, int> ground = {{"empty", g::Empty},
+                                                      {"burnable", g::Burnable},
+                                                      {"floor", g::Floor},
+                                                      {"checker", 3},
+                                                      {"doorway", g::Doorway},
+                                                      {"diamond", 5},
+                                                      {"planks", 6},
+                                                      {"concrete", 7},
+                                                      {"ice", g::Ice},
+                                                      {"switch-on", g::SwitchOn},
+                                                      {"switch-off", g::SwitchOff},
+                                                      {"grass", 11},
+                                                      {"bend-up-right", g::BendUpRight},
+                                                      {"bend-left-up", g::BendLeftUp},
+                                                      {"bend-down-right", g::BendDownRight},
+                                                      {"bend-down-left", g::BendDownLeft},
+                                                      {"sand", 16},
+                                                      {"hazard", 17},
+                                                      {"grate", 18},
+                                                      {"lab", 19},
+                                                      {"water", g::Water}};
+    static const std::map<std::string, int> object = {{"none", o::None},
+                                                      {"brick", 7},
+                                                      {"steel", 8},
+                                                      {"door-open", o::DoorOpen},
+                                                      {"door", o::Door},
+                                                      {"wreck", o::Wreck},
+                                                      {"sunk-block", o::SunkBlock},
+                                                      {"crate", o::Crate},
+                                                      {"bridge", o::Bridge},
+                                                      {"bridge-along", o::BridgeAlong},
+                                                      {"key-red", o::KeyRed},
+                                                      {"key-blue", 17},
+                                                      {"key-green", 18},
+                                                      {"key-yellow", o::KeyYellow},
+                                                      {"stone", 20},
+                                                      {"hedge", 21},
+                                                      {"hay", o::Hay},
+                                                      {"barrel", o::Barrel},
+                                                      {"save", o::SavePoint},
+                                                      {"oil", 25},
+                                                      {"bolts", 26},
+                                                      {"console", 43},
+                                                      {"generator", 44},
+                                                      {"pipes", 45},
+                                                      {"drums", 46},
+                                                      {"rack", 47},
+                                                      {"planter", 48},
+                                                      {"workbench", 49},
+                                                      {"shelf", 50},
+                                                      {"tank", 51},
+                                                      {"barrier", 52},
+                                                      {"lockers", 53},
+                                                      {"boulder", 54},
+                                                      {"tree", 55},
+                                                      {"silo", 56},
+                                                      {"drain", 57},
+                                                      {"cable", 58},
+                                                      {"weeds", 59},
+                                                      {"gears", 60},
+                                                      {"hint", o::Hint},
+                                                      {"lock-red", o::LockRed},
+                                                      {"lock-blue", 131},
+                                                      {"lock-green", 132},
+                                                      {"lock-yellow", o::LockYellow},
+                                                      {"exit", o::Exit}};
+    namespace t = tiles::top;
     static const std::map<std::string, int> top = {
-        {"none", 0},       {"laser-up", 1}, {"laser-right", 2}, {"laser-down", 3},
-        {"laser-left", 4}, {"block", 5},    {"bomb", 6},        {"fire", 130}};
+        {"none", t::None}, {"laser-up", 1},     {"laser-right", 2}, {"laser-down", 3},
+        {"laser-left", 4}, {"block", t::Block}, {"bomb", t::Bomb},  {"fire", t::Fire}};
     return layer == 0 ? ground : layer == 1 ? object : top;
 }
 

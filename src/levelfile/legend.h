@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "rules/tile_codes.h"
+
 namespace levelfile {
 
 // The codes one map character stands for. A steel wall is joined to its steel neighbours
@@ -15,11 +17,6 @@ struct TCell {
     uint8_t ground = 2, object = 0, top = 0;
     bool steel = false;
 };
-
-// Object codes of the joined steel wall: 27 + a mask of joined sides (1 up, 2 right, 4 down,
-// 8 left).
-constexpr int kSteelFirst = 27;
-constexpr int kSteelLast = 42;
 
 // The standard legend, character (a Unicode code point) to cell.
 const std::map<char32_t, TCell>& StandardLegend();

@@ -365,7 +365,7 @@ void TParser::Legend(int lineNo, const std::vector<TToken>& toks) {
             return;
         }
         if (layer == 1 && value == "steel-joined") {
-            cell.object = kSteelFirst;
+            cell.object = tiles::object::SteelFirst;
             cell.steel = true;
             continue;
         }
@@ -783,7 +783,7 @@ void TParser::BuildMap() {
                 };
                 const int mask = (at(x, y - 1) ? 1 : 0) | (at(x + 1, y) ? 2 : 0) |
                                  (at(x, y + 1) ? 4 : 0) | (at(x - 1, y) ? 8 : 0);
-                level.Set(x, y, 1, uint8_t(kSteelFirst + mask));
+                level.Set(x, y, 1, uint8_t(tiles::object::SteelFirst + mask));
             }
         }
     } else {
@@ -886,22 +886,22 @@ void TParser::Check() {
     bool exit = false;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            exit = exit || obj(x, y) == 134;
-            if (obj(x, y) == 129 &&
+            exit = exit || obj(x, y) == tiles::object::Exit;
+            if (obj(x, y) == tiles::object::Hint &&
                 std::none_of(level.hints.begin(), level.hints.end(),
                              [&](const THintRecord& r) { return r.x == x && r.y == y; })) {
                 Warn({0, 0}, "the hint marker at " + std::to_string(x) + " " + std::to_string(y) +
                                  " has no hint text");
             }
             const int t = top(x, y);
-            if ((t >= 1 && t <= 4) || (t >= 11 && t <= 14)) {
+            if (tiles::top::IsLaser(t)) {
                 if (std::none_of(level.lasers.begin(), level.lasers.end(),
                                  [&](const TLaserRecord& r) { return r.x == x && r.y == y; })) {
                     Warn({0, 0}, "the laser emitter at " + std::to_string(x) + " " +
                                      std::to_string(y) + " has no laser line");
                 }
             }
-            if (t == 130) {
+            if (t == tiles::top::Fire) {
                 Warn({0, 0}, "fire cannot be placed by a level: it would never burn out");
             }
         }
@@ -926,9 +926,9 @@ void TParser::Check() {
     for (size_t i = 0; i < level.lasers.size(); ++i) {
         const TLaserRecord& l = level.lasers[i];
         const int t = top(l.x, l.y);
-        if (!((t >= 1 && t <= 4) || (t >= 11 && t <= 14))) {
+        if (!tiles::top::IsLaser(t)) {
             Warn(laserAt[i], "there is no laser emitter on the map at the laser's cell");
-        } else if ((t - 1) % 10 + 1 != l.facing) {
+        } else if (DirectionNumber(tiles::top::LaserFacing(t)) != l.facing) {
             Warn(laserAt[i], "the emitter on the map faces another way than the laser");
         }
         if (l.facing < 1 || l.facing > 4 || l.lit < 1 || l.lit > 2 || l.push > 4) {
@@ -936,7 +936,7 @@ void TParser::Check() {
         }
     }
     for (size_t i = 0; i < level.hints.size(); ++i) {
-        if (obj(level.hints[i].x, level.hints[i].y) != 129) {
+        if (obj(level.hints[i].x, level.hints[i].y) != tiles::object::Hint) {
             Warn(hintAt[i], "there is no hint marker ('?') at the hint's cell");
         }
     }
@@ -1028,8 +1028,8 @@ std::optional<std::pair<std::vector<std::u32string>, std::vector<std::string>>> 
             return false;
         }
         const int o = level.Get(x, y, 1);
-        return level.Get(x, y, 0) == 2 && level.Get(x, y, 2) == 0 && o >= kSteelFirst &&
-               o <= kSteelLast;
+        return level.Get(x, y, 0) == tiles::ground::Floor && level.Get(x, y, 2) == 0 &&
+               o >= tiles::object::SteelFirst && o <= tiles::object::SteelLast;
     };
     // A steel cell is written '#' when joining the '#' cells gives back its code. Joining
     // depends on the neighbours, so settle it until nothing changes.
@@ -1051,7 +1051,7 @@ std::optional<std::pair<std::vector<std::u32string>, std::vector<std::string>>> 
                 };
                 const int mask = (at(x, y - 1) ? 1 : 0) | (at(x + 1, y) ? 2 : 0) |
                                  (at(x, y + 1) ? 4 : 0) | (at(x - 1, y) ? 8 : 0);
-                if (kSteelFirst + mask != level.Get(x, y, 1)) {
+                if (tiles::object::SteelFirst + mask != level.Get(x, y, 1)) {
                     hash[size_t(y)][size_t(x)] = false;
                     changed = true;
                 }

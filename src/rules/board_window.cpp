@@ -31,7 +31,7 @@ bool TBoardWindow::InView(int column, int row) const {
 }
 
 void TBoardWindow::UpdateAutoScroll(int64_t now, const TTileMap& map, TPlayer& player) {
-    if (scrollDirection == -1) {
+    if (scrollDirection == TDirection::None) {
         return;
     }
     if (scrollLastTime == 0) {
@@ -41,17 +41,19 @@ void TBoardWindow::UpdateAutoScroll(int64_t now, const TTileMap& map, TPlayer& p
     if (now - scrollLastTime > scrollInterval) {
         scrollProgress += scrollStep;
         switch (scrollDirection) {
-            case 1:
+            case TDirection::Down:
                 ScrollDown(scrollStep, map);
                 break;
-            case 2:
+            case TDirection::Left:
                 ScrollLeft(scrollStep);
                 break;
-            case 3:
+            case TDirection::Up:
                 ScrollUp(scrollStep);
                 break;
-            case 4:
+            case TDirection::Right:
                 ScrollRight(scrollStep, map);
+                break;
+            case TDirection::None:
                 break;
         }
         if (scrollProgress == CellSize) {
@@ -107,7 +109,7 @@ void TBoardWindow::ScrollUp(int pixels) {
     shiftY -= pixels;
 }
 
-void TBoardWindow::StartAutoScroll(int direction, TPlayer& player) {
+void TBoardWindow::StartAutoScroll(TDirection direction, TPlayer& player) {
     player.SetScrolling(1);
     scrollLastTime = 0;
     scrollDirection = direction;
@@ -118,11 +120,21 @@ void TBoardWindow::StopAutoScroll(TPlayer& player) {
     player.SetScrolling(0);
     scrollLastTime = 0;
     scrollProgress = 0;
-    scrollDirection = -1;
+    scrollDirection = TDirection::None;
 }
 
-bool TBoardWindow::operator==(const TBoardWindow& o) const {
-    return firstColumn == o.firstColumn && firstRow == o.firstRow && shiftX == o.shiftX &&
-           shiftY == o.shiftY && scrollLastTime == o.scrollLastTime &&
-           scrollDirection == o.scrollDirection && scrollProgress == o.scrollProgress;
+int32_t TBoardWindow::StoredScrollCode(TDirection windowMoves) {
+    switch (windowMoves) {
+        case TDirection::Down:
+            return 1;
+        case TDirection::Left:
+            return 2;
+        case TDirection::Up:
+            return 3;
+        case TDirection::Right:
+            return 4;
+        case TDirection::None:
+            break;
+    }
+    return -1;
 }

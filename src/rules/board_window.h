@@ -5,6 +5,8 @@
 // the application scrolls it by hand while the game is paused.
 #include <cstdint>
 
+#include "rules/direction.h"
+
 class TTileMap;
 class TPlayer;
 
@@ -22,13 +24,12 @@ class TBoardWindow {
     // True when the cell lies in the visible 16x16 cells.
     bool InView(int column, int row) const;
 
-    // Directions of the automatic scroll: 1 down, 2 left, 3 up, 4 right (the way the
-    // board moves under the window).
-    void StartAutoScroll(int direction, TPlayer& player);
+    // The automatic scroll moves the window the way the player walks.
+    void StartAutoScroll(TDirection direction, TPlayer& player);
     void StopAutoScroll(TPlayer& player);
     void UpdateAutoScroll(int64_t now, const TTileMap& map, TPlayer& player);
     void ResetAutoScrollTimer() { scrollLastTime = 0; }
-    int GetScrollDirection() const { return scrollDirection; }
+    TDirection GetScrollDirection() const { return scrollDirection; }
     int GetScrollProgress() const { return scrollProgress; }
 
     void ScrollRight(int pixels, const TTileMap& map);
@@ -41,9 +42,13 @@ class TBoardWindow {
     bool operator==(const TBoardWindow& o) const;
     template <class W>
     void WriteState(W& out) const {
-        out(firstColumn, firstRow, shiftX, shiftY, scrollLastTime, scrollDirection,
-            scrollProgress);
+        out(firstColumn, firstRow, shiftX, shiftY, scrollLastTime,
+            StoredScrollCode(scrollDirection), scrollProgress);
     }
+    // The state's bytes (and so every recorded hash) count the scroll the old way, by how
+    // the board moves under the window: 1 down, 2 left, 3 up, 4 right, -1 for none. Only
+    // the bytes keep that count; this converts at that boundary and nowhere else.
+    static int32_t StoredScrollCode(TDirection windowMoves);
 
   private:
     // The window may not run past the right or bottom edge of the map.
@@ -57,6 +62,6 @@ class TBoardWindow {
     int scrollInterval = 25;
     int64_t scrollLastTime = 0;
     int scrollStep = 12;
-    int scrollDirection = -1;
+    TDirection scrollDirection = TDirection::None;
     int scrollProgress = 0;
 };

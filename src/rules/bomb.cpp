@@ -8,5 +8,5 @@ void TBomb::Light(TLevel& level, int64_t time) {
     }
     state = 2;
     litTime = time;
-    level.SpawnCellEffect(column, row, 131);
+    level.SpawnCellEffect(column, row, tiles::effect::Fuse);
 }

@@ -26,14 +26,14 @@ void TBombManager::ScanMap(const TTileMap& map) {
     }
 }
 
-int TBombManager::MoveBomb(TLevel& level, int column, int row, int direction, bool sliding) {
+int TBombManager::MoveBomb(TLevel& level, int column, int row, TDirection direction, bool sliding) {
     std::shared_ptr<TBomb> bomb = FindAt(column, row);
     if (!bomb) {
         return 0;
     }
     TTileMap& map = level.GetMap();
-    const int c = column + TTileMap::DirX(direction);
-    const int r = row + TTileMap::DirY(direction);
+    const int c = column + StepX(direction);
+    const int r = row + StepY(direction);
     bomb->SetColumn(c);
     bomb->SetRow(r);
     map.RemoveBombCode(column, row);
@@ -124,16 +124,16 @@ void TBombManager::Explode(TLevel& level, const TBomb& bomb) {
     const int c = bomb.GetColumn();
     const int r = bomb.GetRow();
     level.GetMap().RemoveBombCode(c, r);
-    level.SpawnCellEffect(c, r, 132);
+    level.SpawnCellEffect(c, r, tiles::effect::Blast);
     level.Sound(TSoundCue::Explosion, c, r);
-    for (int d = 1; d <= 8; ++d) {
-        Blast(level, c + TTileMap::DirX(d), r + TTileMap::DirY(d));
+    for (const TCellStep& s : kAround) {
+        Blast(level, c + s.dx, r + s.dy);
     }
 }
 
 void TBombManager::Blast(TLevel& level, int column, int row) {
     TTileMap& map = level.GetMap();
-    level.SpawnCellEffect(column, row, 132);
+    level.SpawnCellEffect(column, row, tiles::effect::Blast);
     if (!map.InBounds(column, row)) {
         return;
     }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "rules/bomb.h"
+#include "rules/direction.h"
 #include "rules/object_list.h"
 
 class TTileMap;
@@ -31,7 +32,7 @@ class TBombManager {
     void Clear() { bombs.Clear(); }
     void ShiftLitTimes(int64_t delta);
     void ScanMap(const TTileMap& map);
-    int MoveBomb(TLevel& level, int column, int row, int direction, bool sliding);
+    int MoveBomb(TLevel& level, int column, int row, TDirection direction, bool sliding);
     // fuse -1 means the default fuse.
     void AddBomb(int column, int row, int64_t fuse);
     std::shared_ptr<TBomb> FindAt(int column, int row) const;

@@ -10,7 +10,7 @@ TEffectTiming TCellEffectManager::TimingOf(int code) const {
 }
 
 void TCellEffectManager::Add(const TLevel& level, int x, int y, int code) {
-    if (code == 129 && FindAt(x, y)) {
+    if (code == tiles::effect::Puff && FindAt(x, y)) {
         return;
     }
     auto effect = std::make_shared<TCellEffect>();

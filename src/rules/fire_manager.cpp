@@ -45,9 +45,9 @@ void TFireManager::BurnOut(TLevel& level, const TFire& fire) {
 
 void TFireManager::Spread(TLevel& level, const TFire& fire) {
     const TTileMap& map = level.GetMap();
-    for (int d = 1; d <= 8; ++d) {
-        const int nx = fire.GetX() + TTileMap::DirX(d);
-        const int ny = fire.GetY() + TTileMap::DirY(d);
+    for (const TCellStep& s : kAround) {
+        const int nx = fire.GetX() + s.dx;
+        const int ny = fire.GetY() + s.dy;
         if (map.InBounds(nx, ny)) {
             Ignite(level, nx, ny);
         }

@@ -32,11 +32,13 @@ bool TKeyRing::HasKey(int code) const {
 bool TKeyRing::TryUnlock(TLevel& level, int x, int y) {
     TTileMap& map = level.GetMap();
     const int c = map.GetObject(x, y);
-    const bool locked = c >= 130 && c <= 133;
-    if (locked && HasKey(c - 114)) {
+    const bool locked = c >= tiles::object::LockRed && c <= tiles::object::LockYellow;
+    // Each lock opens to the key of its colour: the two runs share their order.
+    const int key = tiles::object::KeyRed + (c - tiles::object::LockRed);
+    if (locked && HasKey(key)) {
         map.OpenLockedDoor(x, y);
         level.Sound(TSoundCue::DoorUnlock, x, y);
-        UseKey(c - 114);
+        UseKey(key);
     }
     return locked;
 }

@@ -17,26 +17,27 @@ void TLaser::Toggle(TLevel& level) {
 }
 
 bool TLaser::IsInBeam(int cx, int cy) const {
-    switch (facing) {
-        case 1:
+    switch (GetFacing()) {
+        case TDirection::Up:
             return cx == beamFirstX && beamLastY <= cy && cy <= beamFirstY;
-        case 3:
+        case TDirection::Down:
             return cx == beamFirstX && beamFirstY <= cy && cy <= beamLastY;
-        case 2:
+        case TDirection::Right:
             return cy == beamFirstY && beamFirstX <= cx && cx <= beamLastX;
-        case 4:
+        case TDirection::Left:
             return cy == beamFirstY && beamLastX <= cx && cx <= beamFirstX;
-        default:
-            return false;
+        case TDirection::None:
+            break;
     }
+    return false;
 }
 
 void TLaser::BurnBeam(TLevel& level) const {
     if (beamFirstX == beamLastX && beamFirstY == beamLastY) {
         return;
     }
-    const int dx = TTileMap::DirX(facing);
-    const int dy = TTileMap::DirY(facing);
+    const int dx = StepX(GetFacing());
+    const int dy = StepY(GetFacing());
     if (dx == 0 && dy == 0) {
         return;
     }
@@ -58,11 +59,11 @@ void TLaser::ComputeBeam(const TTileMap& map) {
         beamFirstX = beamFirstY = beamLastX = beamLastY = -1;
         return;
     }
-    beamFirstX = x + TTileMap::DirX(facing);
-    beamFirstY = y + TTileMap::DirY(facing);
+    beamFirstX = x + StepX(GetFacing());
+    beamFirstY = y + StepY(GetFacing());
     const int s = kCell;
-    switch (facing) {
-        case 1:
+    switch (GetFacing()) {
+        case TDirection::Up:
             beamLastX = x;
             beamLastY = FindBeamEndY(map) + 1;
             lineX1 = beamFirstX * s + s / 2;
@@ -70,7 +71,7 @@ void TLaser::ComputeBeam(const TTileMap& map) {
             lineX2 = beamFirstX * s + s / 2;
             lineY2 = beamLastY * s;
             break;
-        case 2:
+        case TDirection::Right:
             beamLastX = FindBeamEndX(map) - 1;
             beamLastY = y;
             lineX1 = beamFirstX * s;
@@ -78,7 +79,7 @@ void TLaser::ComputeBeam(const TTileMap& map) {
             lineX2 = beamLastX * s + s - 1;
             lineY2 = beamFirstY * s + s / 2;
             break;
-        case 3:
+        case TDirection::Down:
             beamLastX = x;
             beamLastY = FindBeamEndY(map) - 1;
             lineX1 = beamFirstX * s + s / 2 - 1;
@@ -86,7 +87,7 @@ void TLaser::ComputeBeam(const TTileMap& map) {
             lineX2 = beamFirstX * s + s / 2 - 1;
             lineY2 = beamLastY * s + s - 1;
             break;
-        case 4:
+        case TDirection::Left:
             beamLastX = FindBeamEndX(map) + 1;
             beamLastY = y;
             lineX1 = beamFirstX * s + s;
@@ -94,7 +95,7 @@ void TLaser::ComputeBeam(const TTileMap& map) {
             lineX2 = beamLastX * s;
             lineY2 = beamFirstY * s + s / 2 - 1;
             break;
-        default:
+        case TDirection::None:
             // A facing the files never use: no beam at all.
             beamLastX = beamFirstX = beamLastY = beamFirstY = -1;
             break;
@@ -102,7 +103,7 @@ void TLaser::ComputeBeam(const TTileMap& map) {
 }
 
 int TLaser::FindBeamEndX(const TTileMap& map) const {
-    const int step = TTileMap::DirX(facing);
+    const int step = StepX(GetFacing());
     if (step == 0) {
         return x;
     }
@@ -122,7 +123,7 @@ int TLaser::FindBeamEndX(const TTileMap& map) const {
 }
 
 int TLaser::FindBeamEndY(const TTileMap& map) const {
-    const int step = TTileMap::DirY(facing);
+    const int step = StepY(GetFacing());
     if (step == 0) {
         return y;
     }

@@ -1,6 +1,8 @@
 #pragma once
 // One laser emitter in the top layer and the straight beam it shines when lit.
 
+#include "rules/direction.h"
+
 class TLevel;
 class TTileMap;
 
@@ -10,12 +12,14 @@ class TLaser {
     void SetX(int v) { x = v; }
     int GetY() const { return y; }
     void SetY(int v) { y = v; }
-    int GetFacing() const { return facing; }
-    void SetFacing(int v) { facing = v; }
+    // The facing and the first push keep the level file's numbers as read (they are part of
+    // the state's bytes, whatever a damaged file holds); a number outside 1..4 is no direction.
+    TDirection GetFacing() const { return DirectionFromNumber(facing); }
+    void SetFacing(int fileNumber) { facing = fileNumber; }
     int GetLit() const { return lit; }
     void SetLit(int v) { lit = v; }
-    int GetInitialPush() const { return initialPush; }
-    void SetInitialPush(int v) { initialPush = v; }
+    TDirection GetInitialPush() const { return DirectionFromNumber(initialPush); }
+    void SetInitialPush(int fileNumber) { initialPush = fileNumber; }
     int GetStartX() const { return startX; }
     void SetStartX(int v) { startX = x = v; }
     int GetStartY() const { return startY; }

@@ -4,21 +4,21 @@
 
 void TLaserManager::ApplyInitialPushes(TLevel& level) {
     items.ForEach([this, &level](const std::shared_ptr<TLaser>& laser) {
-        if (laser->GetInitialPush() != 0) {
+        if (laser->GetInitialPush() != TDirection::None) {
             MoveLaser(level, laser->GetStartX(), laser->GetStartY(), laser->GetInitialPush(),
                       false);
         }
     });
 }
 
-int TLaserManager::MoveLaser(TLevel& level, int x, int y, int dir, bool isContinue) {
+int TLaserManager::MoveLaser(TLevel& level, int x, int y, TDirection dir, bool isContinue) {
     std::shared_ptr<TLaser> laser = FindAt(x, y);
     if (!laser) {
         return 0;
     }
     TTileMap& map = level.GetMap();
-    const int x2 = x + TTileMap::DirX(dir);
-    const int y2 = y + TTileMap::DirY(dir);
+    const int x2 = x + StepX(dir);
+    const int y2 = y + StepY(dir);
     laser->SetX(x2);
     laser->SetY(y2);
     map.SetTop(x2, y2, map.GetTop(x, y));

@@ -25,7 +25,7 @@ class TLaserManager {
 
     void Clear() { items.Clear(); }
     void ApplyInitialPushes(TLevel& level);
-    int MoveLaser(TLevel& level, int x, int y, int dir, bool isContinue);
+    int MoveLaser(TLevel& level, int x, int y, TDirection dir, bool isContinue);
     void Tick(TLevel& level);
     std::shared_ptr<TLaser> FindAt(int x, int y) const;
     std::shared_ptr<TLaser> FindByStart(int x, int y) const;

@@ -210,7 +210,7 @@ void TLevel::Advance(int64_t time) {
     window.UpdateAutoScroll(now, map, player);
 }
 
-int TLevel::Walk(int direction, int64_t time) {
+int TLevel::Walk(TDirection direction, int64_t time) {
     now = time;
     return player.Move(*this, direction, 1);
 }
@@ -280,22 +280,22 @@ void TLevel::Resume(int64_t time) {
     bombs.ShiftLitTimes(time - pauseStart);
 }
 
-void TLevel::ScrollWindow(int direction, int rowsPast) {
+void TLevel::ScrollWindow(TDirection direction, int rowsPast) {
     const int cell = TBoardWindow::CellSize;
     switch (direction) {
-        case 1:
+        case TDirection::Up:
             window.ScrollUp(cell);
             break;
-        case 2:
+        case TDirection::Right:
             window.ScrollRight(cell, map);
             break;
-        case 3:
+        case TDirection::Down:
             window.ScrollDown(cell, map, rowsPast);
             break;
-        case 4:
+        case TDirection::Left:
             window.ScrollLeft(cell);
             break;
-        default:
+        case TDirection::None:
             break;
     }
 }
@@ -325,7 +325,7 @@ void TLevel::Sound(TSoundCue cue) {
     events.push_back(e);
 }
 
-bool TLevel::BlockedAt(int x, int y, int dir) const {
+bool TLevel::BlockedAt(int x, int y, TDirection dir) const {
     if (!map.InBounds(x, y)) {
         return true;
     }
@@ -343,29 +343,29 @@ bool TLevel::BlockedAt(int x, int y, int dir) const {
     return player.GetColumn() == x && player.GetRow() == y;
 }
 
-bool TLevel::CanPushBlock(int x, int y, int dir) const {
-    return !BlockedAt(x + TTileMap::DirX(dir), y + TTileMap::DirY(dir), dir);
+bool TLevel::CanPushBlock(int x, int y, TDirection dir) const {
+    return !BlockedAt(x + StepX(dir), y + StepY(dir), dir);
 }
 
-bool TLevel::CanPushBomb(int x, int y, int dir) const {
-    const int nx = x + TTileMap::DirX(dir);
-    const int ny = y + TTileMap::DirY(dir);
+bool TLevel::CanPushBomb(int x, int y, TDirection dir) const {
+    const int nx = x + StepX(dir);
+    const int ny = y + StepY(dir);
     return !(BlockedAt(nx, ny, dir) || map.IsDeepWater(nx, ny));
 }
 
-bool TLevel::CanPushLaser(int x, int y, int dir) const {
+bool TLevel::CanPushLaser(int x, int y, TDirection dir) const {
     return CanPushBomb(x, y, dir);
 }
 
 void TLevel::ToggleDoor(int x, int y) {
-    if (map.GetObject(x, y) == 10) {
-        map.Set(x, y, TTileMap::Object, 9);
+    if (map.IsDoorClosed(x, y)) {
+        map.OpenDoor(x, y);
         Sound(TSoundCue::OpenDoor, x, y);
     } else {
-        map.Set(x, y, TTileMap::Object, 10);
+        map.CloseDoor(x, y);
         Sound(TSoundCue::CloseDoor, x, y);
     }
-    SpawnCellEffect(x, y, 129);
+    SpawnCellEffect(x, y, tiles::effect::Puff);
 }
 
 void TLevel::SetSwitchOn(int x, int y) {
@@ -383,13 +383,13 @@ void TLevel::SinkBlock(int x, int y) {
     Sound(TSoundCue::FallIntoWater, x, y);
 }
 
-int TLevel::PushBlock(int x, int y, int dir, bool isContinue) {
+int TLevel::PushBlock(int x, int y, TDirection dir, bool isContinue) {
     if (!CanPushBlock(x, y, dir)) {
         return isContinue ? 1 : 0;
     }
     map.Clear(x, y, TTileMap::Top);
-    const int x2 = x + TTileMap::DirX(dir);
-    const int y2 = y + TTileMap::DirY(dir);
+    const int x2 = x + StepX(dir);
+    const int y2 = y + StepY(dir);
     if (map.IsDeepWater(x2, y2)) {
         SinkBlock(x2, y2);
         return 1;
@@ -418,7 +418,7 @@ int TLevel::PushBlock(int x, int y, int dir, bool isContinue) {
     return 3;
 }
 
-int TLevel::PushBomb(int x, int y, int dir, bool isContinue) {
+int TLevel::PushBomb(int x, int y, TDirection dir, bool isContinue) {
     if (!CanPushBomb(x, y, dir)) {
         return isContinue ? 1 : 0;
     }
@@ -429,7 +429,7 @@ int TLevel::PushBomb(int x, int y, int dir, bool isContinue) {
     return isContinue ? r : 1;
 }
 
-int TLevel::PushLaser(int x, int y, int dir, bool isContinue) {
+int TLevel::PushLaser(int x, int y, TDirection dir, bool isContinue) {
     if (!CanPushLaser(x, y, dir)) {
         return isContinue ? 1 : 0;
     }

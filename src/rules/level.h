@@ -9,7 +9,7 @@
 //   Begin(now)         start play: centre the window, light the beams, apply the lasers'
 //                      first pushes, read the switches' states.
 //   input, between updates, each stamped with the frame's time:
-//     Walk(direction, now)        the player's step by key (1 up, 2 right, 3 down, 4 left)
+//     Walk(direction, now)        the player's step by key
 //     PickUpTile / DropTile       a command tile off / onto a cell (the held command itself
 //                                 is the application's; it is passed in and handed back)
 //     TakeFromStock / ReturnToStock   the palette's stock of each command kind
@@ -37,6 +37,7 @@
 #include "rules/bomb_manager.h"
 #include "rules/cell_effect_manager.h"
 #include "rules/command_tile_manager.h"
+#include "rules/direction.h"
 #include "rules/fire_manager.h"
 #include "rules/hint_manager.h"
 #include "rules/key_ring.h"
@@ -115,7 +116,7 @@ class TLevel {
     // ---- the player's input ----
     // A step by key; the result is the player's move result (0 refused at the rim, 1
     // stopped or moved, 2 onto ice, 3 onto an ice bend).
-    int Walk(int direction, int64_t time);
+    int Walk(TDirection direction, int64_t time);
     // The command of the unlocked tile taken off the cell, or 0 when there is none.
     int PickUpTile(int column, int row);
     // Puts a carried command on the cell; false (and nothing changes) where it may not go.
@@ -129,7 +130,7 @@ class TLevel {
     // By hand while paused: 1 up, 2 right, 3 down, 4 left, one cell at a time; down, as far
     // as `rowsPast` rows beyond the window's usual last row (see TBoardWindow::ScrollDown).
     // Resuming brings the window back within its usual bounds.
-    void ScrollWindow(int direction, int rowsPast = 0);
+    void ScrollWindow(TDirection direction, int rowsPast = 0);
 
     // ---- what happened ----
     std::vector<TLevelEvent> TakeEvents();
@@ -143,13 +144,13 @@ class TLevel {
     // ---- map operations that reach other parts of the level ----
     // Result protocol: 0 not moved, 1 moved and resting (or slide ended), 2 moved onto ice,
     // 3 moved onto an ice bend.
-    int PushBlock(int x, int y, int dir, bool isContinue);
-    int PushBomb(int x, int y, int dir, bool isContinue);
-    int PushLaser(int x, int y, int dir, bool isContinue);
-    bool BlockedAt(int x, int y, int dir) const;
-    bool CanPushBlock(int x, int y, int dir) const;
-    bool CanPushBomb(int x, int y, int dir) const;
-    bool CanPushLaser(int x, int y, int dir) const;
+    int PushBlock(int x, int y, TDirection dir, bool isContinue);
+    int PushBomb(int x, int y, TDirection dir, bool isContinue);
+    int PushLaser(int x, int y, TDirection dir, bool isContinue);
+    bool BlockedAt(int x, int y, TDirection dir) const;
+    bool CanPushBlock(int x, int y, TDirection dir) const;
+    bool CanPushBomb(int x, int y, TDirection dir) const;
+    bool CanPushLaser(int x, int y, TDirection dir) const;
     void ToggleDoor(int x, int y);
     void SetSwitchOn(int x, int y);
     void SetSwitchOff(int x, int y);

@@ -10,19 +10,20 @@ void TPlayer::CenterView(TLevel& level) const {
     window.SetFirstRow(std::max(0, row - 8), level.GetMap());
 }
 
-int TPlayer::Move(TLevel& level, int direction, int byKey) {
-    if (direction < 1 || direction > 4) {
+int TPlayer::Move(TLevel& level, TDirection direction, int byKey) {
+    if (direction == TDirection::None) {
         return 0;
     }
     facing = direction;
     const TTileMap& map = level.GetMap();
-    if ((direction == 1 && row == 1) || (direction == 4 && column == 1) ||
-        (direction == 2 && column + 2 == map.GetWidth()) ||
-        (direction == 3 && row + 2 == map.GetHeight())) {
+    if ((direction == TDirection::Up && row == 1) ||
+        (direction == TDirection::Left && column == 1) ||
+        (direction == TDirection::Right && column + 2 == map.GetWidth()) ||
+        (direction == TDirection::Down && row + 2 == map.GetHeight())) {
         return 0;
     }
-    const int c = column + TTileMap::DirX(direction);
-    const int r = row + TTileMap::DirY(direction);
+    const int c = column + StepX(direction);
+    const int r = row + StepY(direction);
     // A start cell on the map's rim must not let the player walk off the board.
     if (!map.InBounds(c, r)) {
         return 0;
@@ -37,17 +38,15 @@ int TPlayer::Move(TLevel& level, int direction, int byKey) {
     if (!CanEnter(level, c, r, direction)) {
         return 1;
     }
-    static const int scrollCode[5] = {0, 3, 4, 1, 2};
-    const bool vertical = direction == 1 || direction == 3;
-    if (vertical ? AtScrollRow(level) : AtScrollColumn(level)) {
-        level.GetWindow().StartAutoScroll(scrollCode[direction], *this);
+    if (IsVertical(direction) ? AtScrollRow(level) : AtScrollColumn(level)) {
+        level.GetWindow().StartAutoScroll(direction, *this);
     }
     column = c;
     row = r;
     return Arrive(level, direction, byKey);
 }
 
-int TPlayer::Arrive(TLevel& level, int direction, int byKey) {
+int TPlayer::Arrive(TLevel& level, TDirection direction, int byKey) {
     TTileMap& map = level.GetMap();
     if (byKey) {
         level.Sound(TSoundCue::Footstep);
@@ -107,14 +106,14 @@ bool TPlayer::AtScrollRow(const TLevel& level) const {
     return r == 8 || r == 9;
 }
 
-bool TPlayer::IsBarred(const TLevel& level, int c, int r, int direction) const {
+bool TPlayer::IsBarred(const TLevel& level, int c, int r, TDirection direction) const {
     const TTileMap& map = level.GetMap();
     return level.GetLasers().IsInLitBeam(c, r) || map.IsDeepWater(c, r) || map.IsFire(c, r) ||
            map.IsWall(c, r) || TSlideManager::BendBlocks(map, c, r, direction) ||
            map.IsFlammable(c, r) || map.IsBurnableGround(c, r) || map.IsDoorClosed(c, r);
 }
 
-bool TPlayer::CanEnter(TLevel& level, int c, int r, int direction) {
+bool TPlayer::CanEnter(TLevel& level, int c, int r, TDirection direction) {
     TTileMap& map = level.GetMap();
     if (IsBarred(level, c, r, direction)) {
         return false;

@@ -2,6 +2,7 @@
 // The character the user walks over the board, and the level's outcome (dead, won) with
 // the flags that lock walking (sliding, scrolling, paused).
 
+#include "rules/direction.h"
 #include "rules/level_event.h"
 
 class TLevel;
@@ -22,28 +23,28 @@ class TPlayer {
     void SetWon(int v) { won = v; }
     int GetPaused() const { return paused; }
     void SetPaused(int v) { paused = v; }
-    int GetFacing() const { return facing; }
-    void SetFacing(int v) { facing = v; }
+    TDirection GetFacing() const { return facing; }
+    void SetFacing(TDirection v) { facing = v; }
 
     // Puts the player near the middle of the level's board window.
     void CenterView(TLevel& level) const;
     // Results: 0 refused at the edge of the playable area, 1 stopped, 2 entered ice,
     // 3 entered an ice bend.
-    int Move(TLevel& level, int direction, int byKey);
-    int Arrive(TLevel& level, int direction, int byKey);
+    int Move(TLevel& level, TDirection direction, int byKey);
+    int Arrive(TLevel& level, TDirection direction, int byKey);
     bool AtScrollColumn(const TLevel& level) const;
     bool AtScrollRow(const TLevel& level) const;
-    bool CanEnter(TLevel& level, int c, int r, int direction);
+    bool CanEnter(TLevel& level, int c, int r, TDirection direction);
     // A cell the player cannot step into and that nothing there reacts to (no push, no
     // unlock, no robot started): walls, deep water, fire, a lit beam and the like.
-    bool IsBarred(const TLevel& level, int c, int r, int direction) const;
+    bool IsBarred(const TLevel& level, int c, int r, TDirection direction) const;
     void Win(TLevel& level);
     // The Died event carries the cause, for the panel and the player's picture.
     void Die(TLevel& level, TDeathCause cause = TDeathCause::None);
 
     template <class W>
     void WriteState(W& out) const {
-        out(column, row, sliding, scrolling, dead, paused, won, facing);
+        out(column, row, sliding, scrolling, dead, paused, won, DirectionNumber(facing));
     }
 
     static constexpr const char* ExitMessage =
@@ -61,5 +62,5 @@ class TPlayer {
     int dead = 0;
     int paused = 0;
     int won = 0;
-    int facing = 3;
+    TDirection facing = TDirection::Down;
 };

@@ -47,18 +47,18 @@ int TRobot::FloorLead(double v) {
 }
 
 int TRobot::LeadX(bool plain) const {
-    return leadX.Of(x, FloorLead) + (!plain && facing == 2 ? 1 : 0);
+    return leadX.Of(x, FloorLead) + (!plain && facing == TDirection::Right ? 1 : 0);
 }
 
 int TRobot::LeadY(bool plain) const {
-    return leadY.Of(y, FloorLead) + (!plain && facing == 3 ? 1 : 0);
+    return leadY.Of(y, FloorLead) + (!plain && facing == TDirection::Down ? 1 : 0);
 }
 
 void TRobot::Step(TLevel& level) {
     prevLeadX = LeadX(false);
     prevLeadY = LeadY(false);
-    const int dx = facing >= 1 && facing <= 4 ? TTileMap::DirX(facing) : 0;
-    const int dy = facing >= 1 && facing <= 4 ? TTileMap::DirY(facing) : 0;
+    const int dx = StepX(facing);
+    const int dy = StepY(facing);
     // Only the axis it moves along changes (adding zero to the other would leave it as it is).
     if (dx != 0) {
         x += dx * stride;
@@ -175,7 +175,7 @@ int TRobot::ProcessCell(TLevel& level) {
             return 1;
         }
         if (!bendTurned && map.IsIceBend(a, b)) {
-            facing = static_cast<uint8_t>(TSlideManager::BendTurn(map, a, b, facing));
+            facing = TSlideManager::BendTurn(map, a, b, facing);
             PlaceAt(a, b);
             turned = true;
         }
@@ -201,12 +201,12 @@ void TRobot::DrillerAction(TLevel& level, int a, int b) {
     if (map.IsWall(a, b)) {
         map.RemoveWall(a, b);
         level.Sound(TSoundCue::Drill, a, b);
-        level.SpawnCellEffect(a, b, 129);
+        level.SpawnCellEffect(a, b, tiles::effect::Puff);
     }
 }
 
 void TRobot::TurnRight() {
-    facing = static_cast<uint8_t>(facing % 4 + 1);
+    facing = TurnedClockwise(facing);
     SnapToCell();
 }
 
@@ -239,9 +239,9 @@ bool TRobot::BurnsAt(const TTileMap& map, int cx, int cy) const {
 bool TRobot::IsBoxedIn(const TTileMap& map) const {
     const int p = LeadX(true);
     const int q = LeadY(true);
-    for (int d = 1; d <= 4; ++d) {
-        const int nx = p + TTileMap::DirX(d);
-        const int ny = q + TTileMap::DirY(d);
+    for (const TDirection d : kDirections) {
+        const int nx = p + StepX(d);
+        const int ny = q + StepY(d);
         if (!map.IsSolidObject(nx, ny) && !map.IsPushable(nx, ny)) {
             return false;
         }
@@ -260,8 +260,9 @@ void TRobot::HandleCommand(TLevel& level, int cx, int cy) {
     latchX = cx;
     latchY = cy;
     const int command = tile->GetCommand();
-    if (command >= 1 && command <= 4) {
-        facing = static_cast<uint8_t>(command);
+    // The first four command kinds are the four directions, in their numbers.
+    if (const TDirection turn = DirectionFromNumber(command); turn != TDirection::None) {
+        facing = turn;
         PlaceAt(tile->GetX(), tile->GetY());
     } else if (command == 5) {
         state = 2;

@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 
+#include "rules/direction.h"
 #include "rules/wall_trail.h"
 
 class TLevel;
@@ -21,8 +22,8 @@ class TRobot {
     void SetSpeed(int s);
     int GetKind() const { return kind; }
     void SetKind(int k);
-    int GetFacing() const { return facing; }
-    void SetFacing(int f) { facing = static_cast<uint8_t>(f); }
+    TDirection GetFacing() const { return facing; }
+    void SetFacing(TDirection f) { facing = f; }
     int GetState() const { return state; }
     void SetState(int s) { state = static_cast<uint8_t>(s); }
     int GetLoadX() const { return loadX; }
@@ -71,8 +72,9 @@ class TRobot {
 
     template <class W>
     void WriteState(W& out) const {
-        out(x, y, speed, kind, facing, state, loadX, loadY, lastFrameTime, msPerFrame, animFrame,
-            prevLeadX, prevLeadY, latchX, latchY, trail.has_value());
+        out(x, y, speed, kind, static_cast<uint8_t>(DirectionNumber(facing)), state, loadX, loadY,
+            lastFrameTime, msPerFrame, animFrame, prevLeadX, prevLeadY, latchX, latchY,
+            trail.has_value());
         if (trail) {
             trail->WriteState(out);
         }
@@ -123,7 +125,7 @@ class TRobot {
         uint64_t mapVersion = std::numeric_limits<uint64_t>::max();
         int column = 0;
         int row = 0;
-        uint8_t facing = 0;
+        TDirection facing = TDirection::None;
         uint8_t kind = 0;
     };
     bool QuietAt(uint64_t version, int column, int row) const {
@@ -141,7 +143,7 @@ class TRobot {
     // The way one pass takes at the speed, worked out as the step always was.
     double stride = 0.0;
     uint8_t kind = 0;
-    uint8_t facing = 0;
+    TDirection facing = TDirection::None;
     uint8_t state = 2;
     uint8_t loadX = 255;
     uint8_t loadY = 255;

@@ -227,12 +227,14 @@ void TRobotManager::AddRobot(int column, int row, int kind, int facing, int spee
 }
 
 bool TRobotManager::Create(int column, int row, int kind, int facing, int speed, int state) {
-    if (kind < 1 || kind > 7 || facing < 1 || facing > 4) {
+    // The facing is the level file's number.
+    const TDirection way = DirectionFromNumber(facing);
+    if (kind < 1 || kind > 7 || way == TDirection::None) {
         return false;
     }
     auto robot = std::make_shared<TRobot>();
     robot->SetKind(kind);
-    robot->SetFacing(facing);
+    robot->SetFacing(way);
     robot->SetLoadX(column);
     robot->SetLoadY(row);
     robot->SetSpeed(speed);
@@ -249,7 +251,7 @@ std::shared_ptr<TRobot> TRobotManager::FindByLoadCell(int column, int row) const
         [column, row](const TRobot& r) { return r.GetLoadX() == column && r.GetLoadY() == row; });
 }
 
-bool TRobotManager::StartStoppedRobot(int column, int row, int facing) {
+bool TRobotManager::StartStoppedRobot(int column, int row, TDirection facing) {
     TRobot* robot = FirstNear(column, row, [column, row](const TRobot& r) {
         return r.GetState() == 2 && r.LeadX(true) == column && r.LeadY(true) == row;
     });
@@ -283,7 +285,7 @@ void TRobotManager::KillRobot(TLevel& level, TRobot& robot, bool silent) {
     const int b = robot.LeadY(false);
     if (!silent && level.GetMap().InBounds(a, b)) {
         level.Sound(TSoundCue::RobotDies, a, b);
-        level.SpawnCellEffect(a, b, 129);
+        level.SpawnCellEffect(a, b, tiles::effect::Puff);
         level.GetMap().PlaceWreck(a, b);
     }
     RemoveRobot(robot);

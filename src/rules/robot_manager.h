@@ -39,7 +39,7 @@ class TRobotManager {
     // name robot pictures that do not exist.
     void AddRobot(int column, int row, int kind, int facing, int speed, int state);
     std::shared_ptr<TRobot> FindByLoadCell(int column, int row) const;
-    bool StartStoppedRobot(int column, int row, int facing);
+    bool StartStoppedRobot(int column, int row, TDirection facing);
     void KillRobot(TLevel& level, TRobot& robot, bool silent);
     void RemoveRobot(const TRobot& robot);
     void Update(TLevel& level);

@@ -16,7 +16,7 @@ void TSlide::Update(TLevel& level) {
 
 void TSlide::Step(TLevel& level) {
     TTileMap& map = level.GetMap();
-    const int d = direction;
+    const TDirection d = direction;
     int r = 0;
     switch (kind) {
         case Player:
@@ -53,8 +53,8 @@ void TSlide::Step(TLevel& level) {
             cy = level.GetPlayer().GetRow();
             break;
         case Block:
-            blockColumn += TTileMap::DirX(d);
-            blockRow += TTileMap::DirY(d);
+            blockColumn += StepX(d);
+            blockRow += StepY(d);
             cx = blockColumn;
             cy = blockRow;
             break;

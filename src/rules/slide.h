@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "rules/direction.h"
+
 class TBomb;
 class TLaser;
 class TLevel;
@@ -17,8 +19,8 @@ class TSlide {
     void SetBomb(std::shared_ptr<TBomb> b) { bomb = std::move(b); }
     const std::shared_ptr<TLaser>& GetLaser() const { return laser; }
     void SetLaser(std::shared_ptr<TLaser> l) { laser = std::move(l); }
-    int GetDirection() const { return direction; }
-    void SetDirection(int v) { direction = v; }
+    TDirection GetDirection() const { return direction; }
+    void SetDirection(TDirection v) { direction = v; }
     int GetBlockColumn() const { return blockColumn; }
     int GetBlockRow() const { return blockRow; }
     void SetBlockCell(int c, int r) { blockColumn = c, blockRow = r; }
@@ -28,7 +30,7 @@ class TSlide {
     void Step(TLevel& level);
 
   private:
-    int direction = 0;
+    TDirection direction = TDirection::None;
     int kind = 0;
     std::shared_ptr<TBomb> bomb;
     std::shared_ptr<TLaser> laser;

@@ -44,37 +44,39 @@ void TSlideManager::StopSlide(TLevel& level, const TSlide& slide) {
     slides.Remove(&slide);
 }
 
-bool TSlideManager::BendBlocks(const TTileMap& map, int column, int row, int direction) {
+bool TSlideManager::BendBlocks(const TTileMap& map, int column, int row, TDirection direction) {
+    using D = TDirection;
     switch (map.GetGround(column, row)) {
-        case 12:
-            return direction == 1 || direction == 2;
-        case 13:
-            return direction == 1 || direction == 4;
-        case 14:
-            return direction == 2 || direction == 3;
-        case 15:
-            return direction == 3 || direction == 4;
+        case tiles::ground::BendUpRight:
+            return direction == D::Up || direction == D::Right;
+        case tiles::ground::BendLeftUp:
+            return direction == D::Up || direction == D::Left;
+        case tiles::ground::BendDownRight:
+            return direction == D::Right || direction == D::Down;
+        case tiles::ground::BendDownLeft:
+            return direction == D::Down || direction == D::Left;
         default:
             return false;
     }
 }
 
-int TSlideManager::BendTurn(const TTileMap& map, int column, int row, int direction) {
-    // Rows: bend codes 12..15; columns: the direction of entry 1..4.
-    static const int turns[4][5] = {
-        {0, 0, 0, 2, 1},  // 12: down -> right, left -> up
-        {0, 0, 1, 4, 0},  // 13: right -> up, down -> left
-        {0, 2, 0, 0, 3},  // 14: up -> right, left -> down
-        {0, 4, 3, 0, 0},  // 15: up -> left, right -> down
+TDirection TSlideManager::BendTurn(const TTileMap& map, int column, int row, TDirection direction) {
+    using D = TDirection;
+    // Rows: bend codes 12..15; columns: the direction of entry, in the directions' order.
+    static const TDirection turns[4][5] = {
+        {D::None, D::None, D::None, D::Right, D::Up},    // 12: down -> right, left -> up
+        {D::None, D::None, D::Up, D::Left, D::None},     // 13: right -> up, down -> left
+        {D::None, D::Right, D::None, D::None, D::Down},  // 14: up -> right, left -> down
+        {D::None, D::Left, D::Down, D::None, D::None},   // 15: up -> left, right -> down
     };
     const int code = map.GetGround(column, row);
-    if (code < 12 || code > 15 || direction < 1 || direction > 4) {
-        return 0;
+    if (code < tiles::ground::FirstBend || code > tiles::ground::LastBend || direction == D::None) {
+        return D::None;
     }
-    return turns[code - 12][direction];
+    return turns[code - tiles::ground::FirstBend][DirectionNumber(direction)];
 }
 
-void TSlideManager::StartPlayerSlide(TPlayer& player, int direction) {
+void TSlideManager::StartPlayerSlide(TPlayer& player, TDirection direction) {
     auto slide = std::make_shared<TSlide>();
     slide->SetKind(TSlide::Player);
     slide->SetDirection(direction);
@@ -82,7 +84,7 @@ void TSlideManager::StartPlayerSlide(TPlayer& player, int direction) {
     player.SetSliding(1);
 }
 
-void TSlideManager::StartBombSlide(const std::shared_ptr<TBomb>& bomb, int direction) {
+void TSlideManager::StartBombSlide(const std::shared_ptr<TBomb>& bomb, TDirection direction) {
     auto slide = std::make_shared<TSlide>();
     slide->SetKind(TSlide::Bomb);
     slide->SetDirection(direction);
@@ -90,7 +92,7 @@ void TSlideManager::StartBombSlide(const std::shared_ptr<TBomb>& bomb, int direc
     slides.Append(slide);
 }
 
-void TSlideManager::StartLaserSlide(const std::shared_ptr<TLaser>& laser, int direction) {
+void TSlideManager::StartLaserSlide(const std::shared_ptr<TLaser>& laser, TDirection direction) {
     auto slide = std::make_shared<TSlide>();
     slide->SetKind(TSlide::Laser);
     slide->SetDirection(direction);
@@ -98,7 +100,7 @@ void TSlideManager::StartLaserSlide(const std::shared_ptr<TLaser>& laser, int di
     slides.Append(slide);
 }
 
-void TSlideManager::StartBlockSlide(int column, int row, int direction) {
+void TSlideManager::StartBlockSlide(int column, int row, TDirection direction) {
     auto slide = std::make_shared<TSlide>();
     slide->SetKind(TSlide::Block);
     slide->SetDirection(direction);

@@ -25,12 +25,12 @@ class TSlideManager {
 
     int GetStepInterval() const { return stepInterval; }
     void StopSlide(TLevel& level, const TSlide& slide);
-    static bool BendBlocks(const TTileMap& map, int column, int row, int direction);
-    static int BendTurn(const TTileMap& map, int column, int row, int direction);
-    void StartPlayerSlide(TPlayer& player, int direction);
-    void StartBombSlide(const std::shared_ptr<TBomb>& bomb, int direction);
-    void StartLaserSlide(const std::shared_ptr<TLaser>& laser, int direction);
-    void StartBlockSlide(int column, int row, int direction);
+    static bool BendBlocks(const TTileMap& map, int column, int row, TDirection direction);
+    static TDirection BendTurn(const TTileMap& map, int column, int row, TDirection direction);
+    void StartPlayerSlide(TPlayer& player, TDirection direction);
+    void StartBombSlide(const std::shared_ptr<TBomb>& bomb, TDirection direction);
+    void StartLaserSlide(const std::shared_ptr<TLaser>& laser, TDirection direction);
+    void StartBlockSlide(int column, int row, TDirection direction);
     void StopPlayerSlide(TLevel& level);
     void StopLaserSlide(TLevel& level, const std::shared_ptr<TLaser>& laser);
     void StopBombSlide(TLevel& level, const std::shared_ptr<TBomb>& bomb);
@@ -43,8 +43,9 @@ class TSlideManager {
     void WriteState(W& out) const {
         out(static_cast<int32_t>(slides.Size()));
         for (const auto& s : slides) {
-            out(s->GetKind(), s->GetDirection(), s->GetLastStep(), s->GetBlockColumn(),
-                s->GetBlockRow(), s->GetBomb() != nullptr, s->GetLaser() != nullptr);
+            out(s->GetKind(), DirectionNumber(s->GetDirection()), s->GetLastStep(),
+                s->GetBlockColumn(), s->GetBlockRow(), s->GetBomb() != nullptr,
+                s->GetLaser() != nullptr);
             if (s->GetBomb()) {
                 s->GetBomb()->WriteState(out);
             }

@@ -19,23 +19,25 @@ constexpr bool IsWallCode(int o) {
     return (o >= 1 && o <= 8) || o == 20 || o == 21 || (o >= 27 && o <= 56);
 }
 constexpr bool IsFlammableCode(int o) {
-    return o == 13 || o == 22 || o == 23;
+    using namespace tiles::object;
+    return o == Crate || o == Hay || o == Barrel;
 }
 constexpr bool IsLockedDoorCode(int o) {
-    return o >= 130 && o <= 133;
+    return o >= tiles::object::LockRed && o <= tiles::object::LockYellow;
 }
 constexpr bool IsLaserCode(int t) {
-    return (t >= 1 && t <= 4) || (t >= 11 && t <= 14);
+    return tiles::top::IsLaser(t);
 }
 
 constexpr TCodeTables MakeCodeTables() {
     TCodeTables t;
     for (int c = 0; c < 256; ++c) {
         const auto i = static_cast<size_t>(c);
-        t.solidObject[i] = IsFlammableCode(c) || IsWallCode(c) || IsLockedDoorCode(c) || c == 10;
-        t.pushableTop[i] = c == 5 || c == 6 || IsLaserCode(c);
-        t.beamStopObject[i] = IsWallCode(c) || c == 10 || IsLockedDoorCode(c);
-        t.beamStopTop[i] = IsLaserCode(c) || c == 5;
+        const bool door = c == tiles::object::Door;
+        t.solidObject[i] = IsFlammableCode(c) || IsWallCode(c) || IsLockedDoorCode(c) || door;
+        t.pushableTop[i] = c == tiles::top::Block || c == tiles::top::Bomb || IsLaserCode(c);
+        t.beamStopObject[i] = IsWallCode(c) || door || IsLockedDoorCode(c);
+        t.beamStopTop[i] = IsLaserCode(c) || c == tiles::top::Block;
     }
     return t;
 }
@@ -81,28 +83,29 @@ bool TTileMap::IsLaser(int x, int y) const {
 }
 bool TTileMap::IsKey(int x, int y) const {
     const int o = GetObject(x, y);
-    return o >= 16 && o <= 19;
+    return o >= tiles::object::KeyRed && o <= tiles::object::KeyYellow;
 }
 bool TTileMap::IsDeepWater(int x, int y) const {
-    return GetGround(x, y) == 129 && !IsWaterFilled(x, y);
+    return GetGround(x, y) == tiles::ground::Water && !IsWaterFilled(x, y);
 }
 bool TTileMap::IsWall(int x, int y) const {
     return IsWallCode(GetObject(x, y));
 }
 bool TTileMap::IsIceBend(int x, int y) const {
     const int g = GetGround(x, y);
-    return g >= 12 && g <= 15;
+    return g >= tiles::ground::FirstBend && g <= tiles::ground::LastBend;
 }
 bool TTileMap::IsFlammable(int x, int y) const {
     return IsFlammableCode(GetObject(x, y));
 }
 bool TTileMap::IsWaterFilled(int x, int y) const {
+    using namespace tiles::object;
     const int o = GetObject(x, y);
-    return o == 11 || o == 12 || o == 14 || o == 15;
+    return o == Wreck || o == SunkBlock || o == Bridge || o == BridgeAlong;
 }
 bool TTileMap::IsDoor(int x, int y) const {
     const int o = GetObject(x, y);
-    return o == 9 || o == 10;
+    return o == tiles::object::DoorOpen || o == tiles::object::Door;
 }
 bool TTileMap::IsLockedDoor(int x, int y) const {
     return IsLockedDoorCode(GetObject(x, y));
@@ -123,13 +126,13 @@ bool TTileMap::StopsBeam(int x, int y) const {
 
 void TTileMap::DestroyDoor(int x, int y) {
     Clear(x, y, Object);
-    if (GetGround(x, y) == 0) {
-        Set(x, y, Ground, 2);
+    if (GetGround(x, y) == tiles::ground::Empty) {
+        Set(x, y, Ground, tiles::ground::Floor);
     }
 }
 
 void TTileMap::OpenLockedDoor(int x, int y) {
     Clear(x, y, Object);
-    Set(x, y, Ground, 4);
+    Set(x, y, Ground, tiles::ground::Doorway);
 }
 

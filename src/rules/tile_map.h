@@ -6,20 +6,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "rules/tile_codes.h"
+
 class TTileMap {
   public:
     enum Layer { Ground = 0, Object = 1, Top = 2 };
-
-    // The step of a direction: 1 up, 2 right, 3 down, 4 left, 5..8 the diagonals; 0 for
-    // anything else. In the header: every robot asks at every pass.
-    static int DirX(int dir) {
-        constexpr int dx[9] = {0, 0, 1, 0, -1, 1, 1, -1, -1};
-        return dir >= 0 && dir <= 8 ? dx[dir] : 0;
-    }
-    static int DirY(int dir) {
-        constexpr int dy[9] = {0, -1, 0, 1, 0, -1, 1, 1, -1};
-        return dir >= 0 && dir <= 8 ? dy[dir] : 0;
-    }
 
     int GetWidth() const { return width; }
     void SetWidth(int n);
@@ -48,24 +39,24 @@ class TTileMap {
     void Clear(int x, int y, int layer) { Set(x, y, layer, 0); }
 
     bool IsLaser(int x, int y) const;
-    bool IsFire(int x, int y) const { return GetTop(x, y) == 130; }
+    bool IsFire(int x, int y) const { return GetTop(x, y) == tiles::top::Fire; }
     bool IsKey(int x, int y) const;
     bool IsDeepWater(int x, int y) const;
-    bool IsHint(int x, int y) const { return GetObject(x, y) == 129; }
-    bool IsIce(int x, int y) const { return GetGround(x, y) == 8; }
+    bool IsHint(int x, int y) const { return GetObject(x, y) == tiles::object::Hint; }
+    bool IsIce(int x, int y) const { return GetGround(x, y) == tiles::ground::Ice; }
     bool IsWall(int x, int y) const;
-    bool IsBlock(int x, int y) const { return GetTop(x, y) == 5; }
+    bool IsBlock(int x, int y) const { return GetTop(x, y) == tiles::top::Block; }
     bool IsIceBend(int x, int y) const;
     bool IsFlammable(int x, int y) const;
-    bool IsExit(int x, int y) const { return GetObject(x, y) == 134; }
-    bool IsBurnableGround(int x, int y) const { return GetGround(x, y) == 1; }
-    bool IsBomb(int x, int y) const { return GetTop(x, y) == 6; }
-    bool IsSwitchOn(int x, int y) const { return GetGround(x, y) == 9; }
+    bool IsExit(int x, int y) const { return GetObject(x, y) == tiles::object::Exit; }
+    bool IsBurnableGround(int x, int y) const { return GetGround(x, y) == tiles::ground::Burnable; }
+    bool IsBomb(int x, int y) const { return GetTop(x, y) == tiles::top::Bomb; }
+    bool IsSwitchOn(int x, int y) const { return GetGround(x, y) == tiles::ground::SwitchOn; }
     bool IsWaterFilled(int x, int y) const;
     bool IsDoor(int x, int y) const;
-    bool IsDoorClosed(int x, int y) const { return GetObject(x, y) == 10; }
+    bool IsDoorClosed(int x, int y) const { return GetObject(x, y) == tiles::object::Door; }
     bool IsLockedDoor(int x, int y) const;
-    bool IsSavePoint(int x, int y) const { return GetObject(x, y) == 24; }
+    bool IsSavePoint(int x, int y) const { return GetObject(x, y) == tiles::object::SavePoint; }
     int GetTop(int x, int y) const { return Get(x, y, Top); }
     int GetGround(int x, int y) const { return Get(x, y, Ground); }
     int GetObject(int x, int y) const { return Get(x, y, Object); }
@@ -74,16 +65,16 @@ class TTileMap {
     bool StopsBeam(int x, int y) const;
     bool InBounds(int x, int y) const { return x >= 0 && x < width && y >= 0 && y < height; }
 
-    void PlaceFire(int x, int y) { Set(x, y, Top, 130); }
-    void PlaceWater(int x, int y) { Set(x, y, Ground, 129); }
-    void PlaceIce(int x, int y) { Set(x, y, Ground, 8); }
-    void PlaceWreck(int x, int y) { Set(x, y, Object, 11); }
-    void PlacePlainFloor(int x, int y) { Set(x, y, Ground, 2); }
-    void PlaceBlock(int x, int y) { Set(x, y, Top, 5); }
-    void PlaceBomb(int x, int y) { Set(x, y, Top, 6); }
+    void PlaceFire(int x, int y) { Set(x, y, Top, tiles::top::Fire); }
+    void PlaceWater(int x, int y) { Set(x, y, Ground, tiles::ground::Water); }
+    void PlaceIce(int x, int y) { Set(x, y, Ground, tiles::ground::Ice); }
+    void PlaceWreck(int x, int y) { Set(x, y, Object, tiles::object::Wreck); }
+    void PlacePlainFloor(int x, int y) { Set(x, y, Ground, tiles::ground::Floor); }
+    void PlaceBlock(int x, int y) { Set(x, y, Top, tiles::top::Block); }
+    void PlaceBomb(int x, int y) { Set(x, y, Top, tiles::top::Bomb); }
     void SetTop(int x, int y, int code) { Set(x, y, Top, code); }
-    void OpenDoor(int x, int y) { Set(x, y, Object, 9); }
-    void CloseDoor(int x, int y) { Set(x, y, Object, 10); }
+    void OpenDoor(int x, int y) { Set(x, y, Object, tiles::object::DoorOpen); }
+    void CloseDoor(int x, int y) { Set(x, y, Object, tiles::object::Door); }
     void RemoveLaserCode(int x, int y) { Clear(x, y, Top); }
     void RemoveFireCode(int x, int y) { Clear(x, y, Top); }
     void RemoveBlockCode(int x, int y) { Clear(x, y, Top); }

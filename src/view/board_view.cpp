@@ -152,8 +152,8 @@ void TBoardView::DrawPicture(const TLevel& level, int x, int y, int cellPixels) 
     }
     if (const auto robots = assets.GetRobotImage()) {
         for (const auto& robot : level.GetRobots().GetList()) {
-            if (robot->GetKind() < 1 || robot->GetKind() > 7 || robot->GetFacing() < 1 ||
-                robot->GetFacing() > 4) {
+            if (robot->GetKind() < 1 || robot->GetKind() > 7 ||
+                robot->GetFacing() == TDirection::None) {
                 continue;
             }
             platform::DrawImage(*robots, x + static_cast<int>(robot->GetX() * scale),
@@ -162,7 +162,7 @@ void TBoardView::DrawPicture(const TLevel& level, int x, int y, int cellPixels) 
         }
     }
     const TPlayer& player = level.GetPlayer();
-    if (const auto image = assets.GetPlayerImage(player.GetFacing())) {
+    if (const auto image = assets.GetPlayerImage(DirectionNumber(player.GetFacing()))) {
         platform::DrawImage(*image, x + player.GetColumn() * cellPixels,
                             y + player.GetRow() * cellPixels);
     }
@@ -232,8 +232,7 @@ void TBoardView::DrawBeam(const TLevel& level, const TLaser& laserRef, int glowW
         // washes out to white there, so the beam is painted over the floor instead, a deep
         // red body around a hot core, with a glow whose width breathes with the shimmer.
         platform::SetBlend(platform::TBlend::Alpha);
-        const int facing = laser->GetFacing();
-        const bool vertical = facing == 1 || facing == 3;
+        const bool vertical = IsVertical(laser->GetFacing());
         auto line = [&](int side) {
             if (vertical) {
                 platform::DrawLine(x1 + side, y1, x2 + side, y2);
@@ -268,7 +267,7 @@ void TBoardView::DrawBeam(const TLevel& level, const TLaser& laserRef, int glowW
 void TBoardView::DrawRobot(const TLevel& level, const TRobot& robot) {
     // A kind or facing that no level should hold has no picture in the strip.
     const int kind = robot.GetKind();
-    const int facing = robot.GetFacing();
+    const int facing = DirectionNumber(robot.GetFacing());
     if (kind < 1 || kind > 7 || facing < 1 || facing > 4) {
         return;
     }
@@ -285,7 +284,7 @@ void TBoardView::DrawRobot(const TLevel& level, const TRobot& robot) {
 
 void TBoardView::DrawPlayer(const TLevel& level) {
     const TPlayer& player = level.GetPlayer();
-    const auto image = assets.GetPlayerImage(player.GetFacing());
+    const auto image = assets.GetPlayerImage(DirectionNumber(player.GetFacing()));
     if (!image) {
         return;
     }

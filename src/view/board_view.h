@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/graphics.h"
+#include "rules/direction.h"
 #include "rules/level_event.h"
 
 class TAssets;

@@ -2,6 +2,7 @@
 
 #include "assets/robot_frames.h"
 #include "rules/robot.h"
+#include "rules/tile_codes.h"
 #include "view/tile_graphics.h"
 
 bool TCellPicture::Moves(int& animationCode, int& animationLayer) const {
@@ -24,9 +25,9 @@ TCellPicture CellPictureOf(int code, int layer) {
         return {};
     }
     // Lasers 11..14 behave as lasers everywhere but the still set has only six pictures:
-    // they look like the emitters 1..4.
-    if (layer == 2 && code >= 11 && code <= 14) {
-        code -= 10;
+    // they look like the emitters 1..4 of their facing.
+    if (layer == 2 && tiles::top::IsLaser(code)) {
+        code = DirectionNumber(tiles::top::LaserFacing(code));
     }
     if (code >= 129) {
         return {K::Animated, code, layer};
@@ -38,7 +39,8 @@ TCellPicture CellPictureOf(int code, int layer) {
 }
 
 bool IsDrawnFromItsList(int code, int layer) {
-    return layer == 2 && (code == 6 || code == 129 || code == 131);
+    return layer == 2 &&
+           (code == tiles::top::Bomb || code == tiles::effect::Puff || code == tiles::effect::Fuse);
 }
 
 void DrawCellPicture(const TTileGraphics& tiles, double x, double y, const TCellPicture& picture) {
@@ -62,6 +64,6 @@ int RobotPictureOf(int kind, int facing, int walkFrame, bool stopped) {
 }
 
 int RobotPictureOf(const TRobot& robot) {
-    return RobotPictureOf(robot.GetKind(), robot.GetFacing(), robot.GetAnimFrame(),
+    return RobotPictureOf(robot.GetKind(), DirectionNumber(robot.GetFacing()), robot.GetAnimFrame(),
                           robot.IsStopped());
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Which picture shows for a map code: the one answer the board, the editor and the level
 // previews share, so that a cell looks the same wherever it is drawn.
+#include "rules/tile_codes.h"
+
 class TTileGraphics;
 class TRobot;
 
@@ -12,7 +14,7 @@ struct TCellPicture {
         OverWater,  // a ground code lying on water, over the water's current frame
     };
     // The ground animation that shows through ice.
-    static constexpr int WaterCode = 129;
+    static constexpr int WaterCode = tiles::ground::Water;
 
     TKind kind = TKind::None;
     int code = 0;

@@ -4,11 +4,14 @@
 
 #include "platform/graphics.h"
 #include "rules/board_window.h"
+#include "rules/tile_codes.h"
 
 namespace {
-// The water that shows through ice: ground animation code 129.
-constexpr int WaterCode = 129;
-constexpr int OverWaterCodes[] = {8, 12, 13, 14, 15};
+// The water that shows through ice and the ground codes that lie over it.
+constexpr int WaterCode = tiles::ground::Water;
+constexpr int OverWaterCodes[] = {tiles::ground::Ice, tiles::ground::BendUpRight,
+                                  tiles::ground::BendLeftUp, tiles::ground::BendDownRight,
+                                  tiles::ground::BendDownLeft};
 }  // namespace
 
 int TTileGraphics::CellSize() {

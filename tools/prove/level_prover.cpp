@@ -28,7 +28,8 @@ uint64_t Mix(uint64_t h, uint64_t v) {
 }
 
 enum TAction : uint8_t { Right, Left, Up, Down, Wait, PauseAndLay, Lay, Resume };
-const int kWalkDirection[4] = {2, 4, 1, 3};  // the level's directions for Right..Down
+const TDirection kWalkDirection[4] = {TDirection::Right, TDirection::Left, TDirection::Up,
+                                      TDirection::Down};
 const char* const kKeyName[4] = {"right", "left", "up", "down"};
 
 // One action of a line of play, filed under the action before it.
@@ -323,12 +324,12 @@ TProveResult TLevelProver::Run(const TProveSearch& search) {
                 for (const auto& r : node.level.GetRobots().GetList()) {
                     const int cx = static_cast<int>(std::floor((r->GetX() + kCell / 2) / kCell));
                     const int cy = static_cast<int>(std::floor((r->GetY() + kCell / 2) / kCell));
-                    for (int dir = 1; dir <= 4; ++dir) {
+                    for (const TDirection dir : kDirections) {
                         if (r->GetState() != 2 && dir != r->GetFacing()) {
                             continue;
                         }
-                        const int dx = dir == 2 ? 1 : dir == 4 ? -1 : 0;
-                        const int dy = dir == 3 ? 1 : dir == 1 ? -1 : 0;
+                        const int dx = StepX(dir);
+                        const int dy = StepY(dir);
                         int x = cx, y = cy;
                         for (int n = 0; n < options.rayCells; ++n) {
                             x += dx;

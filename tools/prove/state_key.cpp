@@ -126,7 +126,7 @@ uint64_t StillStateKey(TLevel& level) {
         b->WriteState(out);
     }
     const TBoardWindow& w = level.GetWindow();
-    out(w.GetFirstColumn(), w.GetFirstRow(), w.GetShiftX(), w.GetShiftY(), w.GetScrollDirection(),
-        w.GetScrollProgress());
+    out(w.GetFirstColumn(), w.GetFirstRow(), w.GetShiftX(), w.GetShiftY(),
+        TBoardWindow::StoredScrollCode(w.GetScrollDirection()), w.GetScrollProgress());
     return out.Get();
 }

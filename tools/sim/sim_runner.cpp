@@ -277,9 +277,10 @@ std::string TSimRunner::Report() const {
     const TPlayer& p = level.GetPlayer();
     out << "frame " << frame << "\n";
     out << "clock " << platform::Millis() << "\n";
-    out << "player " << p.GetColumn() << " " << p.GetRow() << " facing " << p.GetFacing()
-        << " dead " << p.GetDead() << " won " << p.GetWon() << " sliding " << p.GetSliding()
-        << " scrolling " << p.GetScrolling() << " paused " << p.GetPaused() << "\n";
+    out << "player " << p.GetColumn() << " " << p.GetRow() << " facing "
+        << DirectionNumber(p.GetFacing()) << " dead " << p.GetDead() << " won " << p.GetWon()
+        << " sliding " << p.GetSliding() << " scrolling " << p.GetScrolling() << " paused "
+        << p.GetPaused() << "\n";
     out << "keys";
     for (int slot = 0; slot < 4; ++slot) {
         out << " " << level.GetKeyRing().GetKey(slot);
@@ -291,12 +292,13 @@ std::string TSimRunner::Report() const {
     out << "\n";
     for (const auto& r : level.GetRobots().GetList()) {
         out << "robot " << r->GetLoadX() << " " << r->GetLoadY() << " kind " << r->GetKind()
-            << " facing " << r->GetFacing() << " state " << r->GetState() << " x "
+            << " facing " << DirectionNumber(r->GetFacing()) << " state " << r->GetState() << " x "
             << static_cast<int>(r->GetX()) << " y " << static_cast<int>(r->GetY()) << "\n";
     }
     for (const auto& l : level.GetLasers().GetItems()) {
         out << "laser " << l->GetStartX() << " " << l->GetStartY() << " at " << l->GetX() << " "
-            << l->GetY() << " facing " << l->GetFacing() << " lit " << l->GetLit() << "\n";
+            << l->GetY() << " facing " << DirectionNumber(l->GetFacing()) << " lit " << l->GetLit()
+            << "\n";
     }
     for (const auto& b : level.GetBombs().GetList()) {
         out << "bomb " << b->GetOriginColumn() << " " << b->GetOriginRow() << " at "

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "rules/tile_codes.h"
 
 using editor_paint::FillBox;
 using editor_paint::Outline;
@@ -80,7 +81,7 @@ bool TEditorDialogs::OpenProperties(const TLevelDocument& doc, int cellX, int ce
     } else if (doc.SwitchAt(x, y) >= 0) {
         hold = doc.GetLevel().switches[size_t(doc.SwitchAt(x, y))].hold != 0;
         kind = TKind::Switch;
-    } else if (doc.Get(x, y, 1) == TLevelDocument::ObjectHint) {
+    } else if (doc.Get(x, y, 1) == tiles::object::Hint) {
         const int i = doc.HintAt(x, y);
         OpenText(TTextTarget::Hint, x, y, "Hint text",
                  i >= 0 ? doc.GetLevel().hints[size_t(i)].text.bytes : "");

@@ -11,6 +11,7 @@
 #include "levelfile/legend.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "rules/tile_codes.h"
 #include "view/cell_picture.h"
 #include "view/tile_graphics.h"
 
@@ -226,12 +227,12 @@ void TEditorScreen::DrawEntry(const TEntry& e, int sx, int sy, int size) {
                 FillBox(sx, sy, size, size, 0, 0, 0, 1);
                 Text(sx + 2, sy + size / 2 - 4, e.layer == 0 ? "void" : "none", 200, 200, 200);
             } else {
-                const bool steel = e.layer == 1 && e.code == TLevelDocument::ObjectSteel;
+                const bool steel = e.layer == 1 && e.code == tiles::object::SteelFirst;
                 if (e.layer > 0) {
-                    services.tiles.DrawTile(sx, sy, TLevelDocument::GroundFloor, 0);
+                    services.tiles.DrawTile(sx, sy, tiles::ground::Floor, 0);
                 }
                 DrawPicture(sx, sy, size,
-                            CellPictureOf(steel ? levelfile::kSteelFirst : e.code, e.layer));
+                            CellPictureOf(steel ? tiles::object::SteelFirst : e.code, e.layer));
             }
             break;
         case TThing::Robot:
@@ -266,7 +267,7 @@ std::string TEditorScreen::Describe(int x, int y) const {
                        levelfile::CodeName(0, doc.Get(x, y, 0));
     const int object = doc.Get(x, y, 1);
     if (object != 0) {
-        text += " / " + (object >= levelfile::kSteelFirst && object <= levelfile::kSteelLast
+        text += " / " + (object >= tiles::object::SteelFirst && object <= tiles::object::SteelLast
                              ? std::string("steel")
                              : levelfile::CodeName(1, object));
     }

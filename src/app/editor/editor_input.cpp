@@ -8,6 +8,7 @@
 #include "levelfile/legend.h"
 #include "platform/clock.h"
 #include "platform/input.h"
+#include "rules/tile_codes.h"
 
 using editor_words::At;
 using editor_words::TileWord;
@@ -275,15 +276,15 @@ void TEditorScreen::ApplyAt(int x, int y, bool first) {
     switch (current.thing) {
         case TThing::Tile:
             doc.Paint(x, y, current.layer, current.code);
-            if (first && current.layer == 1 && current.code == TLevelDocument::ObjectHint) {
+            if (first && current.layer == 1 && current.code == tiles::object::Hint) {
                 doc.EndGroup();
                 stroking = false;
                 const int i = doc.HintAt(x, y);
                 dialogs.OpenText(TEditorDialogs::TTextTarget::Hint, x, y, "Hint text",
                                  i >= 0 ? doc.GetLevel().hints[size_t(i)].text.bytes : "");
             } else if (first && current.layer == 0 &&
-                       (current.code == TLevelDocument::GroundSwitchOff ||
-                        current.code == TLevelDocument::GroundSwitchOn)) {
+                       (current.code == tiles::ground::SwitchOff ||
+                        current.code == tiles::ground::SwitchOn)) {
                 // One switch a click: the step ends now, and the line says what comes next.
                 doc.EndGroup();
                 stroking = false;
@@ -343,8 +344,8 @@ void TEditorScreen::PickAt(int x, int y) {
     } else if (doc.Get(x, y, 1) != 0) {
         const int code = doc.Get(x, y, 1);
         palette.Select({TThing::Tile, 1,
-                        code >= levelfile::kSteelFirst && code <= levelfile::kSteelLast
-                            ? TLevelDocument::ObjectSteel
+                        code >= tiles::object::SteelFirst && code <= tiles::object::SteelLast
+                            ? tiles::object::SteelFirst
                             : code});
         palette.SetPage((code == 25 || code == 26 || (code >= 43 && code <= 60)) ? 2 : 1);
     } else {

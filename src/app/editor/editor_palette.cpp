@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "editor/level_document.h"
 #include "levelfile/legend.h"
 #include "platform/graphics.h"
+#include "rules/tile_codes.h"
 
 namespace {
 
@@ -66,10 +66,10 @@ std::string TEditorPalette::EntryName(const TEntry& e) {
                 if (e.code == 0) {
                     return "no object: clears walls, doors, keys and the like";
                 }
-                if (e.code == TLevelDocument::ObjectSteel) {
+                if (e.code == tiles::object::SteelFirst) {
                     return "steel wall, joined to the steel next to it (#)";
                 }
-                if (e.code == TLevelDocument::ObjectHint) {
+                if (e.code == tiles::object::Hint) {
                     return "hint marker (asks for its text)";
                 }
                 return levelfile::CodeName(1, e.code) + " (object)";

@@ -1,6 +1,7 @@
 #include "app/editor/editor_words.h"
 
 #include "levelfile/legend.h"
+#include "rules/tile_codes.h"
 
 namespace editor_words {
 
@@ -12,7 +13,7 @@ std::string TileWord(int layer, int code) {
     if (code == 0) {
         return layer == 0 ? "empty ground" : layer == 1 ? "no object" : "no top";
     }
-    if (layer == 1 && code >= levelfile::kSteelFirst && code <= levelfile::kSteelLast) {
+    if (layer == 1 && code >= tiles::object::SteelFirst && code <= tiles::object::SteelLast) {
         return "steel wall";
     }
     return levelfile::CodeName(layer, code);
