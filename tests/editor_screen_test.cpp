@@ -1,7 +1,7 @@
 // The editor screen inside the application, without a window: painting with the mouse,
 // undo from the keyboard, play-testing through the normal play path and back, editing a copy
 // of a level from the selector, and adding a level to the set.
-#include "app/editor_screen.h"
+#include "app/editor/editor_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -360,18 +360,18 @@ TEST_F(EditorScreenTest, ThePointerNamesThePaletteEntryUnderIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Click(TEditorScreen::TabRect(c.page).x + 4, TEditorScreen::TabRect(c.page).y + 4);
+        Click(TEditorPalette::TabRect(c.page).x + 4, TEditorPalette::TabRect(c.page).y + 4);
         ASSERT_EQ(Editor().GetPage(), c.page);
-        PointAt(TEditorScreen::EntryRect(c.entry));
+        PointAt(TEditorPalette::EntryRect(c.entry));
         EXPECT_EQ(Editor().PointerText().rfind("Palette: ", 0), 0u) << Editor().PointerText();
         EXPECT_NE(Editor().PointerText().find(c.name), std::string::npos) << Editor().PointerText();
     }
     // Every entry of every page is named in words, none by a bare code.
-    for (int page = 0; page < TEditorScreen::PageCount; ++page) {
-        Click(TEditorScreen::TabRect(page).x + 4, TEditorScreen::TabRect(page).y + 4);
+    for (int page = 0; page < TEditorPalette::PageCount; ++page) {
+        Click(TEditorPalette::TabRect(page).x + 4, TEditorPalette::TabRect(page).y + 4);
         int named = 0;
         for (int i = 0; i < 30; ++i) {
-            PointAt(TEditorScreen::EntryRect(i));
+            PointAt(TEditorPalette::EntryRect(i));
             const std::string text = Editor().PointerText();
             if (text.empty()) {
                 break;
@@ -380,7 +380,7 @@ TEST_F(EditorScreenTest, ThePointerNamesThePaletteEntryUnderIt) {
             ++named;
             EXPECT_EQ(text.find_first_of("0123456789"), std::string::npos);
         }
-        EXPECT_GT(named, 5) << TEditorScreen::PageName(page);
+        EXPECT_GT(named, 5) << TEditorPalette::PageName(page);
     }
 }
 
@@ -388,19 +388,19 @@ TEST_F(EditorScreenTest, ThePointerNamesThePaletteEntryUnderIt) {
 // click on a tab shows its page.
 TEST_F(EditorScreenTest, TheTabsAndEntriesStayInsideThePaletteWindow) {
     OpenSmallLevel();
-    const TRect window = TEditorScreen::PaletteWindow;
+    const TRect window = TEditorPalette::Window;
     auto inside = [&](const TRect& r) {
         return r.x >= window.x && r.y >= window.y && r.x + r.w <= window.x + window.w &&
                r.y + r.h <= window.y + window.h;
     };
-    for (int page = 0; page < TEditorScreen::PageCount; ++page) {
-        SCOPED_TRACE(TEditorScreen::PageName(page));
-        const TRect tab = TEditorScreen::TabRect(page);
+    for (int page = 0; page < TEditorPalette::PageCount; ++page) {
+        SCOPED_TRACE(TEditorPalette::PageName(page));
+        const TRect tab = TEditorPalette::TabRect(page);
         EXPECT_TRUE(inside(tab)) << tab.x << " " << tab.w;
-        EXPECT_LE(platform::TextWidth(TEditorScreen::PageName(page)) + 4, tab.w);
+        EXPECT_LE(platform::TextWidth(TEditorPalette::PageName(page)) + 4, tab.w);
         EXPECT_LE(platform::TextHeight(), tab.h);
         if (page > 0) {
-            const TRect before = TEditorScreen::TabRect(page - 1);
+            const TRect before = TEditorPalette::TabRect(page - 1);
             EXPECT_GE(tab.x, before.x + before.w);
         }
         PointAt(tab);
@@ -408,7 +408,7 @@ TEST_F(EditorScreenTest, TheTabsAndEntriesStayInsideThePaletteWindow) {
         EXPECT_EQ(Editor().GetPage(), page);
     }
     for (int i = 0; i < 30; ++i) {
-        EXPECT_TRUE(inside(TEditorScreen::EntryRect(i))) << i;
+        EXPECT_TRUE(inside(TEditorPalette::EntryRect(i))) << i;
     }
 }
 
@@ -460,11 +460,65 @@ TEST(EditorKeyList, HoldsEveryKeyOfTheReadmeTable) {
         return false;
     };
     for (const std::string& key : keys) {
-        const std::vector<std::string>& help = TEditorScreen::HelpLines();
+        const std::vector<std::string>& help = TEditorDialogs::HelpLines();
         EXPECT_TRUE(std::any_of(help.begin(), help.end(), [&](const std::string& l) {
             return named(l, key);
         })) << key;
     }
+}
+
+// A screen that only stands for the one a host makes.
+class TStandInScreen : public TScreen {
+  public:
+    TScreenId Id() const override { return TScreenId::Playing; }
+    TScreenChange Update() override { return TScreenChange::Stay(); }
+    void Draw(TRedraw) override {}
+};
+
+// The editor on its own, as a stack of screens holds it: made with the game's services and
+// a host, its Update says when it is left and when a play-test goes over it, and on coming
+// back on top it draws whole, whatever the screen showed meanwhile.
+TEST_F(EditorScreenTest, OnItsOwnTheEditorSaysWhatComesNextAndDrawsWholeOnComingBack) {
+    std::vector<uint8_t> tested;
+    const TScreen* made = nullptr;
+    TEditorHost host;
+    host.makePlayTest = [&](std::vector<uint8_t> bytes) {
+        tested = std::move(bytes);
+        auto screen = std::make_unique<TStandInScreen>();
+        made = screen.get();
+        return std::unique_ptr<TScreen>(std::move(screen));
+    };
+    TEditorScreen editor(app->GetServices(), host);
+    auto tap = [&](int key) {
+        platform::PressKey(key);
+        TScreenChange change = editor.Update();
+        platform::ReleaseKey(key);
+        return change;
+    };
+    using TKind = TScreenChange::TKind;
+    editor.Open("");
+    EXPECT_EQ(tap(platform::KeyEscape).kind, TKind::Pop) << "nothing unsaved";
+
+    editor.Open("");
+    editor.GetDocument().SetStart(1, 1);
+    TScreenChange change = tap(KeyF5);
+    EXPECT_EQ(change.kind, TKind::Push);
+    EXPECT_EQ(change.next.get(), made);
+    EXPECT_EQ(tested, editor.GetDocument().LevelBytes());
+    EXPECT_EQ(editor.Update().kind, TKind::Stay) << "the next frame stays";
+    // With changes unsaved, Esc asks first and only a second Esc leaves.
+    ASSERT_TRUE(editor.GetDocument().IsModified());
+    EXPECT_EQ(tap(platform::KeyEscape).kind, TKind::Stay);
+    platform::TypeChar(27);
+    EXPECT_EQ(editor.Update().kind, TKind::Pop);
+
+    const int64_t now = platform::Millis();
+    EXPECT_EQ(editor.Redraw(now), TRedraw::Whole);
+    EXPECT_EQ(editor.Redraw(now + 33), TRedraw::None) << "nothing changed";
+    editor.Enter();
+    EXPECT_EQ(editor.Redraw(now + 66), TRedraw::Whole) << "back on top";
+    EXPECT_EQ(editor.Redraw(now + 99), TRedraw::None);
+    EXPECT_EQ(editor.Redraw(now + 1066), TRedraw::Whole) << "once a second all the same";
 }
 
 // The editor on a headless display, drawn as the game draws it.
@@ -676,7 +730,7 @@ TEST_F(EditorDrawingTest, LeftAloneItDrawsNothingAndAnyChangeDrawsItWhole) {
             for (int y = wy - 20; y < wy + 20; ++y) {
                 inPlace.push_back(platform::ReadPixel(wx, y));
             }
-            Editor().Draw();
+            Editor().Draw(TRedraw::Whole);
             for (int y = wy - 20; y < wy + 20; ++y) {
                 ASSERT_EQ(platform::ReadPixel(wx, y), inPlace[size_t(y - (wy - 20))]) << y;
             }

@@ -1,7 +1,8 @@
 #include "app/game_app.h"
 
 #include "app/command_palette.h"
-#include "app/editor_screen.h"
+#include "app/editor/editor_screen.h"
+#include "app/screens/editor_host_screen.h"
 #include "app/flyovers.h"
 #include "app/help_screens.h"
 #include "app/level_previews.h"
@@ -55,7 +56,21 @@ TGameApp::TGameApp() {
                                  *previews, *effect, *panel, *flyovers, *boardView, level});
     selector = std::make_unique<TLevelSelector>(*services, playRequest);
     help = std::make_unique<THelpScreens>(*assets, *selector);
-    editor = std::make_unique<TEditorScreen>(*assets, *tiles);
+    // The editor asks for what only the application has: a play-test's screen to go over
+    // it (which hands it the result when it ends), and a place in the level set.
+    TEditorHost editorHost;
+    editorHost.makePlayTest = [this](std::vector<uint8_t> levelBytes) {
+        auto test = std::make_unique<TPlayTest>();
+        test->levelBytes = std::move(levelBytes);
+        TEditorScreen& tested = *editor;
+        test->ended = [&tested](bool won, const TReplay* win) { tested.PlayTestEnded(won, win); };
+        return screens->MakePlay(std::move(test));
+    };
+    editorHost.addLevelToSet = [this](const std::vector<uint8_t>& levelBytes,
+                                      std::string& message) {
+        return TEditorHostScreen::AddLevelToSet(*levelSet, levelBytes, message);
+    };
+    editor = std::make_unique<TEditorScreen>(*services, std::move(editorHost));
     deck = std::make_unique<TReplayDeck>();
     optionsButtons = std::make_unique<TOptionsButtons>();
     screens = std::make_unique<TScreenFactory>(

@@ -1,6 +1,6 @@
 #include "app/screen_factory.h"
 
-#include "app/editor_screen.h"
+#include "app/editor/editor_screen.h"
 #include "app/level_previews.h"
 #include "app/level_set.h"
 #include "app/play/play_screen.h"
@@ -59,7 +59,7 @@ std::unique_ptr<TScreen> TScreenFactory::MakeEditor(const std::string& path) {
     parts.editor.Open(path);
     platform::FlushKeys();
     platform::FlushMouse();
-    return std::make_unique<TEditorHostScreen>(parts.services, parts.editor, *this, fromSelector);
+    return std::make_unique<TEditorHostScreen>(parts.services, parts.editor, fromSelector);
 }
 
 std::unique_ptr<TScreen> TScreenFactory::MakeEditorOnCopy(int number) {
@@ -80,7 +80,7 @@ std::unique_ptr<TScreen> TScreenFactory::MakeEditorOnCopy(int number) {
     parts.editor.OpenCopy(bytes, path);
     platform::FlushKeys();
     platform::FlushMouse();
-    return std::make_unique<TEditorHostScreen>(parts.services, parts.editor, *this, true);
+    return std::make_unique<TEditorHostScreen>(parts.services, parts.editor, true);
 }
 
 std::unique_ptr<TScreen> TScreenFactory::MakeLevelStartFromPicture() {

@@ -1,21 +1,22 @@
 #pragma once
-// The level editor as a screen: it runs the editor (TEditorScreen, which keeps its level
-// between visits) and does what the editor asks of the game: leaving back where it was
-// opened from, play-testing over it, adding its level to the set.
-#include "app/editor_screen.h"
+// The level editor on the stack. The editor (TEditorScreen) keeps its level between visits,
+// so it lives as long as the application; this screen puts it on top for one visit and
+// leaves back where it was opened from: the selector's browsing with its projector
+// running, or the menu.
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "app/screens/screen.h"
-#include "app/screens/still_scene.h"
 
 struct TServices;
-class TScreenMaker;
+class TEditorScreen;
+class TLevelSet;
 
-class TEditorHostScreen : public TScreen, public TEditorScreen::THost {
+class TEditorHostScreen : public TScreen {
   public:
-    // fromSelector: leaving goes back to the selector's browsing, its projector running.
-    TEditorHostScreen(TServices& services, TEditorScreen& editor, TScreenMaker& maker,
-                      bool fromSelector)
-        : services(services), editor(editor), maker(maker), fromSelector(fromSelector) {}
-    ~TEditorHostScreen() override;
+    TEditorHostScreen(TServices& services, TEditorScreen& editor, bool fromSelector)
+        : services(services), editor(editor), fromSelector(fromSelector) {}
     TScreenId Id() const override { return TScreenId::Editor; }
     void Enter() override;
     void Leave() override;
@@ -23,18 +24,12 @@ class TEditorHostScreen : public TScreen, public TEditorScreen::THost {
     TRedraw Redraw(int64_t now) override;
     void Draw(TRedraw how) override;
 
-    void CloseEditor() override { closing = true; }
-    void StartPlayTest(std::vector<uint8_t> levelBytes) override;
-    bool AddLevelToSet(const std::vector<uint8_t>& levelBytes, std::string& message) override;
-    TLevelSet& GetLevelSet() override;
-    bool IsEditorShown() const override { return !closing && playTestBytes.empty(); }
+    // Appends a level to the level set the game plays. False, with why, when it cannot.
+    static bool AddLevelToSet(TLevelSet& levelSet, const std::vector<uint8_t>& levelBytes,
+                              std::string& message);
 
   private:
     TServices& services;
     TEditorScreen& editor;
-    TScreenMaker& maker;
     bool fromSelector = false;
-    bool closing = false;
-    std::vector<uint8_t> playTestBytes;
-    TStillScene still;
 };

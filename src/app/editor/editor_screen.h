@@ -4,49 +4,47 @@
 // keys into operations on the level document; the document does the editing.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "app/editor/editor_animations.h"
+#include "app/editor/editor_dialogs.h"
+#include "app/editor/editor_palette.h"
+#include "app/editor/editor_rect.h"
 #include "app/replay.h"
+#include "app/screens/screen.h"
+#include "app/services.h"
 #include "editor/level_document.h"
 #include "platform/image.h"
 
-class TLevelSet;
-class TAssets;
-class TTileGraphics;
 struct TCellPicture;
 
-class TEditorScreen {
-  public:
-    // What the editor asks of the game around it: to be left, to play-test its level, to
-    // add a level to the set the game plays.
-    class THost {
-      public:
-        virtual ~THost() = default;
-        virtual void CloseEditor() = 0;
-        virtual void StartPlayTest(std::vector<uint8_t> levelBytes) = 0;
-        // False, with why, when it cannot.
-        virtual bool AddLevelToSet(const std::vector<uint8_t>& levelBytes,
-                                   std::string& message) = 0;
-        virtual TLevelSet& GetLevelSet() = 0;
-        // False once a key of this frame left the editor or started a play-test: the mouse
-        // is no longer the board's.
-        virtual bool IsEditorShown() const = 0;
-    };
-    enum Tool { Brush, Rectangle, Pick, Link, Properties };
-    // One palette entry: a code of a layer (0..2), or a thing of the board.
-    enum class TThing { Tile, Robot, Command, Start, Eraser };
-    struct TEntry {
-        TThing thing = TThing::Tile;
-        int layer = 0;
-        int code = 0;  // tile code, robot kind or command kind
-    };
+// What only the application can do for the editor.
+struct TEditorHost {
+    // The screen that play-tests these level bytes, to go on top of the editor.
+    std::function<std::unique_ptr<TScreen>(std::vector<uint8_t> levelBytes)> makePlayTest;
+    // Adds a level file's bytes to the level set as its last level; false, with the message
+    // saying why, when it cannot. The message says where the level went otherwise.
+    std::function<bool(const std::vector<uint8_t>& levelBytes, std::string& message)> addLevelToSet;
+};
 
-    // Draws with the game's catalogue and tile pictures.
-    TEditorScreen(TAssets& assets, TTileGraphics& tiles);
-    // Without a host (a test of the editor alone) leaving and play-testing do nothing.
-    void SetHost(THost* newHost) { host = newHost; }
+class TEditorScreen : public TScreen {
+  public:
+    enum Tool { Brush, Rectangle, Pick, Link, Properties };
+    using TThing = TEditorPalette::TThing;
+    using TEntry = TEditorPalette::TEntry;
+    using TRect = TEditorRect;
+
+    TEditorScreen(TServices& services, TEditorHost host);
+
+    TScreenId Id() const override { return TScreenId::Editor; }
+    void Enter() override;
+    // Pop to leave the editor, Push of the play-test's screen to play-test.
+    TScreenChange Update() override;
+    TRedraw Redraw(int64_t now) override;
+    // The whole editor, or only where animated pictures stepped on; the pointer over it.
+    void Draw(TRedraw how) override;
 
     // Opens a file (an empty path: a new level). On failure the editor keeps what it had and
     // shows why.
@@ -54,17 +52,10 @@ class TEditorScreen {
     // Opens a level's bytes as a copy to be saved under path.
     void OpenCopy(const std::vector<uint8_t>& levelBytes, const std::string& path);
     void LoadImages();
-    void Update();
-    void Draw();
     // Everything the editor's picture is drawn from, the pointer included but not the
     // animations: while it stays the same, a drawing would give the same picture but for
     // the frames of what animates.
     std::vector<int64_t> DrawnScene() const;
-    // Whether an animated picture in sight has gone on to its next frame since it was drawn.
-    bool AnimationStepped() const;
-    // Draws again only where animated pictures stepped on, as the whole drawing would draw
-    // those places; over (the pointer) comes last in each.
-    void DrawAnimations(const std::function<void()>& over);
 
     TLevelDocument& GetDocument() { return doc; }
     const std::string& GetPath() const { return path; }
@@ -79,12 +70,6 @@ class TEditorScreen {
     // when there is no won run of the level as it is now.
     bool KeepSolution();
 
-    struct TRect {
-        int x, y, w, h;
-        bool Contains(int px, int py) const {
-            return px >= x && py >= y && px < x + w && py < y + h;
-        }
-    };
     // Screen geometry, shared with the tests that click the board. The board's view stops
     // above the status strip at its foot, so no cell hides under the strip, and the strip
     // stays clear of the frame's scroll arrows (up, right, down, left).
@@ -94,35 +79,23 @@ class TEditorScreen {
     void DrawScrollArrows() const;
     static constexpr TRect ScrollArrows[4] = {
         {353, 0, 66, 40}, {728, 351, 40, 66}, {353, 728, 66, 40}, {0, 351, 40, 66}};
-    // The panel's window that holds the palette, its page tabs and its entries.
-    static constexpr TRect PaletteWindow = {790, 266, 212, 192};
-    static constexpr int PageCount = 5;
-    static const char* PageName(int page);
-    static TRect TabRect(int page);
-    static TRect EntryRect(int index);
-    // The editor's keys as F1 lists them.
-    static const std::vector<std::string>& HelpLines();
+    // The level's name in the panel's level window (a click renames), and the command slots,
+    // each showing the stock of its command (1..11 for k = 0..10).
+    static constexpr TRect NameBox = {798, 150, 200, 50};
+    static TRect StockSlot(int k);
     // What the line over the status tells of the thing under the pointer: a board cell, a
     // palette entry or tab, a command slot. Empty over nothing of note.
     std::string PointerText() const;
-    // The name of a palette entry, as the pointer line and the entry's tooltip give it.
-    static std::string EntryName(const TEntry& entry);
-    int GetPage() const { return page; }
+    int GetPage() const { return palette.GetPage(); }
     int GetCellSize() const;
     int GetFirstColumn() const { return firstColumn; }
     int GetFirstRow() const { return firstRow; }
     // The cell under a screen point, false when the point is off the board.
     bool CellAt(int sx, int sy, int& x, int& y) const;
-    void SelectEntry(const TEntry& entry) { current = entry; }
+    void SelectEntry(const TEntry& entry) { palette.Select(entry); }
     void SetTool(Tool t) { tool = t; }
 
   private:
-    THost* host = nullptr;
-    TAssets& assets;
-    TTileGraphics& tiles;
-    enum class TDialog { None, Text, Robot, Laser, Switch, Help, Checks, Leave };
-    enum class TTextTarget { Name, Hint };
-
     // Makes an edit one step named for what it does, in the words the last-action line and
     // undo and redo use.
     template <typename F>
@@ -131,51 +104,49 @@ class TEditorScreen {
         edit();
         doc.EndGroup();
     }
+    // editor_input.cpp
     void HandleKeys();
     void HandleBoardMouse();
     void HandlePanelClick(int button);
-    void HandleDialog();
     void ApplyAt(int x, int y, bool first);
     void PickAt(int x, int y);
     void OpenProperties(int x, int y);
-    void OpenTextDialog(TTextTarget target, int x, int y, const std::string& title,
-                        const std::string& text);
+    void OpenNameDialog();
+    void Zoom(int step);
     void Scroll(int dx, int dy);
     void ClampView();
+    // editor_commands.cpp
     void Save(bool levelFile);
     void StartPlayTest();
-    // The level bytes of the last play-test, and its won run (frames empty when not won).
-    std::vector<uint8_t> playTestBytes;
-    TReplay wonRun;
     void AddToLevelSet();
-    void Leave();
-
+    void AskToLeave();
+    // editor_drawing.cpp
+    void DrawWhole();
     void DrawBoard();
     void DrawCell(int x, int y, int layer, int sx, int sy);
-    void DrawWhole();
-    // An animated picture of size x size pixels, remembered with its place and frame: its
-    // next frame is a change to show there.
     // A cell's picture at (sx, sy), `size` pixels across; what moves in it is noted, so that
     // the screen is drawn again when its frame changes.
     void DrawPicture(int sx, int sy, int size, const TCellPicture& picture);
-    void NoteAnimated(int sx, int sy, int size, int code, int layer);
     void DrawOverlays();
     void DrawPanel();
     void DrawEntry(const TEntry& entry, int sx, int sy, int size);
-    void DrawDialog();
     void DrawStatus();
     void DrawTooltip();
+    void DrawAnimations();
+    void DrawPointer() const;
     std::string Describe(int x, int y) const;
-    // The palette entry under a screen point, or -1.
-    int EntryAt(int sx, int sy) const;
-    std::vector<TEntry> PageEntries(int page) const;
+
+    TServices& services;
+    TEditorHost host;
+    // What this frame's Update ends in: the editor stays on top unless it is left, or a
+    // play-test goes over it. Nothing below looks at input once that is decided.
+    TScreenChange next;
 
     TLevelDocument doc;
     std::string path;
     std::string status;
     Tool tool = Brush;
-    TEntry current{TThing::Tile, 0, 2};
-    int page = 0;
+    TEditorPalette palette;
     int zoom = 0;  // index into the zoom steps
     int firstColumn = 0, firstRow = 0;
     int64_t scrollTimer = 0;
@@ -186,31 +157,18 @@ class TEditorScreen {
     int linkX = -1, linkY = -1;  // the switch picked for linking
     std::vector<TLevelProblem> problems;
     bool problemsStale = true;
-
-    TDialog dialog = TDialog::None;
-    TTextTarget textTarget = TTextTarget::Name;
-    std::string dialogTitle;
-    std::string dialogText;
-    int dialogX = 0, dialogY = 0;
-    levelfile::TRobotRecord dialogRobot;
-    levelfile::TLaserRecord dialogLaser;
-    bool dialogHold = false;
+    TEditorDialogs dialogs;
     // Robots the brush puts down look like the last robot set up in the dialog.
     levelfile::TRobotRecord robotDefaults;
+    // The level bytes of the last play-test, and its won run (frames empty when not won).
+    std::vector<uint8_t> playTestBytes;
+    TReplay wonRun;
 
     platform::TImagePtr panelImage;
     platform::TImagePtr frameImage;
-    // The animated codes the last whole drawing showed, the frame each was drawn in, and
-    // where.
-    struct TAnimationShown {
-        int layer = 0, code = 0, frame = 0;
-    };
-    struct TAnimatedPlace {
-        size_t shown = 0;  // index into animationsShown
-        TRect rect{0, 0, 0, 0};
-    };
-    std::vector<TAnimationShown> animationsShown;
-    std::vector<TAnimatedPlace> animatedPlaces;
-    bool recordingAnimations = true;
-    int CurrentFrame(const TAnimationShown& shown) const;
+    TEditorAnimations animations;
+    // What the last whole drawing showed, and when it was drawn: the editor is drawn again
+    // when what it shows changed, and whole once a second all the same, whatever was missed.
+    std::vector<int64_t> drawnScene;
+    int64_t drawnAt = 0;
 };

@@ -1,0 +1,138 @@
+// The editor's commands that reach beyond the board: saving, play-testing and keeping its
+// won run, adding the level to the set, and leaving.
+#include "app/editor/editor_screen.h"
+#include "app/editor/editor_words.h"
+#include "app/level_set.h"
+#include "app/replay_library.h"
+#include "app/solution_script.h"
+#include "platform/files.h"
+#include "platform/input.h"
+
+using editor_words::WithExtension;
+
+void TEditorScreen::Save(bool levelFile) {
+    const std::string target = levelFile ? WithExtension(path, ".dat") : path;
+    const size_t slash = target.find_last_of('/');
+    if (slash != std::string::npos) {
+        platform::MakeDirectory(target.substr(0, slash));
+    }
+    std::string message;
+    doc.Save(target, message);
+    status = message;
+}
+
+void TEditorScreen::StartPlayTest() {
+    problems = doc.Check();
+    problemsStale = false;
+    // A level still without its exit can be tried out; one without a start cannot.
+    if (!doc.HasStart() || !doc.IsInside(doc.GetLevel().startX, doc.GetLevel().startY)) {
+        status = "Cannot play: the player has no start (Things page)";
+        return;
+    }
+    if (host.makePlayTest) {
+        playTestBytes = doc.LevelBytes();
+        wonRun = TReplay();
+        next = TScreenChange::Push(host.makePlayTest(playTestBytes));
+    }
+}
+
+void TEditorScreen::PlayTestEnded(bool won, const TReplay* run) {
+    wonRun = run ? *run : TReplay();
+    status = !won  ? "Back from the play-test."
+             : run ? "Play-test won. K keeps the run as the level's solution; Ctrl+S saves."
+                   : "Play-test won. Ctrl+S saves the level.";
+    platform::FlushKeys();
+    platform::FlushMouse();
+}
+
+bool TEditorScreen::KeepSolution() {
+    if (wonRun.frames.empty()) {
+        status = "Win a play-test (F5) first: K keeps that run as the level's solution";
+        return false;
+    }
+    if (doc.LevelBytes() != playTestBytes) {
+        status = "The level changed since the play-test was won: win it again (F5)";
+        return false;
+    }
+    const size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos) {
+        platform::MakeDirectory(path.substr(0, slash));
+    }
+    std::string message;
+    if (!doc.Save(path, message)) {
+        status = message;
+        return false;
+    }
+    const std::string replayPath = WithExtension(path, ".rpl");
+    const std::string scriptPath = WithExtension(path, ".sim");
+    if (!platform::WriteFileReplacing(replayPath, EncodeReplay(wonRun))) {
+        status = replayPath + ": cannot write the solution's replay";
+        return false;
+    }
+    const TSolutionScript script = ReplayToScript(wonRun, doc.GetLevel().name.bytes);
+    if (!script.ok) {
+        status = "Kept " + replayPath + "; no script beside it (" + script.why + ")";
+        return true;
+    }
+    const std::vector<uint8_t> text(script.text.begin(), script.text.end());
+    if (!platform::WriteFileReplacing(scriptPath, text)) {
+        status = scriptPath + ": cannot write the solution's script";
+        return false;
+    }
+    status = "Solution kept: " + replayPath + " and " + scriptPath;
+    return true;
+}
+
+void TEditorScreen::AddToLevelSet() {
+    if (TLevelDocument::HasErrors(doc.Check())) {
+        status = "Only a level without errors joins the level set (C lists them)";
+        return;
+    }
+    if (!host.addLevelToSet) {
+        return;
+    }
+    const std::vector<uint8_t> bytes = doc.LevelBytes();
+    std::string message;
+    if (!host.addLevelToSet(bytes, message)) {
+        status = message;
+        return;
+    }
+    // The selector offers the solution kept in the solutions folder under the level's number
+    // when it was made on that very level file; a run kept with K is made on the level as
+    // the editor has it, so it is copied there under the number the level now has.
+    const TLevelSet& levelSet = services.levelSet;
+    const int number = levelSet.GetCount();
+    const std::string kept = WithExtension(path, ".rpl");
+    if (!platform::FileExists(kept)) {
+        status = message + "; it has no solution (K keeps one after a won play-test)";
+        return;
+    }
+    TReplayReadResult read = replay_library::Load(kept);
+    if (!read.IsOk()) {
+        status = message + "; no solution: " + read.error;
+        return;
+    }
+    const uint64_t hash = HashLevelBytes(bytes);
+    if (read.replay.levelHash != hash ||
+        replay_library::HashLevelFile(levelSet.GetLevelPath(number)) != hash) {
+        status = message + "; no solution: " + kept + " won the level before it changed";
+        return;
+    }
+    read.replay.levelNumber = number;
+    const std::string solution = replay_library::SolutionPath(number);
+    platform::MakeDirectory(solution.substr(0, solution.find_last_of('/')));
+    if (!replay_library::Save(solution, read.replay)) {
+        status = message + "; " + solution + ": cannot write its solution";
+        return;
+    }
+    status = message + ", with its solution";
+}
+
+void TEditorScreen::AskToLeave() {
+    if (doc.IsModified()) {
+        dialogs.Show(TEditorDialogs::TKind::Leave);
+        platform::FlushKeys();
+        return;
+    }
+    next = TScreenChange::Pop();
+}
