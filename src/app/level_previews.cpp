@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "assets/assets.h"
-#include "app/level_selector.h"
 #include "app/level_set.h"
 #include "app/player_files.h"
 #include "app/settings.h"
@@ -36,8 +35,7 @@ int TLevelPreviews::CellPixels(int mapWidth, int mapHeight) {
     if (mapWidth <= 0 || mapHeight <= 0) {
         return MinCellPixels;
     }
-    const TLevelSelector::TArea film = TLevelSelector::FilmSeeThrough();
-    return std::clamp(std::min(film.width / mapWidth, film.height / mapHeight), MinCellPixels,
+    return std::clamp(std::min(MostWidth / mapWidth, MostHeight / mapHeight), MinCellPixels,
                       MaxCellPixels);
 }
 

@@ -26,6 +26,9 @@ class TLevelPreviews {
     static constexpr int MinCellPixels = 2;
     static constexpr int MaxCellPixels = 48;
     static int CellPixels(int mapWidth, int mapHeight);
+    // The most a preview may measure: the part of the selector's film that shows it whole.
+    static constexpr int MostWidth = 580;
+    static constexpr int MostHeight = 584;
 
     void GenerateAll();
     void LoadAll();

@@ -40,6 +40,9 @@ constexpr int FilmY = 36;
 constexpr int FilmWidth = 596;
 constexpr int FilmHeight = 600;
 constexpr int FilmMargin = 8;
+// The previews are made to fit what the film shows.
+static_assert(FilmWidth - 2 * FilmMargin == TLevelPreviews::MostWidth &&
+              FilmHeight - 2 * FilmMargin == TLevelPreviews::MostHeight);
 // The film's backdrop, just larger than the film window; with the picture flickering over
 // it, it is the part of the screen that moves.
 constexpr int BackgroundX = 209;

@@ -2,6 +2,7 @@
 
 #include "app/editor/editor_screen.h"
 #include "app/level_previews.h"
+#include "app/level_selector.h"
 #include "app/level_set.h"
 #include "app/play/play_screen.h"
 #include "app/play/play_test.h"
@@ -41,8 +42,10 @@ std::unique_ptr<TScreen> TScreenFactory::MakeLevelStart(const platform::TImagePt
 }
 
 std::unique_ptr<TScreen> TScreenFactory::MakePlay(std::unique_ptr<TPlayTest> playTest) {
-    return std::make_unique<TPlayScreen>(parts.services, parts.selector, *this, parts.playRequest,
-                                         parts.deck, std::move(playTest), keepRewindStates);
+    TLevelSelector& selector = parts.selector;
+    return std::make_unique<TPlayScreen>(
+        parts.services, [&selector] { selector.LetGoOfPictures(); }, *this, parts.playRequest,
+        parts.deck, std::move(playTest), keepRewindStates);
 }
 
 std::unique_ptr<TScreen> TScreenFactory::MakeEndOfSet() {

@@ -2,7 +2,8 @@
 
 #include <cstdlib>
 
-#include "view/tile_graphics.h"
+#include "rules/board_window.h"
+#include "view/tile_set.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -50,8 +51,8 @@ void TAnimatedTileSet::Load(const std::string& imagePath, const std::string& des
     for (int f : frames) {
         total += f;
     }
-    const int cell = TTileGraphics::CellSize();
-    image = platform::LoadAnimImage(imagePath, cell, cell, 0, total, TTileGraphics::ImageFlags);
+    const int cell = TBoardWindow::CellSize;
+    image = platform::LoadAnimImage(imagePath, cell, cell, 0, total, TTileSet::ImageFlags);
 }
 
 void TAnimatedTileSet::ReadDescription(platform::TBinaryReader& in, const std::string& path) {

@@ -14,8 +14,7 @@
 
 class TTileGraphics {
   public:
-    // Tile pictures are masked (pure black is transparent) and smoothed when scaled.
-    static constexpr int ImageFlags = platform::ImageMasked | platform::ImageFiltered;
+    static constexpr int ImageFlags = TTileSet::ImageFlags;
     // The board's cell size in pixels.
     static int CellSize();
 

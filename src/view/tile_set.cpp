@@ -1,11 +1,11 @@
 #include "view/tile_set.h"
 
-#include "view/tile_graphics.h"
 #include "platform/graphics.h"
+#include "rules/board_window.h"
 
 void TTileSet::Load(const std::string& path, int frames) {
-    const int cell = TTileGraphics::CellSize();
-    image = platform::LoadAnimImage(path, cell, cell, 0, frames, TTileGraphics::ImageFlags);
+    const int cell = TBoardWindow::CellSize;
+    image = platform::LoadAnimImage(path, cell, cell, 0, frames, ImageFlags);
     count = frames;
 }
 

@@ -6,6 +6,8 @@
 
 class TTileSet {
   public:
+    // Tile pictures are masked (pure black is transparent) and smoothed when scaled.
+    static constexpr int ImageFlags = platform::ImageMasked | platform::ImageFiltered;
     // Cuts the picture into count cells of the board's cell size. A picture with fewer
     // whole cells leaves the set without an image: it then draws nothing.
     void Load(const std::string& path, int count);

@@ -4,7 +4,6 @@
 
 #include "app/command_palette.h"
 #include "app/flyovers.h"
-#include "app/level_selector.h"
 #include "app/level_set.h"
 #include "app/play/play_request.h"
 #include "app/play/play_test.h"
@@ -26,7 +25,8 @@
 #include "view/board_view.h"
 #include "view/tile_graphics.h"
 
-TPlayScreen::TPlayScreen(TServices& services, TLevelSelector& selector, TScreenMaker& maker,
+TPlayScreen::TPlayScreen(TServices& services, std::function<void()> letGoOfPictures,
+                         TScreenMaker& maker,
                          TPlayRequest& request, TReplayDeck& deck,
                          std::unique_ptr<TPlayTest> playTest, bool keepRewindStates)
     : services(services),
@@ -35,7 +35,7 @@ TPlayScreen::TPlayScreen(TServices& services, TLevelSelector& selector, TScreenM
       levelSet(services.levelSet),
       level(services.level),
       boardView(services.assets, services.tiles),
-      selector(selector),
+      letGoOfPictures(std::move(letGoOfPictures)),
       maker(maker),
       request(request),
       playTest(std::move(playTest)),
@@ -188,7 +188,7 @@ void TPlayScreen::BeginLevel() {
     // which a software renderer keeps in the process. They come back from their files when
     // those screens are shown again.
     services.assets.LetGoOfScreens();
-    selector.LetGoOfPictures();
+    letGoOfPictures();
     // The last attempt's saved states and the level read afresh left freed memory behind.
     platform::ReturnFreedMemory();
 }

@@ -6,6 +6,7 @@
 // and the level's events here, the player's input, rewinding and seeking, the banners and
 // the strip, and the drawing (with paused play's sparing redraw).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,7 +29,6 @@ struct TPlayRequest;
 struct TPlayTest;
 struct TPlaySnapshot;
 class TScreenMaker;
-class TLevelSelector;
 class TLevelSet;
 class TScreenEffect;
 class TLevel;
@@ -42,7 +42,8 @@ class TPlayScreen : public TScreen, private TSidePanel::THost, private TCommandC
     // watch), or the play-test's level when one is given. The deck records every attempt
     // (or plays the replay watched); it outlasts the screen, for a host that reads the
     // recording once play has ended.
-    TPlayScreen(TServices& services, TLevelSelector& selector, TScreenMaker& maker,
+    // letGoOfPictures lets the other screens' big pictures go when an attempt starts.
+    TPlayScreen(TServices& services, std::function<void()> letGoOfPictures, TScreenMaker& maker,
                 TPlayRequest& request, TReplayDeck& deck, std::unique_ptr<TPlayTest> playTest,
                 bool keepRewindStates);
     ~TPlayScreen() override;
@@ -231,7 +232,7 @@ class TPlayScreen : public TScreen, private TSidePanel::THost, private TCommandC
     // it (the saved sign, what killed the player). The panel and the clouds place
     // themselves by the application's, whose measures are the same.
     TBoardView boardView;
-    TLevelSelector& selector;
+    std::function<void()> letGoOfPictures;
     TScreenMaker& maker;
     TPlayRequest& request;
     std::unique_ptr<TPlayTest> playTest;
