@@ -42,8 +42,8 @@
 #include <vector>
 
 #include "app/game_app.h"
-#include "app/replay_deck.h"
-#include "app/side_panel.h"
+#include "app/replays/replay_deck.h"
+#include "app/play/side_panel.h"
 #include "assets/assets.h"
 #include "view/cell_picture.h"
 #include "view/tile_graphics.h"
@@ -53,7 +53,7 @@
 #include "rules/player.h"
 #include "view/board_view.h"
 #include "rules/level.h"
-#include "app/level_set.h"
+#include "app/files/level_set.h"
 #include "sdl_tap.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/progress_store.h"
-#include "app/settings.h"
+#include "app/files/progress_store.h"
+#include "app/files/settings.h"
 #include "platform/files.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/replay.h"
-#include "app/replay_deck.h"
+#include "app/replays/replay.h"
+#include "app/replays/replay_deck.h"
 #include "platform/input.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "app/game_app.h"
 #include "assets/assets.h"
-#include "app/level_set.h"
+#include "app/files/level_set.h"
 #include "app/play/play_screen.h"
 #include "app/screens/closing_screen.h"
 #include "app/screens/end_of_set_screen.h"

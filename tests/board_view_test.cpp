@@ -2,13 +2,13 @@
 
 #include <cstdlib>
 
-#include "app/command_palette.h"
-#include "app/side_panel.h"
+#include "app/play/command_palette.h"
+#include "app/play/side_panel.h"
 #include "app_fixture.h"
 #include "assets/assets.h"
 #include "flat_tiles.h"
 #include "rules/cell_effect_manager.h"
-#include "app/command_icon.h"
+#include "app/play/command_icon.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/input.h"

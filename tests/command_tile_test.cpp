@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/command_palette.h"
+#include "app/play/command_palette.h"
 #include "platform/input.h"
 #include "test_support.h"
 #include "view/board_view.h"

@@ -14,11 +14,11 @@
 #include <sstream>
 
 #include "app_fixture.h"
-#include "app/level_selector.h"
-#include "app/level_set.h"
-#include "app/progress_store.h"
-#include "app/replay_deck.h"
-#include "app/side_panel.h"
+#include "app/screens/level_selector.h"
+#include "app/files/level_set.h"
+#include "app/files/progress_store.h"
+#include "app/replays/replay_deck.h"
+#include "app/play/side_panel.h"
 #include "assets/assets.h"
 #include "platform/display.h"
 #include "platform/graphics.h"

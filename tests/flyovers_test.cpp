@@ -1,4 +1,4 @@
-#include "app/flyovers.h"
+#include "app/play/flyovers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/hotspot.h"
+#include "app/widgets/hotspot.h"
 
 #include <gtest/gtest.h>
 

@@ -3,15 +3,15 @@
 // question that Escape and R ask before they end an attempt.
 #include <gtest/gtest.h>
 
-#include "app/command_palette.h"
-#include "app/help_screens.h"
-#include "app/side_panel.h"
+#include "app/play/command_palette.h"
+#include "app/screens/help_screens.h"
+#include "app/play/side_panel.h"
 #include "app_fixture.h"
-#include "app/level_selector.h"
-#include "app/progress_store.h"
-#include "app/replay.h"
-#include "app/replay_deck.h"
-#include "app/settings.h"
+#include "app/screens/level_selector.h"
+#include "app/files/progress_store.h"
+#include "app/replays/replay.h"
+#include "app/replays/replay_deck.h"
+#include "app/files/settings.h"
 #include "rules/command_tile.h"
 #include "rules/command_tile_manager.h"
 #include "rules/player.h"

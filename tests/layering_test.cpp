@@ -5,8 +5,10 @@
 // sound, no input: the rules get all of that from the calls into the level).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -20,6 +22,13 @@ namespace {
 const std::map<std::string, int> kLayers = {
     {"platform", 0}, {"rules", 1},  {"assets", 1}, {"levelfile", 2},
     {"view", 2},     {"editor", 3}, {"app", 4},
+};
+// Within the application, each folder is a layer of its own too: the screen interface and
+// the services at the bottom; the parts every screen shares and the stored files; replays;
+// play and the editor; the screens; and the application object with its screen stack.
+const std::map<std::string, int> kAppLayers = {
+    {"app/core", 0},   {"app/widgets", 1}, {"app/files", 1}, {"app/replays", 2},
+    {"app/play", 3},   {"app/editor", 3},  {"app/screens", 4}, {"app", 5},
 };
 // What a rule file may take from the platform.
 const std::set<std::string> kRulesPlatform = {"platform/files.h", "platform/program.h"};
@@ -82,6 +91,79 @@ TEST(Layering, EachFolderIncludesOnlyItselfAndTheLayersBelow) {
     for (const auto& [from, to] : edges) {
         EXPECT_FALSE(edges.count({to, from})) << from << " and " << to << " include each other";
     }
+}
+
+std::string AppFolder(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return path.substr(0, slash);
+}
+
+TEST(Layering, EachApplicationFolderUsesOnlyItselfAndTheFoldersBelow) {
+    const std::vector<TInclude> includes = ReadIncludes(BOTFIELD_SOURCE_DIR "/src");
+    std::set<std::pair<std::string, std::string>> edges;
+    for (const TInclude& inc : includes) {
+        if (Folder(inc.file) != "app" || Folder(inc.target) != "app") {
+            continue;
+        }
+        const std::string from = AppFolder(inc.file);
+        const std::string to = AppFolder(inc.target);
+        ASSERT_TRUE(kAppLayers.count(from)) << inc.file << ": the folder " << from
+                                            << " has no place in the application's layers";
+        ASSERT_TRUE(kAppLayers.count(to)) << inc.file << " includes " << inc.target;
+        if (from != to) {
+            edges.insert({from, to});
+            EXPECT_LT(kAppLayers.at(to), kAppLayers.at(from))
+                << inc.file << " includes " << inc.target << ": " << from << " may not use "
+                << to;
+        }
+    }
+    EXPECT_GE(edges.size(), 10u) << "the application's folders were not found";
+}
+
+// A file and its header are one unit ("app/play/play_screen"). Within src/app and src/view
+// no unit reaches, through the includes of its files, back to itself: each can be read, and
+// changed, from the units below it alone.
+TEST(Layering, NoCircleOfIncludesInTheApplicationOrTheView) {
+    const std::vector<TInclude> includes = ReadIncludes(BOTFIELD_SOURCE_DIR "/src");
+    auto unit = [](const std::string& path) { return path.substr(0, path.rfind('.')); };
+    std::map<std::string, std::set<std::string>> uses;
+    for (const TInclude& inc : includes) {
+        const std::string from = unit(inc.file);
+        const std::string to = unit(inc.target);
+        const std::string folder = Folder(inc.file);
+        if ((folder == "app" || folder == "view") && Folder(inc.target) == folder && from != to) {
+            uses[from].insert(to);
+        }
+    }
+    // Depth first; a unit met again while it is still open closes a circle.
+    std::map<std::string, int> state;  // 1 open, 2 done
+    std::vector<std::string> path;
+    std::string circle;
+    std::function<void(const std::string&)> visit = [&](const std::string& u) {
+        state[u] = 1;
+        path.push_back(u);
+        for (const std::string& v : uses[u]) {
+            if (!circle.empty()) {
+                break;
+            }
+            if (state[v] == 1) {
+                for (auto it = std::find(path.begin(), path.end(), v); it != path.end(); ++it) {
+                    circle += *it + " -> ";
+                }
+                circle += v;
+            } else if (state[v] == 0) {
+                visit(v);
+            }
+        }
+        path.pop_back();
+        state[u] = 2;
+    };
+    for (const auto& [u, targets] : uses) {
+        if (state[u] == 0 && circle.empty()) {
+            visit(u);
+        }
+    }
+    EXPECT_TRUE(circle.empty()) << "a circle of includes: " << circle;
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/level_set.h"
+#include "app/files/level_set.h"
 #include "platform/random.h"
 #include "scoped_data_dir.h"
 #include "test_support.h"

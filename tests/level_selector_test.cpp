@@ -1,21 +1,21 @@
-#include "app/level_selector.h"
+#include "app/screens/level_selector.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 
-#include "app/screen_effect.h"
+#include "app/widgets/screen_effect.h"
 #include "app_fixture.h"
-#include "app/level_previews.h"
-#include "app/progress_store.h"
-#include "app/settings.h"
-#include "app/side_panel.h"
+#include "app/files/level_previews.h"
+#include "app/files/progress_store.h"
+#include "app/files/settings.h"
+#include "app/play/side_panel.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
-#include "app/replay_deck.h"
+#include "app/replays/replay_deck.h"
 #include "rules/player.h"
-#include "app/replay_library.h"
+#include "app/replays/replay_library.h"
 #include "test_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/level_set.h"
+#include "app/files/level_set.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "assets/assets.h"
-#include "app/level_set.h"
-#include "app/replay.h"
-#include "app/solution_script.h"
+#include "app/files/level_set.h"
+#include "app/replays/replay.h"
+#include "app/replays/solution_script.h"
 #include "platform/files.h"
 #include "platform/program.h"
 #include "scoped_data_dir.h"

@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <string>
 
-#include "app/player_files.h"
-#include "app/progress_store.h"
-#include "app/save_file.h"
-#include "app/settings.h"
-#include "app/window_settings.h"
+#include "app/files/player_files.h"
+#include "app/files/progress_store.h"
+#include "app/files/save_file.h"
+#include "app/files/settings.h"
+#include "app/files/window_settings.h"
 #include "platform/paths.h"
 #include "platform/program.h"
 #include "scoped_data_dir.h"

@@ -2,9 +2,9 @@
 // death, and hints reach the progress files and the side panel.
 #include <gtest/gtest.h>
 
-#include "app/side_panel.h"
+#include "app/play/side_panel.h"
 #include "app_fixture.h"
-#include "app/progress_store.h"
+#include "app/files/progress_store.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "view/board_view.h"

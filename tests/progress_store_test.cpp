@@ -1,4 +1,4 @@
-#include "app/progress_store.h"
+#include "app/files/progress_store.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/save_file.h"
+#include "app/files/save_file.h"
 #include "platform/files.h"
 #include "scoped_data_dir.h"
 

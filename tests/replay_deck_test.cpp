@@ -2,7 +2,7 @@
 // command drawer and clicks is played back frame for frame whatever the devices do
 // meanwhile; taking over a replay records on from there; wins are kept as the best and the
 // last replay; watching never counts as the player's progress; F runs four frames a frame.
-#include "app/replay_deck.h"
+#include "app/replays/replay_deck.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "app/command_palette.h"
-#include "app/hotspot.h"
-#include "app/level_selector.h"
-#include "app/side_panel.h"
+#include "app/play/command_palette.h"
+#include "app/widgets/hotspot.h"
+#include "app/screens/level_selector.h"
+#include "app/play/side_panel.h"
 #include "app_fixture.h"
-#include "app/progress_store.h"
+#include "app/files/progress_store.h"
 #include "rules/command_tile_manager.h"
 #include "platform/clock.h"
-#include "app/replay_library.h"
+#include "app/replays/replay_library.h"
 #include "rules/player.h"
 #include "view/board_view.h"
 

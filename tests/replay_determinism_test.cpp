@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "app/command_palette.h"
+#include "app/play/command_palette.h"
 #include "app/game_app.h"
 #include "assets/assets.h"
-#include "app/hotspot.h"
-#include "app/side_panel.h"
+#include "app/widgets/hotspot.h"
+#include "app/play/side_panel.h"
 #include "platform/input.h"
 #include "rules/level.h"
-#include "app/replay.h"
+#include "app/replays/replay.h"
 #include "scoped_data_dir.h"
 #include "sim_runner.h"
 

@@ -1,13 +1,13 @@
 // The replay file: what is written reads back the same, a minute of play stays small, and
 // no damaged, cut or foreign file gets past the reader as a replay or crashes it.
-#include "app/replay.h"
+#include "app/replays/replay.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "platform/input.h"
-#include "app/replay_deck.h"
+#include "app/replays/replay_deck.h"
 
 namespace {
 

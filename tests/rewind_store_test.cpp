@@ -2,7 +2,7 @@
 // back to any frame through the store and running forward gives that frame's state exactly;
 // the states kept are dense near the present, sparse and bounded further back, within the
 // budget; and a future that was rewound away never comes back.
-#include "app/rewind_store.h"
+#include "app/play/rewind_store.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/player_files.h"
+#include "app/files/player_files.h"
 
 class TScopedDataDir {
   public:

@@ -1,4 +1,4 @@
-#include "app/screen_effect.h"
+#include "app/widgets/screen_effect.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/level_previews.h"
-#include "app/progress_store.h"
+#include "app/files/level_previews.h"
+#include "app/files/progress_store.h"
 #include "app_fixture.h"
 #include "platform/display.h"
 #include "platform/files.h"

@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "app/files/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "assets/assets.h"
-#include "app/save_file.h"
+#include "app/files/save_file.h"
 #include "platform/files.h"
 #include "scoped_data_dir.h"
 

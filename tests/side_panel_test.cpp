@@ -1,4 +1,4 @@
-#include "app/side_panel.h"
+#include "app/play/side_panel.h"
 
 #include <gtest/gtest.h>
 

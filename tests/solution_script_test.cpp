@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/solution_script.h"
+#include "app/replays/solution_script.h"
 #include "platform/input.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/player_files.h"
-#include "app/save_file.h"
-#include "app/window_settings.h"
+#include "app/files/player_files.h"
+#include "app/files/save_file.h"
+#include "app/files/window_settings.h"
 #include "platform/display.h"
 #include "scoped_data_dir.h"
 

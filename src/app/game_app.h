@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/board_context.h"
+#include "app/core/board_context.h"
 #include "app/play/play_request.h"
-#include "app/screens/screen.h"
-#include "app/services.h"
+#include "app/core/screen.h"
+#include "app/core/services.h"
 #include "platform/display.h"
 #include "platform/image.h"
 

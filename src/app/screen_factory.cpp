@@ -1,9 +1,9 @@
 #include "app/screen_factory.h"
 
 #include "app/editor/editor_screen.h"
-#include "app/level_previews.h"
-#include "app/level_selector.h"
-#include "app/level_set.h"
+#include "app/files/level_previews.h"
+#include "app/screens/level_selector.h"
+#include "app/files/level_set.h"
 #include "app/play/play_screen.h"
 #include "app/play/play_test.h"
 #include "app/screens/closing_screen.h"
@@ -14,8 +14,8 @@
 #include "app/screens/menu_screen.h"
 #include "app/screens/options_screen.h"
 #include "app/screens/selector_screen.h"
-#include "app/services.h"
-#include "app/sound_player.h"
+#include "app/core/services.h"
+#include "app/widgets/sound_player.h"
 #include "platform/files.h"
 #include "platform/input.h"
 

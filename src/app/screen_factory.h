@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "app/screens/screen.h"
-#include "app/screens/screen_maker.h"
+#include "app/core/screen.h"
+#include "app/core/screen_maker.h"
 
 struct TServices;
 struct TPlayRequest;

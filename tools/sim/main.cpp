@@ -27,8 +27,8 @@
 #include "platform/image.h"
 #include "platform/paths.h"
 #include "platform/program.h"
-#include "app/replay.h"
-#include "app/replay_library.h"
+#include "app/replays/replay.h"
+#include "app/replays/replay_library.h"
 #include "sim_runner.h"
 #include "sim_script.h"
 

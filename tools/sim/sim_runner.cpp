@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <sstream>
 
-#include "app/command_palette.h"
+#include "app/play/command_palette.h"
 #include "app/game_app.h"
 #include "app/play/play_screen.h"
 #include "assets/assets.h"
-#include "app/side_panel.h"
-#include "app/level_set.h"
+#include "app/play/side_panel.h"
+#include "app/files/level_set.h"
 #include "rules/command_tile.h"
 #include "rules/command_tile_manager.h"
 #include "rules/fire.h"
@@ -20,7 +20,7 @@
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/random.h"
-#include "app/replay_deck.h"
+#include "app/replays/replay_deck.h"
 #include "rules/bomb.h"
 #include "rules/bomb_manager.h"
 #include "rules/player.h"

@@ -2,9 +2,9 @@
 // won run, adding the level to the set, and leaving.
 #include "app/editor/editor_screen.h"
 #include "app/editor/editor_words.h"
-#include "app/level_set.h"
-#include "app/replay_library.h"
-#include "app/solution_script.h"
+#include "app/files/level_set.h"
+#include "app/replays/replay_library.h"
+#include "app/replays/solution_script.h"
 #include "platform/files.h"
 #include "platform/input.h"
 

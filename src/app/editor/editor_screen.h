@@ -12,9 +12,9 @@
 #include "app/editor/editor_dialogs.h"
 #include "app/editor/editor_palette.h"
 #include "app/editor/editor_rect.h"
-#include "app/replay.h"
-#include "app/screens/screen.h"
-#include "app/services.h"
+#include "app/replays/replay.h"
+#include "app/core/screen.h"
+#include "app/core/services.h"
 #include "editor/level_document.h"
 #include "platform/image.h"
 

@@ -1,12 +1,12 @@
 #include <functional>
 
-#include "app/command_palette.h"
-#include "app/flyovers.h"
+#include "app/play/command_palette.h"
+#include "app/play/flyovers.h"
 #include "app/play/play_screen.h"
-#include "app/screen_effect.h"
-#include "app/screens/pointer.h"
-#include "app/services.h"
-#include "app/side_panel.h"
+#include "app/widgets/screen_effect.h"
+#include "app/widgets/pointer.h"
+#include "app/core/services.h"
+#include "app/play/side_panel.h"
 #include "assets/assets.h"
 #include "platform/clock.h"
 #include "platform/display.h"

@@ -3,7 +3,7 @@
 // stored save point is passed over, and a replay to watch instead of the player's play.
 #include <optional>
 
-#include "app/replay.h"
+#include "app/replays/replay.h"
 
 struct TPlayRequest {
     // 1: start at the level's start whatever save point is stored.

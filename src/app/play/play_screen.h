@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "app/command_cursor.h"
-#include "app/focus_pause.h"
-#include "app/hotspot.h"
-#include "app/replay_deck.h"
-#include "app/rewind_store.h"
-#include "app/screens/screen.h"
-#include "app/side_panel.h"
+#include "app/play/command_cursor.h"
+#include "app/play/focus_pause.h"
+#include "app/widgets/hotspot.h"
+#include "app/replays/replay_deck.h"
+#include "app/play/rewind_store.h"
+#include "app/core/screen.h"
+#include "app/play/side_panel.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "rules/direction.h"

@@ -1,9 +1,9 @@
 #include "app/screens/closing_screen.h"
 
-#include "app/screens/pointer.h"
-#include "app/services.h"
-#include "app/side_panel.h"
-#include "app/sound_player.h"
+#include "app/widgets/pointer.h"
+#include "app/core/services.h"
+#include "app/play/side_panel.h"
+#include "app/widgets/sound_player.h"
 #include "assets/assets.h"
 #include "assets/bitmap_font.h"
 #include "platform/clock.h"

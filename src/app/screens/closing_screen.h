@@ -3,8 +3,8 @@
 // only once it has been up a while, and it says how long until then.
 #include <string>
 
-#include "app/screens/screen.h"
-#include "app/screens/still_scene.h"
+#include "app/core/screen.h"
+#include "app/core/still_scene.h"
 
 struct TServices;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/screen.h"
+#include "app/core/screen.h"
 
 struct TServices;
 class TEditorScreen;

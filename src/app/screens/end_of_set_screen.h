@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/screen.h"
-#include "app/screens/still_scene.h"
+#include "app/core/screen.h"
+#include "app/core/still_scene.h"
 
 struct TServices;
 class TScreenMaker;

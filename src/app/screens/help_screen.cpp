@@ -1,8 +1,8 @@
 #include "app/screens/help_screen.h"
 
-#include "app/help_screens.h"
-#include "app/screens/pointer.h"
-#include "app/services.h"
+#include "app/screens/help_screens.h"
+#include "app/widgets/pointer.h"
+#include "app/core/services.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/input.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The help: its pages (THelpScreens, which remember the page) on screen, and the way back.
-#include "app/screens/screen.h"
-#include "app/screens/still_scene.h"
+#include "app/core/screen.h"
+#include "app/core/still_scene.h"
 
 struct TServices;
 class THelpScreens;

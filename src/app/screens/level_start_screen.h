@@ -1,7 +1,7 @@
 #pragma once
 // The zoom into a level: its picture, from where the selector showed it, grows to the
 // board's size while the side panel slides in; play begins where it ends.
-#include "app/screens/screen.h"
+#include "app/core/screen.h"
 #include "platform/image.h"
 
 struct TServices;

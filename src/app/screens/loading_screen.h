@@ -5,7 +5,7 @@
 // whatever the start asked for (the menu, a level, the editor).
 #include <functional>
 
-#include "app/screens/screen.h"
+#include "app/core/screen.h"
 
 struct TServices;
 class TLevelSelector;

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "app/screens/pointer.h"
-#include "app/screens/screen_maker.h"
-#include "app/services.h"
-#include "app/sound_player.h"
+#include "app/widgets/pointer.h"
+#include "app/core/screen_maker.h"
+#include "app/core/services.h"
+#include "app/widgets/sound_player.h"
 #include "assets/assets.h"
 #include "platform/display.h"
 #include "platform/graphics.h"

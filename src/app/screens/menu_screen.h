@@ -2,10 +2,10 @@
 // The main menu: play (the level selector), options, help and exit; E opens the editor and
 // Escape leaves through the closing screen. It stays at the foot of the stack, under every
 // screen it leads to, so that its keyboard focus is where it was when they end.
-#include "app/button_navigator.h"
-#include "app/hotspot.h"
-#include "app/screens/screen.h"
-#include "app/screens/still_scene.h"
+#include "app/widgets/button_navigator.h"
+#include "app/widgets/hotspot.h"
+#include "app/core/screen.h"
+#include "app/core/still_scene.h"
 
 struct TServices;
 class TScreenMaker;

@@ -1,8 +1,8 @@
 #include "app/screens/options_screen.h"
 
-#include "app/screens/pointer.h"
-#include "app/services.h"
-#include "app/settings.h"
+#include "app/widgets/pointer.h"
+#include "app/core/services.h"
+#include "app/files/settings.h"
 #include "assets/assets.h"
 #include "platform/display.h"
 #include "platform/graphics.h"

@@ -1,9 +1,9 @@
 #pragma once
 // The options: music, sound and the clouds on or off, each saved at once, and the way back.
-#include "app/button_navigator.h"
-#include "app/hotspot.h"
-#include "app/screens/screen.h"
-#include "app/screens/still_scene.h"
+#include "app/widgets/button_navigator.h"
+#include "app/widgets/hotspot.h"
+#include "app/core/screen.h"
+#include "app/core/still_scene.h"
 
 struct TServices;
 

@@ -2,8 +2,8 @@
 // The level selector on screen: browsing the set (TLevelSelector, which remembers where it
 // stands), E for the editor on a copy of the level shown, Escape or Menu back, and once a
 // start is chosen and the film has steadied, the zoom into the level.
-#include "app/screens/screen.h"
-#include "app/screens/still_scene.h"
+#include "app/core/screen.h"
+#include "app/core/still_scene.h"
 
 struct TServices;
 class TScreenMaker;

@@ -1,0 +1,173 @@
+#include "app/files/level_set.h"
+
+#include <cstdlib>
+
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/program.h"
+#include "rules/level.h"
+
+namespace {
+const char* const LevelDirectory = "data/newlevels/";
+
+bool IsDigits(const std::string& s) {
+    if (s.empty()) {
+        return false;
+    }
+    for (char c : s) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+}  // namespace
+
+void TLevelSet::Load(int number) {
+    setNumber = number;
+    platform::TBinaryReader in;
+    const std::string setFile =
+        LevelDirectory + std::string("ls") + std::to_string(setNumber) + ".dat";
+    // The set file is a name line and a count. One that is empty or ends before its count
+    // would read as a set of no levels: it is taken as one that cannot be read.
+    bool read = in.Open(setFile, 64 * 1024);
+    if (read) {
+        name = in.ReadLine();
+        read = !in.AtEnd();
+        levelCount = in.ReadByte();
+        if (!read) {
+            platform::PrintError(platform::ResolvePath(setFile) +
+                                 " holds no level count (it is empty or cut short); the "
+                                 "default set of 40 levels is used.");
+        }
+    } else if (!in.GetError().empty()) {
+        platform::PrintError(in.GetError() + "; the default set of 40 levels is used.");
+    }
+    if (!read) {
+        name = "Default Level Set";
+        levelCount = 40;
+    }
+    levels.assign(levelCount, nullptr);
+    errors.assign(levelCount, std::string());
+    paths.clear();
+    ScanDirectory(LevelDirectory);
+    current = 1;
+    ShowCurrent();
+}
+
+void TLevelSet::ScanDirectory(const std::string& directory) {
+    platform::TDirectoryListing listing;
+    if (!listing.Open(directory)) {
+        platform::FatalError("Failed to read level directory");
+    }
+    for (std::string entry = listing.Next(); !entry.empty(); entry = listing.Next()) {
+        if (entry == "." || entry == "..") {
+            continue;
+        }
+        LoadLevelFile(directory + entry);
+    }
+    listing.Close();
+}
+
+void TLevelSet::Reload(int number) {
+    if (number < 1 || number > levelCount) {
+        return;
+    }
+    levels[number - 1] = ReadLevel(GetLevelPath(number), errors[number - 1]);
+}
+
+std::string TLevelSet::GetLevelPath(int number) const {
+    const bool ownPath =
+        number >= 1 && number <= static_cast<int>(paths.size()) && !paths[number - 1].empty();
+    return ownPath ? paths[number - 1]
+                   : LevelDirectory + std::string("ls") + std::to_string(setNumber) + "L" +
+                         std::to_string(number) + ".dat";
+}
+
+bool TLevelSet::LoadSingle(const std::string& path, int number) {
+    if (number < 1) {
+        return false;
+    }
+    setNumber = 1;
+    name.clear();
+    levelCount = number;
+    levels.assign(number, nullptr);
+    errors.assign(number, std::string());
+    paths.assign(number, std::string());
+    paths[number - 1] = path;
+    levels[number - 1] = ReadLevel(path, errors[number - 1]);
+    current = number;
+    ShowCurrent();
+    return levels[number - 1] != nullptr;
+}
+
+void TLevelSet::LoadLevelFile(const std::string& path) {
+    // Only "ls<set>L<number>.dat" is a level of this set. Anything else in the folder (the
+    // set file, other sets' levels, backups such as ls1L2.dat.old) is left alone, and so
+    // is a number outside the set, which has no place in the level array.
+    const size_t slash = path.find_last_of('/');
+    const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string prefix = "ls" + std::to_string(setNumber) + "L";
+    const std::string suffix = ".dat";
+    if (file.size() <= prefix.size() + suffix.size() ||
+        file.compare(0, prefix.size(), prefix) != 0 ||
+        file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        return;
+    }
+    const std::string digits =
+        file.substr(prefix.size(), file.size() - prefix.size() - suffix.size());
+    if (!IsDigits(digits) || digits.size() > 6) {
+        return;
+    }
+    const int number = std::atoi(digits.c_str());
+    // A name that is not a file (a FIFO, a folder, a link to a device) is still read, so
+    // that the reader's refusal says what is wrong with it.
+    if (number < 1 || number > levelCount) {
+        return;
+    }
+    levels[number - 1] = ReadLevel(path, errors[number - 1]);
+}
+
+void TLevelSet::Step(int delta) {
+    const int next = current + delta;
+    if (delta == 0 || next < 1 || next > levelCount) {
+        return;
+    }
+    current = next;
+    ShowCurrent();
+}
+
+std::shared_ptr<TLevel> TLevelSet::GetLevel(int number) const {
+    if (number < 1 || number > static_cast<int>(levels.size())) {
+        return nullptr;
+    }
+    return levels[number - 1];
+}
+
+std::shared_ptr<TLevel> TLevelSet::ReadLevel(const std::string& path, std::string& error) {
+    auto level = std::make_shared<TLevel>();
+    error.clear();
+    if (!level->Load(path)) {
+        // The slot stays empty, as for a missing file; the designer learns which file and why.
+        error = level->GetLoadError();
+        if (!error.empty()) {
+            platform::PrintError("Level file " + path + " is left out: " + error);
+        }
+        return nullptr;
+    }
+    return level;
+}
+
+std::string TLevelSet::GetLevelError(int number) const {
+    if (number < 1 || number > static_cast<int>(errors.size())) {
+        return "";
+    }
+    return errors[number - 1];
+}
+
+void TLevelSet::ShowCurrent() {
+    // A level whose file is missing is shown as an empty board rather than leaving the
+    // game with no current level at all.
+    std::shared_ptr<TLevel> level = GetLevel(current);
+    shown = level ? level : std::make_shared<TLevel>();
+}

@@ -1,0 +1,145 @@
+#include "app/files/progress_store.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "app/files/player_files.h"
+#include "app/files/save_file.h"
+#include "platform/files.h"
+#include "platform/program.h"
+
+namespace {
+std::string SavePointsPath() {
+    return PlayerFilePath("s.dat");
+}
+std::string CompletionsPath() {
+    return PlayerFilePath("c.dat");
+}
+
+// Records hold single bytes; numbers above 255 keep their low 8 bits.
+uint8_t LowByte(int value) {
+    return static_cast<uint8_t>(value & 0xFF);
+}
+}  // namespace
+
+// Reading creates a missing file empty, so the first start leaves both files behind.
+TProgressStore::TProgressStore() {
+    ReadSavePoints();
+    ReadCompletions();
+}
+
+void TProgressStore::RemoveSavePoint(int level) {
+    savePoints.erase(std::remove_if(savePoints.begin(), savePoints.end(),
+                                    [level](const TSavePoint& p) { return p.level == level; }),
+                     savePoints.end());
+    WriteSavePoints();
+}
+
+std::optional<TSavePoint> TProgressStore::FindSavePoint(int level) const {
+    for (const TSavePoint& p : savePoints) {
+        if (p.level == level) {
+            return p;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<TLevelCompletion> TProgressStore::FindCompletion(int level) const {
+    for (const TLevelCompletion& c : completions) {
+        if (c.level == level) {
+            return c;
+        }
+    }
+    return std::nullopt;
+}
+
+void TProgressStore::SetSavePoint(int level, int x, int y) {
+    for (TSavePoint& p : savePoints) {
+        if (p.level == level) {
+            p.x = x;
+            p.y = y;
+            return;
+        }
+    }
+    savePoints.push_back({level, x, y});
+}
+
+void TProgressStore::SetCompletion(int level, int value) {
+    platform::PrintLine("levelNumber" + std::to_string(level));
+    for (TLevelCompletion& c : completions) {
+        if (c.level == level) {
+            c.value = value;
+            return;
+        }
+    }
+    completions.push_back({level, value});
+}
+
+void TProgressStore::WriteSavePoints() {
+    std::vector<uint8_t> bytes;
+    for (const TSavePoint& p : savePoints) {
+        bytes.push_back(LowByte(p.level));
+        bytes.push_back(LowByte(p.x));
+        bytes.push_back(LowByte(p.y));
+    }
+    TSaveFile::Write(SavePointsPath(), bytes);
+}
+
+void TProgressStore::WriteCompletions() {
+    std::vector<uint8_t> bytes;
+    for (const TLevelCompletion& c : completions) {
+        bytes.push_back(LowByte(c.level));
+        bytes.push_back(LowByte(c.value));
+    }
+    TSaveFile::Write(CompletionsPath(), bytes);
+}
+
+namespace {
+// A file the game wrote holds at most one record per level number (a byte); anything past
+// that many records is not the game's, and a huge file would take ages to read.
+constexpr size_t MaxRecords = 256;
+
+// Opens a progress file, creating it empty when it does not exist. A file that is there
+// but cannot be read (a folder, a pipe, no permission) is reported and left alone.
+bool OpenProgressFile(platform::TBinaryReader& in, const std::string& path, size_t recordSize) {
+    if (!in.Open(path, MaxRecords * recordSize, true)) {
+        if (in.GetError().empty()) {
+            TSaveFile::Write(path, {});
+        } else {
+            platform::PrintError(in.GetError() + "; progress is not read from it.");
+        }
+        return false;
+    }
+    if (in.IsCut()) {
+        platform::PrintError(path + " is longer than the game ever writes it; only " +
+                             "its first " + std::to_string(MaxRecords) + " records are read.");
+    }
+    return true;
+}
+}  // namespace
+
+void TProgressStore::ReadSavePoints() {
+    platform::TBinaryReader in;
+    if (!OpenProgressFile(in, SavePointsPath(), 3)) {
+        return;
+    }
+    while (!in.AtEnd()) {
+        const int level = in.ReadByte();
+        const int x = in.ReadByte();
+        const int y = in.ReadByte();
+        SetSavePoint(level, x, y);
+    }
+}
+
+void TProgressStore::ReadCompletions() {
+    platform::TBinaryReader in;
+    if (!OpenProgressFile(in, CompletionsPath(), 2)) {
+        return;
+    }
+    while (!in.AtEnd()) {
+        const int level = in.ReadByte();
+        const int value = in.ReadByte();
+        SetCompletion(level, value);
+    }
+}

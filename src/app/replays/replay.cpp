@@ -1,0 +1,260 @@
+#include "app/replays/replay.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint8_t Magic[4] = {'B', 'F', 'R', 'P'};
+constexpr size_t HeaderSize = 40;
+// Four hours of play. A header may claim anything; nothing larger is ever built in memory.
+constexpr uint32_t MaxFrames = 30u * 60u * 60u * 4u;
+
+enum Record : uint8_t { IdleRun = 0, EndOfFrame = 7 };
+
+uint32_t Checksum(const uint8_t* p, size_t n) {
+    uint32_t h = 2166136261u;
+    for (size_t i = 0; i < n; ++i) {
+        h = (h ^ p[i]) * 16777619u;
+    }
+    return h;
+}
+
+void PutU16(std::vector<uint8_t>& out, uint16_t v) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+void PutU32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) {
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    }
+}
+void PutU64(std::vector<uint8_t>& out, uint64_t v) {
+    for (int i = 0; i < 8; ++i) {
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    }
+}
+void PutVarint(std::vector<uint8_t>& out, uint64_t v) {
+    while (v >= 0x80) {
+        out.push_back(static_cast<uint8_t>(v | 0x80));
+        v >>= 7;
+    }
+    out.push_back(static_cast<uint8_t>(v));
+}
+
+uint64_t GetLE(const uint8_t* p, int bytes) {
+    uint64_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) {
+        v = (v << 8) | p[i];
+    }
+    return v;
+}
+
+// A bounds-checked cursor over the body: every read says whether the bytes were there.
+class TCursor {
+  public:
+    TCursor(const uint8_t* p, size_t n) : p(p), n(n) {}
+    bool AtEnd() const { return at >= n; }
+    bool Byte(uint8_t& v) {
+        if (at >= n) {
+            return false;
+        }
+        v = p[at++];
+        return true;
+    }
+    bool U16(uint16_t& v) {
+        if (at > n || n - at < 2) {
+            return false;
+        }
+        v = static_cast<uint16_t>(GetLE(p + at, 2));
+        at += 2;
+        return true;
+    }
+    bool Varint(uint64_t& v) {
+        v = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            uint8_t b = 0;
+            if (!Byte(b)) {
+                return false;
+            }
+            v |= static_cast<uint64_t>(b & 0x7f) << shift;
+            if ((b & 0x80) == 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+  private:
+    const uint8_t* p;
+    size_t n;
+    size_t at = 0;
+};
+
+TReplayReadResult Fail(TReplayReadResult::Status status, const std::string& error) {
+    TReplayReadResult result;
+    result.status = status;
+    result.error = error;
+    return result;
+}
+
+}  // namespace
+
+uint64_t HashLevelBytes(const std::vector<uint8_t>& bytes) {
+    uint64_t h = 14695981039346656037ull;
+    for (uint8_t b : bytes) {
+        h = (h ^ b) * 1099511628211ull;
+    }
+    return h;
+}
+
+std::vector<uint8_t> EncodeReplay(const TReplay& replay) {
+    std::vector<uint8_t> body;
+    uint64_t idle = 0;
+    auto flushIdle = [&] {
+        if (idle > 0) {
+            body.push_back(IdleRun);
+            PutVarint(body, idle);
+            idle = 0;
+        }
+    };
+    for (const TReplayFrame& frame : replay.frames) {
+        if (frame.events.empty()) {
+            ++idle;
+            continue;
+        }
+        flushIdle();
+        for (const TReplayEvent& e : frame.events) {
+            body.push_back(e.kind);
+            if (e.kind == TReplayEvent::MouseMove) {
+                PutU16(body, e.a);
+                PutU16(body, e.b);
+            } else if (e.kind != TReplayEvent::FocusLost) {
+                body.push_back(static_cast<uint8_t>(e.a));
+            }
+        }
+        body.push_back(EndOfFrame);
+    }
+    flushIdle();
+
+    std::vector<uint8_t> out(Magic, Magic + 4);
+    out.push_back(TReplay::Version);
+    out.push_back(0);
+    PutU16(out, static_cast<uint16_t>(replay.levelNumber));
+    PutU64(out, replay.levelHash);
+    PutU64(out, replay.seed);
+    PutU16(out, static_cast<uint16_t>(static_cast<int16_t>(replay.startColumn)));
+    PutU16(out, static_cast<uint16_t>(static_cast<int16_t>(replay.startRow)));
+    PutU32(out, static_cast<uint32_t>(replay.frames.size()));
+    PutU32(out, static_cast<uint32_t>(body.size()));
+    PutU32(out, Checksum(body.data(), body.size()));
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+TReplayReadResult DecodeReplay(const std::vector<uint8_t>& bytes, const std::string& name) {
+    using R = TReplayReadResult;
+    if (bytes.size() < 4 || !std::equal(Magic, Magic + 4, bytes.begin())) {
+        return Fail(R::NotAReplay, name + ": not a Botfield replay");
+    }
+    if (bytes.size() < HeaderSize) {
+        return Fail(R::Damaged, name + ": damaged replay (cut short in its header)");
+    }
+    const uint8_t* p = bytes.data();
+    const int version = p[4];
+    if (version > TReplay::Version) {
+        return Fail(R::NewerVersion, name + ": replay format " + std::to_string(version) +
+                                         " comes from a newer Botfield (this one reads " +
+                                         std::to_string(TReplay::Version) + ")");
+    }
+    if (version < 1) {
+        return Fail(R::Damaged, name + ": damaged replay (format 0)");
+    }
+    TReplayReadResult result;
+    TReplay& replay = result.replay;
+    replay.levelNumber = static_cast<int>(GetLE(p + 6, 2));
+    replay.levelHash = GetLE(p + 8, 8);
+    replay.seed = GetLE(p + 16, 8);
+    replay.startColumn = static_cast<int16_t>(GetLE(p + 24, 2));
+    replay.startRow = static_cast<int16_t>(GetLE(p + 26, 2));
+    const uint64_t frameCount = GetLE(p + 28, 4);
+    const uint64_t bodySize = GetLE(p + 32, 4);
+    const uint32_t checksum = static_cast<uint32_t>(GetLE(p + 36, 4));
+    if (bodySize != bytes.size() - HeaderSize) {
+        return Fail(R::Damaged,
+                    name + ": damaged replay (" + std::to_string(bytes.size() - HeaderSize) +
+                        " bytes of input where the header says " + std::to_string(bodySize) + ")");
+    }
+    if (Checksum(p + HeaderSize, bodySize) != checksum) {
+        return Fail(R::Damaged, name + ": damaged replay (the checksum does not match)");
+    }
+    if (frameCount > MaxFrames) {
+        return Fail(R::Damaged, name + ": damaged replay (it claims " + std::to_string(frameCount) +
+                                    " frames)");
+    }
+    replay.frames.reserve(frameCount);
+
+    TCursor in(p + HeaderSize, bodySize);
+    TReplayFrame current;
+    auto damaged = [&](const std::string& why) {
+        return Fail(R::Damaged, name + ": damaged replay (" + why + ")");
+    };
+    while (!in.AtEnd()) {
+        uint8_t record = 0;
+        in.Byte(record);
+        if (record == IdleRun) {
+            uint64_t n = 0;
+            if (!in.Varint(n) || n == 0) {
+                return damaged("a bad run of idle frames");
+            }
+            if (!current.events.empty()) {
+                return damaged("a frame without its end");
+            }
+            if (n > frameCount - replay.frames.size()) {
+                return damaged("more frames than the header says");
+            }
+            replay.frames.resize(replay.frames.size() + n);
+        } else if (record == EndOfFrame) {
+            if (current.events.empty()) {
+                return damaged("an empty frame record");
+            }
+            if (replay.frames.size() >= frameCount) {
+                return damaged("more frames than the header says");
+            }
+            replay.frames.push_back(std::move(current));
+            current = TReplayFrame();
+        } else if ((record >= TReplayEvent::KeyPress && record <= TReplayEvent::MouseRelease) ||
+                   record == TReplayEvent::FocusLost) {
+            TReplayEvent e;
+            e.kind = static_cast<TReplayEvent::Kind>(record);
+            bool ok = false;
+            if (e.kind == TReplayEvent::MouseMove) {
+                ok = in.U16(e.a) && in.U16(e.b);
+            } else if (e.kind == TReplayEvent::FocusLost) {
+                ok = true;
+            } else {
+                uint8_t a = 0;
+                ok = in.Byte(a);
+                e.a = a;
+            }
+            if (!ok) {
+                return damaged("cut short in a frame");
+            }
+            // Bounds the memory a forged file can ask for: no frame of real input holds
+            // anywhere near this many events.
+            if (current.events.size() >= 4096) {
+                return damaged("a frame with too many events");
+            }
+            current.events.push_back(e);
+        } else {
+            return damaged("unknown record " + std::to_string(record));
+        }
+    }
+    if (!current.events.empty()) {
+        return damaged("cut short in a frame");
+    }
+    if (replay.frames.size() != frameCount) {
+        return damaged(std::to_string(replay.frames.size()) + " frames where the header says " +
+                       std::to_string(frameCount));
+    }
+    return result;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Where replays live and how they are read and kept: the player's own replays of the levels
+// they won, beside their progress, and the designer's solutions shipped with the game.
+#include <cstdint>
+#include <string>
+
+#include "app/replays/replay.h"
+
+namespace replay_library {
+
+enum class TWhich { Best, Last };
+
+// The player's replay of level `level`: the shortest win (Best) or the latest (Last).
+std::string PlayerReplayPath(int level, TWhich which);
+// The designer's solution of level `level`, made from its solution script when the game
+// was built.
+std::string SolutionPath(int level);
+
+// Reads a replay file. A missing file is reported like a damaged one, naming the file.
+TReplayReadResult Load(const std::string& path);
+// Writes a replay; false when the file could not be written (the game plays on).
+bool Save(const std::string& path, const TReplay& replay);
+
+// The hash of a level file's bytes, 0 when it cannot be read.
+uint64_t HashLevelFile(const std::string& path);
+
+// Keeps a winning replay as the level's last win, and as its best when it is shorter than
+// the best kept so far (or that one no longer fits the level).
+void KeepWin(const TReplay& replay);
+
+// A replay that can be watched on level `level` whose file hashes to `levelHash`: a readable
+// file made on that very level file. Anything else is passed over as if there were none.
+bool Fits(const TReplayReadResult& read, int level, uint64_t levelHash);
+
+}  // namespace replay_library
