@@ -1,7 +1,7 @@
 #pragma once
 // A replay: the player's input for every game frame of one attempt at one level, with what
 // is needed to start that attempt again exactly (the level file's hash, the random seed, the
-// player's start). The file format is described in src/app/replays.md.
+// player's start). The file format is described in src/app/replays/replays.md.
 //
 // Reading is a pure function of bytes, so that a damaged, cut or foreign file can only ever
 // give an error message, never a crash or a hang.
