@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "app/game_app.h"
+#include "app/play/play_screen.h"
 #include "app/replays/replay_deck.h"
 #include "app/play/side_panel.h"
 #include "assets/assets.h"
@@ -92,9 +93,13 @@ class TBenchFolder {
 
 // Floor with walls, a pond of water with ice on it, burning grass, lit lasers, bombs,
 // robots of every kind walking their rows, command tiles, keys and the player mid-board.
-std::shared_ptr<TLevel> BusyLevel(TGameApp& app) {
+// The level the game plays: the play screen's own.
+TLevel& PlayedLevel(TGameApp& app) {
+    return app.GetPlay()->GetLevel();
+}
+
+TLevel& BusyLevel(TGameApp& app) {
     auto level = std::make_shared<TLevel>();
-    app.SetLevel(level);
     TTileMap& map = level->GetMap();
     map.SetWidth(Size);
     map.SetHeight(Size);
@@ -142,14 +147,14 @@ std::shared_ptr<TLevel> BusyLevel(TGameApp& app) {
     for (int k = 0; k < 11; ++k) {
         level->SetCommandStock(k + 1, 3);
     }
-    return level;
+    PlayedLevel(app) = *level;
+    return PlayedLevel(app);
 }
 
 // Every picture the tile sets have, cell after cell, with the animated codes of every layer
 // in view at once; robots of all seven kinds, burning fire, lit bombs and three beams.
-std::shared_ptr<TLevel> WorstLevel(TGameApp& app) {
+TLevel& WorstLevel(TGameApp& app) {
     auto level = std::make_shared<TLevel>();
-    app.SetLevel(level);
     const TTileGraphics& tiles = app.GetServices().tiles;
     TTileMap& map = level->GetMap();
     map.SetWidth(Size);
@@ -205,7 +210,8 @@ std::shared_ptr<TLevel> WorstLevel(TGameApp& app) {
     for (int k = 0; k < 11; ++k) {
         level->SetCommandStock(k + 1, 3);
     }
-    return level;
+    PlayedLevel(app) = *level;
+    return PlayedLevel(app);
 }
 
 enum TBoard { Busy = 0, Worst = 1, Glacier = 2, FirstLevel = 3 };
@@ -219,7 +225,7 @@ class TGame {
         app = std::make_unique<TGameApp>();
         platform::OpenDisplay(platform::TDisplayOptions{.headless = true});
         app->LoadGameGraphics();
-        // Play on whatever level Restart puts on screen, with nothing recorded: the frame
+        // Play on whatever level Restart puts in the play screen, with nothing recorded: the frame
         // measured is the game's and the drawing's, not the replay deck's.
         app->BeginLevel();
         app->GetDeck().Stop();
@@ -235,7 +241,7 @@ class TGame {
             PlayShipped(board == Glacier ? 29 : board == FirstLevel ? 1 : board - 100);
             return;
         }
-        TLevel& level = board == Worst ? *WorstLevel(*app) : *BusyLevel(*app);
+        TLevel& level = board == Worst ? WorstLevel(*app) : BusyLevel(*app);
         level.GetPlayer().CenterView(level);
         // Halfway through a scroll, so every window cell is partly in view.
         level.GetWindow().ScrollRight(12, level.GetMap());
@@ -250,8 +256,8 @@ class TGame {
         }
         set.Reload(number);
         set.Step(number - set.GetCurrent());
-        app->SetLevel(set.GetLevel(number));
-        app->GetLevel().Begin(platform::Millis());
+        PlayedLevel(*app) = *set.GetLevel(number);
+        PlayedLevel(*app).Begin(platform::Millis());
         app->GetPanel().Message() = "A shipped level";
     }
 
@@ -265,7 +271,7 @@ void BM_GameFrame(benchmark::State& state) {
     int frames = 0;
     for (auto _ : state) {
         // The level burns out and robots wander off: start it afresh now and then.
-        if (++frames % 150 == 0 || game.app->GetLevel().GetPlayer().GetDead() != 0) {
+        if (++frames % 150 == 0 || PlayedLevel(*game.app).GetPlayer().GetDead() != 0) {
             state.PauseTiming();
             game.Restart();
             state.ResumeTiming();
@@ -374,7 +380,7 @@ std::vector<TPlacedCopy> Placements(TGameApp& app, TRawLoop& raw) {
     std::vector<TPlacedCopy> copies;
     const TTileGraphics& tiles = app.GetServices().tiles;
     const TAssets& assets = app.GetServices().assets;
-    const TLevel& level = app.GetLevel();
+    const TLevel& level = PlayedLevel(app);
     const TTileMap& map = level.GetMap();
     const int first = level.GetWindow().GetFirstColumn();
     const int firstRow = level.GetWindow().GetFirstRow();

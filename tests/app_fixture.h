@@ -136,7 +136,18 @@ class TAppTest : public ::testing::Test {
         Frame();
         platform::ReleaseMouse(1);
     }
-    TLevel& Level() const { return app->GetLevel(); }
+    // The level played: the play screen's own. Outside play, the set's current level (what
+    // the other screens show), or the test's own empty one when the set has none.
+    TLevel& Level() {
+        if (TPlayScreen* play = app->GetPlay()) {
+            return play->GetLevel();
+        }
+        TLevelSet& set = app->GetLevelSet();
+        if (std::shared_ptr<TLevel> current = set.GetLevel(set.GetCurrent())) {
+            return *current;
+        }
+        return offPlay;
+    }
     TPlayer& Player() { return Level().GetPlayer(); }
     // The play screen on top; a test that expects play where there is none fails here.
     TPlayScreen& PlayScreen() {
@@ -155,6 +166,7 @@ class TAppTest : public ::testing::Test {
 
     std::unique_ptr<TScopedDataDir> dataDir;
     std::unique_ptr<TGameApp> app;
+    TLevel offPlay;
     // Frame() moves the clock as the game's loop does (33 and 34 ms) instead of 33 ms.
     bool gameFrames = false;
 };

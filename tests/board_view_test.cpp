@@ -441,7 +441,7 @@ TEST_F(SpriteDrawing, ThePaletteShowsStockedCommandsAndTheHeldOneFramesItsDropCe
     TCommandPalette& palette = app->GetPanel().GetPalette();
     Level().SetCommandStock(4, 0);
     platform::ClearScreen();
-    palette.Draw();
+    palette.Draw(Level());
     const auto commands = app->GetServices().assets.GetCommandImage();
     EXPECT_TRUE(Shows(*commands, 1, 783, 496));
     EXPECT_TRUE(Shows(*commands, 11, 937, 617));
@@ -457,21 +457,21 @@ TEST_F(SpriteDrawing, ThePaletteShowsStockedCommandsAndTheHeldOneFramesItsDropCe
     palette.GetHeld()->SetCommand(2);
     platform::MoveMouse(5 * 48 + 24, 5 * 48 + 24);
     platform::ClearScreen();
-    palette.Draw();
+    palette.Draw(Level());
     EXPECT_TRUE(Shows(*commands, 2, 5 * 48, 5 * 48));
     const auto frameAt = [] { return platform::ReadPixel(5 * 48, 5 * 48 + 24) & 0xFFFFFF; };
     EXPECT_GT(frameAt() >> 8 & 0xFF, 150u) << std::hex << frameAt();  // green
     EXPECT_LT(frameAt() >> 16 & 0xFF, 100u) << std::hex << frameAt();
     Level().GetMap().Set(4 + 5, 4 + 5, 1, 20);
     platform::ClearScreen();
-    palette.Draw();
+    palette.Draw(Level());
     EXPECT_TRUE(Shows(*commands, 12, 5 * 48, 5 * 48));
     EXPECT_GT(frameAt() >> 16 & 0xFF, 150u) << std::hex << frameAt();  // red
     EXPECT_LT(frameAt() >> 8 & 0xFF, 100u) << std::hex << frameAt();
     // Over the side panel neither the mark nor a frame shows.
     platform::MoveMouse(800, 100);
     platform::ClearScreen();
-    palette.Draw();
+    palette.Draw(Level());
     EXPECT_TRUE(Shows(*commands, 2, 800 - 24, 100 - 24));
 }
 

@@ -11,14 +11,12 @@ namespace {
 
 using fixture::TWorld;
 
-// What the palette and its icons are handed, around a world's level (held, not owned).
+// What the palette and its icons are made with; the level is handed to each call.
 struct TBoardParts {
-    explicit TBoardParts(TLevel& shown) : level(std::shared_ptr<TLevel>(), &shown) {}
-    TBoardContext Context() { return {test_support::EmptyCatalogue(), tiles, view, level}; }
+    TBoardContext Context() { return {test_support::EmptyCatalogue(), tiles, view}; }
 
     TTileGraphics tiles;
     TBoardView view{test_support::EmptyCatalogue(), tiles};
-    std::shared_ptr<TLevel> level;
 };
 
 TEST(CommandTiles, WhereADropIsRefused) {
@@ -36,13 +34,13 @@ TEST(CommandTiles, WhereADropIsRefused) {
         {6, 1, 0}, {5, 2, 0},  {4, 2, 1},             // player, robot, floor
         {7, 1, 0}, {-1, 0, 0}, {3, 3, 0},             // outside the map
     };
-    TBoardParts parts(w.Level());
+    TBoardParts parts;
     const TCommandIcon icon(parts.Context());
     for (const TCase& c : cases) {
-        EXPECT_EQ(icon.CanDropAt(c.x, c.y), c.ok) << c.x << "," << c.y;
+        EXPECT_EQ(icon.CanDropAt(w.Level(), c.x, c.y), c.ok) << c.x << "," << c.y;
     }
     w.Map().PlaceFire(4, 2);
-    EXPECT_EQ(icon.CanDropAt(4, 2), 1);
+    EXPECT_EQ(icon.CanDropAt(w.Level(), 4, 2), 1);
 }
 
 TEST(CommandTiles, PickUpDropAndLock) {
@@ -134,14 +132,14 @@ TEST(CommandTiles, RobotsObeyTheTilesAsTheyAreNow) {
 TEST(CommandPalette, TakingAndReturningCommandsMovesTheStock) {
     TWorld w({"...."});
     w.Level().SetCommandStock(2, 1);
-    TBoardParts parts(w.Level());
+    TBoardParts parts;
     TCommandPalette palette(parts.Context());
     ASSERT_EQ(palette.GetIcons().size(), 11u);
     EXPECT_EQ(palette.GetSlot(9).GetX(), 807);
     EXPECT_EQ(palette.GetSlot(9).GetY(), 617);
     const auto clickSlot = [&](int kind) {
         platform::MoveMouse(palette.GetSlot(kind).GetX() + 10, palette.GetSlot(kind).GetY() + 10);
-        palette.Click(0, 0);
+        palette.Click(w.Level(), 0, 0);
     };
     clickSlot(2);  // not paused: nothing
     EXPECT_FALSE(palette.GetHeld());
@@ -160,7 +158,7 @@ TEST(CommandPalette, TakingAndReturningCommandsMovesTheStock) {
 
 TEST(CommandPalette, IconMouseOverIncludesBothEdges) {
     TWorld w({"...."});
-    TBoardParts parts(w.Level());
+    TBoardParts parts;
     TCommandIcon icon(parts.Context());
     icon.SetX(100);
     icon.SetY(200);

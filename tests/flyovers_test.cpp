@@ -26,9 +26,9 @@ class FlyoversTest : public app_fixture::TAppTest {
 
 TEST_F(FlyoversTest, ACloudDriftsOnePixelPerFrameAtSpeedThirty) {
     flyovers->Place(0, app->GetServices().assets.GetCloudImage(), 0, 100, 100, 30, 0.7);
-    flyovers->Update();  // starts the clock
+    flyovers->Update(Level());  // starts the clock
     platform::AdvanceManualClock(33);
-    flyovers->Update();
+    flyovers->Update(Level());
     EXPECT_NEAR(flyovers->GetX(0), 100.99, 1e-4);
     EXPECT_NEAR(flyovers->GetY(0), 100.0, 1e-4);
 }
@@ -37,14 +37,14 @@ TEST_F(FlyoversTest, ACraftFromTheLeftCrossesTheBoardAndIsCulledPastTheRightEdge
     const auto ufo = app->GetServices().assets.GetUfoImage();
     ASSERT_TRUE(ufo);
     flyovers->Place(0, ufo, 0, -ufo->GetWidth(), 300, 400, 1.0);
-    flyovers->Update();
+    flyovers->Update(Level());
     platform::AdvanceManualClock(33);
-    flyovers->Update();
+    flyovers->Update(Level());
     EXPECT_GT(flyovers->GetX(0), -ufo->GetWidth());
     EXPECT_TRUE(flyovers->GetImage(0));
     for (int i = 0; i < 200 && flyovers->GetImage(0); ++i) {
         platform::AdvanceManualClock(33);
-        flyovers->Update();
+        flyovers->Update(Level());
         if (flyovers->GetImage(0)) {
             EXPECT_LT(flyovers->GetX(0), 20 * 48);
         }
@@ -52,7 +52,7 @@ TEST_F(FlyoversTest, ACraftFromTheLeftCrossesTheBoardAndIsCulledPastTheRightEdge
     EXPECT_FALSE(flyovers->GetImage(0));
     EXPECT_EQ(flyovers->GetAllGone(), 1);
     // With every slot free the next update only starts a new batch; it moves later.
-    flyovers->Update();
+    flyovers->Update(Level());
     EXPECT_EQ(flyovers->GetAllGone(), 0);
 }
 
@@ -60,12 +60,12 @@ TEST_F(FlyoversTest, CraftFromEveryEdgeFlyInInsteadOfBeingCulledAtOnce) {
     platform::SeedRandom(7);
     int seenHeadings[4] = {};
     for (int round = 0; round < 200; ++round) {
-        flyovers->SpawnCraft(0);
+        flyovers->SpawnCraft(Level(), 0);
         const int heading = flyovers->GetHeading(0);
         flyovers->ResetTimer();
-        flyovers->Update();
+        flyovers->Update(Level());
         platform::AdvanceManualClock(33);
-        flyovers->Update();
+        flyovers->Update(Level());
         ASSERT_TRUE(flyovers->GetImage(0)) << "a craft with heading " << heading << " vanished";
         seenHeadings[heading / 90] += 1;
     }
@@ -83,7 +83,7 @@ TEST_F(FlyoversTest, AJetFlyingLeftIsDrawnUnturnedAfterOneThatTurned) {
     // second along the top (of which the ring's 48 rows are looked at).
     flyovers->Place(0, jet, 90, 10, 300, 300, 1.0);
     flyovers->Place(1, jet, 180, 400, 0, 300, 1.0);
-    flyovers->Draw();
+    flyovers->Draw(Level());
     int checked = 0;
     for (int y = 0; y < std::min(48, jet->GetHeight()); ++y) {
         for (int x = 0; x < jet->GetWidth(); ++x) {
@@ -108,14 +108,14 @@ TEST_F(FlyoversTest, TurnedOffNoneIsStartedOrDrawn) {
     EXPECT_FALSE(flyovers->GetImage(0));
     for (int frame = 0; frame < 300; ++frame) {
         platform::AdvanceManualClock(33);
-        flyovers->Update();
+        flyovers->Update(Level());
         for (int i = 0; i < TFlyovers::Slots; ++i) {
             ASSERT_FALSE(flyovers->GetImage(i)) << "frame " << frame;
         }
     }
     platform::ResetGraphicsState();
     platform::ClearScreen();
-    flyovers->Draw();
+    flyovers->Draw(Level());
     for (int y = 0; y < 768; y += 4) {
         for (int x = 0; x < 1024; x += 4) {
             ASSERT_EQ(platform::ReadPixel(x, y) & 0xFFFFFF, 0u) << x << "," << y;
@@ -123,7 +123,7 @@ TEST_F(FlyoversTest, TurnedOffNoneIsStartedOrDrawn) {
     }
     // On again, the next update starts a batch as at the start of a level.
     flyovers->SetEnabled(true);
-    flyovers->Update();
+    flyovers->Update(Level());
     EXPECT_EQ(flyovers->GetAllGone(), 0);
     platform::CloseDisplay();
 }
@@ -132,7 +132,7 @@ TEST_F(FlyoversTest, TurnedOffNoneIsStartedOrDrawn) {
 // outer ring: whatever lies under a sprite, no pixel of the inner cells changes.
 TEST_F(FlyoversTest, NoneIsDrawnOverTheInnerCellsOfTheBoard) {
     ASSERT_TRUE(platform::OpenDisplay(platform::TDisplayOptions{.headless = true}));
-    const platform::TViewport inner = flyovers->HiddenRect();
+    const platform::TViewport inner = flyovers->HiddenRect(Level());
     ASSERT_GT(inner.width, 0);
     ASSERT_GT(inner.height, 0);
     const auto cloud = app->GetServices().assets.GetCloudImage();
@@ -153,7 +153,7 @@ TEST_F(FlyoversTest, NoneIsDrawnOverTheInnerCellsOfTheBoard) {
         platform::ResetGraphicsState();
         platform::ClearScreen();
         flyovers->Place(0, c.image, c.heading, c.x, c.y, 30, 1.0);
-        flyovers->Draw();
+        flyovers->Draw(Level());
         for (int y = 0; y < 768; y += 2) {
             for (int x = 0; x < 1024; x += 2) {
                 const bool lit = (platform::ReadPixel(x, y) & 0xFFFFFF) != 0;

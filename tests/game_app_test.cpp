@@ -132,7 +132,6 @@ TEST_F(GameAppTest, ASavePointOffTheBoardOrOffASavePointCellIsIgnored) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + " " + std::to_string(c.y));
         app->GetLevelSet().Reload(1);
-        app->SetLevel(app->GetLevelSet().GetLevel(1));
         app->GetProgress().SetSavePoint(1, c.x, c.y);
         app->SetSkipSavePoint(0);
         app->BeginLevel();

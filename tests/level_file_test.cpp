@@ -180,8 +180,7 @@ TEST_F(LevelFile, CountsBeyondTheBoardAreRefused) {
     TLevelFile f = Header();
     f.I32(301);
     test_support::WriteBytes("data/newlevels/ls1L2.dat", f.bytes);
-    std::shared_ptr<TLevel> shown;
-    TLevelSet set(shown);
+    TLevelSet set;
     testing::internal::CaptureStderr();
     set.Load(1);
     const std::string printed = testing::internal::GetCapturedStderr();

@@ -336,7 +336,7 @@ TEST_F(LevelSelectorTest, ThePreviewShowsThePlayersStartAndTheRobots) {
     // The sum of a cell's pixels in the miniature drawn at the top left corner.
     auto cellSum = [&](int column, int row) {
         platform::ClearScreen();
-        app->GetPreviews().DrawMiniature(0, 0, &Level());
+        app->GetPreviews().DrawMiniature(0, 0, Level());
         auto grab = platform::GrabImage(column * cell, row * cell, cell, cell);
         int64_t sum = 0;
         for (int y = 0; y < cell; ++y) {

@@ -47,9 +47,7 @@ class LevelSetTest : public testing::Test {
     }
 
     TScopedDataDir dir;
-    // The level the set shows.
-    std::shared_ptr<TLevel> shown;
-    TLevelSet set{shown};
+    TLevelSet set;
 };
 
 TEST_F(LevelSetTest, LoadsTheHeaderAndEveryLevelByItsNumber) {
@@ -67,7 +65,7 @@ TEST_F(LevelSetTest, LoadsTheHeaderAndEveryLevelByItsNumber) {
     EXPECT_EQ(set.GetLevel(2), nullptr);
     EXPECT_EQ(set.GetLevel(0), nullptr);
     EXPECT_EQ(set.GetLevel(13), nullptr);
-    EXPECT_EQ(shown, set.GetLevel(1));
+    EXPECT_EQ(&set.GetCurrentLevel(), set.GetLevel(1).get());
 }
 
 TEST_F(LevelSetTest, AMissingHeaderGivesTheDefaultSet) {
@@ -142,8 +140,7 @@ TEST_F(LevelSetTest, OnlyThisSetsLevelFilesWithANumberInRangeAreRead) {
     EXPECT_EQ(NameOf(set.GetLevel(2)), "Two");
     EXPECT_EQ(set.GetLevel(3), nullptr);
     // The first level's file is missing: the game still has a (blank) current level.
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->GetName(), "");
+    EXPECT_EQ(set.GetCurrentLevel().GetName(), "");
 }
 
 TEST_F(LevelSetTest, StepMovesTheCurrentLevelWithinTheSet) {
@@ -157,18 +154,17 @@ TEST_F(LevelSetTest, StepMovesTheCurrentLevelWithinTheSet) {
     EXPECT_EQ(set.GetCurrent(), 1);
     set.Next();
     EXPECT_EQ(set.GetCurrent(), 2);  // no file for level 2: a blank level stands in
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->GetName(), "");
+    EXPECT_EQ(set.GetCurrentLevel().GetName(), "");
     set.Next();
     EXPECT_EQ(set.GetCurrent(), 3);
-    EXPECT_EQ(shown, set.GetLevel(3));
+    EXPECT_EQ(&set.GetCurrentLevel(), set.GetLevel(3).get());
     set.Next();
     EXPECT_EQ(set.GetCurrent(), 3);
     set.Step(-5);
     EXPECT_EQ(set.GetCurrent(), 3);
     set.Previous();
     set.Previous();
-    EXPECT_EQ(shown, set.GetLevel(1));
+    EXPECT_EQ(&set.GetCurrentLevel(), set.GetLevel(1).get());
 }
 
 TEST_F(LevelSetTest, ReloadReadsTheFileAgainWithoutTouchingTheCurrentLevel) {
@@ -178,11 +174,14 @@ TEST_F(LevelSetTest, ReloadReadsTheFileAgainWithoutTouchingTheCurrentLevel) {
     set.Load(1);
     set.Next();
     set.Next();
-    const std::shared_ptr<TLevel> old = shown;
+    const std::shared_ptr<TLevel> old = set.GetLevel(3);
     WriteLevel("ls1L3.dat", "Three again");
     set.Reload(3);
-    EXPECT_EQ(shown, old);
+    // A new level object: whoever holds the old one keeps it as it was.
+    EXPECT_EQ(set.GetCurrent(), 3);
+    EXPECT_EQ(NameOf(old), "Three");
     EXPECT_NE(set.GetLevel(3), old);
+    EXPECT_EQ(&set.GetCurrentLevel(), set.GetLevel(3).get());
     EXPECT_EQ(NameOf(set.GetLevel(3)), "Three again");
 
     // A file that has gone leaves no level behind; numbers outside the set are ignored.
@@ -211,7 +210,7 @@ TEST_F(LevelSetTest, AnEmptySetHasABlankCurrentLevel) {
     set.Load(1);
     EXPECT_EQ(set.GetCount(), 0);
     EXPECT_EQ(set.GetLevel(1), nullptr);
-    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(set.GetCurrentLevel().GetName(), "");
     set.Next();
     set.Previous();
     EXPECT_EQ(set.GetCurrent(), 1);

@@ -289,7 +289,7 @@ TEST_P(ShippedLevelSnapshot, RestoredAtTheMiddleOfItsSolutionEndsTheSame) {
         if (i == middle) {
             const TLevel snapshot = runner.GetLevel();
             ASSERT_TRUE(snapshot == runner.GetLevel());
-            runner.SetLevel(std::make_shared<TLevel>(snapshot));
+            runner.SetLevel(snapshot);
         }
         ASSERT_TRUE(runner.Run(script.steps[i])) << runner.GetFailure();
     }

@@ -556,8 +556,7 @@ TEST(LevelSetOneFiles, TheSetFileNamesEveryLevelAndTheGameLoadsThemAll) {
         fs::copy_file(entry.path(), "data/newlevels/" + entry.path().filename().string());
     }
     platform::ThrowOnFatalError();
-    std::shared_ptr<TLevel> shown;
-    TLevelSet set(shown);
+    TLevelSet set;
     set.Load(1);
     EXPECT_EQ(set.GetCount(), int(sources.size()));
     EXPECT_NE(set.GetName(), "Default Level Set");

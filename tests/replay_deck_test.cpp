@@ -536,7 +536,7 @@ class PausedStepTest : public RewindAppTest {
         RewindAppTest::SetUp();
         WriteLevels({RoomWithRobot(2, 1, 2)});
     }
-    std::pair<double, double> RobotAt() const {
+    std::pair<double, double> RobotAt() {
         const auto& robots = Level().GetRobots().GetList();
         return robots.Empty() ? std::make_pair(-1.0, -1.0)
                               : std::make_pair(robots[0]->GetX(), robots[0]->GetY());

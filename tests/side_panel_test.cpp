@@ -71,31 +71,31 @@ TEST_F(SidePanelTest, TheSlideInEndsAtExactlyZeroAfterEighteenSteps) {
 // character every 200 ms and comes round again after a three-space gap.
 TEST_F(SidePanelTest, TheTickerShowsTheNameInCapitalsAndScrollsOnlyWhenItIsLong) {
     Level().SetName("Gate");
-    Panel().DrawTicker();  // starts the timer only
+    Panel().DrawTicker(Level());  // starts the timer only
     EXPECT_TRUE(Panel().TickerText().empty());
     platform::AdvanceManualClock(100);
-    Panel().DrawTicker();
+    Panel().DrawTicker(Level());
     EXPECT_EQ(Panel().TickerText(), "GATE");
     platform::AdvanceManualClock(1001);
-    Panel().DrawTicker();
+    Panel().DrawTicker(Level());
     EXPECT_EQ(Panel().TickerText(), "GATE");
 
     Level().SetName("Black ice");  // nine characters: still fits
     Panel().TickerText().clear();
     platform::AdvanceManualClock(300);
-    Panel().DrawTicker();
+    Panel().DrawTicker(Level());
     EXPECT_EQ(Panel().TickerText(), "BLACK ICE");
 
     Level().SetName("Skating rink");
     Panel().TickerText().clear();
     platform::AdvanceManualClock(300);
-    Panel().DrawTicker();
+    Panel().DrawTicker(Level());
     EXPECT_EQ(Panel().TickerText(), "SKATING RINK   ");
     platform::AdvanceManualClock(201);
-    Panel().DrawTicker();
+    Panel().DrawTicker(Level());
     EXPECT_EQ(Panel().TickerText(), "KATING RINK   S");
     platform::AdvanceManualClock(200);  // not more than 200 ms
-    Panel().DrawTicker();
+    Panel().DrawTicker(Level());
     EXPECT_EQ(Panel().TickerText(), "KATING RINK   S");
 }
 
@@ -162,7 +162,7 @@ TEST_F(SidePanelDrawing, TheDrawerIsDrawnWhereItRestsClosedAndOpen) {
     Panel().LoadImages("panel.png", "glass.png", "frame.png");
     auto drawerEdgeAt = [&](int y) {
         platform::ClearScreen();
-        Panel().Draw();
+        Panel().Draw(Level());
         return At(770, y);
     };
     // Red under half-strength white glass.
@@ -195,10 +195,10 @@ TEST_F(SidePanelDrawing, TheDrawerIsDrawnWhereItRestsClosedAndOpen) {
 TEST_F(SidePanelDrawing, TheTickerShowsNineCharactersAtATime) {
     Level().SetName("mmmmmmmmmmmmmmm");
     const TBitmapFont& font = *Panel().GetTickerFont();
-    Panel().DrawTicker();  // starts the timer only
+    Panel().DrawTicker(Level());  // starts the timer only
     platform::AdvanceManualClock(50);
     platform::ClearScreen();
-    Panel().DrawTicker();
+    Panel().DrawTicker(Level());
     int right = -1;
     for (int y = 165; y < 165 + font.GetLineHeight(); ++y) {
         for (int x = 768; x < 1024; ++x) {

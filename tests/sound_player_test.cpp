@@ -77,7 +77,7 @@ class SoundPlayerTest : public testing::Test {
     void MakePlayer() {
         player.reset();
         assets = std::make_unique<TAssets>();
-        player = std::make_unique<TSoundPlayer>(*assets, level);
+        player = std::make_unique<TSoundPlayer>(*assets);
         player->SetSoundOn(1);
         player->SetMusicOn(1);
     }
@@ -124,14 +124,14 @@ TEST_F(SoundPlayerTest, PlaceBoundEffectsPlayOnlyInTheVisibleWindow) {
     };
     for (const Case& c : {Case{1, 5, false}, Case{2, 5, true}, Case{17, 15, true},
                           Case{18, 5, false}, Case{2, 16, false}, Case{2, -1, false}}) {
-        EXPECT_EQ(player->IsAudible(c.x, c.y), c.audible ? 1 : 0) << c.x << "," << c.y;
-        EXPECT_EQ(Played([&] { player->PlayOpenDoor(c.x, c.y); }),
+        EXPECT_EQ(player->IsAudible(*level, c.x, c.y), c.audible ? 1 : 0) << c.x << "," << c.y;
+        EXPECT_EQ(Played([&] { player->PlayOpenDoor(*level, c.x, c.y); }),
                   c.audible ? assets->GetOpenDoorSound() : nullptr)
             << c.x << "," << c.y;
     }
     player->SetSoundOn(0);
-    EXPECT_EQ(player->IsAudible(5, 5), 0);
-    EXPECT_EQ(Played([&] { player->PlayOpenDoor(5, 5); }), nullptr);
+    EXPECT_EQ(player->IsAudible(*level, 5, 5), 0);
+    EXPECT_EQ(Played([&] { player->PlayOpenDoor(*level, 5, 5); }), nullptr);
 }
 
 // Fast-forward runs four game frames per frame shown: the same cue from several of them is
@@ -141,15 +141,15 @@ TEST_F(SoundPlayerTest, InABurstEachSoundPlaysOnce) {
     player->BeginBurst();
     EXPECT_EQ(Played([&] { player->PlayFootstep(); }), assets->GetFootstepSound());
     EXPECT_EQ(Played([&] { player->PlayFootstep(); }), nullptr);
-    EXPECT_EQ(Played([&] { player->PlayOpenDoor(5, 5); }), assets->GetOpenDoorSound());
-    EXPECT_EQ(Played([&] { player->PlayOpenDoor(6, 5); }), nullptr);
+    EXPECT_EQ(Played([&] { player->PlayOpenDoor(*level, 5, 5); }), assets->GetOpenDoorSound());
+    EXPECT_EQ(Played([&] { player->PlayOpenDoor(*level, 6, 5); }), nullptr);
     player->EndBurst();
     EXPECT_EQ(Played([&] { player->PlayFootstep(); }), assets->GetFootstepSound());
     EXPECT_EQ(Played([&] { player->PlayFootstep(); }), assets->GetFootstepSound());
 }
 
 TEST_F(SoundPlayerTest, EachPlaceBoundEffectPlaysItsOwnSound) {
-    const std::vector<std::pair<std::function<void(TSoundPlayer&, int, int)>, Getter>> cases = {
+    const std::vector<std::pair<std::function<void(TSoundPlayer&, const TLevel&, int, int)>, Getter>> cases = {
         {&TSoundPlayer::PlayOpenDoor, &TAssets::GetOpenDoorSound},
         {&TSoundPlayer::PlayCloseDoor, &TAssets::GetCloseDoorSound},
         {&TSoundPlayer::PlaySwitchOn, &TAssets::GetSwitchOnSound},
@@ -169,27 +169,27 @@ TEST_F(SoundPlayerTest, EachPlaceBoundEffectPlaysItsOwnSound) {
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         const auto& [op, getter] = cases[i];
-        EXPECT_EQ(Played([&] { op(*player, 3, 3); }), ((*assets).*getter)()) << "case " << i;
-        EXPECT_EQ(Played([&] { op(*player, 30, 3); }), nullptr) << "case " << i;
+        EXPECT_EQ(Played([&] { op(*player, *level, 3, 3); }), ((*assets).*getter)()) << "case " << i;
+        EXPECT_EQ(Played([&] { op(*player, *level, 30, 3); }), nullptr) << "case " << i;
     }
 }
 
 TEST_F(SoundPlayerTest, CrackleAndSlideNeverOverlapThemselves) {
-    ASSERT_TRUE(Played([&] { player->PlayFireCrackle(1, 1); }));
+    ASSERT_TRUE(Played([&] { player->PlayFireCrackle(*level, 1, 1); }));
     for (int i = 0; i < 5; ++i) {
         platform::AdvanceManualClock(33);
-        EXPECT_EQ(Played([&] { player->PlayFireCrackle(2, 2); }), nullptr);
+        EXPECT_EQ(Played([&] { player->PlayFireCrackle(*level, 2, 2); }), nullptr);
     }
     // The ice slide has its own channel.
-    EXPECT_EQ(Played([&] { player->PlayIceSlide(1, 1); }), assets->GetIceSlideSound());
-    EXPECT_EQ(Played([&] { player->PlayIceSlide(1, 1); }), nullptr);
+    EXPECT_EQ(Played([&] { player->PlayIceSlide(*level, 1, 1); }), assets->GetIceSlideSound());
+    EXPECT_EQ(Played([&] { player->PlayIceSlide(*level, 1, 1); }), nullptr);
     // Once the crackle has ended, the next one plays.
     platform::AdvanceManualClock(assets->GetFireCrackleSound()->GetLengthMs() + 1);
-    EXPECT_EQ(Played([&] { player->PlayFireCrackle(2, 2); }), assets->GetFireCrackleSound());
+    EXPECT_EQ(Played([&] { player->PlayFireCrackle(*level, 2, 2); }), assets->GetFireCrackleSound());
     // An inaudible cell neither plays nor takes the channel.
     platform::AdvanceManualClock(assets->GetIceSlideSound()->GetLengthMs() + 1);
-    EXPECT_EQ(Played([&] { player->PlayIceSlide(25, 1); }), nullptr);
-    EXPECT_EQ(Played([&] { player->PlayIceSlide(1, 1); }), assets->GetIceSlideSound());
+    EXPECT_EQ(Played([&] { player->PlayIceSlide(*level, 25, 1); }), nullptr);
+    EXPECT_EQ(Played([&] { player->PlayIceSlide(*level, 1, 1); }), assets->GetIceSlideSound());
 }
 
 TEST_F(SoundPlayerTest, ProjectorHumRunsOnceAndStopsWhenSoundGoesOff) {
@@ -214,7 +214,7 @@ TEST_F(SoundPlayerTest, AMissingSoundPlaysNothing) {
     std::filesystem::remove("data/sounds/projector.ogg");
     MakePlayer();
     EXPECT_EQ(Played([&] { player->PlayExit(); }), nullptr);
-    EXPECT_EQ(Played([&] { player->PlayFireCrackle(1, 1); }), nullptr);
+    EXPECT_EQ(Played([&] { player->PlayFireCrackle(*level, 1, 1); }), nullptr);
     EXPECT_EQ(Played([&] { player->StartProjector(); }), nullptr);
     // Nor does any sound of a catalogue that found none.
     std::filesystem::remove_all("data/sounds");
@@ -324,22 +324,22 @@ TEST_F(SoundPlayerTest, SoundOffSilencesEveryEffect) {
         &TSoundPlayer::PlayKeyJingle,     &TSoundPlayer::PlayBurnt,
         &TSoundPlayer::PlaySpeedUp,       &TSoundPlayer::PlaySlowDown,
         &TSoundPlayer::PlayError,         &TSoundPlayer::StartProjector,
-        [](TSoundPlayer& p) { p.PlayOpenDoor(3, 3); },
-        [](TSoundPlayer& p) { p.PlayCloseDoor(3, 3); },
-        [](TSoundPlayer& p) { p.PlaySwitchOn(3, 3); },
-        [](TSoundPlayer& p) { p.PlaySwitchOff(3, 3); },
-        [](TSoundPlayer& p) { p.PlayLaserOn(3, 3); },
-        [](TSoundPlayer& p) { p.PlayFallIntoWater(3, 3); },
-        [](TSoundPlayer& p) { p.PlayPushObject(3, 3); },
-        [](TSoundPlayer& p) { p.PlayIceSlide(3, 3); },
-        [](TSoundPlayer& p) { p.PlayWaterFreezing(3, 3); },
-        [](TSoundPlayer& p) { p.PlayFireCrackle(3, 3); },
-        [](TSoundPlayer& p) { p.PlayDrill(3, 3); },
-        [](TSoundPlayer& p) { p.PlayDoorUnlock(3, 3); },
-        [](TSoundPlayer& p) { p.PlayRobotDies(3, 3); },
-        [](TSoundPlayer& p) { p.PlayMorph(3, 3); },
-        [](TSoundPlayer& p) { p.PlayBrake(3, 3); },
-        [](TSoundPlayer& p) { p.PlayExplosion(3, 3); },
+        [this](TSoundPlayer& p) { p.PlayOpenDoor(*level, 3, 3); },
+        [this](TSoundPlayer& p) { p.PlayCloseDoor(*level, 3, 3); },
+        [this](TSoundPlayer& p) { p.PlaySwitchOn(*level, 3, 3); },
+        [this](TSoundPlayer& p) { p.PlaySwitchOff(*level, 3, 3); },
+        [this](TSoundPlayer& p) { p.PlayLaserOn(*level, 3, 3); },
+        [this](TSoundPlayer& p) { p.PlayFallIntoWater(*level, 3, 3); },
+        [this](TSoundPlayer& p) { p.PlayPushObject(*level, 3, 3); },
+        [this](TSoundPlayer& p) { p.PlayIceSlide(*level, 3, 3); },
+        [this](TSoundPlayer& p) { p.PlayWaterFreezing(*level, 3, 3); },
+        [this](TSoundPlayer& p) { p.PlayFireCrackle(*level, 3, 3); },
+        [this](TSoundPlayer& p) { p.PlayDrill(*level, 3, 3); },
+        [this](TSoundPlayer& p) { p.PlayDoorUnlock(*level, 3, 3); },
+        [this](TSoundPlayer& p) { p.PlayRobotDies(*level, 3, 3); },
+        [this](TSoundPlayer& p) { p.PlayMorph(*level, 3, 3); },
+        [this](TSoundPlayer& p) { p.PlayBrake(*level, 3, 3); },
+        [this](TSoundPlayer& p) { p.PlayExplosion(*level, 3, 3); },
     };
     for (size_t i = 0; i < effects.size(); ++i) {
         player->SetSoundOn(1);

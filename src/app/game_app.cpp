@@ -34,26 +34,25 @@
 TGameApp::TGameApp() {
     // Init checks the pictures loaded from here on; earlier failures are none of its concern.
     platform::TakeFailedImageLoads();
-    level = std::make_shared<TLevel>();
     assets = std::make_unique<TAssets>();
     tiles = std::make_unique<TTileGraphics>();
     boardView = std::make_unique<TBoardView>(*assets, *tiles);
-    const TBoardContext board{*assets, *tiles, *boardView, level};
+    const TBoardContext board{*assets, *tiles, *boardView};
 
     panel = std::make_unique<TSidePanel>(board);
     effect = std::make_unique<TScreenEffect>(*assets);
     flyovers = std::make_unique<TFlyovers>(board);
-    levelSet = std::make_unique<TLevelSet>(level);
+    levelSet = std::make_unique<TLevelSet>();
     // Before anything is read or written: saves cut short by a crash leave their temporary
     // files behind, in the player's folder and beside the level previews.
     TSaveFile::RemoveStale(PlayerFolder());
     TSaveFile::RemoveStale(PlayerFolder() + "/graphics");
     progress = std::make_unique<TProgressStore>();
-    soundPlayer = std::make_unique<TSoundPlayer>(*assets, level);
+    soundPlayer = std::make_unique<TSoundPlayer>(*assets);
     settings = std::make_unique<TSettings>();
     previews = std::make_unique<TLevelPreviews>(board, *levelSet, *settings);
     services.reset(new TServices{*assets, *tiles, *soundPlayer, *settings, *progress, *levelSet,
-                                 *previews, *effect, *panel, *flyovers, *boardView, level});
+                                 *previews, *effect, *panel, *flyovers, *boardView});
     selector = std::make_unique<TLevelSelector>(*services, playRequest);
     help = std::make_unique<THelpScreens>(*assets, *selector);
     // The editor asks for what only the application has: a play-test's screen to go over
@@ -240,9 +239,6 @@ std::unique_ptr<TScreen> TGameApp::LevelStartAt(int number) {
     for (int guard = 0; levelSet->GetCurrent() != number && guard <= levelSet->GetCount();
          ++guard) {
         levelSet->Step(step);
-    }
-    if (auto atNumber = levelSet->GetLevel(number)) {
-        level = atNumber;
     }
     playRequest.skipSavePoint = 0;
     return screens->MakeLevelStartFromPicture();

@@ -36,7 +36,7 @@ struct TOptionsButtons;
 
 class TGameApp {
   public:
-    // Creates the level on screen (empty), the catalogue, the tile pictures and the board
+    // Creates the catalogue, the tile pictures and the board
     // view, then the services that use them, with the menu on the stack. Nothing here needs
     // the display.
     TGameApp();
@@ -55,13 +55,9 @@ class TGameApp {
     TLevelPreviews& GetPreviews() { return *previews; }
     THelpScreens& GetHelp() { return *help; }
     TEditorScreen& GetEditor() { return *editor; }
-    // The level on screen (a new object each time a level starts, restarts or is restored).
-    TLevel& GetLevel() { return *level; }
-    // Puts a level on screen as it is, not started (tests and tools that build their own).
-    void SetLevel(std::shared_ptr<TLevel> shown) { level = std::move(shown); }
     TBoardView& GetBoardView() { return *boardView; }
     // What the play screen's parts are made with (tests make their own parts with it).
-    TBoardContext GetBoardContext() { return {*assets, *tiles, *boardView, level}; }
+    TBoardContext GetBoardContext() { return {*assets, *tiles, *boardView}; }
     TAssets& GetAssets() { return *assets; }
     TTileGraphics& GetTiles() { return *tiles; }
     // Every attempt's recording, or the replay watched.
@@ -110,7 +106,8 @@ class TGameApp {
     // The top screen's identity (Closing once the stack is empty: the game ends).
     TScreenId TopScreen() const { return stack.empty() ? TScreenId::Closing : stack.back()->Id(); }
     size_t StackDepth() const { return stack.size(); }
-    // The play screen, while a level is played (it is always on top then), else null.
+    // The play screen, while a level is played (it is always on top then), else null. The
+    // level played is its own (GetPlay()->GetLevel()): the application holds none.
     TPlayScreen* GetPlay();
 
     // Starts level `number` of the loaded set as the selector's Resume does (from its save
@@ -140,7 +137,6 @@ class TGameApp {
     TScreenChange AfterLoading();
 
     // Declared first, so that the members handed them are gone before they are.
-    std::shared_ptr<TLevel> level;
     std::unique_ptr<TAssets> assets;
     std::unique_ptr<TTileGraphics> tiles;
     std::unique_ptr<TBoardView> boardView;

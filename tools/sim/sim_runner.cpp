@@ -160,24 +160,29 @@ void TSimRunner::ClickAt(int x, int y) {
 }
 
 const TLevel& TSimRunner::GetLevel() const {
-    return app->GetLevel();
+    if (const TPlayScreen* play = app->GetPlay()) {
+        return play->GetLevel();
+    }
+    return app->GetLevelSet().GetCurrentLevel();
 }
 
-void TSimRunner::SetLevel(std::shared_ptr<TLevel> level) {
-    app->SetLevel(std::move(level));
+void TSimRunner::SetLevel(const TLevel& level) {
+    if (TPlayScreen* play = app->GetPlay()) {
+        play->GetLevel() = level;
+    }
 }
 
 bool TSimRunner::IsWon() const {
-    return app->GetLevel().GetPlayer().GetWon() != 0;
+    return GetLevel().GetPlayer().GetWon() != 0;
 }
 bool TSimRunner::IsDead() const {
-    return app->GetLevel().GetPlayer().GetDead() != 0;
+    return GetLevel().GetPlayer().GetDead() != 0;
 }
 bool TSimRunner::IsPaused() const {
-    return app->GetLevel().GetPlayer().GetPaused() != 0;
+    return GetLevel().GetPlayer().GetPaused() != 0;
 }
 bool TSimRunner::IsPlayerBusy() const {
-    const TPlayer& p = app->GetLevel().GetPlayer();
+    const TPlayer& p = GetLevel().GetPlayer();
     return p.GetSliding() != 0 || p.GetScrolling() != 0;
 }
 
@@ -240,8 +245,8 @@ bool TSimRunner::Run(const TSimStep& step) {
             }
             const THotspot& slot = app->GetPanel().GetPalette().GetSlot(step.command);
             ClickAt(slot.GetX() + 24, slot.GetY() + 24);
-            const int sx = app->GetBoardView().MapToScreenX(app->GetLevel(), step.x * 48) + 24;
-            const int sy = app->GetBoardView().MapToScreenY(app->GetLevel(), step.y * 48) + 24;
+            const int sx = app->GetBoardView().MapToScreenX(GetLevel(), step.x * 48) + 24;
+            const int sy = app->GetBoardView().MapToScreenY(GetLevel(), step.y * 48) + 24;
             ClickAt(sx, sy);
             return true;
         }
@@ -274,7 +279,7 @@ bool TSimRunner::Run(const TSimStep& step) {
 
 std::string TSimRunner::Report() const {
     std::ostringstream out;
-    TLevel& level = app->GetLevel();
+    const TLevel& level = GetLevel();
     const TPlayer& p = level.GetPlayer();
     out << "frame " << frame << "\n";
     out << "clock " << platform::Millis() << "\n";

@@ -52,10 +52,11 @@ class TSimRunner {
     // Frames since the level was last begun (by Begin or Restart).
     int GetFramesSinceStart() const { return frame - startFrame; }
     const std::string& GetFailure() const { return failure; }
-    // The level on the runner's screen.
+    // The level played: the play screen's own (once play has been left, the set's current
+    // level, which the screens then show).
     const TLevel& GetLevel() const;
-    // Puts another level object on the screen in its place (a copy, to show one is as good).
-    void SetLevel(std::shared_ptr<TLevel> level);
+    // Puts another state of the level in the one played (a copy, to show one is as good).
+    void SetLevel(const TLevel& level);
     bool IsWon() const;
     bool IsDead() const;
     bool IsPaused() const;

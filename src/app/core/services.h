@@ -2,8 +2,6 @@
 // The long-lived services of the running game. The application owns them and hands them to
 // each screen it makes; a screen keeps what it was given and reaches nothing else. None of
 // them is a global: a test or a tool makes its own.
-#include <memory>
-
 class TAssets;
 class TTileGraphics;
 class TSoundPlayer;
@@ -13,7 +11,6 @@ class TLevelSet;
 class TLevelPreviews;
 class TScreenEffect;
 class TBoardView;
-class TLevel;
 class TSidePanel;
 class TFlyovers;
 
@@ -30,8 +27,7 @@ struct TServices {
     TScreenEffect& effect;
     TSidePanel& panel;
     TFlyovers& flyovers;
-    // The board view, and the slot for the level on screen: the set's current level while
-    // the selector shows it, the attempt's own copy while it is played (see TBoardContext).
+    // The board view. No level is among the services: the play screen owns its attempt's
+    // level, and the other screens show the set's current one (TLevelSet).
     TBoardView& boardView;
-    std::shared_ptr<TLevel>& level;
 };

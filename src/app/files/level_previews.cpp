@@ -87,7 +87,7 @@ void TLevelPreviews::GenerateAll() {
             continue;
         }
         platform::ClearScreen();
-        DrawMiniature(0, 0, level.get());
+        DrawMiniature(0, 0, *level);
         platform::TImagePtr image = GrabMiniature(*level);
         if (!image) {
             continue;
@@ -122,35 +122,29 @@ void TLevelPreviews::LoadAll() {
     }
 }
 
-void TLevelPreviews::DrawMiniature(int x, int y, const TLevel* level) const {
-    if (level == nullptr) {
-        level = board.level.get();
-    }
-    if (level == nullptr) {
-        return;
-    }
-    const TTileMap& map = level->GetMap();
-    board.view.DrawPicture(*level, x, y, CellPixels(map.GetWidth(), map.GetHeight()));
+void TLevelPreviews::DrawMiniature(int x, int y, const TLevel& level) const {
+    const TTileMap& map = level.GetMap();
+    board.view.DrawPicture(level, x, y, CellPixels(map.GetWidth(), map.GetHeight()));
 }
 
-void TLevelPreviews::EnsureCurrent() {
+void TLevelPreviews::EnsureCurrent(const TLevel& level) {
     const int m = set.GetCurrent();
-    DrawMiniature(0, 0, nullptr);
+    DrawMiniature(0, 0, level);
     EnsureArrays();
     if (m >= 1 && m <= static_cast<int>(colourPreviews.size()) && !colourPreviews[m - 1]) {
         auto stored = platform::LoadImage(ColourPath(m), PreviewFlags);
-        if (FitsLevel(stored, board.level.get())) {
+        if (FitsLevel(stored, &level)) {
             colourPreviews[m - 1] = stored;
-        } else if (auto colour = GrabMiniature(*board.level)) {
+        } else if (auto colour = GrabMiniature(level)) {
             colourPreviews[m - 1] = colour;
             platform::SaveImagePng(*colour, 0, ColourPath(m), PngLevel);
         }
     }
     if (m >= 1 && m <= static_cast<int>(greyPreviews.size()) && !greyPreviews[m - 1]) {
         auto stored = platform::LoadImage(GreyPath(m), PreviewFlags);
-        if (FitsLevel(stored, board.level.get())) {
+        if (FitsLevel(stored, &level)) {
             greyPreviews[m - 1] = stored;
-        } else if (auto grey = GrabMiniature(*board.level)) {
+        } else if (auto grey = GrabMiniature(level)) {
             ToGrey(*grey);
             greyPreviews[m - 1] = grey;
             platform::SaveImagePng(*grey, 0, GreyPath(m), PngLevel);
@@ -166,7 +160,7 @@ platform::TImagePtr TLevelPreviews::GetColourPreview() {
         return nullptr;
     }
     if (!colourPreviews[m - 1]) {
-        EnsureCurrent();
+        EnsureCurrent(set.GetCurrentLevel());
     }
     return colourPreviews[m - 1];
 }
@@ -178,7 +172,7 @@ platform::TImagePtr TLevelPreviews::GetGreyPreview() {
         return nullptr;
     }
     if (!greyPreviews[m - 1]) {
-        EnsureCurrent();
+        EnsureCurrent(set.GetCurrentLevel());
     }
     return greyPreviews[m - 1];
 }

@@ -17,8 +17,8 @@ class TSettings;
 
 class TLevelPreviews {
   public:
-    // The previews of `set`'s levels, drawn with the board's view of the level in `board`'s
-    // slot (the level on screen); settings record that they have all been made.
+    // The previews of `set`'s levels, drawn with the board's view; settings record that
+    // they have all been made.
     TLevelPreviews(const TBoardContext& board, TLevelSet& set, TSettings& settings)
         : board(board), set(set), settings(settings) {}
 
@@ -32,10 +32,11 @@ class TLevelPreviews {
 
     void GenerateAll();
     void LoadAll();
-    // Draws the level's miniature with its top left at (x, y); nullptr means the current
-    // level.
-    void DrawMiniature(int x, int y, const TLevel* level) const;
-    void EnsureCurrent();
+    // Draws the level's miniature with its top left at (x, y).
+    void DrawMiniature(int x, int y, const TLevel& level) const;
+    // Makes the pictures of the set's current level, `level` (the one the selector shows),
+    // when they are not there yet.
+    void EnsureCurrent(const TLevel& level);
     platform::TImagePtr GetColourPreview();
     platform::TImagePtr GetGreyPreview();
     static void ToGrey(platform::TImage& image);

@@ -52,7 +52,6 @@ void TLevelSet::Load(int number) {
     paths.clear();
     ScanDirectory(LevelDirectory);
     current = 1;
-    ShowCurrent();
 }
 
 void TLevelSet::ScanDirectory(const std::string& directory) {
@@ -97,7 +96,6 @@ bool TLevelSet::LoadSingle(const std::string& path, int number) {
     paths[number - 1] = path;
     levels[number - 1] = ReadLevel(path, errors[number - 1]);
     current = number;
-    ShowCurrent();
     return levels[number - 1] != nullptr;
 }
 
@@ -134,7 +132,6 @@ void TLevelSet::Step(int delta) {
         return;
     }
     current = next;
-    ShowCurrent();
 }
 
 std::shared_ptr<TLevel> TLevelSet::GetLevel(int number) const {
@@ -148,7 +145,7 @@ std::shared_ptr<TLevel> TLevelSet::ReadLevel(const std::string& path, std::strin
     auto level = std::make_shared<TLevel>();
     error.clear();
     if (!level->Load(path)) {
-        // The slot stays empty, as for a missing file; the designer learns which file and why.
+        // The set's place stays empty, as for a missing file; the designer learns which file and why.
         error = level->GetLoadError();
         if (!error.empty()) {
             platform::PrintError("Level file " + path + " is left out: " + error);
@@ -165,9 +162,8 @@ std::string TLevelSet::GetLevelError(int number) const {
     return errors[number - 1];
 }
 
-void TLevelSet::ShowCurrent() {
-    // A level whose file is missing is shown as an empty board rather than leaving the
-    // game with no current level at all.
-    std::shared_ptr<TLevel> level = GetLevel(current);
-    shown = level ? level : std::make_shared<TLevel>();
+const TLevel& TLevelSet::GetCurrentLevel() const {
+    static const TLevel empty;
+    const std::shared_ptr<TLevel> level = GetLevel(current);
+    return level ? *level : empty;
 }

@@ -8,10 +8,6 @@ class TLevel;
 
 class TLevelSet {
   public:
-    // The level the set is at is put in `shown` (the application's slot for the level on
-    // screen) whenever the set moves or is read.
-    explicit TLevelSet(std::shared_ptr<TLevel>& shown) : shown(shown) {}
-
     void Load(int setNumber);
     void ScanDirectory(const std::string& directory);
     void Reload(int level);
@@ -24,6 +20,9 @@ class TLevelSet {
     const std::string& GetName() const { return name; }
     // Level M (1-based), or nullptr when no file provided it.
     std::shared_ptr<TLevel> GetLevel(int number) const;
+    // The level the set stands at, as read: what the screens outside play show. A level
+    // whose file is missing is an empty board, never none at all.
+    const TLevel& GetCurrentLevel() const;
     // The file level M is read from.
     std::string GetLevelPath(int number) const;
     // Why level M's file was not read (it names the file), or "" when it was read or is
@@ -38,10 +37,6 @@ class TLevelSet {
     // A fresh level read from path, or nullptr when the file cannot be read.
     // The reason goes to error ("" when the file is just missing).
     static std::shared_ptr<TLevel> ReadLevel(const std::string& path, std::string& error);
-    // Puts the current level in the shown slot.
-    void ShowCurrent();
-
-    std::shared_ptr<TLevel>& shown;
     int setNumber = 0;
     std::string name;
     int levelCount = 0;

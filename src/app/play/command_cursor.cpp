@@ -109,9 +109,9 @@ void TCommandCursor::MoveCell(int dx, int dy, TLevel& level, const TBoardView& v
     }
 }
 
-void TCommandCursor::PressPalette() {
+void TCommandCursor::PressPalette(TLevel& level) {
     TCommandPalette& palette = host->CursorPalette();
-    THotspot::PressFromKeyboard(palette.GetSlot(kind), [&palette] { palette.Click(0, 0); });
+    THotspot::PressFromKeyboard(palette.GetSlot(kind), [&palette, &level] { palette.Click(level, 0, 0); });
     if (palette.GetHeld()) {
         place = Board;
     }
@@ -127,14 +127,14 @@ void TCommandCursor::PressBoard(const TLevel& level, const TBoardView& view) {
     }
 }
 
-void TCommandCursor::PutBack() {
+void TCommandCursor::PutBack(TLevel& level) {
     TCommandPalette& palette = host->CursorPalette();
     if (!palette.GetHeld()) {
         place = Off;
         return;
     }
     // The palette's own click gives a carried command back to its stock.
-    THotspot::PressFromKeyboard(palette.GetSlot(kind), [&palette] { palette.Click(0, 0); });
+    THotspot::PressFromKeyboard(palette.GetSlot(kind), [&palette, &level] { palette.Click(level, 0, 0); });
     place = Palette;
 }
 
@@ -154,12 +154,12 @@ bool TCommandCursor::Update(int64_t now, TLevel& level, const TBoardView& view,
         }
         Enter(level);
     } else if (platform::KeyHit(platform::KeyEscape) > 0) {
-        PutBack();
+        PutBack(level);
     } else if (platform::KeyHit(platform::KeyTab) > 0) {
         place = place == Palette ? Board : Palette;
     } else if (platform::KeyHit(platform::KeyEnter) > 0) {
         if (place == Palette) {
-            PressPalette();
+            PressPalette(level);
         } else {
             PressBoard(level, view);
         }

@@ -48,9 +48,9 @@ class TCommandCursor {
     void Enter(const TLevel& level);
     void MoveKind(int dx, int dy);
     void MoveCell(int dx, int dy, TLevel& level, const TBoardView& view);
-    void PressPalette();
+    void PressPalette(TLevel& level);
     void PressBoard(const TLevel& level, const TBoardView& view);
-    void PutBack();
+    void PutBack(TLevel& level);
     void ShowHeldAtCursor(const TLevel& level, const TBoardView& view) const;
 
     // The host of the call in progress (Update, Draw, Reset), for the steps it makes.

@@ -9,25 +9,23 @@
 #include "view/graphics_state.h"
 #include "rules/level.h"
 
-int TCommandIcon::GetStock() const {
-    return board.level ? board.level->GetCommandStock(command) : 0;
+int TCommandIcon::GetStock(const TLevel& level, int command) {
+    return level.GetCommandStock(command);
 }
 
-void TCommandIcon::SetStock(int n) const {
-    if (board.level) {
-        board.level->SetCommandStock(command, n);
-    }
+void TCommandIcon::SetStock(TLevel& level, int n) const {
+    level.SetCommandStock(command, n);
 }
 
-void TCommandIcon::Draw(int held) const {
-    if (held == 0 && GetStock() <= 0) {
+void TCommandIcon::Draw(const TLevel& level, int held) const {
+    if (held == 0 && GetStock(level) <= 0) {
         return;
     }
     const auto image = board.assets.GetCommandImage();
     if (!image) {
         return;
     }
-    const bool refused = held == 1 && !DrawDropTarget();
+    const bool refused = held == 1 && !DrawDropTarget(level);
     platform::DrawImage(*image, x, y, 0);
     if (command >= 1 && command < image->GetFrameCount()) {
         platform::DrawImage(*image, x, y, command);
@@ -38,25 +36,24 @@ void TCommandIcon::Draw(int held) const {
     if (held == 0) {
         const TGraphicsState saved;
         platform::SetColor(1, 1, 1);
-        platform::DrawText(x + 48, y + 48, std::to_string(GetStock()));
+        platform::DrawText(x + 48, y + 48, std::to_string(GetStock(level)));
         saved.Restore();
     }
 }
 
-bool TCommandIcon::DrawDropTarget() const {
-    if (x + 24 >= 768 || !board.level) {
+bool TCommandIcon::DrawDropTarget(const TLevel& level) const {
+    if (x + 24 >= 768) {
         return true;
     }
     // The cell under the pointer, found as a click there finds it: framed in green where
     // the command may go, in red with the no-entry mark where it may not.
     int cx = 0;
     int cy = 0;
-    const TLevel& level = *board.level;
     const TBoardView& view = board.view;
     if (!view.CellAtScreen(level, x + 24, y + 24, cx, cy)) {
         return false;  // beside a small centred map: over no cell at all
     }
-    const bool allowed = CanDropAt(cx, cy) != 0;
+    const bool allowed = CanDropAt(level, cx, cy) != 0;
     const int cell = view.GetCellSize();
     const TBoardWindow& window = level.GetWindow();
     const int sx = view.GetOffsetX(level) + (cx - window.GetFirstColumn()) * cell -
@@ -84,8 +81,8 @@ bool TCommandIcon::DrawDropTarget() const {
     return allowed;
 }
 
-int TCommandIcon::CanDropAt(int x, int y) const {
-    return board.level && board.level->CanDropAt(x, y) ? 1 : 0;
+int TCommandIcon::CanDropAt(const TLevel& level, int x, int y) {
+    return level.CanDropAt(x, y) ? 1 : 0;
 }
 
 int TCommandIcon::IsMouseOver() const {

@@ -3,6 +3,8 @@
 // under the pointer.
 #include "app/core/board_context.h"
 
+class TLevel;
+
 class TCommandIcon {
   public:
     explicit TCommandIcon(const TBoardContext& board) : board(board) {}
@@ -13,16 +15,17 @@ class TCommandIcon {
     void SetY(int v) { y = v; }
     int GetCommand() const { return command; }
     void SetCommand(int v) { command = v; }
-    // The current level's stock of this icon's kind.
-    int GetStock() const;
-    void SetStock(int n) const;
-    // Drawn with the presentation work.
-    void Draw(int held) const;
-    // The current level's rule: 1 when a carried command may be dropped on the cell.
-    int CanDropAt(int x, int y) const;
+    // The level's stock of this icon's kind.
+    static int GetStock(const TLevel& level, int command);
+    int GetStock(const TLevel& level) const { return GetStock(level, command); }
+    void SetStock(TLevel& level, int n) const;
+    // Drawn with the presentation work, over the board of `level`.
+    void Draw(const TLevel& level, int held) const;
+    // The level's rule: 1 when a carried command may be dropped on the cell.
+    static int CanDropAt(const TLevel& level, int x, int y);
     // The board cell a carried command would land on, marked as allowed or refused; false
     // when the command is not over the board.
-    bool DrawDropTarget() const;
+    bool DrawDropTarget(const TLevel& level) const;
     int IsMouseOver() const;
 
   private:

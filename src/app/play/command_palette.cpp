@@ -32,41 +32,41 @@ std::shared_ptr<TCommandIcon> TCommandPalette::FindIcon(int kind) const {
     return nullptr;
 }
 
-void TCommandPalette::Draw() {
+void TCommandPalette::Draw(const TLevel& level) {
     for (const auto& icon : icons) {
-        icon->Draw(0);
+        icon->Draw(level, 0);
     }
     if (held) {
         // Centred on the pointer: the cell under the pointer is the one that receives it.
         // At the keyboard's cell cursor it covers the cursor's cell.
         held->SetX(heldAtMouse ? platform::MouseX() - 24 : heldX);
         held->SetY(heldAtMouse ? platform::MouseY() - 24 : heldY);
-        held->Draw(1);
+        held->Draw(level, 1);
     }
 }
 
-void TCommandPalette::Click(int, int) {
+void TCommandPalette::Click(TLevel& level, int, int) {
     if (held) {
         if (sound) {
             sound->PlayDropCommand();
         }
         if (auto icon = FindIcon(held->GetCommand())) {
-            icon->SetStock(icon->GetStock() + 1);
+            icon->SetStock(level, icon->GetStock(level) + 1);
         }
         held = nullptr;
         return;
     }
-    if (!board.level || !board.level->GetPlayer().GetPaused()) {
+    if (!level.GetPlayer().GetPaused()) {
         return;
     }
     for (int kind = 1; kind <= 11; ++kind) {
         auto icon = FindIcon(kind);
-        if (slots[kind - 1].IsMouseOver() && icon && icon->GetStock() >= 1) {
+        if (slots[kind - 1].IsMouseOver() && icon && icon->GetStock(level) >= 1) {
             held = std::make_shared<TCommandIcon>(board);
             held->SetCommand(kind);
             held->SetX(-1);
             held->SetY(-1);
-            icon->SetStock(icon->GetStock() - 1);
+            icon->SetStock(level, icon->GetStock(level) - 1);
             if (sound) {
                 sound->PlayPickupCommand();
             }

@@ -7,6 +7,7 @@
 #include "app/widgets/hotspot.h"
 #include "app/play/command_icon.h"
 
+class TLevel;
 class TSoundPlayer;
 
 class TCommandPalette {
@@ -17,11 +18,12 @@ class TCommandPalette {
 
     void AddSlot(int x, int y, int kind);
     std::shared_ptr<TCommandIcon> FindIcon(int kind) const;
-    // Drawn with the presentation work.
-    void Draw();
+    // Drawn with the presentation work: the stock of `level`.
+    void Draw(const TLevel& level);
     std::shared_ptr<TCommandIcon> GetHeld() const { return held; }
     void SetHeld(std::shared_ptr<TCommandIcon> icon) { held = std::move(icon); }
-    void Click(int x, int y);
+    // Picks a command out of the level's stock (paused play only), or puts the carried one back.
+    void Click(TLevel& level, int x, int y);
     // The carried command follows the mouse, or stays where the keyboard's cursor is
     // (TCommandCursor).
     void ShowHeldAtMouse() { heldAtMouse = true; }

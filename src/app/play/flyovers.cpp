@@ -19,12 +19,12 @@ constexpr double Pi = 3.14159265358979323846;
 constexpr double FadeMs = 300;
 }
 
-int TFlyovers::BoardWidth() const {
-    return board.level ? board.level->GetMap().GetWidth() * 48 : 0;
+int TFlyovers::BoardWidth(const TLevel& level) const {
+    return level.GetMap().GetWidth() * 48;
 }
 
-int TFlyovers::BoardHeight() const {
-    return board.level ? board.level->GetMap().GetHeight() * 48 : 0;
+int TFlyovers::BoardHeight(const TLevel& level) const {
+    return level.GetMap().GetHeight() * 48;
 }
 
 void TFlyovers::Place(int i, const platform::TImagePtr& image, int heading, double px, double py,
@@ -39,18 +39,18 @@ void TFlyovers::Place(int i, const platform::TImagePtr& image, int heading, doub
     allGone = 0;
 }
 
-bool TFlyovers::CoversWhatMatters(int i) const {
-    if (!board.level || !images[i]) {
+bool TFlyovers::CoversWhatMatters(const TLevel& level, int i) const {
+    if (!images[i]) {
         return false;
     }
-    const TTileMap& map = board.level->GetMap();
+    const TTileMap& map = level.GetMap();
     const int c0 = std::max(0, static_cast<int>(std::floor(x[i] / 48)));
     const int r0 = std::max(0, static_cast<int>(std::floor(y[i] / 48)));
     const int c1 = std::min(map.GetWidth() - 1,
                             static_cast<int>(std::floor((x[i] + images[i]->GetWidth() - 1) / 48)));
     const int r1 = std::min(map.GetHeight() - 1,
                             static_cast<int>(std::floor((y[i] + images[i]->GetHeight() - 1) / 48)));
-    const TPlayer& player = board.level->GetPlayer();
+    const TPlayer& player = level.GetPlayer();
     for (int r = r0; r <= r1; ++r) {
         for (int c = c0; c <= c1; ++c) {
             if ((player.GetColumn() == c && player.GetRow() == r) || map.IsExit(c, r) ||
@@ -62,24 +62,24 @@ bool TFlyovers::CoversWhatMatters(int i) const {
     return false;
 }
 
-void TFlyovers::SpawnCloud(int i) {
+void TFlyovers::SpawnCloud(const TLevel& level, int i) {
     const platform::TImagePtr image =
         platform::RandomReal(0, 1) > 0.9 ? board.assets.GetMadCloudImage() : board.assets.GetCloudImage();
-    const double px = platform::RandomReal(0, BoardWidth());
-    const double py = platform::RandomReal(0, BoardHeight());
+    const double px = platform::RandomReal(0, BoardWidth(level));
+    const double py = platform::RandomReal(0, BoardHeight(level));
     const int heading = platform::RandomInt(0, 360);
     const int speed = static_cast<int>(platform::RandomReal(20, 60));
     const double alpha = platform::RandomReal(0.65, 0.85);
     Place(i, image, heading, px, py, speed, alpha);
 }
 
-void TFlyovers::SpawnCraft(int i) {
+void TFlyovers::SpawnCraft(const TLevel& level, int i) {
     const platform::TImagePtr image =
         platform::RandomReal(0, 1) > 0.5 ? board.assets.GetUfoImage() : board.assets.GetJetImage();
     const int w = image ? image->GetWidth() : 0;
     const int h = image ? image->GetHeight() : 0;
-    const int W = BoardWidth();
-    const int H = BoardHeight();
+    const int W = BoardWidth(level);
+    const int H = BoardHeight(level);
     double px = 0;
     double py = 0;
     int heading = 0;
@@ -111,25 +111,25 @@ void TFlyovers::SpawnCraft(int i) {
     Place(i, image, heading, px, py, speed, 1.0);
 }
 
-void TFlyovers::SpawnClouds() {
+void TFlyovers::SpawnClouds(const TLevel& level) {
     const int n = platform::RandomInt(1, 3);
     for (int i = 0; i < n; ++i) {
-        SpawnCloud(i);
+        SpawnCloud(level, i);
     }
 }
 
-void TFlyovers::SpawnCrafts() {
+void TFlyovers::SpawnCrafts(const TLevel& level) {
     const int n = platform::RandomInt(1, 3);
     for (int i = 0; i < n; ++i) {
-        SpawnCraft(i);
+        SpawnCraft(level, i);
     }
 }
 
-void TFlyovers::SpawnBatch() {
+void TFlyovers::SpawnBatch(const TLevel& level) {
     if (platform::RandomReal(0, 1) > 0.9) {
-        SpawnCrafts();
+        SpawnCrafts(level);
     } else {
-        SpawnClouds();
+        SpawnClouds(level);
     }
 }
 
@@ -143,12 +143,12 @@ void TFlyovers::SetEnabled(bool on) {
     }
 }
 
-void TFlyovers::Update() {
+void TFlyovers::Update(const TLevel& level) {
     if (!enabled) {
         return;
     }
     if (allGone == 1) {
-        SpawnBatch();
+        SpawnBatch(level);
         return;
     }
     const int64_t now = platform::Millis();
@@ -168,18 +168,18 @@ void TFlyovers::Update() {
         y[i] -= d * std::sin(radians);
         // Clouds drift slowly: one over the player, the exit or a hint would hide it for
         // many seconds, so it thins out while it is there.
-        const double target = CoversWhatMatters(i) ? FadedOver : 1.0;
+        const double target = CoversWhatMatters(level, i) ? FadedOver : 1.0;
         const double step = static_cast<double>(dt) / FadeMs * (1.0 - FadedOver);
         fades[i] = fades[i] < target ? std::min(target, fades[i] + step)
                                      : std::max(target, fades[i] - step);
     }
-    Cull();
+    Cull(level);
 }
 
-void TFlyovers::Cull() {
+void TFlyovers::Cull(const TLevel& level) {
     allGone = 1;
-    const int W = BoardWidth();
-    const int H = BoardHeight();
+    const int W = BoardWidth(level);
+    const int H = BoardHeight(level);
     for (int i = 0; i < Slots; ++i) {
         if (!images[i]) {
             continue;
@@ -194,12 +194,8 @@ void TFlyovers::Cull() {
     }
 }
 
-platform::TViewport TFlyovers::HiddenRect() const {
+platform::TViewport TFlyovers::HiddenRect(const TLevel& level) const {
     platform::TViewport inner{0, 0, 0, 0};
-    if (!board.level) {
-        return inner;
-    }
-    const TLevel& level = *board.level;
     const TTileMap& map = level.GetMap();
     const auto screen = [&](int axis, int value) {
         return axis == 1 ? board.view.MapToScreenX(level, value)
@@ -218,14 +214,14 @@ platform::TViewport TFlyovers::HiddenRect() const {
     return inner;
 }
 
-void TFlyovers::Draw() {
+void TFlyovers::Draw(const TLevel& level) {
     if (allGone == 1 || !enabled) {
         return;
     }
     const TGraphicsState saved;
     // A cloud over a robot or a tile once hid it, and a frowning one looked like a hazard:
     // each sprite is drawn through the four bands round the inner cells, and only there.
-    const platform::TViewport inner = HiddenRect();
+    const platform::TViewport inner = HiddenRect(level);
     const platform::TViewport bands[] = {
         {0, 0, 1024, inner.y},
         {0, inner.y + inner.height, 1024, 768 - inner.y - inner.height},
@@ -238,10 +234,8 @@ void TFlyovers::Draw() {
         }
         platform::SetBlend(platform::TBlend::Alpha);
         platform::SetAlpha(alphas[i] * fades[i]);
-        const int sx = board.level ? board.view.MapToScreenX(*board.level, static_cast<int>(x[i]))
-                                   : static_cast<int>(x[i]);
-        const int sy = board.level ? board.view.MapToScreenY(*board.level, static_cast<int>(y[i]))
-                                   : static_cast<int>(y[i]);
+        const int sx = board.view.MapToScreenX(level, static_cast<int>(x[i]));
+        const int sy = board.view.MapToScreenY(level, static_cast<int>(y[i]));
         if (images[i] == board.assets.GetJetImage()) {
             // The jet picture points left; every heading gets its own turn.
             switch (headings[i]) {

@@ -8,20 +8,23 @@
 #include "platform/graphics.h"
 #include "platform/image.h"
 
+class TLevel;
+
 class TFlyovers {
   public:
     static constexpr int Slots = 3;
 
+    // They drift over the board of the level each call is given (the one played).
     explicit TFlyovers(const TBoardContext& board) : board(board) {}
 
-    void SpawnCloud(int i);
-    void SpawnClouds();
-    void SpawnCraft(int i);
-    void SpawnCrafts();
-    void Update();
-    void Cull();
-    void Draw();
-    void SpawnBatch();
+    void SpawnCloud(const TLevel& level, int i);
+    void SpawnClouds(const TLevel& level);
+    void SpawnCraft(const TLevel& level, int i);
+    void SpawnCrafts(const TLevel& level);
+    void Update(const TLevel& level);
+    void Cull(const TLevel& level);
+    void Draw(const TLevel& level);
+    void SpawnBatch(const TLevel& level);
     // The pause sets the step clock back so the sprites do not jump on resume.
     void ResetTimer() { lastStep = 0; }
     // Off: what is in the air goes at once, and nothing new starts.
@@ -29,7 +32,7 @@ class TFlyovers {
     bool IsEnabled() const { return enabled; }
     // The screen rectangle of the board's inner cells (all but the outer ring), where no
     // flyover is drawn: x, y, width, height, clipped to the screen.
-    platform::TViewport HiddenRect() const;
+    platform::TViewport HiddenRect(const TLevel& level) const;
 
     int GetAllGone() const { return allGone; }
     const platform::TImagePtr& GetImage(int i) const { return images[i]; }
@@ -47,10 +50,10 @@ class TFlyovers {
                int speed, double alpha);
 
   private:
-    int BoardWidth() const;
-    int BoardHeight() const;
+    int BoardWidth(const TLevel& level) const;
+    int BoardHeight(const TLevel& level) const;
     // True when the sprite's picture lies over a cell the player must be able to see.
-    bool CoversWhatMatters(int i) const;
+    bool CoversWhatMatters(const TLevel& level, int i) const;
 
     TBoardContext board;
     int64_t lastStep = 0;

@@ -11,7 +11,7 @@ class TFocusPause {
   public:
     static constexpr const char* Message = "Paused: the window lost focus. Space goes on.";
 
-    // Once per game frame, before the game's update: pauses `level`, the level on screen
+    // Once per game frame, before the game's update: pauses `level`, the level played
     // (by togglePause, as Space does) and says so on the panel. Also takes its message away
     // once the game runs again.
     void Update(TLevel& level, TSidePanel& panel, const std::function<void()>& togglePause);

@@ -76,7 +76,7 @@ void TPlayScreen::DrawPausedPanel() {
     // cursor and the pointer. Clipped to the column, the board keeps its last drawing.
     platform::SetViewport(TSidePanel::X, 0, platform::ScreenWidth - TSidePanel::X,
                           platform::ScreenHeight);
-    panel.Draw();
+    panel.Draw(*level);
     commandCursor.Draw(*level, boardView, *this);
     DrawPointer();
     platform::SetViewport(0, 0, platform::ScreenWidth, platform::ScreenHeight);
@@ -120,8 +120,8 @@ void TPlayScreen::Draw(TRedraw how) {
     // A level paused only to wait for a question's answer keeps the frame of play.
     boardView.DrawFrame(ThePlayer().GetPaused() != 0 && !questionPaused);
     // Over the frame: they are kept off the inner cells, and would be lost under it.
-    services.flyovers.Draw();
-    panel.Draw();
+    services.flyovers.Draw(*level);
+    panel.Draw(*level);
     commandCursor.Draw(*level, boardView, *this);
     DrawWatchBanner();
     effect.Draw();

@@ -44,7 +44,7 @@ void TPlayScreen::GameInput() {
         if (clicked && panel.IsOverRestart() == 1) {
             RestartLevel();
         } else if (clicked && panel.IsOverMenu() == 1) {
-            panel.Click(platform::MouseX(), platform::MouseY());
+            panel.Click(*level, platform::MouseX(), platform::MouseY());
         } else if (platform::KeyHit(platform::KeyEscape) > 0) {
             // Leaving still asks: from a death the attempt can be rewound.
             EscapeInPlay();
@@ -169,7 +169,7 @@ void TPlayScreen::GameInput() {
         }
         // The two areas share their edge column; a click goes to one of them only.
         if (panelArea.IsMouseOver()) {
-            panel.Click(mx, my);
+            panel.Click(*level, mx, my);
         } else if (boardArea.IsMouseOver()) {
             ClickBoard(mx, my);
         }
@@ -241,7 +241,7 @@ void TPlayScreen::EscapeInPlay() {
 
 void TPlayScreen::PressPanelMenu() {
     THotspot::PressFromKeyboard(panel.GetMenuButton(), [this] {
-        panel.Click(panel.GetMenuButton().GetX(), panel.GetMenuButton().GetY());
+        panel.Click(*level, panel.GetMenuButton().GetX(), panel.GetMenuButton().GetY());
     });
 }
 
@@ -273,7 +273,7 @@ void TPlayScreen::ReturnHeldCommand() {
     TCommandPalette& palette = panel.GetPalette();
     if (auto held = palette.GetHeld()) {
         if (auto icon = palette.FindIcon(held->GetCommand())) {
-            icon->SetStock(icon->GetStock() + 1);
+            icon->SetStock(*level, icon->GetStock(*level) + 1);
         }
         palette.SetHeld(nullptr);
     }

@@ -33,7 +33,7 @@ TPlayScreen::TPlayScreen(TServices& services, std::function<void()> letGoOfPictu
       panel(services.panel),
       effect(services.effect),
       levelSet(services.levelSet),
-      level(services.level),
+      level(std::make_unique<TLevel>()),
       boardView(services.assets, services.tiles),
       letGoOfPictures(std::move(letGoOfPictures)),
       maker(maker),
@@ -110,7 +110,7 @@ void TPlayScreen::BeginLevel() {
     // watched later in the same run, started on the finished board.
     if (!playTest) {
         if (auto asRead = levelSet.GetLevel(LevelNumber())) {
-            level = std::make_shared<TLevel>(*asRead);
+            level = std::make_unique<TLevel>(*asRead);
         }
     }
     platform::FlushKeys();
@@ -200,16 +200,13 @@ void TPlayScreen::RestartLevel() {
     // A command carried under the pointer belongs to the old level's stock.
     LeaveLevel();
     if (playTest) {
-        auto trial = std::make_shared<TLevel>();
+        auto trial = std::make_unique<TLevel>();
         trial->LoadBytes(playTest->levelBytes);
-        level = trial;
+        level = std::move(trial);
         BeginLevel();
         return;
     }
     levelSet.Reload(LevelNumber());
-    if (auto read = levelSet.GetLevel(LevelNumber())) {
-        level = read;
-    }
     request.skipSavePoint = 0;
     panel.Message().clear();
     BeginLevel();
@@ -223,9 +220,6 @@ void TPlayScreen::BackToMenu() {
     }
     levelSet.Reload(LevelNumber());
     LeaveLevel();
-    if (auto read = levelSet.GetLevel(LevelNumber())) {
-        level = read;
-    }
     request.skipSavePoint = 0;
     panel.Message().clear();
     change = TScreenChange::Pop();
@@ -239,9 +233,6 @@ void TPlayScreen::ToSelector() {
     LeaveLevel();
     // Back to browsing (the selector's screen starts so) on the freshly read level, instead
     // of zooming straight into the level just finished.
-    if (auto read = levelSet.GetLevel(LevelNumber())) {
-        level = read;
-    }
     change = TScreenChange::Replace(maker.MakeSelector());
     services.sound.PlayMusic(7);
 }
@@ -255,9 +246,7 @@ void TPlayScreen::ToEndOfSet() {
 
 void TPlayScreen::EndPlayTest() {
     const bool won = ThePlayer().GetWon() != 0;
-    // Back to the level the set shows, untouched: the play-test ran on a level of its own.
-    std::shared_ptr<TLevel> shown = levelSet.GetLevel(LevelNumber());
-    level = shown ? shown : std::make_shared<TLevel>();
+    // The level the set shows is untouched: the play-test ran on a level of its own.
     LeaveLevel();
     panel.Message().clear();
     panel.TickerText().clear();
@@ -283,9 +272,9 @@ void TPlayScreen::StartPlayTest() {
     playTestWin.reset();
     effect.Finish();
     panel.TickerText().clear();
-    auto trial = std::make_shared<TLevel>();
+    auto trial = std::make_unique<TLevel>();
     trial->LoadBytes(playTest->levelBytes);
-    level = trial;
+    level = std::move(trial);
     RestartLevel();
 }
 
@@ -296,7 +285,7 @@ void TPlayScreen::HandleLevelEvents() {
                 services.sound.PlayCue(e.cue, e.inView);
                 break;
             case TLevelEvent::HintShown:
-                panel.ShowHintAt(e.x, e.y);
+                panel.ShowHintAt(*level, e.x, e.y);
                 break;
             // A play-test from the editor leaves the player's progress alone.
             case TLevelEvent::SavePoint:
@@ -416,7 +405,7 @@ void TPlayScreen::UpdateGame() {
     level->Advance(platform::Millis());
     HandleLevelEvents();
     services.tiles.Update();
-    services.flyovers.Update();
+    services.flyovers.Update(*level);
     GameInput();
     panel.Update();
 }

@@ -96,6 +96,9 @@ class TPlayScreen : public TScreen, private TSidePanel::THost, private TCommandC
     // R restarts at once during the first frames of an attempt (three seconds of them).
     static constexpr int64_t RestartAsksAfterFrames = 90;
 
+    // The level of the attempt played (a fresh copy each attempt): the screen's own.
+    TLevel& GetLevel() { return *level; }
+    const TLevel& GetLevel() const { return *level; }
     TCommandCursor& GetCommandCursor() { return commandCursor; }
     const TBoardView& GetBoardView() const { return boardView; }
     TFocusPause& GetFocusPause() { return focusPause; }
@@ -225,9 +228,9 @@ class TPlayScreen : public TScreen, private TSidePanel::THost, private TCommandC
     TSidePanel& panel;
     TScreenEffect& effect;
     TLevelSet& levelSet;
-    // The level on screen, in the application's slot (the panel, the sound player and the
-    // clouds read it there): each attempt puts its own fresh copy in it.
-    std::shared_ptr<TLevel>& level;
+    // The attempt's level, this screen's own: each attempt plays a fresh copy. The panel,
+    // the palette, the clouds and the cursor are handed it at each call.
+    std::unique_ptr<TLevel> level;
     // Play's own view of the board: it draws the attempt and keeps what the board shows of
     // it (the saved sign, what killed the player). The panel and the clouds place
     // themselves by the application's, whose measures are the same.

@@ -148,14 +148,14 @@ void TSidePanel::ResetDrawer() {
     drawerStepIndex = 0;
 }
 
-void TSidePanel::Draw() {
+void TSidePanel::Draw(const TLevel& level) {
     // The whole panel, art, drawer, keys, ticker, message and buttons, slides in as one
     // piece: nothing may wait at its final place while the art is still coming down.
     platform::SetOrigin(0, slideOffset);
     if (panelImage) {
         platform::DrawImage(*panelImage, panelX, 0);
     }
-    palette->Draw();
+    palette->Draw(level);
     const int glassY = GetDrawnDrawerY();
     if (glassFrameImage) {
         platform::DrawImage(*glassFrameImage, drawerX, glassY);
@@ -167,10 +167,8 @@ void TSidePanel::Draw() {
         platform::DrawImage(*glassImage, drawerX, glassY);
     }
     saved.Restore();
-    if (board.level) {
-        DrawKeys(board.level->GetKeyRing());
-    }
-    DrawTicker();
+    DrawKeys(level.GetKeyRing());
+    DrawTicker(level);
     DrawLevelNumber();
     DrawMessage();
     menuButton.Draw();
@@ -200,7 +198,7 @@ std::string TSidePanel::LevelNumberText() const {
     return host ? host->PanelLevelText() : std::string();
 }
 
-void TSidePanel::DrawTicker() {
+void TSidePanel::DrawTicker(const TLevel& level) {
     const int64_t now = platform::Millis();
     if (tickerTimer == 0) {
         tickerTimer = now;
@@ -209,7 +207,7 @@ void TSidePanel::DrawTicker() {
     }
     tickerShown = true;
     if (tickerText.empty()) {
-        std::string name = board.level ? board.level->GetName() : std::string();
+        std::string name = level.GetName();
         for (char& c : name) {
             if (c >= 'a' && c <= 'z') {
                 c = static_cast<char>(c - 'a' + 'A');
@@ -252,7 +250,7 @@ void TSidePanel::RotateTicker() {
     tickerText[length - 1] = first;
 }
 
-void TSidePanel::Click(int x, int y) {
+void TSidePanel::Click(TLevel& level, int x, int y) {
     // One click does one thing: each branch leaves the level or acts, then stops.
     if (menuButton.IsMouseOver()) {
         slideTimer = 0;
@@ -269,7 +267,7 @@ void TSidePanel::Click(int x, int y) {
         return;
     }
     if (paletteArea.IsMouseOver()) {
-        palette->Click(x, y);
+        palette->Click(level, x, y);
     }
 }
 
@@ -286,11 +284,8 @@ void TSidePanel::StartFlashing() {
     flashTimer = platform::Millis();
 }
 
-void TSidePanel::ShowHintAt(int x, int y) {
-    if (!board.level) {
-        return;
-    }
-    const auto* hint = board.level->GetHints().FindAt(x, y);
+void TSidePanel::ShowHintAt(const TLevel& level, int x, int y) {
+    const auto* hint = level.GetHints().FindAt(x, y);
     if (hint == nullptr) {
         return;
     }

@@ -12,6 +12,7 @@
 class TCommandPalette;
 class TBitmapFont;
 class TKeyRing;
+class TLevel;
 
 class TSidePanel {
   public:
@@ -30,6 +31,8 @@ class TSidePanel {
         virtual void PanelRestart() = 0;
     };
 
+    // The panel holds no level: the play it is shown in hands its own to the calls that
+    // show or change one (the keys and the name drawn, a palette click, a hint shown).
     explicit TSidePanel(const TBoardContext& board);
     ~TSidePanel();
     // Without a host (no play shown) the buttons do nothing and no level number shows.
@@ -62,7 +65,7 @@ class TSidePanel {
         drawerDirection = s.direction;
         drawerStepIndex = s.stepIndex;
     }
-    void Draw();
+    void Draw(const TLevel& level);
     // Whether the next drawing would change the panel of itself, with no input: the drawer
     // or the whole panel on the move, the message flashing, the ticker's timer not started
     // or not yet drawn since, or a long name due to step on. Drawing is what steps the ticker and the flashing, so a
@@ -70,7 +73,7 @@ class TSidePanel {
     // message (HasStatic) differs at every drawing and is left out.
     bool IsMoving(int64_t now) const;
     bool HasStatic() const { return !message.empty(); }
-    void DrawTicker();
+    void DrawTicker(const TLevel& level);
     // "Level n of m" under the name.
     void DrawLevelNumber();
     // What the small window under the name says: where the level stands in the set, or that
@@ -79,14 +82,14 @@ class TSidePanel {
     void RotateTicker();
     static std::string CopyChar(const std::string& text, int from, int to);
     TCommandPalette& GetPalette() { return *palette; }
-    void Click(int x, int y);
+    void Click(TLevel& level, int x, int y);
     int IsOverRestart() const { return restartButton.IsMouseOver(); }
     int IsOverMenu() const { return menuButton.IsMouseOver(); }
     // Also for pressing the panel's buttons from the keyboard.
     const THotspot& GetMenuButton() const { return menuButton; }
     const THotspot& GetRestartButton() const { return restartButton; }
     void SetMessage(const std::string& text);
-    void ShowHintAt(int x, int y);
+    void ShowHintAt(const TLevel& level, int x, int y);
     void DrawMessage();
     // The keys on the level's key ring, in their four slots.
     void DrawKeys(const TKeyRing& keys);

@@ -29,9 +29,6 @@ TScreenChange TEndOfSetScreen::Update() {
     services.panel.ResetDrawer();
     services.panel.GetPalette().SetHeld(nullptr);
     services.effect.Finish();
-    if (auto read = set.GetLevel(set.GetCurrent())) {
-        services.level = read;
-    }
     services.sound.PlayMusic(7);
     // The selector shows the first level still to do (the first, for a set complete).
     selector.GoToFirstUnfinished();

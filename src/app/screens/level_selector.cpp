@@ -195,7 +195,7 @@ void TLevelSelector::DrawFilm() {
 
 void TLevelSelector::DrawName() {
     if (TBitmapFont* font = services.panel.GetTickerFont()) {
-        std::string name = services.level ? services.level->GetName() : std::string();
+        std::string name = services.levelSet.GetCurrentLevel().GetName();
         for (char& c : name) {
             if (c >= 'a' && c <= 'z') {
                 c = static_cast<char>(c - 'a' + 'A');

@@ -1,6 +1,7 @@
 #include "app/screens/level_start_screen.h"
 
 #include "app/files/level_previews.h"
+#include "app/files/level_set.h"
 #include "app/play/play_test.h"
 #include "app/widgets/screen_effect.h"
 #include "app/core/screen_maker.h"
@@ -18,12 +19,14 @@ void TLevelStartScreen::Enter() {
     double toScale = 8.0;
     int toX = 0;
     int toY = 0;
-    if (const std::shared_ptr<TLevel>& level = services.level) {
-        const TTileMap& map = level->GetMap();
+    {
+        // The level about to be played: the set's current one.
+        const TLevel& level = services.levelSet.GetCurrentLevel();
+        const TTileMap& map = level.GetMap();
         toScale = static_cast<double>(services.boardView.GetCellSize()) /
                   TLevelPreviews::CellPixels(map.GetWidth(), map.GetHeight());
-        toX = services.boardView.GetOffsetX(*level);
-        toY = services.boardView.GetOffsetY(*level);
+        toX = services.boardView.GetOffsetX(level);
+        toY = services.boardView.GetOffsetY(level);
     }
     services.effect.Zoom(image, 0, 0, 768, 768, fromScale, toScale);
     services.effect.ZoomPath(fromX, fromY, toX, toY);

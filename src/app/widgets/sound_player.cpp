@@ -103,16 +103,12 @@ void TSoundPlayer::StopProjector() {
     }
 }
 
-int TSoundPlayer::IsAudible(int x, int y) const {
+int TSoundPlayer::IsAudible(const TLevel& level, int x, int y) const {
     if (soundOn == 0) {
         return 0;
     }
-    int left = 0;
-    int top = 0;
-    if (level) {
-        left = level->GetWindow().GetFirstColumn();
-        top = level->GetWindow().GetFirstRow();
-    }
+    const int left = level.GetWindow().GetFirstColumn();
+    const int top = level.GetWindow().GetFirstRow();
     const int dx = x - left;
     const int dy = y - top;
     return (dx >= 0 && dx < VisibleCells && dy >= 0 && dy < VisibleCells) ? 1 : 0;
@@ -151,15 +147,15 @@ void TSoundPlayer::PlayAnywhere(const platform::TSoundPtr& sound) {
     }
 }
 
-void TSoundPlayer::PlayAt(const platform::TSoundPtr& sound, int x, int y) {
-    if (IsAudible(x, y) != 0 && sound && FirstInBurst(sound)) {
+void TSoundPlayer::PlayAt(const platform::TSoundPtr& sound, const TLevel& level, int x, int y) {
+    if (IsAudible(level, x, y) != 0 && sound && FirstInBurst(sound)) {
         platform::PlaySound(sound);
     }
 }
 
-void TSoundPlayer::PlayOneAtATime(const platform::TSoundPtr& sound, int x, int y,
+void TSoundPlayer::PlayOneAtATime(const platform::TSoundPtr& sound, const TLevel& level, int x, int y,
                                   platform::TChannel& held) {
-    if (IsAudible(x, y) == 0 || !sound || silent) {
+    if (IsAudible(level, x, y) == 0 || !sound || silent) {
         return;
     }
     // A new crackle or slide is dropped rather than piled on the one still sounding.
@@ -175,47 +171,47 @@ void TSoundPlayer::PlayExit() {
 void TSoundPlayer::PlayPickupCommand() {
     PlayAnywhere(Effect(&TAssets::GetPickupCommandSound));
 }
-void TSoundPlayer::PlayOpenDoor(int x, int y) {
-    PlayAt(Effect(&TAssets::GetOpenDoorSound), x, y);
+void TSoundPlayer::PlayOpenDoor(const TLevel& level, int x, int y) {
+    PlayAt(Effect(&TAssets::GetOpenDoorSound), level, x, y);
 }
-void TSoundPlayer::PlayCloseDoor(int x, int y) {
-    PlayAt(Effect(&TAssets::GetCloseDoorSound), x, y);
+void TSoundPlayer::PlayCloseDoor(const TLevel& level, int x, int y) {
+    PlayAt(Effect(&TAssets::GetCloseDoorSound), level, x, y);
 }
-void TSoundPlayer::PlaySwitchOn(int x, int y) {
-    PlayAt(Effect(&TAssets::GetSwitchOnSound), x, y);
+void TSoundPlayer::PlaySwitchOn(const TLevel& level, int x, int y) {
+    PlayAt(Effect(&TAssets::GetSwitchOnSound), level, x, y);
 }
-void TSoundPlayer::PlaySwitchOff(int x, int y) {
-    PlayAt(Effect(&TAssets::GetSwitchOffSound), x, y);
+void TSoundPlayer::PlaySwitchOff(const TLevel& level, int x, int y) {
+    PlayAt(Effect(&TAssets::GetSwitchOffSound), level, x, y);
 }
-void TSoundPlayer::PlayLaserOn(int x, int y) {
-    PlayAt(Effect(&TAssets::GetLaserOnSound), x, y);
+void TSoundPlayer::PlayLaserOn(const TLevel& level, int x, int y) {
+    PlayAt(Effect(&TAssets::GetLaserOnSound), level, x, y);
 }
-void TSoundPlayer::PlayFallIntoWater(int x, int y) {
-    PlayAt(Effect(&TAssets::GetFallIntoWaterSound), x, y);
+void TSoundPlayer::PlayFallIntoWater(const TLevel& level, int x, int y) {
+    PlayAt(Effect(&TAssets::GetFallIntoWaterSound), level, x, y);
 }
-void TSoundPlayer::PlayPushObject(int x, int y) {
-    PlayAt(Effect(&TAssets::GetPushObjectSound), x, y);
+void TSoundPlayer::PlayPushObject(const TLevel& level, int x, int y) {
+    PlayAt(Effect(&TAssets::GetPushObjectSound), level, x, y);
 }
 void TSoundPlayer::PlayRunOver() {
     PlayAnywhere(Effect(&TAssets::GetRunOverSound));
 }
-void TSoundPlayer::PlayIceSlide(int x, int y) {
-    PlayOneAtATime(Effect(&TAssets::GetIceSlideSound), x, y, iceChannel);
+void TSoundPlayer::PlayIceSlide(const TLevel& level, int x, int y) {
+    PlayOneAtATime(Effect(&TAssets::GetIceSlideSound), level, x, y, iceChannel);
 }
-void TSoundPlayer::PlayWaterFreezing(int x, int y) {
-    PlayAt(Effect(&TAssets::GetWaterFreezingSound), x, y);
+void TSoundPlayer::PlayWaterFreezing(const TLevel& level, int x, int y) {
+    PlayAt(Effect(&TAssets::GetWaterFreezingSound), level, x, y);
 }
-void TSoundPlayer::PlayFireCrackle(int x, int y) {
-    PlayOneAtATime(Effect(&TAssets::GetFireCrackleSound), x, y, fireChannel);
+void TSoundPlayer::PlayFireCrackle(const TLevel& level, int x, int y) {
+    PlayOneAtATime(Effect(&TAssets::GetFireCrackleSound), level, x, y, fireChannel);
 }
 void TSoundPlayer::PlayWinner() {
     PlayAnywhere(Effect(&TAssets::GetWinnerSound));
 }
-void TSoundPlayer::PlayDrill(int x, int y) {
-    PlayAt(Effect(&TAssets::GetDrillSound), x, y);
+void TSoundPlayer::PlayDrill(const TLevel& level, int x, int y) {
+    PlayAt(Effect(&TAssets::GetDrillSound), level, x, y);
 }
-void TSoundPlayer::PlayDoorUnlock(int x, int y) {
-    PlayAt(Effect(&TAssets::GetDoorUnlockSound), x, y);
+void TSoundPlayer::PlayDoorUnlock(const TLevel& level, int x, int y) {
+    PlayAt(Effect(&TAssets::GetDoorUnlockSound), level, x, y);
 }
 void TSoundPlayer::PlayHint() {
     PlayAnywhere(Effect(&TAssets::GetHintSound));
@@ -232,20 +228,20 @@ void TSoundPlayer::PlayBump() {
 void TSoundPlayer::PlayDropCommand() {
     PlayAnywhere(Effect(&TAssets::GetDropCommandSound));
 }
-void TSoundPlayer::PlayRobotDies(int x, int y) {
-    PlayAt(Effect(&TAssets::GetRobotDiesSound), x, y);
+void TSoundPlayer::PlayRobotDies(const TLevel& level, int x, int y) {
+    PlayAt(Effect(&TAssets::GetRobotDiesSound), level, x, y);
 }
 void TSoundPlayer::PlayKeyJingle() {
     PlayAnywhere(Effect(&TAssets::GetKeyJingleSound));
 }
-void TSoundPlayer::PlayMorph(int x, int y) {
-    PlayAt(Effect(&TAssets::GetMorphSound), x, y);
+void TSoundPlayer::PlayMorph(const TLevel& level, int x, int y) {
+    PlayAt(Effect(&TAssets::GetMorphSound), level, x, y);
 }
-void TSoundPlayer::PlayBrake(int x, int y) {
-    PlayAt(Effect(&TAssets::GetBrakeSound), x, y);
+void TSoundPlayer::PlayBrake(const TLevel& level, int x, int y) {
+    PlayAt(Effect(&TAssets::GetBrakeSound), level, x, y);
 }
-void TSoundPlayer::PlayExplosion(int x, int y) {
-    PlayAt(Effect(&TAssets::GetExplosionSound), x, y);
+void TSoundPlayer::PlayExplosion(const TLevel& level, int x, int y) {
+    PlayAt(Effect(&TAssets::GetExplosionSound), level, x, y);
 }
 void TSoundPlayer::PlayBurnt() {
     PlayAnywhere(Effect(&TAssets::GetBurntSound));

@@ -13,10 +13,9 @@ class TLevel;
 
 class TSoundPlayer {
 public:
-    // Plays the catalogue's sounds; the cells heard are those in the window of the level in
-    // `level` (the application's slot for the level on screen).
-    TSoundPlayer(TAssets& assets, const std::shared_ptr<TLevel>& level)
-        : assets(assets), level(level) {}
+    // Plays the catalogue's sounds; a sound tied to a cell is heard when the cell lies in
+    // the window of the level it is played for.
+    explicit TSoundPlayer(TAssets& assets) : assets(assets) {}
     void SetMusicOn(int flag) { musicOn = flag; }
     void SetSoundOn(int flag) { soundOn = flag; }
     int GetMusicOn() const { return musicOn; }
@@ -33,31 +32,31 @@ public:
 
     void PlayExit();
     void PlayPickupCommand();
-    void PlayOpenDoor(int x, int y);
-    void PlayCloseDoor(int x, int y);
-    void PlaySwitchOn(int x, int y);
-    void PlaySwitchOff(int x, int y);
-    void PlayLaserOn(int x, int y);
-    void PlayFallIntoWater(int x, int y);
-    void PlayPushObject(int x, int y);
+    void PlayOpenDoor(const TLevel& level, int x, int y);
+    void PlayCloseDoor(const TLevel& level, int x, int y);
+    void PlaySwitchOn(const TLevel& level, int x, int y);
+    void PlaySwitchOff(const TLevel& level, int x, int y);
+    void PlayLaserOn(const TLevel& level, int x, int y);
+    void PlayFallIntoWater(const TLevel& level, int x, int y);
+    void PlayPushObject(const TLevel& level, int x, int y);
     void PlayRunOver();
-    void PlayIceSlide(int x, int y);
-    void PlayWaterFreezing(int x, int y);
-    void PlayFireCrackle(int x, int y);
+    void PlayIceSlide(const TLevel& level, int x, int y);
+    void PlayWaterFreezing(const TLevel& level, int x, int y);
+    void PlayFireCrackle(const TLevel& level, int x, int y);
     void PlayWinner();
-    void PlayDrill(int x, int y);
-    void PlayDoorUnlock(int x, int y);
+    void PlayDrill(const TLevel& level, int x, int y);
+    void PlayDoorUnlock(const TLevel& level, int x, int y);
     void PlayHint();
     void PlaySavePoint();
     void PlayFootstep();
     // A step the player tried and the board refused.
     void PlayBump();
     void PlayDropCommand();
-    void PlayRobotDies(int x, int y);
+    void PlayRobotDies(const TLevel& level, int x, int y);
     void PlayKeyJingle();
-    void PlayMorph(int x, int y);
-    void PlayBrake(int x, int y);
-    void PlayExplosion(int x, int y);
+    void PlayMorph(const TLevel& level, int x, int y);
+    void PlayBrake(const TLevel& level, int x, int y);
+    void PlayExplosion(const TLevel& level, int x, int y);
     void PlayBurnt();
     void PlaySpeedUp();
     void PlaySlowDown();
@@ -68,8 +67,8 @@ public:
     // it happened (cues tied to no cell are heard anywhere).
     void PlayCue(TSoundCue cue, bool inView);
 
-    // 1 when sound is on and the cell lies in the 16x16 visible window.
-    int IsAudible(int x, int y) const;
+    // 1 when sound is on and the cell lies in the 16x16 visible window of `level`.
+    int IsAudible(const TLevel& level, int x, int y) const;
 
     // Between these, each sound effect plays at most once: fast-forward runs several game
     // frames per frame shown, and their cues are heard as one.
@@ -88,12 +87,11 @@ private:
     platform::TSoundPtr Effect(platform::TSoundPtr (TAssets::*getter)() const) const;
 
     TAssets& assets;
-    const std::shared_ptr<TLevel>& level;
     // False when the sound already played in the current burst (and notes it otherwise).
     bool FirstInBurst(const platform::TSoundPtr& sound);
     void PlayAnywhere(const platform::TSoundPtr& sound);
-    void PlayAt(const platform::TSoundPtr& sound, int x, int y);
-    void PlayOneAtATime(const platform::TSoundPtr& sound, int x, int y,
+    void PlayAt(const platform::TSoundPtr& sound, const TLevel& level, int x, int y);
+    void PlayOneAtATime(const platform::TSoundPtr& sound, const TLevel& level, int x, int y,
                         platform::TChannel& held);
 
     platform::TChannel musicChannel = platform::NoChannel;
