@@ -2,9 +2,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <deque>
 #include <sstream>
-#include <unordered_set>
 
+#include "key_set.h"
 #include "level_mechanics.h"
 #include "rules/bomb.h"
 #include "rules/laser.h"
@@ -232,7 +233,7 @@ TProveResult TLevelProver::Run(const TProveSearch& search) {
         ctx.switchCells.emplace_back(s.GetColumn(), s.GetRow());
     }
     std::vector<TStep> steps;
-    std::unordered_set<uint64_t> seen;
+    TKeySet seen;
 
     auto keyOf = [&](TEntry& e) {
         uint64_t h;
@@ -249,10 +250,12 @@ TProveResult TLevelProver::Run(const TProveSearch& search) {
         return h;
     };
 
-    std::vector<TEntry> frontier;
+    // Deques: a layer grows by tens of thousands of levels, and a vector moved them all at
+    // every doubling.
+    std::deque<TEntry> frontier;
     {
         TEntry root{start, -1, 0, 0, 0, false, false};
-        seen.insert(keyOf(root));
+        seen.Insert(keyOf(root));
         frontier.push_back(std::move(root));
     }
     int stockTotal = 0;
@@ -268,7 +271,7 @@ TProveResult TLevelProver::Run(const TProveSearch& search) {
     bool cutShort = false;
     long long expanded = 0;
     for (int depth = 0; !frontier.empty() && wins.empty(); ++depth) {
-        std::vector<TEntry> next;
+        std::deque<TEntry> next;
         for (size_t i = 0; i < frontier.size(); ++i) {
             TEntry& node = frontier[i];
             if (static_cast<long long>(seen.size()) >= options.maxStates) {
@@ -456,7 +459,7 @@ TProveResult TLevelProver::Run(const TProveSearch& search) {
                 if (child.cooldown < 0) {
                     child.cooldown = 0;
                 }
-                if (!seen.insert(keyOf(child)).second) {
+                if (!seen.Insert(keyOf(child))) {
                     continue;
                 }
                 steps.push_back({node.step, choice.action, static_cast<uint8_t>(choice.command),
