@@ -184,7 +184,7 @@ int TRobot::ProcessCell(TLevel& level) {
         }
     }
     TPlayer& player = level.GetPlayer();
-    if (!player.GetDead() && level.GetRobots().RunsOverPlayer(player)) {
+    if (!player.GetDead() && level.GetRobots().RunsOverPlayerAt(player.GetColumn(), player.GetRow())) {
         level.Sound(TSoundCue::RunOver);
         player.Die(level, TDeathCause::Robot);
     }
@@ -192,7 +192,11 @@ int TRobot::ProcessCell(TLevel& level) {
 }
 
 void TRobot::FireRobotAction(TLevel& level, int a, int b) {
-    level.GetFires().Ignite(level, a, b);
+    // Ignite asks the map first too; asked here, a cell that cannot burn costs no call.
+    const TTileMap& map = level.GetMap();
+    if (map.IsBurnableGround(a, b) || map.IsFlammable(a, b)) {
+        level.GetFires().Ignite(level, a, b);
+    }
     level.GetBombs().LightAt(level, a, b);
 }
 

@@ -42,14 +42,6 @@ void TRobotManager::SetBoardSize(int width, int height) {
     Reindex();
 }
 
-int TRobotManager::BucketOf(const TRobot& robot) const {
-    const int cx = robot.CornerCellX();
-    const int cy = robot.CornerCellY();
-    const int gx = std::clamp(cx + 1, 0, gridWidth - 1);
-    const int gy = std::clamp(cy + 1, 0, gridHeight - 1);
-    return gx + gy * gridWidth;
-}
-
 void TRobotManager::Index(TRobot& robot) const {
     if (!indexed) {
         robot.SetBucket(-1);
@@ -390,15 +382,12 @@ bool TRobotManager::MovingRobotOn(int column, int row) const {
 }
 
 bool TRobotManager::RunsOverPlayer(const TPlayer& player) const {
-    const int column = player.GetColumn();
-    const int row = player.GetRow();
+    return RunsOverPlayerAt(player.GetColumn(), player.GetRow());
+}
+
+bool TRobotManager::LookForRobotOnPlayer(int column, int row) const {
     if (!moving) {
         return MovingRobotOn(column, row);
-    }
-    if (playerClear.clear && playerClear.column == column && playerClear.row == row) {
-        const TRobot& robot = *moving;
-        return robot.GetState() == 1 && std::fabs(robot.GetX() - column * kCell) < 46 &&
-               std::fabs(robot.GetY() - row * kCell) < 46;
     }
     const bool on = MovingRobotOn(column, row);
     playerClear = TPlayerClear{!on, column, row};

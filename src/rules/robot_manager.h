@@ -12,6 +12,8 @@
 // question or a step needs them. A copy (a snapshot, which rewinding keeps by the hundred)
 // carries none, so it holds the robots and nothing more; a bucket per cell of a big board
 // would cost it more than everything else it holds.
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -51,6 +53,17 @@ class TRobotManager {
     // that moved since can be on it (the others have not moved, and robots only go away),
     // so only it is looked at.
     bool RunsOverPlayer(const TPlayer& player) const;
+    // The same for the player's cell: the usual answer, that only the robot being stepped
+    // may be on it and is not, in the header, without a call.
+    bool RunsOverPlayerAt(int column, int row) const {
+        if (moving && playerClear.clear && playerClear.column == column &&
+            playerClear.row == row) {
+            const TRobot& robot = *moving;
+            return robot.GetState() == 1 && std::fabs(robot.GetX() - column * kCellSize) < 46 &&
+                   std::fabs(robot.GetY() - row * kCellSize) < 46;
+        }
+        return LookForRobotOnPlayer(column, row);
+    }
     bool MovingRobotOn(int column, int row) const;
     void KillRobotsNear(TLevel& level, int column, int row);
     // The pause sets the step clock back, so the paused time is never simulated.
@@ -73,7 +86,14 @@ class TRobotManager {
   private:
     // Makes the robot unless its kind or facing is out of range; no search for its cell.
     bool Create(int column, int row, int kind, int facing, int speed, int state);
-    int BucketOf(const TRobot& robot) const;
+    // Asked of every robot after every pass, in the header.
+    int BucketOf(const TRobot& robot) const {
+        const int gx = std::clamp(robot.CornerCellX() + 1, 0, gridWidth - 1);
+        const int gy = std::clamp(robot.CornerCellY() + 1, 0, gridHeight - 1);
+        return gx + gy * gridWidth;
+    }
+    bool LookForRobotOnPlayer(int column, int row) const;
+    static constexpr double kCellSize = 48.0;
     // Files the robot into its bucket; nothing while there are no buckets (they are made
     // from the whole list when first needed).
     void Index(TRobot& robot) const;
