@@ -363,18 +363,27 @@ TProveResult TLevelProver::Run(const TProveSearch& search) {
                     }
                 }
             }
-            for (const TChoice& choice : choices) {
+            const bool watchRobots = (search.forbidden & TouchRobots) != 0;
+            for (size_t c = 0; c < choices.size(); ++c) {
+                const TChoice& choice = choices[c];
                 if (static_cast<long long>(seen.size()) >= options.maxStates) {
                     cutShort = true;
                     break;
                 }
-                TEntry child{node.level, node.step,   node.frame,        node.cooldown,
-                             node.laid,  node.paused, node.laidThisPause};
+                // The last choice takes the node's level itself, which is let go after it
+                // anyway, unless the level before the action is still asked about after it.
+                const bool last = c + 1 == choices.size() && !watchRobots;
+                TEntry child{last ? std::move(node.level) : TLevel(node.level),
+                             node.step,
+                             node.frame,
+                             node.cooldown,
+                             node.laid,
+                             node.paused,
+                             node.laidThisPause};
                 TLevel& level = child.level;
                 const int before = child.frame;
                 const uint64_t signature =
                     search.forbidden ? TouchSignature(level, search.forbidden) : 0;
-                const bool watchRobots = (search.forbidden & TouchRobots) != 0;
                 TOutcome outcome = TOutcome::Going;
                 switch (choice.action) {
                     case Right:
