@@ -102,16 +102,6 @@ void TRobotManager::SetBucketBits(size_t bucket) const {
     shared[bucket >> 6] = size >= 2 ? shared[bucket >> 6] | bit : shared[bucket >> 6] & ~bit;
 }
 
-uint64_t TRobotManager::BitRun(const std::vector<uint64_t>& bits, size_t first, int count) {
-    const size_t word = first >> 6;
-    const unsigned shift = static_cast<unsigned>(first & 63);
-    uint64_t run = bits[word] >> shift;
-    if (shift + static_cast<unsigned>(count) > 64) {
-        run |= bits[word + 1] << (64 - shift);
-    }
-    return run & ((uint64_t{1} << count) - 1);
-}
-
 void TRobotManager::FindNear(int column, int row, TNear& near) const {
     // A cell on the board has all nine buckets around it (the buckets have a rim).
     if (column >= 0 && column <= gridWidth - 3 && row >= 0 && row <= gridHeight - 3) {
@@ -319,30 +309,9 @@ void TRobotManager::Update(TLevel& level) {
     lastStepTime = t - 5;
 }
 
-bool TRobotManager::KillOverlapping(TLevel& level, const TRobot& robot) {
+bool TRobotManager::KillAnyOverlapping(TLevel& level, const TRobot& robot) {
     const int cx = robot.CornerCellX();
     const int cy = robot.CornerCellY();
-    if (&robot == moving && indexed && moving->GetBucket() >= 0 && cx >= 0 &&
-        cx <= gridWidth - 3 && cy >= 0 && cy <= gridHeight - 3) {
-        // Asked of the robot being stepped at every pass: most often no bucket around it
-        // holds another robot, which the bucket bits tell without a walk (its own bucket
-        // counts only when shared).
-        const auto own = static_cast<size_t>(moving->GetBucket());
-        const auto width = static_cast<size_t>(gridWidth);
-        size_t first = static_cast<size_t>(cy) * width + static_cast<size_t>(cx);
-        uint64_t others = 0;
-        for (int r = 0; r < 3; ++r, first += width) {
-            uint64_t bits = BitRun(occupied, first, 3);
-            if (own - first < 3) {
-                bits &= ~(uint64_t{1} << (own - first));
-                bits |= (shared[own >> 6] >> (own & 63)) & 1;
-            }
-            others |= bits;
-        }
-        if (others == 0) {
-            return false;
-        }
-    }
     TRobot* other = FirstNear(cx, cy, [&robot](const TRobot& r) {
         return &r != &robot && r.Overlaps(robot);
     });

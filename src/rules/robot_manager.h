@@ -46,7 +46,11 @@ class TRobotManager {
     void RemoveRobot(const TRobot& robot);
     void Update(TLevel& level);
     void Clear();
-    bool KillOverlapping(TLevel& level, const TRobot& robot);
+    // Asked of the robot being stepped at every pass: the usual answer, that no bucket
+    // around it holds another robot, comes from the header.
+    bool KillOverlapping(TLevel& level, const TRobot& robot) {
+        return !AloneAround(robot) && KillAnyOverlapping(level, robot);
+    }
     bool AnyRobotNear(int column, int row) const;
     // Whether a moving robot is on the player. Asked by the robot being stepped after its
     // step: once a look has found none on the player's cell in this update, only the robot
@@ -93,6 +97,31 @@ class TRobotManager {
         return gx + gy * gridWidth;
     }
     bool LookForRobotOnPlayer(int column, int row) const;
+    // Whether the bucket bits tell that no robot but this one, being stepped, is filed in
+    // the buckets around its cell (false where they cannot tell).
+    bool AloneAround(const TRobot& robot) const {
+        const int cx = robot.CornerCellX();
+        const int cy = robot.CornerCellY();
+        if (&robot != moving || !indexed || moving->GetBucket() < 0 || cx < 0 ||
+            cx > gridWidth - 3 || cy < 0 || cy > gridHeight - 3) {
+            return false;
+        }
+        // Its own bucket counts only when shared.
+        const auto own = static_cast<size_t>(moving->GetBucket());
+        const auto width = static_cast<size_t>(gridWidth);
+        size_t first = static_cast<size_t>(cy) * width + static_cast<size_t>(cx);
+        uint64_t others = 0;
+        for (int r = 0; r < 3; ++r, first += width) {
+            uint64_t bits = BitRun(occupied, first, 3);
+            if (own - first < 3) {
+                bits &= ~(uint64_t{1} << (own - first));
+                bits |= (shared[own >> 6] >> (own & 63)) & 1;
+            }
+            others |= bits;
+        }
+        return others == 0;
+    }
+    bool KillAnyOverlapping(TLevel& level, const TRobot& robot);
     static constexpr double kCellSize = 48.0;
     // Files the robot into its bucket; nothing while there are no buckets (they are made
     // from the whole list when first needed).
@@ -105,7 +134,15 @@ class TRobotManager {
     // Brings the bucket's two bits in line with how many robots it holds.
     void SetBucketBits(size_t bucket) const;
     // The bits of `count` (1..3) buckets in a row from bucket `first`, lowest first.
-    static uint64_t BitRun(const std::vector<uint64_t>& bits, size_t first, int count);
+    static uint64_t BitRun(const std::vector<uint64_t>& bits, size_t first, int count) {
+        const size_t word = first >> 6;
+        const unsigned shift = static_cast<unsigned>(first & 63);
+        uint64_t run = bits[word] >> shift;
+        if (shift + static_cast<unsigned>(count) > 64) {
+            run |= bits[word + 1] << (64 - shift);
+        }
+        return run & ((uint64_t{1} << count) - 1);
+    }
     // Calls fn on every robot whose cell is next to (column, row) or on it, in no order.
     // The robot being stepped may have moved since it was bucketed: it is looked at
     // directly instead.
