@@ -113,7 +113,7 @@ void TBombManager::Update(TLevel& level) {
     lastPoll = now;
 }
 
-void TBombManager::LightAt(TLevel& level, int column, int row) {
+void TBombManager::LightListedAt(TLevel& level, int column, int row) {
     std::shared_ptr<TBomb> bomb = FindAt(column, row);
     if (bomb && bomb->GetState() == 1) {
         bomb->Light(level, level.Now());

@@ -38,7 +38,12 @@ class TBombManager {
     std::shared_ptr<TBomb> FindAt(int column, int row) const;
     std::shared_ptr<TBomb> FindByOrigin(int column, int row) const;
     void Update(TLevel& level);
-    void LightAt(TLevel& level, int column, int row);
+    // Asked by every fire robot at every pass: with no bomb on the board, no call.
+    void LightAt(TLevel& level, int column, int row) {
+        if (!bombs.Empty()) {
+            LightListedAt(level, column, row);
+        }
+    }
     void Explode(TLevel& level, const TBomb& bomb);
     void Blast(TLevel& level, int column, int row);
     void ResetTimers() { lastPoll = 0; }
@@ -54,6 +59,7 @@ class TBombManager {
     }
 
   private:
+    void LightListedAt(TLevel& level, int column, int row);
     // Adds a bomb without asking whether the cell already has one.
     void Append(int column, int row, int64_t fuse);
 

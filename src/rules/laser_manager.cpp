@@ -86,7 +86,7 @@ void TLaserManager::RemoveAt(TLevel& level, int x, int y) {
     level.GetMap().Clear(x, y, TTileMap::Top);
 }
 
-bool TLaserManager::IsInLitBeam(int x, int y) const {
+bool TLaserManager::IsInALitBeam(int x, int y) const {
     for (const auto& laser : items) {
         if (laser->GetLit() == 2 && laser->IsInBeam(x, y)) {
             return true;

@@ -30,7 +30,9 @@ class TLaserManager {
     std::shared_ptr<TLaser> FindAt(int x, int y) const;
     std::shared_ptr<TLaser> FindByStart(int x, int y) const;
     void RemoveAt(TLevel& level, int x, int y);
-    bool IsInLitBeam(int x, int y) const;
+    // Asked by every robot at every pass; most boards have no emitter, which the header
+    // answers without a call.
+    bool IsInLitBeam(int x, int y) const { return !items.Empty() && IsInALitBeam(x, y); }
     void RecomputeBeams(TLevel& level);
     void LoadRecords(int count, const uint8_t* buffer);
     // The pause sets the shimmer clock back.
@@ -48,6 +50,7 @@ class TLaserManager {
     }
 
   private:
+    bool IsInALitBeam(int x, int y) const;
     TObjectList<TLaser> items;
     int glowWidth = 0;
     int glowInterval = 125;

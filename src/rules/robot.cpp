@@ -129,9 +129,11 @@ int TRobot::ProcessCell(TLevel& level) {
         (!quietHere && (DrownsAt(map, a, b) || BurnsAt(map, a, b)))) {
         return 0;
     }
+    // On a quiet cell the map is as it was when the fire robot last found nothing to set
+    // alight there (a fire lit or burnt out changes the map), or the driller no wall.
     if (kind == 2) {
-        FireRobotAction(level, a, b);
-    } else if (kind == 7) {
+        FireRobotAction(level, a, b, quietHere);
+    } else if (kind == 7 && !quietHere) {
         DrillerAction(level, a, b);
     }
     if (!quietHere || map.GetVersion() != version) {
@@ -184,15 +186,19 @@ int TRobot::ProcessCell(TLevel& level) {
         }
     }
     TPlayer& player = level.GetPlayer();
-    if (!player.GetDead() && level.GetRobots().RunsOverPlayer(player)) {
+    if (!player.GetDead() && level.GetRobots().RunsOverPlayerAt(player.GetColumn(), player.GetRow())) {
         level.Sound(TSoundCue::RunOver);
         player.Die(level, TDeathCause::Robot);
     }
     return 1;
 }
 
-void TRobot::FireRobotAction(TLevel& level, int a, int b) {
-    level.GetFires().Ignite(level, a, b);
+void TRobot::FireRobotAction(TLevel& level, int a, int b, bool quietHere) {
+    // Ignite asks the map first too; asked here, a cell that cannot burn costs no call.
+    const TTileMap& map = level.GetMap();
+    if (!quietHere && (map.IsBurnableGround(a, b) || map.IsFlammable(a, b))) {
+        level.GetFires().Ignite(level, a, b);
+    }
     level.GetBombs().LightAt(level, a, b);
 }
 

@@ -81,7 +81,7 @@ class TRobot {
     }
 
   private:
-    void FireRobotAction(TLevel& level, int a, int b);
+    void FireRobotAction(TLevel& level, int a, int b, bool quietHere);
     void DrillerAction(TLevel& level, int a, int b);
 
     // A cell worked out from a position, remembered with the positions it holds for: a

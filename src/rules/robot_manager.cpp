@@ -42,14 +42,6 @@ void TRobotManager::SetBoardSize(int width, int height) {
     Reindex();
 }
 
-int TRobotManager::BucketOf(const TRobot& robot) const {
-    const int cx = robot.CornerCellX();
-    const int cy = robot.CornerCellY();
-    const int gx = std::clamp(cx + 1, 0, gridWidth - 1);
-    const int gy = std::clamp(cy + 1, 0, gridHeight - 1);
-    return gx + gy * gridWidth;
-}
-
 void TRobotManager::Index(TRobot& robot) const {
     if (!indexed) {
         robot.SetBucket(-1);
@@ -108,16 +100,6 @@ void TRobotManager::SetBucketBits(size_t bucket) const {
     const uint64_t bit = uint64_t{1} << (bucket & 63);
     occupied[bucket >> 6] = size >= 1 ? occupied[bucket >> 6] | bit : occupied[bucket >> 6] & ~bit;
     shared[bucket >> 6] = size >= 2 ? shared[bucket >> 6] | bit : shared[bucket >> 6] & ~bit;
-}
-
-uint64_t TRobotManager::BitRun(const std::vector<uint64_t>& bits, size_t first, int count) {
-    const size_t word = first >> 6;
-    const unsigned shift = static_cast<unsigned>(first & 63);
-    uint64_t run = bits[word] >> shift;
-    if (shift + static_cast<unsigned>(count) > 64) {
-        run |= bits[word + 1] << (64 - shift);
-    }
-    return run & ((uint64_t{1} << count) - 1);
 }
 
 void TRobotManager::FindNear(int column, int row, TNear& near) const {
@@ -327,30 +309,9 @@ void TRobotManager::Update(TLevel& level) {
     lastStepTime = t - 5;
 }
 
-bool TRobotManager::KillOverlapping(TLevel& level, const TRobot& robot) {
+bool TRobotManager::KillAnyOverlapping(TLevel& level, const TRobot& robot) {
     const int cx = robot.CornerCellX();
     const int cy = robot.CornerCellY();
-    if (&robot == moving && indexed && moving->GetBucket() >= 0 && cx >= 0 &&
-        cx <= gridWidth - 3 && cy >= 0 && cy <= gridHeight - 3) {
-        // Asked of the robot being stepped at every pass: most often no bucket around it
-        // holds another robot, which the bucket bits tell without a walk (its own bucket
-        // counts only when shared).
-        const auto own = static_cast<size_t>(moving->GetBucket());
-        const auto width = static_cast<size_t>(gridWidth);
-        size_t first = static_cast<size_t>(cy) * width + static_cast<size_t>(cx);
-        uint64_t others = 0;
-        for (int r = 0; r < 3; ++r, first += width) {
-            uint64_t bits = BitRun(occupied, first, 3);
-            if (own - first < 3) {
-                bits &= ~(uint64_t{1} << (own - first));
-                bits |= (shared[own >> 6] >> (own & 63)) & 1;
-            }
-            others |= bits;
-        }
-        if (others == 0) {
-            return false;
-        }
-    }
     TRobot* other = FirstNear(cx, cy, [&robot](const TRobot& r) {
         return &r != &robot && r.Overlaps(robot);
     });
@@ -390,15 +351,12 @@ bool TRobotManager::MovingRobotOn(int column, int row) const {
 }
 
 bool TRobotManager::RunsOverPlayer(const TPlayer& player) const {
-    const int column = player.GetColumn();
-    const int row = player.GetRow();
+    return RunsOverPlayerAt(player.GetColumn(), player.GetRow());
+}
+
+bool TRobotManager::LookForRobotOnPlayer(int column, int row) const {
     if (!moving) {
         return MovingRobotOn(column, row);
-    }
-    if (playerClear.clear && playerClear.column == column && playerClear.row == row) {
-        const TRobot& robot = *moving;
-        return robot.GetState() == 1 && std::fabs(robot.GetX() - column * kCell) < 46 &&
-               std::fabs(robot.GetY() - row * kCell) < 46;
     }
     const bool on = MovingRobotOn(column, row);
     playerClear = TPlayerClear{!on, column, row};

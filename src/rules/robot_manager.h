@@ -12,6 +12,8 @@
 // question or a step needs them. A copy (a snapshot, which rewinding keeps by the hundred)
 // carries none, so it holds the robots and nothing more; a bucket per cell of a big board
 // would cost it more than everything else it holds.
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -44,13 +46,28 @@ class TRobotManager {
     void RemoveRobot(const TRobot& robot);
     void Update(TLevel& level);
     void Clear();
-    bool KillOverlapping(TLevel& level, const TRobot& robot);
+    // Asked of the robot being stepped at every pass: the usual answer, that no bucket
+    // around it holds another robot, comes from the header.
+    bool KillOverlapping(TLevel& level, const TRobot& robot) {
+        return !AloneAround(robot) && KillAnyOverlapping(level, robot);
+    }
     bool AnyRobotNear(int column, int row) const;
     // Whether a moving robot is on the player. Asked by the robot being stepped after its
     // step: once a look has found none on the player's cell in this update, only the robot
     // that moved since can be on it (the others have not moved, and robots only go away),
     // so only it is looked at.
     bool RunsOverPlayer(const TPlayer& player) const;
+    // The same for the player's cell: the usual answer, that only the robot being stepped
+    // may be on it and is not, in the header, without a call.
+    bool RunsOverPlayerAt(int column, int row) const {
+        if (moving && playerClear.clear && playerClear.column == column &&
+            playerClear.row == row) {
+            const TRobot& robot = *moving;
+            return robot.GetState() == 1 && std::fabs(robot.GetX() - column * kCellSize) < 46 &&
+                   std::fabs(robot.GetY() - row * kCellSize) < 46;
+        }
+        return LookForRobotOnPlayer(column, row);
+    }
     bool MovingRobotOn(int column, int row) const;
     void KillRobotsNear(TLevel& level, int column, int row);
     // The pause sets the step clock back, so the paused time is never simulated.
@@ -73,7 +90,39 @@ class TRobotManager {
   private:
     // Makes the robot unless its kind or facing is out of range; no search for its cell.
     bool Create(int column, int row, int kind, int facing, int speed, int state);
-    int BucketOf(const TRobot& robot) const;
+    // Asked of every robot after every pass, in the header.
+    int BucketOf(const TRobot& robot) const {
+        const int gx = std::clamp(robot.CornerCellX() + 1, 0, gridWidth - 1);
+        const int gy = std::clamp(robot.CornerCellY() + 1, 0, gridHeight - 1);
+        return gx + gy * gridWidth;
+    }
+    bool LookForRobotOnPlayer(int column, int row) const;
+    // Whether the bucket bits tell that no robot but this one, being stepped, is filed in
+    // the buckets around its cell (false where they cannot tell).
+    bool AloneAround(const TRobot& robot) const {
+        const int cx = robot.CornerCellX();
+        const int cy = robot.CornerCellY();
+        if (&robot != moving || !indexed || moving->GetBucket() < 0 || cx < 0 ||
+            cx > gridWidth - 3 || cy < 0 || cy > gridHeight - 3) {
+            return false;
+        }
+        // Its own bucket counts only when shared.
+        const auto own = static_cast<size_t>(moving->GetBucket());
+        const auto width = static_cast<size_t>(gridWidth);
+        size_t first = static_cast<size_t>(cy) * width + static_cast<size_t>(cx);
+        uint64_t others = 0;
+        for (int r = 0; r < 3; ++r, first += width) {
+            uint64_t bits = BitRun(occupied, first, 3);
+            if (own - first < 3) {
+                bits &= ~(uint64_t{1} << (own - first));
+                bits |= (shared[own >> 6] >> (own & 63)) & 1;
+            }
+            others |= bits;
+        }
+        return others == 0;
+    }
+    bool KillAnyOverlapping(TLevel& level, const TRobot& robot);
+    static constexpr double kCellSize = 48.0;
     // Files the robot into its bucket; nothing while there are no buckets (they are made
     // from the whole list when first needed).
     void Index(TRobot& robot) const;
@@ -85,7 +134,15 @@ class TRobotManager {
     // Brings the bucket's two bits in line with how many robots it holds.
     void SetBucketBits(size_t bucket) const;
     // The bits of `count` (1..3) buckets in a row from bucket `first`, lowest first.
-    static uint64_t BitRun(const std::vector<uint64_t>& bits, size_t first, int count);
+    static uint64_t BitRun(const std::vector<uint64_t>& bits, size_t first, int count) {
+        const size_t word = first >> 6;
+        const unsigned shift = static_cast<unsigned>(first & 63);
+        uint64_t run = bits[word] >> shift;
+        if (shift + static_cast<unsigned>(count) > 64) {
+            run |= bits[word + 1] << (64 - shift);
+        }
+        return run & ((uint64_t{1} << count) - 1);
+    }
     // Calls fn on every robot whose cell is next to (column, row) or on it, in no order.
     // The robot being stepped may have moved since it was bucketed: it is looked at
     // directly instead.

@@ -95,9 +95,6 @@ bool TTileMap::IsIceBend(int x, int y) const {
     const int g = GetGround(x, y);
     return g >= tiles::ground::FirstBend && g <= tiles::ground::LastBend;
 }
-bool TTileMap::IsFlammable(int x, int y) const {
-    return IsFlammableCode(GetObject(x, y));
-}
 bool TTileMap::IsWaterFilled(int x, int y) const {
     using namespace tiles::object;
     const int o = GetObject(x, y);

@@ -47,7 +47,12 @@ class TTileMap {
     bool IsWall(int x, int y) const;
     bool IsBlock(int x, int y) const { return GetTop(x, y) == tiles::top::Block; }
     bool IsIceBend(int x, int y) const;
-    bool IsFlammable(int x, int y) const;
+    // Asked by every fire robot at every pass: in the header, so it costs no call.
+    bool IsFlammable(int x, int y) const {
+        using namespace tiles::object;
+        const int o = GetObject(x, y);
+        return o == Crate || o == Hay || o == Barrel;
+    }
     bool IsExit(int x, int y) const { return GetObject(x, y) == tiles::object::Exit; }
     bool IsBurnableGround(int x, int y) const { return GetGround(x, y) == tiles::ground::Burnable; }
     bool IsBomb(int x, int y) const { return GetTop(x, y) == tiles::top::Bomb; }

@@ -2,9 +2,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <deque>
 #include <sstream>
-#include <unordered_set>
 
+#include "key_set.h"
 #include "level_mechanics.h"
 #include "rules/bomb.h"
 #include "rules/laser.h"
@@ -232,7 +233,7 @@ TProveResult TLevelProver::Run(const TProveSearch& search) {
         ctx.switchCells.emplace_back(s.GetColumn(), s.GetRow());
     }
     std::vector<TStep> steps;
-    std::unordered_set<uint64_t> seen;
+    TKeySet seen;
 
     auto keyOf = [&](TEntry& e) {
         uint64_t h;
@@ -249,10 +250,12 @@ TProveResult TLevelProver::Run(const TProveSearch& search) {
         return h;
     };
 
-    std::vector<TEntry> frontier;
+    // Deques: a layer grows by tens of thousands of levels, and a vector moved them all at
+    // every doubling.
+    std::deque<TEntry> frontier;
     {
         TEntry root{start, -1, 0, 0, 0, false, false};
-        seen.insert(keyOf(root));
+        seen.Insert(keyOf(root));
         frontier.push_back(std::move(root));
     }
     int stockTotal = 0;
@@ -268,7 +271,7 @@ TProveResult TLevelProver::Run(const TProveSearch& search) {
     bool cutShort = false;
     long long expanded = 0;
     for (int depth = 0; !frontier.empty() && wins.empty(); ++depth) {
-        std::vector<TEntry> next;
+        std::deque<TEntry> next;
         for (size_t i = 0; i < frontier.size(); ++i) {
             TEntry& node = frontier[i];
             if (static_cast<long long>(seen.size()) >= options.maxStates) {
@@ -360,18 +363,27 @@ TProveResult TLevelProver::Run(const TProveSearch& search) {
                     }
                 }
             }
-            for (const TChoice& choice : choices) {
+            const bool watchRobots = (search.forbidden & TouchRobots) != 0;
+            for (size_t c = 0; c < choices.size(); ++c) {
+                const TChoice& choice = choices[c];
                 if (static_cast<long long>(seen.size()) >= options.maxStates) {
                     cutShort = true;
                     break;
                 }
-                TEntry child{node.level, node.step,   node.frame,        node.cooldown,
-                             node.laid,  node.paused, node.laidThisPause};
+                // The last choice takes the node's level itself, which is let go after it
+                // anyway, unless the level before the action is still asked about after it.
+                const bool last = c + 1 == choices.size() && !watchRobots;
+                TEntry child{last ? std::move(node.level) : TLevel(node.level),
+                             node.step,
+                             node.frame,
+                             node.cooldown,
+                             node.laid,
+                             node.paused,
+                             node.laidThisPause};
                 TLevel& level = child.level;
                 const int before = child.frame;
                 const uint64_t signature =
                     search.forbidden ? TouchSignature(level, search.forbidden) : 0;
-                const bool watchRobots = (search.forbidden & TouchRobots) != 0;
                 TOutcome outcome = TOutcome::Going;
                 switch (choice.action) {
                     case Right:
@@ -456,7 +468,7 @@ TProveResult TLevelProver::Run(const TProveSearch& search) {
                 if (child.cooldown < 0) {
                     child.cooldown = 0;
                 }
-                if (!seen.insert(keyOf(child)).second) {
+                if (!seen.Insert(keyOf(child))) {
                     continue;
                 }
                 steps.push_back({node.step, choice.action, static_cast<uint8_t>(choice.command),
