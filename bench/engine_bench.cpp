@@ -335,15 +335,8 @@ void PackedStart(benchmark::State& state) {
     size_t left = 0;
     uint64_t hash = 0;
     for (auto _ : state) {
-        auto level = std::make_shared<TLevel>();
-        level->LoadBytes(file);
-#if ENGINE_LEVEL_API
-        level->Begin(kStart);
-#else
-        CurrentLevel = level;
-        platform::SetManualClock(kStart);
-        level->Begin();
-#endif
+        // The load is part of what is measured here.
+        auto level = Loaded(file);
         start = Alive(*level);
         Frame(*level, kStart + 33);
         Frame(*level, kStart + 66);
