@@ -3,6 +3,7 @@
 // properties of a robot, a laser or a switch, the list of keys, the list of checks, and the
 // question before leaving with changes unsaved. While one is open it has the keys and the
 // mouse; the edits it makes go to the document as steps of their own.
+#include "app/core/key_bindings.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ class TEditorDialogs {
     void AppendScene(std::vector<int64_t>& scene) const;
     // The editor's keys as F1 lists them.
     static const std::vector<std::string>& HelpLines();
+    // The same with the keys the player bound in place of the defaults.
+    static std::vector<std::string> HelpLinesFor(const TKeyBindings& keys);
+    void SetKeys(const TKeyBindings& bound) { keys = bound; }
 
   private:
     TKind kind = TKind::None;
@@ -46,4 +50,5 @@ class TEditorDialogs {
     levelfile::TRobotRecord robot;
     levelfile::TLaserRecord laser;
     bool hold = false;
+    TKeyBindings keys;
 };
