@@ -279,6 +279,18 @@ TEST_F(RebindingTest, AKeyReboundInTheOptionsWalksAfterTheGameStartsAgain) {
     ReleaseDeviceKey('W');
     EXPECT_EQ(options->GetMessage(), "W is in use: Walk up.");
     Frame();
+    // The gamepad's column: while a button is awaited, the pad's buttons are their own
+    // (the right shoulder, which presses nothing in the menus).
+    Click(790, 369);  // Run fast's button
+    ASSERT_TRUE(options->IsWaitingForKey());
+    PressDeviceKey(PadKeyCode(PadRightShoulder), TInputSource::Gamepad);
+    Frame();
+    ReleaseDeviceKey(PadKeyCode(PadRightShoulder), TInputSource::Gamepad);
+    EXPECT_EQ(options->GetMessage(), "Run fast (hold): RB.");
+    EXPECT_EQ(app->GetSettings().GetKeys().GetPad(TAction::Fast), PadRightShoulder);
+    Frame();
+    EXPECT_EQ(GetKeyRemap(TInputSource::Gamepad).to[PadKeyCode(PadA)], KeyEnter)
+        << "the menus' gamepad once the button came";
 
     // A new game on the same player folder.
     app.reset();
@@ -309,6 +321,47 @@ TEST_F(RebindingTest, AKeyReboundInTheOptionsWalksAfterTheGameStartsAgain) {
     Frame();
     ReleaseDeviceKey(KeyUpArrow);
     EXPECT_EQ(GetKeyRemap(TInputSource::Keyboard).to[KeyUpArrow], KeyUpArrow);
+}
+
+// The pages are reached and worked from the keyboard alone (the gamepad's A and B are Enter
+// and Escape there): down to Comfort, a volume step, Escape back, down to Keys.
+TEST_F(RebindingTest, TheOptionsPagesAreWorkedByTheKeyboard) {
+    app->ShowScreenForTest(TScreenId::Options);
+    Frame();
+    auto* options = dynamic_cast<TOptionsScreen*>(app->Top());
+    ASSERT_NE(options, nullptr);
+    // Music, sound, clouds, back, Keys, Comfort.
+    for (int i = 0; i < 6; ++i) {
+        Tap(KeyDownArrow);
+    }
+    Tap(KeyEnter);
+    Frame();
+    Tap(KeyDownArrow);  // the first of the page: music down
+    Tap(KeyEnter);
+    Frame();
+    EXPECT_EQ(app->GetSettings().GetMusicVolume(), 9);
+    Tap(KeyEscape);
+    Frame();
+    EXPECT_EQ(app->TopScreen(), TScreenId::Options) << "Escape goes back to the first page";
+    for (int i = 0; i < 5; ++i) {
+        Tap(KeyDownArrow);
+    }
+    Tap(KeyEnter);  // Keys
+    Frame();
+    Tap(KeyDownArrow);  // Play's tab
+    Tap(KeyDownArrow);  // Editor's tab
+    Tap(KeyDownArrow);  // Walk up's key
+    Tap(KeyEnter);
+    ASSERT_TRUE(options->IsWaitingForKey());
+    Tap(KeyEscape);
+    EXPECT_FALSE(options->IsWaitingForKey());
+    EXPECT_EQ(app->GetSettings().GetKeys().GetKey(TAction::WalkUp), KeyUpArrow) << "kept";
+    Frame();
+    Tap(KeyEscape);
+    Frame();
+    Tap(KeyEscape);
+    Frame();
+    EXPECT_EQ(app->TopScreen(), TScreenId::Menu);
 }
 
 // Each comfort choice reaches what it changes at once, and the clouds come back with

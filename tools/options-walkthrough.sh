@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Takes the screenshots of the options' pages on a virtual X display: the first page with
 # its doors to the others, the comfort page (volumes turned down, reduced motion on), the
-# keys page of play with a key rebound and one refused, the editor's keys, and a level
-# played with the rebound key, its rims naming it.
+# keys page of play with the walk rebound to W A S D and a key refused, the editor's keys,
+# the help with larger text and the player's keys under it, and a level played, after the
+# game started again, with the rebound keys, its rims naming them.
 #
 #   tools/options-walkthrough.sh GAME DISPLAY OUT_DIR
 #
@@ -34,7 +35,7 @@ click() {
 click 512 270                       # the menu's Options
 xdotool mousemove 1000 740
 shot options-main.png
-click 593 584                       # Comfort
+click 614 584                       # Comfort
 click 590 175                       # music volume down, three steps
 click 590 175
 click 590 175
@@ -44,8 +45,14 @@ xdotool mousemove 1000 740
 shot options-comfort.png
 key Escape
 click 430 584                       # Keys
-click 590 166                       # the key of "Walk up"
+click 590 166                       # the key of "Walk up", and so on down: W A S D
 key w
+click 590 200
+key s
+click 590 234
+key a
+click 590 268
+key d
 click 590 302                       # the key of "Restart"
 key w                               # taken: refused with a message
 xdotool mousemove 1000 740
@@ -53,7 +60,14 @@ shot options-keys-play.png
 click 617 110                       # the editor's keys
 xdotool mousemove 1000 740
 shot options-keys-editor.png
+key Escape                          # the first page
+click 614 584                       # Comfort
+click 512 415                       # larger text
 key Escape
+key Escape                          # the menu
+click 512 355                       # Help: the page larger, the player's keys under it
+xdotool mousemove 1000 740
+shot options-help-larger-text.png
 key Escape
 # The game again, on the same player files, straight into level 1: the rebound key is
 # kept, and the rims name it.
@@ -65,7 +79,8 @@ for _ in $(seq 1 150); do
     sleep 0.2
 done
 sleep 1
-key w                               # walks up
+key d                               # walks right
+key d
 shot options-keys-in-play.png
 key space                           # pause: the rims list the paused game's keys
 shot options-keys-in-play-paused.png

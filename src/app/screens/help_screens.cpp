@@ -10,7 +10,7 @@
 
 namespace {
 constexpr int PageCount = TAssets::HelpPageCount;
-constexpr double LargeScale = 1.2;
+constexpr double LargeScale = 1.15;
 }
 
 THelpScreens::THelpScreens(const TAssets& assets, const TLevelSelector& selector)
@@ -24,8 +24,8 @@ THelpScreens::THelpScreens(const TAssets& assets, const TLevelSelector& selector
 
 void THelpScreens::Draw() {
     if (largeText) {
-        // The page a fifth larger, over the frame's window and beyond it; the buttons stay
-        // on top, where the page has no words.
+        // The page larger, over the frame's window and beyond it; the buttons stay on top,
+        // under the last row of words.
         if (auto frame = selector.GetFrameImage()) {
             platform::DrawImage(*frame, 0, 0);
         }
@@ -48,10 +48,12 @@ void THelpScreens::Draw() {
         platform::SetColor(16, 20, 34);
         platform::SetAlpha(0.85);
         const int width = platform::TextWidth(keyNote) + 16;
-        platform::FillRect(512 - width / 2, 646, width, 20);
+        // Under the page, or, with the page larger, along the frame's foot.
+        const int top = largeText ? 740 : 646;
+        platform::FillRect(512 - width / 2, top, width, 20);
         platform::SetAlpha(1.0);
         platform::SetColor(255, 230, 150);
-        platform::DrawText(512 - (width - 16) / 2, 652, keyNote);
+        platform::DrawText(512 - (width - 16) / 2, top + 6, keyNote);
         saved.Restore();
     }
     menuButton.Draw();

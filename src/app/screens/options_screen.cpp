@@ -90,8 +90,8 @@ TOptionsButtons::TOptionsButtons() {
     // Back has its own picture: the Exit door here read as quitting the game.
     back.SetImages(364, 432, "data/graphics/backup.png", "data/graphics/backdown.png");
     // The other pages' doors, under the menu's panel.
-    keysPage.SetRect(354, 560, 153, 48);
-    comfortPage.SetRect(517, 560, 153, 48);
+    keysPage.SetRect(318, 560, 184, 48);
+    comfortPage.SetRect(522, 560, 184, 48);
 
     const int left = BoardX + 40;
     for (int row = 0; row < 4; ++row) {
@@ -406,7 +406,7 @@ void TOptionsScreen::DrawComfort() {
     volumeRow("Sound volume", settings.GetSoundVolume(), 230, buttons.soundDown, buttons.soundUp);
     TextButton(services, buttons.reduceMotion,
                "Reduce motion: " + OnOff(settings.GetReduceMotion()) +
-                   "  (film flicker, static, clouds, shakes)",
+                   "  (film flicker, static, clouds)",
                settings.GetReduceMotion());
     TextButton(services, buttons.largeText,
                "Larger text in the side panel and the help: " + OnOff(settings.GetLargeText()),
@@ -438,13 +438,17 @@ void TOptionsScreen::DrawKeys() {
                        padWait ? "press a button" : PadButtonName(keys.GetPad(rows[i])), padWait);
         }
     }
+    // Under the rows: what was just bound or refused, else what always stays.
     const int footY = RowTop + RowHeight * static_cast<int>(rows.size()) + 8;
-    Words(services,
-          buttons.context == TKeyContext::Play
-              ? "Enter, Escape and Tab keep their work in menus and questions; so do A and B."
-              : "Ctrl with a letter keeps its letter (Ctrl+Z undoes, whatever Z is bound to).",
-          512, footY, 1, 170, 180, 210);
-    Words(services, message, 512, 634, 1, 255, 225, 140);
+    if (!message.empty()) {
+        Words(services, message, 512, footY, 1, 255, 225, 140);
+    } else {
+        Words(services,
+              buttons.context == TKeyContext::Play
+                  ? "Enter, Escape and Tab keep their work in menus and questions; so do A and B."
+                  : "Ctrl with a letter keeps its letter (Ctrl+Z undoes, whatever Z is bound to).",
+              512, footY, 1, 170, 180, 210);
+    }
     TextButton(services, buttons.defaults, "Back to defaults");
     TextButton(services, buttons.keysBack, "Back");
 }
@@ -464,8 +468,8 @@ void TOptionsScreen::Draw(TRedraw) {
         // A backing like the menu's panel, over the picture's caption.
         platform::SetBlend(platform::TBlend::Alpha);
         platform::SetColor(16, 20, 34);
-        platform::SetAlpha(0.8);
-        platform::FillRect(344, 548, 336, 72);
+        platform::SetAlpha(0.92);
+        platform::FillRect(304, 546, 416, 76);
         platform::SetAlpha(1.0);
         TextButton(services, buttons.keysPage, "KEYS", false, true);
         TextButton(services, buttons.comfortPage, "COMFORT", false, true);
