@@ -218,6 +218,12 @@ TEST_F(SettingsTail, TheTailRoundTripsAndAnOlderBuildReadsItsFourBytes) {
     EXPECT_TRUE(reread.GetReduceMotion());
     EXPECT_TRUE(reread.GetLargeText());
     EXPECT_EQ(reread.GetKeys().GetKey(TAction::WalkUp), 'W');
+    // The first page's switch turns the music off and back on at the volume it had.
+    reread.SetMusic(0);
+    EXPECT_EQ(reread.GetMusicVolume(), 0);
+    EXPECT_EQ(ReadFileBytes("data/cf.dat")[0], 0);
+    reread.SetMusic(1);
+    EXPECT_EQ(reread.GetMusicVolume(), 3);
     // Everything at its default again: the file is what every build has written.
     reread.SetKeys(TKeyBindings());
     reread.SetReduceMotion(false);

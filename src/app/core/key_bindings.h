@@ -14,6 +14,7 @@
 
 enum class TKeyContext { Play, Editor };
 
+// The numbers are stored in the settings file: new actions go at the end.
 enum class TAction : uint8_t {
     WalkUp = 1,
     WalkDown,

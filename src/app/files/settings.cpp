@@ -40,8 +40,12 @@ constexpr size_t MaxSettingsBytes = 4096;
 }  // namespace
 
 void TSettings::SetMusic(int flag) {
+    // Switched off and on again, the music comes back as loud as the player had it.
+    if (musicVolume > 0) {
+        musicVolumeWhenOn = musicVolume;
+    }
     musicOn = flag;
-    musicVolume = flag != 0 ? MaxVolume : 0;
+    musicVolume = flag != 0 ? musicVolumeWhenOn : 0;
     Save();
     if (listeners.music) {
         listeners.music(flag);
@@ -52,8 +56,11 @@ void TSettings::SetMusic(int flag) {
 }
 
 void TSettings::SetSound(int flag) {
+    if (soundVolume > 0) {
+        soundVolumeWhenOn = soundVolume;
+    }
     soundOn = flag;
-    soundVolume = flag != 0 ? MaxVolume : 0;
+    soundVolume = flag != 0 ? soundVolumeWhenOn : 0;
     Save();
     if (listeners.sound) {
         listeners.sound(flag);

@@ -68,6 +68,9 @@ private:
     int flyoversHidden = 0;
     int musicVolume = MaxVolume;
     int soundVolume = MaxVolume;
+    // What the on/off switches of the first options page bring back.
+    int musicVolumeWhenOn = MaxVolume;
+    int soundVolumeWhenOn = MaxVolume;
     bool reduceMotion = false;
     bool largeText = false;
     TKeyBindings keys;
