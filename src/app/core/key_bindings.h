@@ -64,6 +64,9 @@ bool BindableKey(int code);
 
 class TKeyBindings {
   public:
+    // Every action on its default key and button.
+    TKeyBindings();
+
     int GetKey(TAction action) const { return keys[Index(action)]; }
     int GetPad(TAction action) const { return pads[Index(action)]; }
     bool IsDefault() const;
@@ -91,7 +94,4 @@ class TKeyBindings {
     static int Index(TAction action) { return static_cast<int>(action) - 1; }
     int keys[ActionCount] = {};
     int pads[ActionCount] = {};
-
-  public:
-    TKeyBindings();
 };
