@@ -7,12 +7,12 @@
 
 #include "app/editor/editor_dialogs.h"
 #include "app/files/save_file.h"
+#include "app/files/settings.h"
 #include "app/play/flyovers.h"
 #include "app/play/side_panel.h"
+#include "app/screens/options_screen.h"
 #include "app/widgets/screen_effect.h"
 #include "app/widgets/sound_player.h"
-#include "app/files/settings.h"
-#include "app/screens/options_screen.h"
 #include "app_fixture.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -34,7 +34,7 @@ TEST(KeyBindings, ATakenKeyOrAMenuKeyIsRefusedWithTheReason) {
         {TAction::Restart, 'W', "W is in use: Walk up."},
         {TAction::Pause, KeyEnter, "ENTER stays the key of menus and questions."},
         {TAction::Fast, KeyEscape, "ESC stays the key of menus and questions."},
-        {TAction::Menu, KeyEscape, ""},  // its own default
+        {TAction::Menu, KeyEscape, ""},                    // its own default
         {TAction::Fast, 17, "That key cannot be bound."},  // Ctrl
         // The editor is another context: its keys may be those of play.
         {TAction::EditBrush, 'W', ""},
@@ -247,8 +247,12 @@ TEST_F(SettingsTail, OlderFilesAndDamagedTailsReadSafely) {
         // Switched off by an older build after this one set a volume: off wins.
         {"on/off bytes say off", {0, 1, 1, 0, 1, 6, 6, 0, 0}, 0, 6, false, KeyUpArrow},
         {"cut inside the bindings", {1, 1, 1, 0, 1, 5, 5, 0, 3, 1, 'W'}, 5, 5, false, KeyUpArrow},
-        {"a newer version's longer tail", {1, 1, 1, 0, 2, 4, 4, 1, 1, 1, 'W', 11, 7, 7, 7}, 4, 4,
-         true, 'W'},
+        {"a newer version's longer tail",
+         {1, 1, 1, 0, 2, 4, 4, 1, 1, 1, 'W', 11, 7, 7, 7},
+         4,
+         4,
+         true,
+         'W'},
     };
     for (const auto& c : cases) {
         WriteFileBytes("data/cf.dat", c.file);
@@ -302,8 +306,8 @@ TEST_F(RebindingTest, AKeyReboundInTheOptionsWalksAfterTheGameStartsAgain) {
     app.reset();
     app = std::make_unique<TGameApp>();
     EXPECT_EQ(app->GetBoardView().GetRimKeys().scroll, "WALK KEYS");
-    WriteLevels({app_fixture::LevelBytes("One", {"#####", "#...#", "#...#", "#.@.#", "#..X#",
-                                                 "#####"})});
+    WriteLevels(
+        {app_fixture::LevelBytes("One", {"#####", "#...#", "#...#", "#.@.#", "#..X#", "#####"})});
     Play();
     Frames(5);
     const auto walk = [this](int code) {

@@ -9,9 +9,9 @@
 
 #include "app/core/board_context.h"
 #include "app/core/key_bindings.h"
-#include "app/play/play_request.h"
 #include "app/core/screen.h"
 #include "app/core/services.h"
+#include "app/play/play_request.h"
 #include "platform/display.h"
 #include "platform/image.h"
 

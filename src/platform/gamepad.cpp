@@ -197,8 +197,7 @@ bool HandleGamepadEvent(const SDL_Event& event) {
         case SDL_CONTROLLERAXISMOTION:
             // The stick is the d-pad: it walks by whatever the d-pad is bound to.
             if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
-                MoveStick(pads.axisX, event.caxis.value, PadKeyCode(PadLeft),
-                          PadKeyCode(PadRight));
+                MoveStick(pads.axisX, event.caxis.value, PadKeyCode(PadLeft), PadKeyCode(PadRight));
             } else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
                 MoveStick(pads.axisY, event.caxis.value, PadKeyCode(PadUp), PadKeyCode(PadDown));
             } else if (event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) {

@@ -1,7 +1,7 @@
 #include "platform/input.h"
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <iterator>
 
@@ -20,9 +20,15 @@ TKeyRemap TKeyRemap::GamepadDefault() {
     }
     const struct {
         int button, key;
-    } keys[] = {{PadUp, KeyUpArrow},    {PadDown, KeyDownArrow}, {PadLeft, KeyLeftArrow},
-                {PadRight, KeyRightArrow}, {PadA, KeyEnter},     {PadB, KeyEscape},
-                {PadBack, KeyEscape},   {PadStart, KeySpace},    {PadY, KeyR},
+    } keys[] = {{PadUp, KeyUpArrow},
+                {PadDown, KeyDownArrow},
+                {PadLeft, KeyLeftArrow},
+                {PadRight, KeyRightArrow},
+                {PadA, KeyEnter},
+                {PadB, KeyEscape},
+                {PadBack, KeyEscape},
+                {PadStart, KeySpace},
+                {PadY, KeyR},
                 {PadX, KeyTab}};
     for (const auto& k : keys) {
         remap.to[PadKeyCode(k.button)] = static_cast<uint8_t>(k.key);
@@ -165,9 +171,13 @@ void ReleaseMouse(int button) {
     }
 }
 
-void SetKeyRemap(TInputSource source, const TKeyRemap& remap) { Device(source).remap = remap; }
+void SetKeyRemap(TInputSource source, const TKeyRemap& remap) {
+    Device(source).remap = remap;
+}
 
-const TKeyRemap& GetKeyRemap(TInputSource source) { return Device(source).remap; }
+const TKeyRemap& GetKeyRemap(TInputSource source) {
+    return Device(source).remap;
+}
 
 void PressDeviceKey(int code, TInputSource source) {
     if (!ValidKey(code)) {

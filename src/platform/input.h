@@ -60,7 +60,9 @@ enum TPadButton : int {
     PadButtonCount
 };
 constexpr int KeyPadFirst = 224;
-constexpr int PadKeyCode(int button) { return KeyPadFirst + button; }
+constexpr int PadKeyCode(int button) {
+    return KeyPadFirst + button;
+}
 
 // Hits of the key since the last query of this key; the query resets the count.
 int KeyHit(int code);

@@ -103,8 +103,8 @@ void TBoardView::DrawFrame(bool paused) {
         for (int top : {4, 732}) {
             const std::string lines[3] = {k.pause, "pauses", "game"};
             for (int i = 0; i < 3; ++i) {
-                const int left = k.pause == "SPACEBAR" ? 353 + 9 * i
-                                                       : 384 - platform::TextWidth(lines[i]) / 2;
+                const int left =
+                    k.pause == "SPACEBAR" ? 353 + 9 * i : 384 - platform::TextWidth(lines[i]) / 2;
                 platform::DrawText(left, top + 9 * i, lines[i]);
             }
         }

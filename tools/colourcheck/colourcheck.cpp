@@ -44,14 +44,11 @@ struct TVision {
 const TVision kVisions[] = {
     {"normal", {1, 0, 0, 0, 1, 0, 0, 0, 1}},
     {"protanopia",
-     {0.152286, 1.052583, -0.204868, 0.114503, 0.786281, 0.099216, -0.003882, -0.048116,
-      1.051998}},
+     {0.152286, 1.052583, -0.204868, 0.114503, 0.786281, 0.099216, -0.003882, -0.048116, 1.051998}},
     {"deuteranopia",
-     {0.367322, 0.860646, -0.227968, 0.280085, 0.672501, 0.047413, -0.011820, 0.042940,
-      0.968881}},
+     {0.367322, 0.860646, -0.227968, 0.280085, 0.672501, 0.047413, -0.011820, 0.042940, 0.968881}},
     {"tritanopia",
-     {1.255528, -0.076749, -0.178779, -0.078411, 0.930809, 0.147602, 0.004733, 0.691367,
-      0.303900}},
+     {1.255528, -0.076749, -0.178779, -0.078411, 0.930809, 0.147602, 0.004733, 0.691367, 0.303900}},
 };
 
 // The pictures a player must tell apart, by the meaning the sheet gives them. Pictures of
@@ -178,8 +175,7 @@ bool LoadSheet(const std::string& path, TSheet& sheet) {
 }
 
 bool WriteSimulated(const TSheet& sheet, const TMatrix& m, const std::string& path) {
-    cairo_surface_t* s =
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, sheet.width, sheet.height);
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, sheet.width, sheet.height);
     const int stride = cairo_image_surface_get_stride(s);
     unsigned char* data = cairo_image_surface_get_data(s);
     for (int y = 0; y < sheet.height; ++y) {
@@ -286,9 +282,10 @@ int main(int argc, char** argv) {
             }
         }
     }
-    std::printf("Smallest distance between two pictures that mean different things:\n"
-                "mean of the largest quarter of the pixel differences, pictures at 8 px "
-                "(and 48 px)\n\n");
+    std::printf(
+        "Smallest distance between two pictures that mean different things:\n"
+        "mean of the largest quarter of the pixel differences, pictures at 8 px "
+        "(and 48 px)\n\n");
     std::printf("%-13s %-13s %9s %9s %9s  %s\n", "vision", "family", "CIEDE2000", "(48 px)",
                 "CIE76", "closest pair");
     bool failed = false;
@@ -320,9 +317,9 @@ int main(int argc, char** argv) {
             }
             const bool tooClose = closest.de2000 < limit;
             failed = failed || tooClose;
-            std::printf("%-13s %-13s %9.1f %9.1f %9.1f  %s%s\n", vision.name,
-                        family.first.c_str(), closest.de2000, closestLarge, closest.de76,
-                        closest.pair.c_str(), tooClose ? "   TOO CLOSE" : "");
+            std::printf("%-13s %-13s %9.1f %9.1f %9.1f  %s%s\n", vision.name, family.first.c_str(),
+                        closest.de2000, closestLarge, closest.de76, closest.pair.c_str(),
+                        tooClose ? "   TOO CLOSE" : "");
         }
     }
     if (!deuteranopiaOut.empty() && !WriteSimulated(sheet, kVisions[2].m, deuteranopiaOut)) {

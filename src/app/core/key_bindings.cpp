@@ -121,8 +121,9 @@ std::string KeyName(int code) {
 
 std::string PadButtonName(int button) {
     static const char* names[PadButtonCount] = {
-        "A", "B", "X", "Y", "BACK", "GUIDE", "START", "LEFT STICK", "RIGHT STICK", "LB", "RB",
-        "D-PAD UP", "D-PAD DOWN", "D-PAD LEFT", "D-PAD RIGHT", "LT", "RT"};
+        "A",          "B",          "X",           "Y",  "BACK", "GUIDE",
+        "START",      "LEFT STICK", "RIGHT STICK", "LB", "RB",   "D-PAD UP",
+        "D-PAD DOWN", "D-PAD LEFT", "D-PAD RIGHT", "LT", "RT"};
     if (button >= 0 && button < PadButtonCount) {
         return names[button];
     }
@@ -133,9 +134,8 @@ bool BindableKey(int code) {
     return (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9') ||
            (code >= KeyF1 && code < KeyF1 + 12) || (code >= 96 && code <= 105) ||
            (code >= 186 && code <= 192) || (code >= 219 && code <= 222) ||
-           (code >= KeyPageUp && code <= KeyDownArrow) || code == KeyBackspace ||
-           code == KeyTab || code == KeyEnter || code == KeyEscape || code == KeySpace ||
-           code == KeyDelete;
+           (code >= KeyPageUp && code <= KeyDownArrow) || code == KeyBackspace || code == KeyTab ||
+           code == KeyEnter || code == KeyEscape || code == KeySpace || code == KeyDelete;
 }
 
 TKeyBindings::TKeyBindings() {
@@ -253,7 +253,8 @@ void TKeyBindings::Decode(const std::vector<uint8_t>& triples) {
             keys[Index(a)] = triples[i + 1];
         }
         const int pad = triples[i + 2];
-        if (InfoOf(a).context == TKeyContext::Play && (pad == NoPadButton || pad < PadButtonCount)) {
+        if (InfoOf(a).context == TKeyContext::Play &&
+            (pad == NoPadButton || pad < PadButtonCount)) {
             pads[Index(a)] = pad;
         }
     }

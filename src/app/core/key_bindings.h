@@ -85,8 +85,9 @@ class TKeyBindings {
     platform::TKeyRemap GamepadRemap(TKeyContext context) const;
 
     // The stored form: (action, key, pad) for each action that differs from its default.
-    // Bytes that make no sense (an unknown action, a key that cannot be bound, a key
-    // taken twice) are ignored; the action keeps its default.
+    // Bytes that make no sense (an unknown action, a key that cannot be bound) are ignored;
+    // a list (play's or the editor's) whose keys clash, or that gives a menu key away, keeps
+    // its defaults.
     std::vector<uint8_t> Encode() const;
     void Decode(const std::vector<uint8_t>& triples);
 

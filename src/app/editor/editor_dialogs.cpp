@@ -78,8 +78,7 @@ std::vector<std::string> TEditorDialogs::HelpLinesFor(const TKeyBindings& keys) 
                 continue;
             }
             // Each line starts with its keys as the table writes them, then two spaces.
-            const std::string written =
-                info.defaultKey == 46 ? "Delete" : KeyName(info.defaultKey);
+            const std::string written = info.defaultKey == 46 ? "Delete" : KeyName(info.defaultKey);
             if (line.rfind(written + "  ", 0) == 0) {
                 line = key(info.action) + line.substr(written.size());
             }

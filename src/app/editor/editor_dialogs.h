@@ -3,11 +3,11 @@
 // properties of a robot, a laser or a switch, the list of keys, the list of checks, and the
 // question before leaving with changes unsaved. While one is open it has the keys and the
 // mouse; the edits it makes go to the document as steps of their own.
-#include "app/core/key_bindings.h"
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "app/core/key_bindings.h"
 #include "editor/level_document.h"
 
 class TEditorDialogs {

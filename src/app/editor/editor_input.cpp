@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/files/settings.h"
 #include "app/editor/editor_screen.h"
 #include "app/editor/editor_words.h"
+#include "app/files/settings.h"
 #include "levelfile/legend.h"
 #include "platform/clock.h"
 #include "platform/input.h"

@@ -175,8 +175,8 @@ void TSettings::Save() {
                                   static_cast<uint8_t>(soundOn & 0xFF),
                                   static_cast<uint8_t>(previewsDone & 0xFF)};
     const bool tail = musicVolume != (musicOn != 0 ? MaxVolume : 0) ||
-                      soundVolume != (soundOn != 0 ? MaxVolume : 0) || reduceMotion ||
-                      largeText || !keys.IsDefault();
+                      soundVolume != (soundOn != 0 ? MaxVolume : 0) || reduceMotion || largeText ||
+                      !keys.IsDefault();
     // With the flyovers on and nothing for the tail, the file stays the three bytes every
     // build has written.
     if (flyoversHidden != 0 || tail) {

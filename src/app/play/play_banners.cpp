@@ -59,7 +59,8 @@ std::string TPlayScreen::StripText() const {
                    (carried ? "Esc: put back" : "Esc: done");
         }
         if (cursor == TCommandCursor::Board) {
-            return "COMMANDS  " + arrows + ": move  Enter: drop, or pick up  Tab: the palette  "
+            return "COMMANDS  " + arrows +
+                   ": move  Enter: drop, or pick up  Tab: the palette  "
                    "Esc: put back";
         }
         return "PAUSED  " + pause + ": go on  " + step + ", " + back + ": a frame on, back  " +

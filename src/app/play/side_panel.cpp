@@ -330,7 +330,8 @@ void TSidePanel::DrawMessage() {
         if (largeText) {
             platform::SetScale(LargeTextScale, LargeTextScale);
         }
-        messageFont->DrawTextBlock(message, 895, largeText ? 284 : 293, 1, 0, largeText ? 190 : 180, 0);
+        messageFont->DrawTextBlock(message, 895, largeText ? 284 : 293, 1, 0, largeText ? 190 : 180,
+                                   0);
         saved.Restore();
     }
     const TGraphicsState saved;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "assets/assets.h"
 #include "app/screens/level_selector.h"
+#include "assets/assets.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "view/graphics_state.h"

@@ -75,7 +75,7 @@ void TLoadingScreen::Finish() {
     services.sound.SetMusicLevel(services.settings.GetMusicVolume());
     services.sound.SetSoundLevel(services.settings.GetSoundVolume());
     services.flyovers.SetEnabled(services.settings.GetFlyovers() &&
-                                !services.settings.GetReduceMotion());
+                                 !services.settings.GetReduceMotion());
     services.sound.PlayMusic(7);
     platform::ShowSystemPointer(false);
     // The loading pictures are shown once only.

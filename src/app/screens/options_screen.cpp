@@ -57,8 +57,8 @@ void TextButton(const TServices& services, const THotspot& button, const std::st
             big ? services.panel.GetTickerFont() : services.panel.GetMessageFont()) {
         lineHeight = font->GetLineHeight();
     }
-    Words(services, text, x1 + button.GetWidth() / 2, y1 + (button.GetHeight() - lineHeight) / 2,
-          1, 235, 238, 250, big);
+    Words(services, text, x1 + button.GetWidth() / 2, y1 + (button.GetHeight() - lineHeight) / 2, 1,
+          235, 238, 250, big);
     if (button.IsFocused()) {
         THotspot::DrawFocusRing(button.GetX(), button.GetY(), button.GetWidth(),
                                 button.GetHeight());
@@ -95,7 +95,10 @@ TOptionsButtons::TOptionsButtons() {
 
     const int left = BoardX + 40;
     for (int row = 0; row < 4; ++row) {
-        (row == 0 ? musicDown : row == 1 ? soundDown : row == 2 ? reduceMotion : largeText)
+        (row == 0   ? musicDown
+         : row == 1 ? soundDown
+         : row == 2 ? reduceMotion
+                    : largeText)
             .SetRect(row < 2 ? 560 : left, 150 + 80 * row, row < 2 ? 60 : BoardWidth - 80, 50);
     }
     musicUp.SetRect(780, 150, 60, 50);
@@ -140,8 +143,8 @@ std::vector<THotspot*> TOptionsScreen::PageButtons() {
                     &buttons.keysPage,
                     &buttons.comfortPage};
         case TOptionsButtons::TPage::Comfort:
-            return {&buttons.musicDown,    &buttons.musicUp,   &buttons.soundDown,
-                    &buttons.soundUp,      &buttons.reduceMotion, &buttons.largeText,
+            return {&buttons.musicDown,  &buttons.musicUp,      &buttons.soundDown,
+                    &buttons.soundUp,    &buttons.reduceMotion, &buttons.largeText,
                     &buttons.comfortBack};
         case TOptionsButtons::TPage::Keys: {
             std::vector<THotspot*> list = {&buttons.playTab, &buttons.editorTab};
@@ -404,10 +407,10 @@ void TOptionsScreen::DrawComfort() {
     };
     volumeRow("Music volume", settings.GetMusicVolume(), 150, buttons.musicDown, buttons.musicUp);
     volumeRow("Sound volume", settings.GetSoundVolume(), 230, buttons.soundDown, buttons.soundUp);
-    TextButton(services, buttons.reduceMotion,
-               "Reduce motion: " + OnOff(settings.GetReduceMotion()) +
-                   "  (film flicker, static, clouds)",
-               settings.GetReduceMotion());
+    TextButton(
+        services, buttons.reduceMotion,
+        "Reduce motion: " + OnOff(settings.GetReduceMotion()) + "  (film flicker, static, clouds)",
+        settings.GetReduceMotion());
     TextButton(services, buttons.largeText,
                "Larger text in the side panel and the help: " + OnOff(settings.GetLargeText()),
                settings.GetLargeText());
@@ -431,8 +434,8 @@ void TOptionsScreen::DrawKeys() {
         Words(services, info.name, BoardX + 40, y + 6, 0);
         const bool keyWait = waiting.active && !waiting.pad && waiting.action == rows[i];
         const bool padWait = waiting.active && waiting.pad && waiting.action == rows[i];
-        TextButton(services, buttons.keyCells[i], keyWait ? "press a key" : KeyName(keys.GetKey(rows[i])),
-                   keyWait);
+        TextButton(services, buttons.keyCells[i],
+                   keyWait ? "press a key" : KeyName(keys.GetKey(rows[i])), keyWait);
         if (buttons.context == TKeyContext::Play) {
             TextButton(services, buttons.padCells[i],
                        padWait ? "press a button" : PadButtonName(keys.GetPad(rows[i])), padWait);

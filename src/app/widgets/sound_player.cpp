@@ -84,9 +84,9 @@ void TSoundPlayer::UpdateMusic() {
     }
     if (musicChannel != platform::NoChannel) {
         // Music off keeps the track running silently, so switching it on resumes in place.
-        platform::SetChannelVolume(musicChannel,
-                                   musicOn != 0 ? musicVolume / 100 * MusicCeiling * musicLevel / MaxLevel
-                                               : 0.0);
+        platform::SetChannelVolume(
+            musicChannel,
+            musicOn != 0 ? musicVolume / 100 * MusicCeiling * musicLevel / MaxLevel : 0.0);
     }
     lastFadeStep = now;
 }
