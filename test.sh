@@ -15,4 +15,4 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-test && ctest --output-on-failure -j"$(nproc)")
 # The browser build, from the data the build above made, played in headless Chromium.
 tools/web/build.sh --host-build build-test -j"$(nproc)"
-tools/web/browser-test.sh build-web --screenshots build-web
+tools/web/browser-test.sh build-web --screenshots build-web --measure --sim build-test/botfield-sim

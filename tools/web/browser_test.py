@@ -20,6 +20,7 @@ import io
 import json
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import threading
@@ -30,6 +31,7 @@ from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
+from selenium.common.exceptions import WebDriverException
 
 SCREEN_W, SCREEN_H = 1024, 768
 # Screen ids as the game numbers them (TScreenId).
@@ -164,6 +166,8 @@ def main():
     parser.add_argument('folder')
     parser.add_argument('--screenshots')
     parser.add_argument('--measure', action='store_true')
+    parser.add_argument('--sim', help='botfield-sim of a desktop build: the replay kept in '
+                        'the browser must win level 1 there too')
     parser.add_argument('--data', help="the game's data folder, for its pictures "
                         "(default: the staged copy beside the build)")
     args = parser.parse_args()
@@ -239,6 +243,22 @@ def main():
         check(after_win['completed'] == 1, 'level 1 is completed')
         page.wait('the player files stored', lambda: page.js(
             "return Module.botfieldSyncs > 0 && Module.botfieldSyncIdle();"), 10)
+        # The win's replay, as the browser kept it, played by the desktop's runner.
+        replay = bytes(page.js(
+            "return Array.from(Module.FS.readFile("
+            "'/home/web_user/.local/share/botfield/replays/ls1L1-best.rpl'));"))
+        check(len(replay) > 0, 'the win is kept as a replay (%d bytes)' % len(replay))
+        if args.sim:
+            replay_file = os.path.join(profile, 'web-level1.rpl')
+            with open(replay_file, 'wb') as f:
+                f.write(replay)
+            level = os.path.join(data, 'newlevels', 'ls1L1.dat')
+            run = subprocess.run([args.sim, level, '--replay', replay_file, '--data', data,
+                                  '--quiet'], cwd=profile, capture_output=True, text=True,
+                                 env=dict(os.environ, SDL_VIDEODRIVER='dummy',
+                                          SDL_AUDIODRIVER='dummy'))
+            check(run.returncode == 0, 'the replay made in the browser wins level 1 on the '
+                  'desktop (botfield-sim exit %d %s)' % (run.returncode, run.stderr.strip()))
 
         # A reload: a new run of the game, with only what the browser stored.
         driver.refresh()
@@ -277,7 +297,7 @@ def main():
             print('budget: click to start after %.2f s, menu %.2f s after opening the page'
                   ' (%.2f s after the click)' % (ready - opened, at_menu - opened,
                                                  at_menu - ready))
-    except AssertionError as error:
+    except (AssertionError, WebDriverException) as error:
         failures += 1
         print('FAILED: %s' % error)
         for entry in driver.get_log('browser')[-30:]:

@@ -28,7 +28,7 @@ target_link_options(botfield PRIVATE
     -sFORCE_FILESYSTEM=1
     -sEXIT_RUNTIME=0
     "-sEXPORTED_FUNCTIONS=['_main','_botfield_state']"
-    "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString']"
+    "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','FS']"
     # The data package is loaded by its own loader script, which fills the file system
     # before main; the player's folder is kept in IndexedDB.
     -lidbfs.js
