@@ -253,7 +253,7 @@ def main():
             with open(replay_file, 'wb') as f:
                 f.write(replay)
             level = os.path.join(data, 'newlevels', 'ls1L1.dat')
-            run = subprocess.run([args.sim, level, '--replay', replay_file, '--data', data,
+            run = subprocess.run([os.path.abspath(args.sim), level, '--replay', replay_file, '--data', data,
                                   '--quiet'], cwd=profile, capture_output=True, text=True,
                                  env=dict(os.environ, SDL_VIDEODRIVER='dummy',
                                           SDL_AUDIODRIVER='dummy'))
