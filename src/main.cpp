@@ -14,9 +14,6 @@
 #include "assets/assets.h"
 #include "app/files/level_set.h"
 #include "app/files/window_settings.h"
-#include "app/files/progress_store.h"
-#include "app/play/play_screen.h"
-#include "app/screens/level_selector.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/paths.h"
@@ -25,6 +22,10 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+#include "app/files/progress_store.h"
+#include "app/play/play_screen.h"
+#include "app/screens/level_selector.h"
 #endif
 
 #ifndef BOTFIELD_DATA_FROM_PROGRAM

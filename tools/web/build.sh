@@ -172,7 +172,8 @@ find "$staged" \( -name s.dat -o -name c.dat -o -name cf.dat -o -name window.cfg
      -delete
 rm -rf "$staged/replays" "$staged/mylevels"
 python3 /usr/share/emscripten/tools/file_packager.py "$out/botfield.data" \
-        --preload "$staged@/data" --js-output="$out/botfield-data.js" >/dev/null
+        --preload "$staged@/data" --js-output="$out/botfield-data.js" 2>&1 |
+    { grep -v -e '^Remember to build the main file with' -e '^$' >&2 || true; }
 
 # --- the game ----------------------------------------------------------------------------------
 web_build=$out/game-build
