@@ -139,6 +139,19 @@ def difference(a, b, box=None):
     return differ / max(1, ((w + 1) // 2) * ((h + 1) // 2))
 
 
+def banner_edges(picture):
+    """How many rows across the board's frame are nearly all the banner's bright green."""
+    p = picture.load()
+    rows = 0
+    for y in range(200, 560):
+        green = sum(1 for x in range(0, 768, 4)
+                    if p[x, y][1] > 150 and p[x, y][1] > p[x, y][0] + 60 and
+                    p[x, y][1] > p[x, y][2] + 30)
+        if green >= 0.9 * 192:
+            rows += 1
+    return rows
+
+
 def colours(picture, box):
     return len(set(picture.crop(box).getdata()))
 
@@ -235,7 +248,9 @@ def main():
         time.sleep(0.5)
         won = page.canvas()
         check(difference(playing, won, (40, 40, 700, 560)) > 0.02,
-              'the win banner shows over the board')
+              'the picture changed over the board')
+        check(banner_edges(won) >= 2 and banner_edges(playing) == 0,
+              'the win banner spans the board, framed by its green edges')
         if args.screenshots:
             playing.save(os.path.join(args.screenshots, 'web-level1.png'))
             won.save(os.path.join(args.screenshots, 'web-level1-won.png'))
