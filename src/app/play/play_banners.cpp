@@ -165,7 +165,8 @@ void TPlayScreen::DrawWinBanner() {
 std::string TPlayScreen::WinMessage() const {
     // A watched run's win is not the player's: no key moves on from it, Escape goes back.
     if (IsWatching()) {
-        return WatchedWinMessage;
+        return playTest ? "The run reached the exit. Escape goes back to the editor."
+                        : WatchedWinMessage;
     }
     // A play-test's win goes back to the editor, which offers to keep the run.
     if (playTest) {

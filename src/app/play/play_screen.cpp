@@ -130,6 +130,9 @@ void TPlayScreen::BeginLevel() {
                             : replay_library::HashLevelFile(levelSet.GetLevelPath(LevelNumber()));
     std::optional<TReplay> watch = std::move(request.watch);
     request.watch.reset();
+    if (!watch && playTest && playTest->watch) {
+        watch = playTest->watch;
+    }
     if (watch) {
         attempt = *watch;
     } else {
@@ -431,7 +434,12 @@ bool TPlayScreen::WatchControls() {
     if (platform::KeyHit(platform::KeyEscape) > 0) {
         deck.Stop();
         watchPaused = false;
-        ToSelector();
+        // A run watched from the editor goes back to it.
+        if (playTest) {
+            EndPlayTest();
+        } else {
+            ToSelector();
+        }
         return true;
     }
     if (platform::KeyHit(platform::KeyEnter) > 0) {
