@@ -45,8 +45,11 @@ std::string TPlayScreen::StripText() const {
             return "COMMANDS  Arrows: move  Enter: drop, or pick up  Tab: the palette  "
                    "Esc: put back";
         }
+        if (GetHintState() != THintState::None) {
+            return HintText();
+        }
         return "PAUSED  Space: go on  Tab, Backspace: a frame on, back  "
-               "Arrows: scroll  Enter: commands";
+               "Arrows: scroll  Enter: commands  H: hint";
     }
     if (deck.IsAtEnd()) {
         return "END OF THE REPLAY    Enter: play on    Esc: back";

@@ -121,6 +121,8 @@ void TPlayScreen::BeginLevel() {
     fastHeldAtWin = false;
     question = TQuestion::None;
     questionPaused = false;
+    ClearHint();
+    hintAsked = false;
     boardView.ClearFeedback();
     TReplay attempt;
     attempt.levelNumber = LevelNumber();
@@ -269,6 +271,7 @@ void TPlayScreen::LeaveLevel() {
     effect.Finish();
     question = TQuestion::None;
     questionPaused = false;
+    ClearHint();
 }
 
 void TPlayScreen::StartPlayTest() {
@@ -301,6 +304,10 @@ void TPlayScreen::HandleLevelEvents() {
                 break;
             case TLevelEvent::Completed:
                 if (KeepsProgress()) {
+                    // Before the completion is set: a win with a hint marks only a level
+                    // never won without one.
+                    services.progress.NoteWin(LevelNumber(), hintAsked);
+                    services.progress.WriteHintMarks();
                     services.progress.SetCompletion(LevelNumber(), 1);
                     services.progress.WriteCompletions();
                 }
