@@ -10,6 +10,8 @@
 #include "app/editor/editor_screen.h"
 #include "app/files/player_files.h"
 #include "app/files/progress_store.h"
+#include "app/play/command_palette.h"
+#include "app/play/side_panel.h"
 #include "app/screens/level_selector.h"
 #include "app_fixture.h"
 #include "editor/level_document.h"
@@ -38,25 +40,52 @@ class ProverInGameTest : public app_fixture::TAppTest {
     TLevelDocument& Doc() { return Editor().GetDocument(); }
 };
 
-TEST_F(ProverInGameTest, TheChecksFindAWinWithoutACommandAndItsReplayPlaysToTheWin) {
+TEST_F(ProverInGameTest, TheChecksFindACheaperWinThanTheSolutionAndItsReplayPlaysToTheWin) {
     WriteLevels({LevelBytes("Set Level", {"#####", "#@.X#", "#####"})});
     app->OpenEditor("");
-    // A room whose exit is a walk away, with a turn command in stock the win does not need.
+    // A room whose exit is a walk away, with a turn command in stock.
     Doc().New(8, 5);
     Doc().SetStart(1, 1);
     Doc().Paint(5, 3, 1, tiles::object::Exit);
     Doc().SetStock(2, 1);
     Frame();
+    // The designer's play-test lays the command (for nothing) and walks to the exit.
+    Tap(116);  // F5
+    ASSERT_TRUE(app->IsPlayTesting());
+    Frames(3);
+    Tap(platform::KeySpace);
+    Frames(45);
+    const THotspot& slot = app->GetPanel().GetPalette().GetSlot(2);
+    Click(slot.GetX() + 24, slot.GetY() + 24);
+    Click(app->GetBoardView().MapToScreenX(Level(), 3 * 48) + 24,
+          app->GetBoardView().MapToScreenY(Level(), 1 * 48) + 24);
+    ASSERT_EQ(Level().GetCommandStock(2), 0);
+    Tap(platform::KeySpace);
+    Frames(45);
+    const int walk[] = {platform::KeyDownArrow, platform::KeyDownArrow, platform::KeyRightArrow,
+                        platform::KeyRightArrow, platform::KeyRightArrow, platform::KeyRightArrow};
+    for (int key : walk) {
+        Tap(key);
+        Frames(6);
+    }
+    ASSERT_EQ(Player().GetWon(), 1);
+    platform::TypeChar('x');
+    Frame();
+    ASSERT_EQ(app->TopScreen(), TScreenId::Editor);
+    EXPECT_EQ(Editor().SolutionCommands(), 1);
+
     Tap('C');
     ASSERT_TRUE(Until([&] { return Editor().GetProver().IsDone(); }));
     const std::vector<std::string> lines = Editor().ProofLines();
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0].rfind("Won without a command", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[0].rfind("Won without a command, where your solution lays 1 command", 0), 0u)
+        << lines[0];
     Tap('W');
     ASSERT_TRUE(app->IsPlayTesting());
     ASSERT_TRUE(PlayScreen().IsWatching());
     ASSERT_TRUE(Until([&] { return Player().GetWon() != 0; }));
-    // Escape goes back to the editor, the level as it was.
+    EXPECT_EQ(Level().GetCommandStock(2), 1) << "the watched win lays nothing";
+    // Escape goes back to the editor.
     Tap(platform::KeyEscape);
     EXPECT_EQ(app->TopScreen(), TScreenId::Editor);
 }

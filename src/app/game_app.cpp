@@ -63,7 +63,9 @@ TGameApp::TGameApp() {
         auto test = std::make_unique<TPlayTest>();
         test->levelBytes = std::move(levelBytes);
         TEditorScreen& tested = *editor;
-        test->ended = [&tested](bool won, const TReplay* win) { tested.PlayTestEnded(won, win); };
+        test->ended = [&tested](bool won, const TReplay* win, int laid) {
+            tested.PlayTestEnded(won, win, laid);
+        };
         return screens->MakePlay(std::move(test));
     };
     editorHost.makeWatch = [this](std::vector<uint8_t> levelBytes, const TProveWin& win) {
@@ -89,9 +91,9 @@ TGameApp::TGameApp() {
         test->watch = WinToReplay(win, header, clicks);
         test->levelBytes = std::move(levelBytes);
         TEditorScreen& tested = *editor;
-        test->ended = [&tested](bool won, const TReplay* run) {
+        test->ended = [&tested](bool won, const TReplay* run, int laid) {
             // Taken over and won, the run is the player's to keep as any play-test's.
-            tested.PlayTestEnded(won, run);
+            tested.PlayTestEnded(won, run, laid);
         };
         return screens->MakePlay(std::move(test));
     };

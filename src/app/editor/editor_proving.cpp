@@ -7,7 +7,6 @@
 #include "app/editor/editor_screen.h"
 #include "app/editor/editor_words.h"
 #include "app/replays/replay_library.h"
-#include "app/replays/solution_script.h"
 #include "platform/files.h"
 #include "view/tile_graphics.h"
 
@@ -39,11 +38,8 @@ std::string Plural(int n, const char* one, const char* many) {
 
 int TEditorScreen::SolutionCommands() const {
     const std::vector<uint8_t> bytes = doc.LevelBytes();
-    if (!wonRun.frames.empty() && bytes == playTestBytes) {
-        const TSolutionScript script = ReplayToScript(wonRun, "");
-        if (script.ok) {
-            return CommandsOfScript(script.text);
-        }
+    if (!wonRun.frames.empty() && bytes == playTestBytes && wonRunCommands >= 0) {
+        return wonRunCommands;
     }
     // The solution kept with K beside the source, while it was won on the level as it is.
     const std::string kept = editor_words::WithExtension(path, ".rpl");
@@ -132,7 +128,9 @@ std::vector<std::string> TEditorScreen::ProofLines() const {
         const std::string play = "in " + SecondsOfPlay(win.frames) + " of play";
         std::string head;
         if (win.commands == 0 && provedStock > 0) {
-            head = "Won without a command " + play;
+            head = "Won without a command" +
+                   (provedSolution > 0 ? ", where your solution lays " + solution : "") + ", " +
+                   play;
         } else if (provedSolution > win.commands) {
             head = "Won with fewer commands than your solution: " +
                    Plural(win.commands, "command", "commands") + " instead of " + solution + ", " +

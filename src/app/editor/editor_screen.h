@@ -68,7 +68,8 @@ class TEditorScreen : public TScreen {
     Tool GetTool() const { return tool; }
     // The play-test just ended; won is whether the player reached the exit, and run the
     // recording of the attempt up to the win (when there is one to keep).
-    void PlayTestEnded(bool won, const TReplay* run);
+    // commandsLaid: the commands the run left on the board.
+    void PlayTestEnded(bool won, const TReplay* run, int commandsLaid = -1);
     // Keeps the won play-test as the level's solution: the source, and beside it the run as a
     // replay (.rpl) and as a botfield-sim script (.sim). False, with the status saying why,
     // when there is no won run of the level as it is now.
@@ -184,6 +185,7 @@ class TEditorScreen : public TScreen {
     // The level bytes of the last play-test, and its won run (frames empty when not won).
     std::vector<uint8_t> playTestBytes;
     TReplay wonRun;
+    int wonRunCommands = -1;
     // The background search of the checks' list, and the level bytes it searches.
     TBackgroundProver prover;
     std::vector<uint8_t> provedBytes;

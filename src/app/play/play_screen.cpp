@@ -258,7 +258,11 @@ void TPlayScreen::EndPlayTest() {
     change = TScreenChange::Pop();
     services.sound.PlayMusic(7);
     if (playTest->ended) {
-        playTest->ended(won, won ? playTestWin.get() : nullptr);
+        TLevel start;
+        start.LoadBytes(playTest->levelBytes);
+        const int laid = static_cast<int>(level->GetCommandTiles().GetTiles().size()) -
+                         static_cast<int>(start.GetCommandTiles().GetTiles().size());
+        playTest->ended(won, won ? playTestWin.get() : nullptr, laid);
     }
     playTestWin.reset();
 }
