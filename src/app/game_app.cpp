@@ -92,8 +92,13 @@ TGameApp::TGameApp() {
         test->levelBytes = std::move(levelBytes);
         TEditorScreen& tested = *editor;
         test->ended = [&tested](bool won, const TReplay* run, int laid) {
-            // Taken over and won, the run is the player's to keep as any play-test's.
-            tested.PlayTestEnded(won, run, laid);
+            // Taken over and won, the run is the designer's to keep as any play-test's;
+            // only watched, it leaves the play-test won before as it was.
+            if (run) {
+                tested.PlayTestEnded(won, run, laid);
+            } else {
+                tested.SetStatus("Back from the prover's win.");
+            }
         };
         return screens->MakePlay(std::move(test));
     };

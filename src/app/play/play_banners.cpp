@@ -199,7 +199,7 @@ std::string TPlayScreen::WinBannerTitle() const {
 
 std::string TPlayScreen::WinBannerNote() const {
     if (IsWatching()) {
-        return "Esc: back to the level selector";
+        return playTest ? "Esc: back to the editor" : "Esc: back to the level selector";
     }
     if (playTest) {
         return "Press any key to go back to the editor; K there keeps this run";
