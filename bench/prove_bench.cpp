@@ -2,7 +2,7 @@
 // level, and how many states a second the editor's background search goes through on the
 // start of a shipped level (on its own thread, while this one only waits for it).
 //
-// The hint's moment is level 8 ("Pause and Place") paused three steps short of its exit,
+// The hint's moments are on level 8 ("Pause and Place") paused three steps short of its exit,
 // the command laid and the robot gone by, played there through botfield-sim's runner as
 // the game plays it; the background search is the checks' own (no command, then one more
 // at a time) on level 3 ("Stepping Stones"), which it proves to the end.
@@ -74,6 +74,34 @@ void HintFromTheMiddleOfLevel8(benchmark::State& state) {
                                                     benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The same level paused after its first two steps, the command still to lay and the robot's
+// long round ahead: too deep for the hint's bound, which is the longest a hint takes to say
+// there is no way out.
+void HintAtItsBoundOnLevel8(benchmark::State& state) {
+    TSimRunner runner;
+    if (!runner.Begin(kLevels + "ls1L8.dat", 1)) {
+        state.SkipWithError("level 8 is not built");
+        return;
+    }
+    for (const TSimStep& step :
+         ParseSimScript("press right\nwait 5\npress down\nwait 5\npress space\nwait 40\n").steps) {
+        runner.Run(step);
+    }
+    const TLevel paused = runner.GetLevel();
+    const platform::TClockState clock = platform::SaveClock();
+    long long states = 0;
+    bool won = false;
+    for (auto _ : state) {
+        const TProveResult r = TPlayScreen::SearchHint(paused, clock);
+        states = r.states;
+        won = r.won;
+    }
+    state.counters["states"] = static_cast<double>(states);
+    state.counters["won"] = won ? 1 : 0;
+    state.counters["states/s"] = benchmark::Counter(static_cast<double>(states),
+                                                    benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void BackgroundChecksOnLevel3(benchmark::State& state) {
     TSimRunner runner;
     if (!runner.Begin(kLevels + "ls1L3.dat", 1)) {
@@ -103,8 +131,9 @@ void BackgroundChecksOnLevel3(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(HintFromTheMiddleOfLevel8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BackgroundChecksOnLevel3)->Unit(benchmark::kMillisecond);
+BENCHMARK(HintFromTheMiddleOfLevel8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(HintAtItsBoundOnLevel8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BackgroundChecksOnLevel3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     // Headless as botfield-sim runs; progress files go to a folder of the benchmark's own.

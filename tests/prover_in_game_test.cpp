@@ -15,6 +15,7 @@
 #include "app/screens/level_selector.h"
 #include "app_fixture.h"
 #include "editor/level_document.h"
+#include "levelfile/level_source.h"
 #include "platform/files.h"
 #include "rules/tile_codes.h"
 #include "sim_runner.h"
@@ -213,6 +214,45 @@ TEST(ProverHint, FromTheMiddleOfAShippedLevelItsWinPlaysToTheExit) {
         ASSERT_TRUE(runner.Run(step)) << runner.GetFailure() << "\n" << hint.win.script;
     }
     EXPECT_TRUE(runner.IsWon()) << hint.win.script;
+}
+
+// A hint asked for at once, paused at the start of a small level whose door a robot opens
+// only when turned onto the switch: the next step lays the command on the robot's way, and
+// the win from there (that lay, then the rest) plays to the exit.
+TEST(ProverHint, PausedAtTheStartTheNextStepLaysTheCommandThatWins) {
+    TScopedDataDir dir;
+    fs::create_directory("data");
+    fs::create_directory_symlink(BOTFIELD_GAME_DIR "/data/graphics", "data/graphics");
+    const levelfile::TCompileResult level = levelfile::CompileSource(
+        "name \"Turn It\"\nmap\n"
+        "##########\n"
+        "#@..D..X##\n"
+        "##########\n"
+        "#........#\n"
+        "####s#####\n"
+        "##########\n"
+        "end\n"
+        "robot 1 3 kind=plain facing=right speed=50 moving\n"
+        "switch 4 4 toggle door 4 1\n"
+        "stock down=1\n");
+    ASSERT_TRUE(level.errors.empty()) << level.errors[0].text;
+    test_support::WriteBytes("ls1L1.dat", levelfile::WriteLevel(level.level));
+    TSimRunner runner;
+    ASSERT_TRUE(runner.Begin("ls1L1.dat", 1));
+    for (const TSimStep& step : ParseSimScript("press space\nwait 40\n").steps) {
+        ASSERT_TRUE(runner.Run(step));
+    }
+    const TProveResult hint = TPlayScreen::SearchHint(runner.GetLevel(), platform::SaveClock());
+    ASSERT_TRUE(hint.won) << hint.states << " states";
+    const TProveMove& first = hint.win.moves.front();
+    EXPECT_EQ(first.action, TProveAction::Lay);
+    EXPECT_EQ(first.command, 3);  // down
+    EXPECT_EQ(first.row, 3) << "on the robot's row";
+    EXPECT_LE(first.column, 4) << "before the robot passes the switch";
+    for (const TSimStep& step : ParseSimScript(hint.win.script).steps) {
+        ASSERT_TRUE(runner.Run(step)) << runner.GetFailure() << "\n" << hint.win.script;
+    }
+    EXPECT_TRUE(runner.IsWon());
 }
 
 // The hint marks: written beside c.dat, read back; c.dat keeps the layout every build reads;

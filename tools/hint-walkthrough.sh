@@ -39,12 +39,54 @@ key space
 sleep 2
 key h
 sleep 4
-shot hint-1-trail.png
+shot hint-2-trail.png
 stop_game
 
-# The editor on a small room whose exit is a walk away, with a command in stock: the checks
-# find a win without it.
+# A small level of the walk-through's own, added to the scratch copy of the set as its last
+# level: a robot opens the door once it is turned onto the switch. Asked at once, the hint
+# ghosts the command on the robot's way.
+levelc="$(dirname "$game")/../botfield-levelc"
+cat >"$work/turn-it.lvl" <<'LEVEL'
+name "Turn It"
+map
+##########
+#@..D..X##
+##########
+#........#
+####s#####
+##########
+end
+robot 1 3 kind=plain facing=right speed=50 moving
+switch 4 4 toggle door 4 1
+stock down=1
+LEVEL
+count=$(($(tail -c 1 "$work/data/newlevels/ls1.dat" | od -An -tu1) + 1))
+"$levelc" "$work/turn-it.lvl" -o "$work/data/newlevels/ls1L$count.dat"
+"$levelc" --set "$(head -1 "$work/data/newlevels/ls1.dat")" "$count" -o "$work/data/newlevels/ls1.dat"
+start_game --level "$count"
+wait_for_play
+key space
+sleep 2
+key h
+sleep 5
+shot hint-1-ghost.png
+stop_game
+
+# The editor on a copy of level 8: the checks search it to their bound, saying how far they
+# got meanwhile.
 mkdir -p "$work/mylevels"
+cp "$here/content/levels/08-pause-and-place.lvl" "$work/mylevels/"
+start_game --edit "$work/mylevels/08-pause-and-place.lvl"
+sleep 2
+key c
+sleep 3
+shot editor-prove-1-searching.png
+sleep 32
+shot editor-prove-2-bound.png
+stop_game
+
+# A room whose exit is a walk away, with a command in stock: the checks find a win without
+# it, and W watches it.
 cat >"$work/mylevels/room.lvl" <<'LEVEL'
 name "A Walk"
 map
@@ -59,11 +101,9 @@ LEVEL
 start_game --edit "$work/mylevels/room.lvl"
 sleep 2
 key c
-sleep 0.3
-shot editor-prove-1-searching.png
 sleep 4
-shot editor-prove-2-found.png
+shot editor-prove-3-found.png
 key w
 sleep 3
-shot editor-prove-3-watching.png
+shot editor-prove-4-watching.png
 stop_game

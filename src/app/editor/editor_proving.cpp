@@ -149,9 +149,17 @@ std::vector<std::string> TEditorScreen::ProofLines() const {
     if (provedSolution > 0 && last.search.commands == provedSolution - 1) {
         what = "No win with fewer commands than your solution (" + solution + ")";
     }
-    return {what + ": " + bound + ".",
-            "  " + std::to_string(last.states) + " states, " + std::to_string(last.depth) +
-                " actions deep, " + SecondsOfPlay(last.framesReached) + " of play"};
+    // Every search run, how far it got: with fewer commands, and the last one.
+    std::vector<std::string> lines = {what + ": " + bound + "."};
+    for (const TProveResult& r : results) {
+        lines.push_back("  " + r.search.Describe() + ": " + std::to_string(r.states) +
+                        " states, " + std::to_string(r.depth) + " actions deep, " +
+                        SecondsOfPlay(r.framesReached) + " of play" +
+                        (r.exhausted         ? ", every state seen"
+                         : r.horizonReached ? ", up to the horizon"
+                                            : ""));
+    }
+    return lines;
 }
 
 bool TEditorScreen::WatchProvedWin() {

@@ -78,6 +78,20 @@ std::string TPlayScreen::HintText() const {
     if (first.action == TProveAction::Lay || first.action == TProveAction::PauseAndLay) {
         return "HINT  lay the command shown on its cell, then Space";
     }
+    // The trail shown ends at a lay when the win pauses for one soon enough.
+    int x = ThePlayer().GetColumn(), y = ThePlayer().GetRow(), traced = 0;
+    for (const TProveMove& m : hintWin.moves) {
+        if (m.action == TProveAction::PauseAndLay || m.action == TProveAction::Lay) {
+            return "HINT  Space, follow the trail, then pause and lay the command shown";
+        }
+        if (m.playerColumn != x || m.playerRow != y) {
+            x = m.playerColumn;
+            y = m.playerRow;
+            if (++traced >= HintTrailMoves) {
+                break;
+            }
+        }
+    }
     return "HINT  Space, then follow the trail";
 }
 
