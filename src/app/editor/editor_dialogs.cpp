@@ -58,7 +58,7 @@ const std::vector<std::string>& TEditorDialogs::HelpLines() {
         "Ctrl+Arrow  shrink the board at that edge",
         "Ctrl+Z / Ctrl+Y  undo / redo",
         "Ctrl+S  save the source    Ctrl+D  save a .dat",
-        "C  list the checks",
+        "C  list the checks and prove the level (W: watch its win)",
         "F5  play-test (Esc returns here)",
         "K  after a won play-test: keep the run as the solution",
         "F8  add the level to the level set",
