@@ -18,8 +18,16 @@ void TBackgroundProver::Start(TLevel level, const TProveOptions& options,
         }
     }
     cancel.store(false);
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A build without threads (the browser's) has no thread to search on: it searches at
+    // once, in the frame that asked, within a second at most rather than not at all.
+    TProveOptions shorter = options;
+    shorter.seconds = options.seconds > 0 && options.seconds < 1 ? options.seconds : 1;
+    Run(std::move(level), shorter, std::move(searches));
+#else
     worker = std::thread(&TBackgroundProver::Run, this, std::move(level), options,
                          std::move(searches));
+#endif
 }
 
 void TBackgroundProver::Stop() {

@@ -2,7 +2,8 @@
 // The prover run beside the frame loop: a thread of its own searching its own copy of a
 // level, so that a screen can start a search, show how far it got each frame and take what
 // it found, and never wait for it. Stopping it (or letting the object go) cancels the search
-// and joins the thread: no search outlives its owner.
+// and joins the thread: no search outlives its owner. A build without threads (the browser's)
+// runs the search at once instead, within a second.
 #include <atomic>
 #include <mutex>
 #include <thread>
