@@ -24,6 +24,7 @@ public:
     TProgressStore();
 
     void RemoveSavePoint(int level);
+    void RemoveCompletion(int level);
     std::optional<TSavePoint> FindSavePoint(int level) const;
     std::optional<TLevelCompletion> FindCompletion(int level) const;
     void SetSavePoint(int level, int x, int y);
