@@ -49,7 +49,7 @@ TEST(KeyBindings, ATakenKeyOrAMenuKeyIsRefusedWithTheReason) {
     EXPECT_EQ(keys.SetPad(TAction::Restart, PadA), "A stays the button of menus and questions.");
     EXPECT_EQ(keys.SetPad(TAction::Restart, PadStart), "START is in use: Pause, go on.");
     EXPECT_EQ(keys.SetPad(TAction::EditBrush, PadY), "The editor is worked by keyboard and mouse.");
-    EXPECT_EQ(keys.SetPad(TAction::Fast, PadRightShoulder), "");
+    EXPECT_EQ(keys.SetPad(TAction::Fast, PadLeftShoulder), "");
 }
 
 // The game reads the default keys; the remap makes the chosen ones press them. A swap is
@@ -72,10 +72,10 @@ TEST(KeyBindings, TheRemapPressesTheDefaultKeyAndTheOldKeyNoLonger) {
     // The editor's remap is untouched by play's keys.
     EXPECT_EQ(keys.KeyboardRemap(TKeyContext::Editor).to[KeyR], KeyR);
 
-    ASSERT_EQ(keys.SetPad(TAction::Fast, PadRightShoulder), "");
+    ASSERT_EQ(keys.SetPad(TAction::Fast, PadLeftShoulder), "");
     ASSERT_EQ(keys.SetPad(TAction::Restart, PadLeftTrigger), "");
     const TKeyRemap pad = keys.GamepadRemap(TKeyContext::Play);
-    EXPECT_EQ(pad.to[PadKeyCode(PadRightShoulder)], KeyF);
+    EXPECT_EQ(pad.to[PadKeyCode(PadLeftShoulder)], KeyF);
     EXPECT_EQ(pad.to[PadKeyCode(PadLeftTrigger)], KeyR);
     EXPECT_EQ(pad.to[PadKeyCode(PadY)], 0) << "Y restarted by default";
     EXPECT_EQ(pad.to[PadKeyCode(PadA)], KeyEnter);
@@ -290,14 +290,14 @@ TEST_F(RebindingTest, AKeyReboundInTheOptionsWalksAfterTheGameStartsAgain) {
     EXPECT_EQ(options->GetMessage(), "W is in use: Walk up.");
     Frame();
     // The gamepad's column: while a button is awaited, the pad's buttons are their own
-    // (the right shoulder, which presses nothing in the menus).
+    // (the left shoulder, which presses nothing in the menus).
     Click(790, 369);  // Run fast's button
     ASSERT_TRUE(options->IsWaitingForKey());
-    PressDeviceKey(PadKeyCode(PadRightShoulder), TInputSource::Gamepad);
+    PressDeviceKey(PadKeyCode(PadLeftShoulder), TInputSource::Gamepad);
     Frame();
-    ReleaseDeviceKey(PadKeyCode(PadRightShoulder), TInputSource::Gamepad);
-    EXPECT_EQ(options->GetMessage(), "Run fast (hold): RB.");
-    EXPECT_EQ(app->GetSettings().GetKeys().GetPad(TAction::Fast), PadRightShoulder);
+    ReleaseDeviceKey(PadKeyCode(PadLeftShoulder), TInputSource::Gamepad);
+    EXPECT_EQ(options->GetMessage(), "Run fast (hold): LB.");
+    EXPECT_EQ(app->GetSettings().GetKeys().GetPad(TAction::Fast), PadLeftShoulder);
     Frame();
     EXPECT_EQ(GetKeyRemap(TInputSource::Gamepad).to[PadKeyCode(PadA)], KeyEnter)
         << "the menus' gamepad once the button came";

@@ -29,7 +29,8 @@ TKeyRemap TKeyRemap::GamepadDefault() {
                 {PadBack, KeyEscape},
                 {PadStart, KeySpace},
                 {PadY, KeyR},
-                {PadX, KeyTab}};
+                {PadX, KeyTab},
+                {PadRightShoulder, KeyH}};
     for (const auto& k : keys) {
         remap.to[PadKeyCode(k.button)] = static_cast<uint8_t>(k.key);
     }

@@ -77,6 +77,7 @@ void TBoardView::DrawFrame(bool paused) {
         {true, 524, 4, {k.rewind, "a frame", "back"}},
         {true, 244, 732, {k.scroll, "scroll", "the view"}},
         {true, 524, 732, {k.pause, "goes", "on"}},
+        {true, 600, 4, {k.hint, "a hint", "from here"}},
     };
     for (const TRimLabel& label : labels) {
         if (label.paused != paused) {

@@ -27,6 +27,7 @@ struct TRimKeys {
     std::string step = "TAB";
     std::string scroll = "ARROWS";
     std::string pause = "SPACEBAR";
+    std::string hint = "H";
 };
 
 class TBoardView {

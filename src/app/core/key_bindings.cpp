@@ -32,6 +32,7 @@ const std::vector<TActionInfo> actions = {
     {TAction::EditKeep, TKeyContext::Editor, "Keep the run", 'K', NoPadButton},
     {TAction::EditAddToSet, TKeyContext::Editor, "Add to the set", KeyF1 + 7, NoPadButton},
     {TAction::EditKeyList, TKeyContext::Editor, "List of keys", KeyF1, NoPadButton},
+    {TAction::Hint, TKeyContext::Play, "A hint (paused)", KeyH, PadRightShoulder},
 };
 
 bool Reserved(int code) {

@@ -40,8 +40,9 @@ enum class TAction : uint8_t {
     EditKeep,
     EditAddToSet,
     EditKeyList,
+    Hint,
 };
-constexpr int ActionCount = 24;
+constexpr int ActionCount = 25;
 // No gamepad button (the shoulders and triggers are free by default).
 constexpr int NoPadButton = 255;
 

@@ -63,8 +63,11 @@ std::string TPlayScreen::StripText() const {
                    ": move  Enter: drop, or pick up  Tab: the palette  "
                    "Esc: put back";
         }
+        if (GetHintState() != THintState::None) {
+            return HintText();
+        }
         return "PAUSED  " + pause + ": go on  " + step + ", " + back + ": a frame on, back  " +
-               arrows + ": scroll  Enter: commands";
+               arrows + ": scroll  Enter: commands  " + word(rim.hint) + ": hint";
     }
     if (deck.IsAtEnd()) {
         return "END OF THE REPLAY    Enter: play on    Esc: back";
@@ -185,7 +188,8 @@ void TPlayScreen::DrawWinBanner() {
 std::string TPlayScreen::WinMessage() const {
     // A watched run's win is not the player's: no key moves on from it, Escape goes back.
     if (IsWatching()) {
-        return WatchedWinMessage;
+        return playTest ? "The run reached the exit. Escape goes back to the editor."
+                        : WatchedWinMessage;
     }
     // A play-test's win goes back to the editor, which offers to keep the run.
     if (playTest) {
@@ -215,7 +219,7 @@ std::string TPlayScreen::WinBannerTitle() const {
 
 std::string TPlayScreen::WinBannerNote() const {
     if (IsWatching()) {
-        return "Esc: back to the level selector";
+        return playTest ? "Esc: back to the editor" : "Esc: back to the level selector";
     }
     if (playTest) {
         return "Press any key to go back to the editor; K there keeps this run";
