@@ -45,7 +45,10 @@ prove_one() {
         ${idea:+--idea "$idea"} --scripts "$out/$level" --table \
         --memory "${MEMORY_MB:-768}" \
         >"$out/$level.log" 2>&1) || true
-    grep "^| " "$out/$level.log" || echo "| $number | no summary, see $out/$level.log |"
+    # The prover's row names the level by the first number of the file's name, which for a
+    # later set is the set's: the row gets the level's own number.
+    grep "^| " "$out/$level.log" | sed "s/^| [0-9]* |/| $number |/" ||
+        echo "| $number | no summary, see $out/$level.log |"
 }
 export -f prove_one
 export here build states seconds out game MEMORY_MB set_number sources LEVELS
