@@ -70,7 +70,7 @@ struct TLevelSource {
 
 // Names the level in test output instead of dumping the struct's bytes.
 void PrintTo(const TLevelSource& source, std::ostream* os) {
-    *os << source.FileStem() << " " << source.stem;
+    *os << source.stem;
 }
 
 std::string SetDir(int set) {
