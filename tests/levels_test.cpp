@@ -1,5 +1,5 @@
-// Level set 1 and its compiler: every level compiles, survives a trip through the
-// decompiler, loads in the game as designed, and is won by its solution script.
+// The shipped level sets and their compiler: every level compiles, survives a trip through
+// the decompiler, loads in the game as designed, and is won by its solution script.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -32,6 +32,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Set 1's sources; set K's are in content/set<K> (tools/levelc/CMakeLists.txt names them).
 const std::string kLevelDir = BOTFIELD_SOURCE_DIR "/content/levels";
 const std::string kCompiler = BOTFIELD_BINARY_DIR "/botfield-levelc";
 const std::string kSim = BOTFIELD_BINARY_DIR "/botfield-sim";
@@ -54,9 +55,17 @@ const std::string kBuiltLevels = BOTFIELD_GAME_DIR "/data/newlevels";
 const std::string kGoldenDir = BOTFIELD_SOURCE_DIR "/tests/golden";
 
 struct TLevelSource {
+    int set = 1;
     int number = 0;
     std::string stem;  // "07-robots"
     bool givesCommands = false;  // the source gives the player a stock of commands to lay
+    std::string dir;             // the folder of the set's sources
+
+    // "ls1L7": the level's file name in data/newlevels and data/solutions, without extension.
+    std::string FileStem() const {
+        return "ls" + std::to_string(set) + "L" + std::to_string(number);
+    }
+    std::string Path(const std::string& extension) const { return dir + "/" + stem + extension; }
 };
 
 // Names the level in test output instead of dumping the struct's bytes.
@@ -64,17 +73,21 @@ void PrintTo(const TLevelSource& source, std::ostream* os) {
     *os << source.stem;
 }
 
-std::vector<TLevelSource> LevelSources() {
+std::string SetDir(int set) {
+    return set == 1 ? kLevelDir : BOTFIELD_SOURCE_DIR "/content/set" + std::to_string(set);
+}
+
+std::vector<TLevelSource> LevelSources(int set = 1) {
     std::vector<TLevelSource> out;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(kLevelDir, ec)) {
+    for (const auto& entry : fs::directory_iterator(SetDir(set), ec)) {
         if (entry.path().extension() == ".lvl") {
             const std::string stem = entry.path().stem().string();
             std::ifstream in(entry.path());
             const std::string text((std::istreambuf_iterator<char>(in)),
                                    std::istreambuf_iterator<char>());
             const bool commands = std::regex_search(text, std::regex(R"((^|\n)stock\s)"));
-            out.push_back({std::atoi(stem.c_str()), stem, commands});
+            out.push_back({set, std::atoi(stem.c_str()), stem, commands, SetDir(set)});
         }
     }
     std::sort(out.begin(), out.end(),
@@ -114,18 +127,20 @@ void ExpectRoundTrip(const std::vector<uint8_t>& bytes, const std::string& what)
     EXPECT_EQ(ReadFileBytes("back.dat"), bytes) << what;
 }
 
-class LevelSetOne : public testing::TestWithParam<TLevelSource> {
+class ShippedLevels : public testing::TestWithParam<TLevelSource> {
   protected:
     void SetUp() override { platform::ThrowOnFatalError(); }
     void TearDown() override { platform::SetFatalErrorHandler(nullptr); }
-    std::string Source() const { return kLevelDir + "/" + GetParam().stem + ".lvl"; }
-    std::string Script() const { return kLevelDir + "/" + GetParam().stem + ".sim"; }
-    std::string Built() const {
-        return kBuiltLevels + "/ls1L" + std::to_string(GetParam().number) + ".dat";
+    std::string Source() const { return GetParam().Path(".lvl"); }
+    std::string Script() const { return GetParam().Path(".sim"); }
+    std::string File() const { return GetParam().FileStem() + ".dat"; }
+    std::string Built() const { return kBuiltLevels + "/" + File(); }
+    std::string Shipped() const {
+        return BOTFIELD_GAME_DIR "/data/solutions/" + GetParam().FileStem() + ".rpl";
     }
 };
 
-TEST_P(LevelSetOne, CompilesStrictlyToTheBuiltFileAndBackFromIt) {
+TEST_P(ShippedLevels, CompilesStrictlyToTheBuiltFileAndBackFromIt) {
     TScopedDataDir dir;
     std::string out;
     ASSERT_EQ(
@@ -136,7 +151,7 @@ TEST_P(LevelSetOne, CompilesStrictlyToTheBuiltFileAndBackFromIt) {
     ExpectRoundTrip(bytes, Source());
 }
 
-TEST_P(LevelSetOne, LoadsInTheGameAsAPlayableLevel) {
+TEST_P(ShippedLevels, LoadsInTheGameAsAPlayableLevel) {
     TLevel level;
     ASSERT_TRUE(level.Load(Built()));
     EXPECT_FALSE(level.GetName().empty());
@@ -163,7 +178,7 @@ TEST_P(LevelSetOne, LoadsInTheGameAsAPlayableLevel) {
 // The frame around the board window covers 40 pixels on each side; the player must be able
 // to see every cell it could stand on, the exit and its own start, by scrolling (the view's
 // own bounds) or by walking (the view centred on the player).
-TEST_P(LevelSetOne, EveryCellInsideTheRimCanBeBroughtIntoTheOpenWindow) {
+TEST_P(ShippedLevels, EveryCellInsideTheRimCanBeBroughtIntoTheOpenWindow) {
     constexpr int Border = 40;
     constexpr int Window = 768;
     auto level = std::make_shared<TLevel>();
@@ -201,7 +216,7 @@ TEST_P(LevelSetOne, EveryCellInsideTheRimCanBeBroughtIntoTheOpenWindow) {
 
 // The proof that a level can be won: its script, run by the headless runner in a folder of
 // its own (the runner writes progress files there), must end with the level won.
-TEST_P(LevelSetOne, IsWonByItsSolutionScript) {
+TEST_P(ShippedLevels, IsWonByItsSolutionScript) {
     ASSERT_TRUE(fs::exists(Script())) << "a level without a proven solution does not ship";
     ASSERT_TRUE(fs::exists(kSim)) << "botfield-sim is needed to prove the levels";
     std::ifstream script(Script());
@@ -211,12 +226,13 @@ TEST_P(LevelSetOne, IsWonByItsSolutionScript) {
         << "the script must itself require the win";
     TScopedDataDir dir;
     LinkGameData();
-    fs::copy_file(Built(), "ls1L" + std::to_string(GetParam().number) + ".dat");
+    fs::copy_file(Built(), File());
     std::string out;
-    const int code = RunCommand(
-        Quoted(kSim) + " ls1L" + std::to_string(GetParam().number) + ".dat " + Quoted(Script()),
-        &out);
+    const int code = RunCommand(Quoted(kSim) + " " + File() + " " + Quoted(Script()), &out);
     EXPECT_EQ(code, 0) << out;
+    if (GetParam().set != 1) {
+        return;  // set 1's reports pin the rules; the later sets' wins are checked above
+    }
     // Byte for byte what the rules gave when the golden reports were written
     // (tools/sim/make-goldens.sh): any change in any level shows here first.
     const std::string golden = kGoldenDir + "/" + GetParam().stem + ".report";
@@ -229,38 +245,34 @@ TEST_P(LevelSetOne, IsWonByItsSolutionScript) {
 
 // The designer's solution as the game ships it, a replay recorded at build time, must win
 // its level when botfield-sim plays it back.
-TEST_P(LevelSetOne, ShipsItsSolutionAsAReplayThatWins) {
-    const std::string number = std::to_string(GetParam().number);
-    const std::string shipped = BOTFIELD_GAME_DIR "/data/solutions/ls1L" + number + ".rpl";
+TEST_P(ShippedLevels, ShipsItsSolutionAsAReplayThatWins) {
+    const std::string shipped = Shipped();
     ASSERT_TRUE(fs::exists(shipped)) << "the build records every solution";
     TScopedDataDir dir;
     fs::create_directory_symlink(BOTFIELD_GAME_DIR "/data/graphics", "data/graphics");
-    fs::copy_file(Built(), "ls1L" + number + ".dat");
+    fs::copy_file(Built(), File());
     std::string out;
-    const int code = RunCommand(Quoted(kSim) + " ls1L" + number + ".dat --quiet --replay " +
-                                    Quoted(shipped),
-                                &out);
+    const int code =
+        RunCommand(Quoted(kSim) + " " + File() + " --quiet --replay " + Quoted(shipped), &out);
     EXPECT_EQ(code, 0) << out;
 }
 
 // What the editor keeps from a won play-test is a replay and the script written from it.
 // Every shipped solution, read back from its replay and written out as a script, must win
 // its level as the hand-written script does.
-TEST_P(LevelSetOne, ItsSolutionReplayWrittenAsAScriptWinsToo) {
-    const std::string number = std::to_string(GetParam().number);
-    const std::string shipped = BOTFIELD_GAME_DIR "/data/solutions/ls1L" + number + ".rpl";
-    std::ifstream in(shipped, std::ios::binary);
+TEST_P(ShippedLevels, ItsSolutionReplayWrittenAsAScriptWinsToo) {
+    std::ifstream in(Shipped(), std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                      std::istreambuf_iterator<char>());
-    const TReplayReadResult read = DecodeReplay(bytes, "ls1L" + number + ".rpl");
+    const TReplayReadResult read = DecodeReplay(bytes, GetParam().FileStem() + ".rpl");
     ASSERT_TRUE(read.IsOk()) << read.error;
     const TSolutionScript script = ReplayToScript(read.replay, GetParam().stem);
     ASSERT_TRUE(script.ok) << script.why;
     TScopedDataDir dir;
-    fs::copy_file(Built(), "ls1L" + number + ".dat");
+    fs::copy_file(Built(), File());
     std::ofstream("written.sim") << script.text;
     std::string out;
-    EXPECT_EQ(RunCommand(Quoted(kSim) + " ls1L" + number + ".dat written.sim", &out), 0)
+    EXPECT_EQ(RunCommand(Quoted(kSim) + " " + File() + " written.sim", &out), 0)
         << out << "\n" << script.text;
 }
 
@@ -446,8 +458,8 @@ TEST(LevelProver, RefusesWhatItCannotUse) {
 // 32, whose win with one command fewer only the deep run found).
 const std::vector<int> kCheaperThanMeant = {};
 
-std::string ProveIdea(int number) {
-    std::ifstream in(kLevelDir + "/prove-ideas.txt");
+std::string ProveIdea(const TLevelSource& source) {
+    std::ifstream in(source.dir + "/prove-ideas.txt");
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream words(line);
@@ -456,30 +468,31 @@ std::string ProveIdea(int number) {
         if (line.empty() || line[0] == '#' || !(words >> n >> names)) {
             continue;
         }
-        if (n == number) {
+        if (n == source.number) {
             return names;
         }
     }
     return "";
 }
 
-class LevelSetOneProofs : public testing::TestWithParam<TLevelSource> {};
+class ShippedLevelProofs : public testing::TestWithParam<TLevelSource> {};
 
-TEST_P(LevelSetOneProofs, AreWonOnlyAsMeantWithinTheSuitesBound) {
+TEST_P(ShippedLevelProofs, AreWonOnlyAsMeantWithinTheSuitesBound) {
     TScopedDataDir dir;
     LinkGameData();
     const int number = GetParam().number;
-    const std::string file = "ls1L" + std::to_string(number) + ".dat";
+    const std::string file = GetParam().FileStem() + ".dat";
     fs::copy_file(kBuiltLevels + "/" + file, file);
-    const std::string idea = ProveIdea(number);
+    const std::string idea = ProveIdea(GetParam());
     std::string out;
     const int code = RunCommand(
         Quoted(kProve) + " " + file + " --quiet --scripts found --states " +
             std::to_string(kProveStates) + " --seconds " + std::to_string(kProveSeconds) +
-            " --memory 256 --solution " + Quoted(kLevelDir + "/" + GetParam().stem + ".sim") +
+            " --memory 256 --solution " + Quoted(GetParam().Path(".sim")) +
             (idea.empty() ? "" : " --idea " + idea),
         &out);
-    const bool listed = std::count(kCheaperThanMeant.begin(), kCheaperThanMeant.end(), number) > 0;
+    const bool listed = GetParam().set == 1 &&
+                        std::count(kCheaperThanMeant.begin(), kCheaperThanMeant.end(), number) > 0;
     EXPECT_EQ(code, listed ? 1 : 0) << out;
     EXPECT_NE(out.find(file + ": proven "), std::string::npos) << out;
     for (int k = 1; fs::exists("found-" + std::to_string(k) + ".sim"); ++k) {
@@ -521,14 +534,16 @@ TEST(DifficultyTable, MeasuresEachSolutionAndNamesTheLevelsItCannotMeasure) {
 }
 
 std::string LevelName(const testing::TestParamInfo<TLevelSource>& info) {
-    std::string name = "L" + std::to_string(info.param.number);
+    std::string name = (info.param.set == 1 ? "L" : "S" + std::to_string(info.param.set) + "L") +
+                       std::to_string(info.param.number);
     for (char c : info.param.stem.substr(info.param.stem.find('-') + 1)) {
         name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
     }
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelSetOne, testing::ValuesIn(LevelSources()), LevelName);
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevels, testing::ValuesIn(LevelSources()), LevelName);
+INSTANTIATE_TEST_SUITE_P(SetTwo, ShippedLevels, testing::ValuesIn(LevelSources(2)), LevelName);
 
 std::vector<TLevelSource> LevelsThatGiveCommands() {
     std::vector<TLevelSource> out;
@@ -542,31 +557,47 @@ std::vector<TLevelSource> LevelsThatGiveCommands() {
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelSetOneCommandLevels, testing::ValuesIn(LevelsThatGiveCommands()),
                          LevelName);
-INSTANTIATE_TEST_SUITE_P(Levels, LevelSetOneProofs, testing::ValuesIn(LevelSources()), LevelName);
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelProofs, testing::ValuesIn(LevelSources()), LevelName);
+INSTANTIATE_TEST_SUITE_P(SetTwo, ShippedLevelProofs, testing::ValuesIn(LevelSources(2)), LevelName);
 
-TEST(LevelSetOneFiles, TheSetFileNamesEveryLevelAndTheGameLoadsThemAll) {
-    const std::vector<TLevelSource> sources = LevelSources();
-    ASSERT_GE(sources.size(), 30u);
-    for (size_t i = 0; i < sources.size(); ++i) {
-        EXPECT_EQ(sources[i].number, int(i) + 1) << "level numbers run 1..count without gaps";
-    }
+// Each shipped set as the game loads it: its set file counts every source, under a name of
+// its own, and every level loads. Set 1 has a board that scrolls; set 2 may or may not.
+TEST(ShippedLevelSetFiles, TheSetFileNamesEveryLevelAndTheGameLoadsThemAll) {
+    struct TCase {
+        int set;
+        size_t atLeast;
+        bool someScroll;
+    };
     TScopedDataDir dir;
     fs::create_directories("data/newlevels");
     for (const auto& entry : fs::directory_iterator(kBuiltLevels)) {
         fs::copy_file(entry.path(), "data/newlevels/" + entry.path().filename().string());
     }
     platform::ThrowOnFatalError();
-    TLevelSet set;
-    set.Load(1);
-    EXPECT_EQ(set.GetCount(), int(sources.size()));
-    EXPECT_NE(set.GetName(), "Default Level Set");
-    bool scrolls = false;
-    for (int m = 1; m <= set.GetCount(); ++m) {
-        ASSERT_NE(set.GetLevel(m), nullptr) << "level " << m;
-        TTileMap& map = set.GetLevel(m)->GetMap();
-        scrolls = scrolls || map.GetWidth() > 16 || map.GetHeight() > 16;
+    std::vector<std::string> names;
+    for (const TCase& c : {TCase{1, 30, true}, TCase{2, 20, false}}) {
+        SCOPED_TRACE("set " + std::to_string(c.set));
+        const std::vector<TLevelSource> sources = LevelSources(c.set);
+        ASSERT_GE(sources.size(), c.atLeast);
+        for (size_t i = 0; i < sources.size(); ++i) {
+            EXPECT_EQ(sources[i].number, int(i) + 1) << "level numbers run 1..count without gaps";
+        }
+        TLevelSet set;
+        set.Load(c.set);
+        EXPECT_EQ(set.GetCount(), int(sources.size()));
+        EXPECT_NE(set.GetName(), "Default Level Set");
+        EXPECT_EQ(std::count(names.begin(), names.end(), set.GetName()), 0) << set.GetName();
+        names.push_back(set.GetName());
+        bool scrolls = false;
+        for (int m = 1; m <= set.GetCount(); ++m) {
+            ASSERT_NE(set.GetLevel(m), nullptr) << "level " << m;
+            TTileMap& map = set.GetLevel(m)->GetMap();
+            scrolls = scrolls || map.GetWidth() > 16 || map.GetHeight() > 16;
+        }
+        if (c.someScroll) {
+            EXPECT_TRUE(scrolls) << "some boards are bigger than the 16 x 16 window";
+        }
     }
-    EXPECT_TRUE(scrolls) << "some boards are bigger than the 16 x 16 window";
     platform::SetFatalErrorHandler(nullptr);
 }
 

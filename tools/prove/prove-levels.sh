@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Runs botfield-prove deeper than the test suite can on every level of set 1, three at a time,
-# and prints each level's row of the proof table in content/levels/README.md. The whole output
-# of each (with its progress lines) goes to OUT_DIR/ls1L<N>.log and its wins to
-# OUT_DIR/ls1L<N>-<k>.sim.
-#   [GAME_DIR=DIR] [MEMORY_MB=N] tools/prove/prove-levels.sh BUILD_DIR [STATES] [SECONDS] [OUT_DIR]
+# Runs botfield-prove deeper than the test suite can on every level of a shipped set (set 1
+# unless LEVEL_SET says otherwise), three at a time, and prints each level's row of the proof
+# table in the set's README (content/levels/README.md for set 1, content/set<K>/README.md for
+# set K). The whole output of each (with its progress lines) goes to OUT_DIR/ls<K>L<N>.log and
+# its wins to OUT_DIR/ls<K>L<N>-<k>.sim. LEVELS, a list of level numbers, proves only those.
+#   [LEVEL_SET=K] [LEVELS="N ..."] [GAME_DIR=DIR] [MEMORY_MB=N] [JOBS=N]
+#       tools/prove/prove-levels.sh BUILD_DIR [STATES] [SECONDS] [OUT_DIR]
 # STATES bounds each search, SECONDS the whole run on one level, MEMORY_MB (768) what the
 # levels kept for the next layer of one search may hold.
 # BUILD_DIR is a build with botfield-prove and the staged game (build, or build-test); a
@@ -17,20 +19,37 @@ out="$(mkdir -p "${4:-$build/prove-levels}" && cd "${4:-$build/prove-levels}" &&
 # The staged game folder to run in (its data/graphics and data/newlevels): GAME_DIR, or the
 # build's own.
 game="${GAME_DIR:-$build/game}"
+set_number="${LEVEL_SET:-1}"
+if [ "$set_number" = 1 ]; then
+    sources="$here/content/levels"
+else
+    sources="$here/content/set$set_number"
+fi
+[ -d "$sources" ] || { echo "no level set $set_number ($sources)" >&2; exit 3; }
 [ -x "$build/botfield-prove" ] || { echo "no $build/botfield-prove" >&2; exit 3; }
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 prove_one() {
     local source="$1" name number idea
     name="$(basename "$source" .lvl)"
     number=$((10#${name%%-*}))
-    idea="$(awk -v n="$number" '$1 == n { print $2 }' "$here/content/levels/prove-ideas.txt")"
-    (cd "$game" && "$build/botfield-prove" "data/newlevels/ls1L$number.dat" --states "$states" \
-        --seconds "$seconds" --solution "$here/content/levels/$name.sim" \
-        ${idea:+--idea "$idea"} --scripts "$out/ls1L$number" --table \
+    local level="ls${set_number}L$number"
+    if [ -n "${LEVELS:-}" ] && ! [[ " $LEVELS " == *" $number "* ]]; then
+        return 0
+    fi
+    idea=""
+    if [ -f "$sources/prove-ideas.txt" ]; then
+        idea="$(awk -v n="$number" '$1 == n { print $2 }' "$sources/prove-ideas.txt")"
+    fi
+    (cd "$game" && "$build/botfield-prove" "data/newlevels/$level.dat" --states "$states" \
+        --seconds "$seconds" --solution "$sources/$name.sim" \
+        ${idea:+--idea "$idea"} --scripts "$out/$level" --table \
         --memory "${MEMORY_MB:-768}" \
-        >"$out/ls1L$number.log" 2>&1) || true
-    grep "^| " "$out/ls1L$number.log" || echo "| $number | no summary, see $out/ls1L$number.log |"
+        >"$out/$level.log" 2>&1) || true
+    # The prover's row names the level by the first number of the file's name, which for a
+    # later set is the set's: the row gets the level's own number.
+    grep "^| " "$out/$level.log" | sed "s/^| [0-9]* |/| $number |/" ||
+        echo "| $number | no summary, see $out/$level.log |"
 }
 export -f prove_one
-export here build states seconds out game MEMORY_MB
-ls "$here"/content/levels/[0-9]*.lvl | xargs -P 3 -I{} bash -c 'prove_one {}' | sort -t"|" -k2n
+export here build states seconds out game MEMORY_MB set_number sources LEVELS
+ls "$sources"/[0-9]*.lvl | xargs -P "${JOBS:-3}" -I{} bash -c 'prove_one {}' | sort -t"|" -k2n
