@@ -10,12 +10,6 @@
 #include "platform/program.h"
 
 namespace {
-std::string SavePointsPath() {
-    return PlayerFilePath("s.dat");
-}
-std::string CompletionsPath() {
-    return PlayerFilePath("c.dat");
-}
 
 // Records hold single bytes; numbers above 255 keep their low 8 bits.
 uint8_t LowByte(int value) {
@@ -25,6 +19,14 @@ uint8_t LowByte(int value) {
 
 // Reading creates a missing file empty, so the first start leaves both files behind.
 TProgressStore::TProgressStore() {
+    ReadSavePoints();
+    ReadCompletions();
+}
+
+void TProgressStore::SwitchTo(const TSetPlace& set) {
+    place = set;
+    savePoints.clear();
+    completions.clear();
     ReadSavePoints();
     ReadCompletions();
 }
@@ -83,7 +85,7 @@ void TProgressStore::WriteSavePoints() {
         bytes.push_back(LowByte(p.x));
         bytes.push_back(LowByte(p.y));
     }
-    TSaveFile::Write(SavePointsPath(), bytes);
+    TSaveFile::Write(place.PlayerFile("s.dat"), bytes);
 }
 
 void TProgressStore::WriteCompletions() {
@@ -92,7 +94,7 @@ void TProgressStore::WriteCompletions() {
         bytes.push_back(LowByte(c.level));
         bytes.push_back(LowByte(c.value));
     }
-    TSaveFile::Write(CompletionsPath(), bytes);
+    TSaveFile::Write(place.PlayerFile("c.dat"), bytes);
 }
 
 namespace {
@@ -121,7 +123,7 @@ bool OpenProgressFile(platform::TBinaryReader& in, const std::string& path, size
 
 void TProgressStore::ReadSavePoints() {
     platform::TBinaryReader in;
-    if (!OpenProgressFile(in, SavePointsPath(), 3)) {
+    if (!OpenProgressFile(in, place.PlayerFile("s.dat"), 3)) {
         return;
     }
     while (!in.AtEnd()) {
@@ -134,7 +136,7 @@ void TProgressStore::ReadSavePoints() {
 
 void TProgressStore::ReadCompletions() {
     platform::TBinaryReader in;
-    if (!OpenProgressFile(in, CompletionsPath(), 2)) {
+    if (!OpenProgressFile(in, place.PlayerFile("c.dat"), 2)) {
         return;
     }
     while (!in.AtEnd()) {
@@ -142,4 +144,21 @@ void TProgressStore::ReadCompletions() {
         const int value = in.ReadByte();
         SetCompletion(level, value);
     }
+}
+
+std::vector<TLevelCompletion> TProgressStore::ReadCompletionsOf(const TSetPlace& set) {
+    std::vector<TLevelCompletion> found;
+    platform::TBinaryReader in;
+    if (!in.Open(PlayerFilePath(set.PlayerPrefix() + "c.dat"), MaxRecords * 2, true)) {
+        return found;
+    }
+    while (!in.AtEnd()) {
+        const int level = in.ReadByte();
+        const int value = in.ReadByte();
+        if (std::none_of(found.begin(), found.end(),
+                         [level](const TLevelCompletion& c) { return c.level == level; })) {
+            found.push_back({level, value});
+        }
+    }
+    return found;
 }

@@ -1,8 +1,10 @@
 #pragma once
-// Save points and completed levels, kept in "s.dat" and "c.dat" of the player's folder
-// (levels/player_files.h).
+// Save points and completed levels of one level set, kept in "s.dat" and "c.dat" of the
+// player's folder for set 1 and under sets/<key>/ for every other set (set_place.h).
 #include <optional>
 #include <vector>
+
+#include "app/files/set_place.h"
 
 struct TSavePoint {
     int level = 0;
@@ -19,6 +21,12 @@ class TProgressStore {
 public:
     // Reads both files, creating them empty when missing.
     TProgressStore();
+    // Reads the files of another set instead (what was held is written already).
+    void SwitchTo(const TSetPlace& set);
+    const TSetPlace& GetPlace() const { return place; }
+    // The completions kept for a set, read without making its files (the set chooser
+    // counts every set's).
+    static std::vector<TLevelCompletion> ReadCompletionsOf(const TSetPlace& set);
 
     void RemoveSavePoint(int level);
     std::optional<TSavePoint> FindSavePoint(int level) const;
@@ -34,6 +42,7 @@ public:
     const std::vector<TLevelCompletion>& GetCompletions() const { return completions; }
 
 private:
+    TSetPlace place;
     std::vector<TSavePoint> savePoints;
     std::vector<TLevelCompletion> completions;
 };

@@ -376,7 +376,7 @@ void TPlayScreen::GameFrame() {
         // A play-test's win is the editor's to keep (as the level's solution), not the
         // player's: it stays in the deck's replay.
         if (KeepsProgress()) {
-            replay_library::KeepWin(deck.GetReplay());
+            replay_library::KeepWin(services.levelSet.GetPlace(), deck.GetReplay());
         } else if (playTest) {
             playTestWin = std::make_unique<TReplay>(deck.GetReplay());
         }

@@ -1,21 +1,21 @@
 #include "app/replays/replay_library.h"
 
-#include "app/files/player_files.h"
 #include "app/files/save_file.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
 namespace replay_library {
 
-std::string PlayerReplayPath(int level, TWhich which) {
-    // Beside the player's progress, which is in the player's own folder when the game's
-    // data folder is read-only.
-    return PlayerFilePath("replays/ls1L" + std::to_string(level) +
+std::string PlayerReplayPath(const TSetPlace& set, int level, TWhich which) {
+    // Beside the set's progress, which is in the player's own folder when the game's data
+    // folder is read-only.
+    const std::string file = set.LevelFileName(level);
+    return set.PlayerFile("replays/" + file.substr(0, file.size() - 4) +
                           (which == TWhich::Best ? "-best.rpl" : "-last.rpl"));
 }
 
-std::string SolutionPath(int level) {
-    return "data/solutions/ls1L" + std::to_string(level) + ".rpl";
+std::string SolutionPath(const TSetPlace& set, int level) {
+    return set.SolutionPath(level);
 }
 
 TReplayReadResult Load(const std::string& path) {
@@ -45,16 +45,16 @@ bool Fits(const TReplayReadResult& read, int level, uint64_t levelHash) {
     return read.IsOk() && read.replay.levelNumber == level && read.replay.levelHash == levelHash;
 }
 
-void KeepWin(const TReplay& replay) {
+void KeepWin(const TSetPlace& set, const TReplay& replay) {
     // The player's folder is made when missing, but the data folder's subfolders are not:
     // a game run from its build folder has no replays folder until its first win.
-    const std::string lastPath = PlayerReplayPath(replay.levelNumber, TWhich::Last);
+    const std::string lastPath = PlayerReplayPath(set, replay.levelNumber, TWhich::Last);
     const std::string folder = lastPath.substr(0, lastPath.find_last_of('/'));
     if (!platform::IsDirectory(folder)) {
         platform::MakeDirectories(folder);
     }
     Save(lastPath, replay);
-    const std::string bestPath = PlayerReplayPath(replay.levelNumber, TWhich::Best);
+    const std::string bestPath = PlayerReplayPath(set, replay.levelNumber, TWhich::Best);
     const TReplayReadResult best = Load(bestPath);
     if (Fits(best, replay.levelNumber, replay.levelHash) &&
         best.replay.frames.size() <= replay.frames.size()) {

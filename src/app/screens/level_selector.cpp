@@ -134,14 +134,14 @@ void TLevelSelector::CheckReplays() {
     replaysCheckedAt = platform::Millis();
     const uint64_t hash = replay_library::HashLevelFile(services.levelSet.GetLevelPath(level));
     const TReplayReadResult best =
-        replay_library::Load(replay_library::PlayerReplayPath(level, replay_library::TWhich::Best));
+        replay_library::Load(replay_library::PlayerReplayPath(services.levelSet.GetPlace(), level, replay_library::TWhich::Best));
     hasBestReplay = replay_library::Fits(best, level, hash);
     // A run kept on an earlier version of the level (changed since by an update of the
     // game, or by its designer) cannot be played on this one: say so instead of leaving
     // the player to wonder where it went.
     bestReplayOutdated = !hasBestReplay && best.IsOk() && best.replay.levelNumber == level &&
                          best.replay.levelHash != hash;
-    hasSolution = replay_library::Fits(replay_library::Load(replay_library::SolutionPath(level)),
+    hasSolution = replay_library::Fits(replay_library::Load(replay_library::SolutionPath(services.levelSet.GetPlace(), level)),
                                        level, hash);
     PlaceSolutionButton();
 }
@@ -557,11 +557,11 @@ bool TLevelSelector::Click() {
         CheckReplays();
     }
     if (hasBestReplay && watchBestButton.IsMouseOver() &&
-        Watch(replay_library::PlayerReplayPath(services.levelSet.GetCurrent(), replay_library::TWhich::Best))) {
+        Watch(replay_library::PlayerReplayPath(services.levelSet.GetPlace(), services.levelSet.GetCurrent(), replay_library::TWhich::Best))) {
         return false;
     }
     if (hasSolution && solutionButton.IsMouseOver() &&
-        Watch(replay_library::SolutionPath(services.levelSet.GetCurrent()))) {
+        Watch(replay_library::SolutionPath(services.levelSet.GetPlace(), services.levelSet.GetCurrent()))) {
         return false;
     }
     // The button under the mouse is judged by the level now current.
