@@ -96,8 +96,11 @@ int main(int argc, char** argv) {
         set.Load(startSet);
         pack_file::TPack pack;
         std::string error;
-        if (!MakePackOfSet(set, commandLine.levels, commandLine.author, pack, error) ||
-            !ExportPack(pack, commandLine.exportPack, error)) {
+        const bool made = MakePackOfSet(set, commandLine.levels, commandLine.author, pack, error);
+        if (made && !commandLine.packName.empty()) {
+            pack.name = commandLine.packName;
+        }
+        if (!made || !ExportPack(pack, commandLine.exportPack, error)) {
             std::fprintf(stderr, "botfield: no pack written: %s\n", error.c_str());
             return 1;
         }

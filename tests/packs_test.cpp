@@ -16,6 +16,7 @@
 
 #include "app/editor/editor_screen.h"
 #include "app/files/level_previews.h"
+#include "app/files/level_records.h"
 #include "app/files/progress_store.h"
 #include "app/files/set_place.h"
 #include "app/packs/pack_file.h"
@@ -287,6 +288,53 @@ TEST_F(PackInstallTest, APackIsUnpackedIntoThePacksFolderOnceAndListedWithItsDet
     EXPECT_EQ(after, before);
 }
 
+TEST(LevelRecords, WhatIsWrittenReadsBackAndBadFilesAreTold) {
+    const std::vector<TLevelRecord> records = {{1, 300, 4, -1}, {7, 95, -1, 2}};
+    std::string error;
+    bool newer = false;
+    const std::vector<TLevelRecord> back =
+        TLevelRecords::Decode(TLevelRecords::Encode(records), "r.dat", error, newer);
+    EXPECT_TRUE(error.empty()) << error;
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[1].level, 7);
+    EXPECT_EQ(back[1].frames, 95);
+    EXPECT_EQ(back[1].commands, -1);
+    EXPECT_EQ(back[1].parCommands, 2);
+    Bytes newerFile = TLevelRecords::Encode(records);
+    newerFile[4] = TLevelRecords::Version + 1;
+    Bytes cut = TLevelRecords::Encode(records);
+    cut.resize(cut.size() - 3);
+    const struct {
+        Bytes bytes;
+        const char* says;
+        bool newer;
+    } bad[] = {{Text("not records"), "is not a file of level records", false},
+               {cut, "cut short", false},
+               {newerFile, "newer build", true}};
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.says);
+        EXPECT_TRUE(TLevelRecords::Decode(c.bytes, "r.dat", error, newer).empty());
+        EXPECT_NE(error.find("r.dat"), std::string::npos);
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_EQ(newer, c.newer);
+    }
+    // A win betters what it beats, and a newer build's file is never written over.
+    TScopedDataDir dir;
+    TLevelRecords kept(TSetPlace::Shipped(1));
+    EXPECT_TRUE(kept.Win(3, 200, 5).time);
+    const TLevelRecords::TImproved slower = kept.Win(3, 250, 2);
+    EXPECT_FALSE(slower.time);
+    EXPECT_TRUE(slower.commands);
+    EXPECT_TRUE(kept.Write());
+    EXPECT_EQ(TLevelRecords(TSetPlace::Shipped(1)).Find(3)->frames, 200);
+    EXPECT_EQ(TLevelRecords(TSetPlace::Shipped(1)).Find(3)->commands, 2);
+    WriteFileBytes("data/r.dat", newerFile);
+    TLevelRecords fromNewer(TSetPlace::Shipped(1));
+    fromNewer.Win(1, 10, 0);
+    EXPECT_FALSE(fromNewer.Write());
+    EXPECT_EQ(ReadFileBytes("data/r.dat"), newerFile);
+}
+
 TEST_F(PackInstallTest, AReadOnlyDataFolderGetsItsPacksInThePlayersFolder) {
     TScopedDataDir readOnly(false);
     WriteFileBytes("p.bfpack", Written(TwoLevelPack()));
@@ -326,6 +374,9 @@ TEST_F(SetProgressTest, TheOldLayoutIsFoundAgainAndEverySetKeepsItsOwn) {
     EXPECT_EQ(progress.FindSavePoint(2)->x, 1);
     app->GetSelector().CheckReplays();
     EXPECT_TRUE(app->GetSelector().HasBestReplay());
+    // The kept best run gives the level's record time, kept from then on beside c.dat.
+    EXPECT_EQ(app->GetSelector().GetRecordsShown().bestFrames, 90);
+    EXPECT_TRUE(fs::exists("data/r.dat"));
 
     // Progress in the pack goes to its own files.
     TServices& services = app->GetServices();
@@ -440,10 +491,46 @@ TEST_F(PackJourneyTest, EditorExportInstalledByTheCommandThenChosenAndPlayed) {
     }
     EXPECT_EQ(TProgressStore::ReadCompletionsOf(TSetPlace::Pack("my-levels")).size(), 1u);
     EXPECT_TRUE(TProgressStore::ReadCompletionsOf(TSetPlace::Shipped(1)).empty());
+    // The win set both records of the level, with the runs behind them.
+    const std::optional<TLevelRecord> record =
+        TLevelRecords(TSetPlace::Pack("my-levels")).Find(1);
+    ASSERT_TRUE(record);
+    EXPECT_GT(record->frames, 0);
+    EXPECT_EQ(record->commands, 0);
+    EXPECT_TRUE(fs::exists(replay_library::PlayerReplayPath(TSetPlace::Pack("my-levels"), 1,
+                                                            replay_library::TWhich::Fewest)));
 
-    // Escape goes back from the selector to the chooser, and from there to the menu.
+    // The selector shows them beside the par, and watching the solution to its win tells
+    // the par in commands.
     app->ToSelector();
     ASSERT_EQ(app->TopScreen(), TScreenId::LevelSelector);
+    TLevelSelector& selector = app->GetSelector();
+    selector.CheckReplays();
+    EXPECT_EQ(selector.GetRecordsShown().bestFrames, record->frames);
+    EXPECT_EQ(selector.GetRecordsShown().parFrames, 90);
+    EXPECT_EQ(selector.GetRecordsShown().parCommands, -1);
+    EXPECT_TRUE(selector.HasFewestReplay());
+    app->Draw();
+    const THotspot& show = selector.GetSolutionButton();
+    Click(show.GetX() + 10, show.GetY() + 10);
+    for (int i = 0; i < 200 && app->TopScreen() != TScreenId::Playing; ++i) {
+        Frame();
+        app->Draw();
+    }
+    ASSERT_TRUE(app->IsWatching());
+    for (int i = 0; i < 300 && Player().GetWon() == 0; ++i) {
+        Frame();
+    }
+    EXPECT_EQ(Player().GetWon(), 1) << "the pack's solution wins its level";
+    EXPECT_EQ(TLevelRecords(TSetPlace::Pack("my-levels")).Find(1)->parCommands, 0);
+    app->ToSelector();
+    selector.CheckReplays();
+    EXPECT_EQ(selector.GetRecordsShown().parCommands, 0);
+    const std::vector<std::string> lines = selector.RecordLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2], "Commands: 0  (0)");
+
+    // Escape goes back from the selector to the chooser, and from there to the menu.
     Tap(platform::KeyEscape);
     EXPECT_EQ(app->TopScreen(), TScreenId::SetChooser);
     Tap(platform::KeyEscape);

@@ -45,7 +45,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         }
         const bool takesValue =
             name == "--data" || name == "--level" || name == "--install" || name == "--set" ||
-            name == "--export-pack" || name == "--levels" || name == "--author";
+            name == "--export-pack" || name == "--levels" || name == "--author" || name == "--name";
         // --edit takes a file if one follows: "--edit" alone opens a new level.
         if (name == "--edit") {
             if (!value && i + 1 < args.size() && args[i + 1].compare(0, 1, "-") != 0) {
@@ -114,6 +114,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             }
         } else if (name == "--author") {
             line.author = *value;
+        } else if (name == "--name") {
+            line.packName = *value;
         } else if (name == "--list-sets") {
             line.listSets = true;
         } else if (name == "--set") {
@@ -146,7 +148,7 @@ std::string UsageText() {
            "  --list-sets     list the level sets there are to play and exit\n"
            "  --export-pack FILE  write the set --set names (My levels when none) as a\n"
            "                  level pack, and exit; --levels 1,3,4 takes only those levels,\n"
-           "                  --author NAME names its author\n"
+           "                  --author NAME names its author, --name NAME the set\n"
            "  --help          show this help and exit\n"
            "  --version       show the version and exit\n"
            "\n"

@@ -25,6 +25,8 @@ struct TCommandLine {
     std::string exportPack;
     std::vector<int> levels;
     std::string author;
+    // --name NAME: the set's name in the pack (the set's own name when none).
+    std::string packName;
     // --set KEY: the set played ("ls2", "pack-<id>", "my-levels"; see --list-sets).
     std::string set;
     // Why the command line was refused (action Fail).

@@ -11,7 +11,9 @@ std::string PlayerReplayPath(const TSetPlace& set, int level, TWhich which) {
     // folder is read-only.
     const std::string file = set.LevelFileName(level);
     return set.PlayerFile("replays/" + file.substr(0, file.size() - 4) +
-                          (which == TWhich::Best ? "-best.rpl" : "-last.rpl"));
+                          (which == TWhich::Best   ? "-best.rpl"
+                           : which == TWhich::Last ? "-last.rpl"
+                                                   : "-fewest.rpl"));
 }
 
 std::string SolutionPath(const TSetPlace& set, int level) {
@@ -61,6 +63,54 @@ void KeepWin(const TSetPlace& set, const TReplay& replay) {
         return;
     }
     Save(bestPath, replay);
+}
+
+void KeepRecords(const TSetPlace& set, const TReplay& replay, int commands) {
+    TLevelRecords records(set);
+    const TLevelRecords::TImproved improved =
+        records.Win(replay.levelNumber, static_cast<int>(replay.frames.size()), commands);
+    if (improved.time || improved.commands) {
+        records.Write();
+    }
+    if (improved.commands) {
+        Save(PlayerReplayPath(set, replay.levelNumber, TWhich::Fewest), replay);
+    }
+}
+
+void KeepPar(const TSetPlace& set, const TReplay& replay, int commands) {
+    const TReplayReadResult solution = Load(SolutionPath(set, replay.levelNumber));
+    if (commands < 0 || !solution.IsOk() || !(solution.replay.frames == replay.frames)) {
+        return;
+    }
+    TLevelRecords records(set);
+    const std::optional<TLevelRecord> known = records.Find(replay.levelNumber);
+    if (!known || known->parCommands != commands) {
+        records.SetParCommands(replay.levelNumber, commands);
+        records.Write();
+    }
+}
+
+TLevelRecords ReadRecords(const TSetPlace& set, int levelCount) {
+    TLevelRecords records(set);
+    if (records.WasRead()) {
+        return records;
+    }
+    bool seeded = false;
+    for (int level = 1; level <= levelCount; ++level) {
+        const std::string path = PlayerReplayPath(set, level, TWhich::Best);
+        if (!platform::FileExists(path)) {
+            continue;
+        }
+        const TReplayReadResult best = Load(path);
+        if (Fits(best, level, HashLevelFile(set.LevelPath(level)))) {
+            records.SeedTime(level, static_cast<int>(best.replay.frames.size()));
+            seeded = true;
+        }
+    }
+    if (seeded) {
+        records.Write();
+    }
+    return records;
 }
 
 }  // namespace replay_library

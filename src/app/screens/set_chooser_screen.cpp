@@ -31,6 +31,13 @@ constexpr int DetailY = 104;
 constexpr int PictureWidth = 400;
 constexpr int PictureHeight = 300;
 
+// A filled rectangle; the colour is the drawing's tint too, so it goes back to white.
+void Fill(int r, int g, int b, int x, int y, int width, int height) {
+    platform::SetColor(r, g, b);
+    platform::FillRect(x, y, width, height);
+    platform::SetColor(255, 255, 255);
+}
+
 std::string LevelsText(int count) {
     return std::to_string(count) + (count == 1 ? " level" : " levels");
 }
@@ -195,9 +202,8 @@ const TLevel* TSetChooserScreen::FirstLevelOf(int index) {
 
 void TSetChooserScreen::Draw(TRedraw) {
     platform::ClearScreen();
-    if (auto image = services.assets.GetEndOfSetScreen()) {
-        platform::DrawImage(*image, 0, 0);
-    }
+    platform::SetColor(255, 255, 255);
+    Fill(18, 22, 30, 0, 0, platform::ScreenWidth, platform::ScreenHeight);
     TBitmapFont* big = services.panel.GetTickerFont();
     TBitmapFont* font = services.panel.GetMessageFont();
     if (big) {
@@ -209,12 +215,11 @@ void TSetChooserScreen::Draw(TRedraw) {
         const TSetInfo& info = sets[index];
         const THotspot& row = rows[r];
         const bool lit = row.IsMouseOver() != 0;
-        platform::SetColor(lit ? 70 : 24, lit ? 60 : 28, lit ? 30 : 36);
-        platform::FillRect(row.GetX(), row.GetY(), row.GetWidth(), row.GetHeight());
+        Fill(lit ? 58 : 34, lit ? 54 : 40, lit ? 40 : 52, row.GetX(), row.GetY(), row.GetWidth(),
+             row.GetHeight());
         // The set the game plays now wears a bar at its left.
         if (info.place == playing) {
-            platform::SetColor(230, 200, 60);
-            platform::FillRect(row.GetX(), row.GetY(), 6, row.GetHeight());
+            Fill(230, 200, 60, row.GetX(), row.GetY(), 6, row.GetHeight());
         }
         if (row.IsFocused()) {
             THotspot::DrawFocusRing(row.GetX(), row.GetY(), row.GetWidth(), row.GetHeight());
@@ -230,8 +235,7 @@ void TSetChooserScreen::Draw(TRedraw) {
     const int shown = GetShownSet();
     if (shown >= 0 && shown < static_cast<int>(sets.size())) {
         const TSetInfo& info = sets[shown];
-        platform::SetColor(0, 0, 0);
-        platform::FillRect(DetailX, DetailY, PictureWidth, PictureHeight);
+        Fill(0, 0, 0, DetailX, DetailY, PictureWidth, PictureHeight);
         const TLevel* level = FirstLevelOf(shown);
         if (const platform::TImagePtr& picture = pictures[shown]) {
             const double scale = std::min(double(PictureWidth) / picture->GetWidth(),
