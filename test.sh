@@ -12,5 +12,6 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 # Known leaks of third-party libraries only; any leak of ours fails the run.
 export LSAN_OPTIONS=suppressions="$PWD/tools/sanitizer/lsan.supp":print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-cd build-test
-ctest --output-on-failure -j"$(nproc)"
+(cd build-test && ctest --output-on-failure -j"$(nproc)")
+# The Debian package: built from this tree, checked by lintian, unpacked and started.
+tests/package_test.sh build-deb

@@ -2,8 +2,10 @@
 // application, and run its frames on the fixed 30 Hz timer until the player leaves through
 // the closing screen (or closes the window). `botfield --edit [FILE]` starts
 // in the level editor.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,17 @@
 #endif
 
 namespace {
+
+// Prints text on standard output. A help or version that could not be written out (a full
+// device) is a failure, said on standard error and in the exit status.
+int PrintOut(const std::string& text) {
+    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "botfield: cannot write to standard output: %s\n",
+                     std::strerror(errno));
+        return 1;
+    }
+    return 0;
+}
 
 // The data folder for this run, or "" (with the reason already printed) when there is none.
 std::string ChooseDataFolder(const std::string& given) {
@@ -54,11 +67,9 @@ int main(int argc, char** argv) {
     const TCommandLine commandLine = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (commandLine.action) {
         case TCommandLine::ShowHelp:
-            std::fputs(UsageText().c_str(), stdout);
-            return 0;
+            return PrintOut(UsageText());
         case TCommandLine::ShowVersion:
-            std::fputs(VersionText().c_str(), stdout);
-            return 0;
+            return PrintOut(VersionText());
         case TCommandLine::Fail:
             std::fprintf(stderr, "botfield: %s\n%s", commandLine.error.c_str(),
                          ShortUsage().c_str());
