@@ -247,9 +247,17 @@ TEST_F(PackInstallTest, APackIsUnpackedIntoThePacksFolderOnceAndListedWithItsDet
     WriteFileBytes("data/newlevels/ls1.dat", Text("Shipped\n\x01"));
     WriteFileBytes("corridors.bfpack", Written(TwoLevelPack()));
 
+    const std::vector<std::string> beforeInstall = AllFiles();
     const TInstallResult result = InstallPack("corridors.bfpack");
     ASSERT_TRUE(result.ok) << result.message;
     EXPECT_EQ(result.place, TSetPlace::Pack("corridors-co"));
+    // All it wrote is the pack's folder, whole (no temporary folder left beside it).
+    for (const std::string& file : AllFiles()) {
+        if (std::find(beforeInstall.begin(), beforeInstall.end(), file) == beforeInstall.end()) {
+            EXPECT_EQ(file.rfind("data/packs", 0), 0u) << file;
+            EXPECT_EQ(file.find("/."), std::string::npos) << file;
+        }
+    }
     const std::vector<TSetInfo> sets = ListSets();
     ASSERT_EQ(sets.size(), 3u);
     EXPECT_EQ(sets[0].place, TSetPlace::Shipped(1));

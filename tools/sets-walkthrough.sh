@@ -10,6 +10,9 @@
 # four levels of the shipped set with their solutions (--export-pack), installed with
 # --install in the game's scratch copy of its data (see xvfb-session.sh), and two of its
 # levels are marked completed; a level stands in My levels so that it shows a count too.
+# For the selector's records, the pack's level 3 gets a kept run (its own solution stands in
+# for the player's best and fewest-commands runs) and a records file of 21.0 s and 2
+# commands; the script then watches the solution to its win, which tells the par in commands.
 set -euo pipefail
 
 if [ $# -ne 3 ]; then
@@ -28,6 +31,13 @@ mkdir -p "$work/data/sets/pack-workshop-tour" "$work/data/my-levels"
 printf '\x01\x01\x02\x01' >"$work/data/sets/pack-workshop-tour/c.dat"
 printf 'My levels\n\x01' >"$work/data/my-levels/set.dat"
 cp "$work/data/newlevels/ls1L5.dat" "$work/data/my-levels/L1.dat"
+mkdir -p "$work/data/sets/pack-workshop-tour/replays"
+for which in best fewest; do
+    cp "$work/data/packs/workshop-tour/L3.rpl" "$work/data/sets/pack-workshop-tour/replays/L3-$which.rpl"
+done
+# r.dat: "BFRD", version 1, one record: level 3, 630 frames, 2 commands, par not known.
+printf 'BFRD\x01\x01\x00\x03\x76\x02\x00\x00\x02\x00\xff\xff' \
+    >"$work/data/sets/pack-workshop-tour/r.dat"
 "$game" --data "$work/data" --list-sets
 
 start_game
@@ -53,10 +63,13 @@ sleep 1
 shot sets-chooser.png
 key Return                                 # the level selector on the pack's first level not done
 sleep 3
+click 96 348 30                            # the designer's solution, watched to its win
+key Escape                                 # back to the selector
+sleep 3
 xdotool mousemove 1000 20
+sleep 1
 shot sets-selector.png
 key Escape                                 # back to the chooser
 sleep 1
 key Escape                                 # and to the menu
 stop_game
-cp "$work/game.out" "$out/game.out" 2>/dev/null || true

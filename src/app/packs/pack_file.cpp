@@ -92,7 +92,8 @@ std::string Trim(const std::string& s) {
 // "1.0" into 1 and 0; false for anything else.
 bool ParseVersion(const std::string& text, int& major, int& minor) {
     const size_t dot = text.find('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 == text.size() || text.size() > 11) {
+    if (dot == std::string::npos || dot == 0 || dot > 4 || dot + 1 == text.size() ||
+        text.size() - dot - 1 > 4) {
         return false;
     }
     for (size_t i = 0; i < text.size(); ++i) {
@@ -233,6 +234,12 @@ class TReader {
         if (st.size > most) {
             return Fail("its member " + name + " is too large (" + std::to_string(st.size) +
                         " bytes, at most " + std::to_string(most) + ")");
+        }
+        // Each member within its limit could still add up to far more than any set needs.
+        unpacked += static_cast<size_t>(st.size);
+        if (unpacked > MostUnpackedBytes) {
+            return Fail("it unpacks to more than " + std::to_string(MostUnpackedBytes >> 20) +
+                        " MiB");
         }
         zip_file_t* file = zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(index), 0);
         if (file == nullptr) {
@@ -388,6 +395,7 @@ class TReader {
     std::string fileName;
     TZip archive;
     std::string error;
+    size_t unpacked = 0;
 };
 
 std::string ManifestText(const TPack& pack) {

@@ -27,6 +27,7 @@ constexpr size_t MostPackBytes = size_t{64} << 20;
 constexpr size_t MostLevelBytes = size_t{1} << 20;
 constexpr size_t MostSolutionBytes = size_t{8} << 20;
 constexpr size_t MostPictureBytes = size_t{2} << 20;
+constexpr size_t MostUnpackedBytes = size_t{256} << 20;
 constexpr int MostPicturePixels = 1024;
 constexpr size_t MostTextBytes = 64 * 1024;
 constexpr size_t MostMembers = 4 * MostLevels + 16;

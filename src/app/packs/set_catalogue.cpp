@@ -240,7 +240,7 @@ TInstallResult InstallPackBytes(const std::vector<uint8_t>& bytes, const std::st
     }
     result.ok = true;
     result.message = "Installed \"" + pack.name + "\" (" + std::to_string(pack.levels.size()) +
-                     " levels) from " + path;
+                     (pack.levels.size() == 1 ? " level" : " levels") + ") from " + path;
     return result;
 }
 
@@ -325,7 +325,8 @@ std::string ListSetsText(const std::vector<TSetInfo>& sets) {
         }
         text += info.place.Key() + "\t" + info.name + "\t" +
                 (info.author.empty() ? "-" : info.author) + "\t" +
-                std::to_string(info.levelCount) + " levels, " + std::to_string(completed) +
+                std::to_string(info.levelCount) + (info.levelCount == 1 ? " level, " : " levels, ") +
+                std::to_string(completed) +
                 " completed\n";
     }
     return text;

@@ -163,10 +163,11 @@ void TLevelSelector::DrawRecords() {
         const bool lit = b.IsMouseOver() != 0;
         platform::SetColor(lit ? 90 : 40, lit ? 110 : 60, lit ? 170 : 120);
         platform::FillRect(b.GetX(), b.GetY(), b.GetWidth(), b.GetHeight());
-        platform::SetColor(255, 255, 255);
+        platform::ResetGraphicsState();
         platform::DrawText(b.GetX() + 10, b.GetY() + 9, "Watch: fewest commands");
         if (b.IsFocused()) {
             THotspot::DrawFocusRing(b.GetX(), b.GetY(), b.GetWidth(), b.GetHeight());
+            platform::ResetGraphicsState();
         }
     }
 }

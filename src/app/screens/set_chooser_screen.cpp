@@ -31,11 +31,11 @@ constexpr int DetailY = 104;
 constexpr int PictureWidth = 400;
 constexpr int PictureHeight = 300;
 
-// A filled rectangle; the colour is the drawing's tint too, so it goes back to white.
+// A filled rectangle; the colour is the drawing's tint too, so the state goes back after.
 void Fill(int r, int g, int b, int x, int y, int width, int height) {
     platform::SetColor(r, g, b);
     platform::FillRect(x, y, width, height);
-    platform::SetColor(255, 255, 255);
+    platform::ResetGraphicsState();
 }
 
 std::string LevelsText(int count) {
@@ -202,7 +202,7 @@ const TLevel* TSetChooserScreen::FirstLevelOf(int index) {
 
 void TSetChooserScreen::Draw(TRedraw) {
     platform::ClearScreen();
-    platform::SetColor(255, 255, 255);
+    platform::ResetGraphicsState();
     Fill(18, 22, 30, 0, 0, platform::ScreenWidth, platform::ScreenHeight);
     TBitmapFont* big = services.panel.GetTickerFont();
     TBitmapFont* font = services.panel.GetMessageFont();
@@ -223,6 +223,7 @@ void TSetChooserScreen::Draw(TRedraw) {
         }
         if (row.IsFocused()) {
             THotspot::DrawFocusRing(row.GetX(), row.GetY(), row.GetWidth(), row.GetHeight());
+            platform::ResetGraphicsState();
         }
         if (font) {
             font->DrawText(info.name, row.GetX() + 18, row.GetY() + 12, 0, 0);
@@ -252,6 +253,8 @@ void TSetChooserScreen::Draw(TRedraw) {
             services.boardView.DrawPicture(*level, DetailX + (PictureWidth - map.GetWidth() * cell) / 2,
                                            DetailY + (PictureHeight - map.GetHeight() * cell) / 2,
                                            cell);
+            // The board's drawing leaves its own blending behind.
+            platform::ResetGraphicsState();
         }
         if (font) {
             int y = DetailY + PictureHeight + 16;
@@ -286,4 +289,5 @@ void TSetChooserScreen::Draw(TRedraw) {
     backButton.Draw();
     DrawPointer(services.assets);
     platform::Flip();
+    platform::ResetGraphicsState();
 }
