@@ -51,7 +51,7 @@ appstream-util validate --nonet "$metainfo" || fail "metainfo (appstream-util)"
 grep -q "<release version=\"$(cd / && "$prefix/bin/botfield" --version | cut -d' ' -f2)\"" \
     "$metainfo" || fail "the metainfo's newest release is not the program's version"
 man -l --warnings "$prefix/share/man/man6/botfield.6" >/dev/null || fail "manual page"
-mandoc -T lint -W warning "$prefix/share/man/man6/botfield.6" || fail "manual page (mandoc)"
+mandoc -T lint -W all "$prefix/share/man/man6/botfield.6" || fail "manual page (mandoc)"
 # Every option the help names is in the manual page.
 for option in $(cd / && "$prefix/bin/botfield" --help | grep -o -- '^  --[a-z-]*'); do
     grep -qF -- "$(printf '%s' "$option" | sed 's/-/\\-/g')" "$prefix/share/man/man6/botfield.6" ||
