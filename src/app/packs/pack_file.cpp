@@ -1,7 +1,9 @@
 #include "app/packs/pack_file.h"
 
 #include <sys/stat.h>
+#ifdef BOTFIELD_HAVE_LIBZIP
 #include <zip.h>
+#endif
 
 #include <cctype>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 
 namespace pack_file {
 
+#ifdef BOTFIELD_HAVE_LIBZIP
 namespace {
 
 const char* const Manifest = "pack.txt";
@@ -444,6 +447,7 @@ bool AddMember(zip_t* archive, const std::string& name, const void* data, size_t
 }
 
 }  // namespace
+#endif
 
 bool IsLevelName(const std::string& name) {
     if (name.empty() || name.size() > MostNameBytes) {
@@ -475,6 +479,7 @@ std::string PackId(const std::string& setName) {
     return id.empty() ? "pack" : id;
 }
 
+#ifdef BOTFIELD_HAVE_LIBZIP
 TPackReadResult ReadPack(const std::vector<uint8_t>& bytes, const std::string& fileName) {
     return TReader(bytes, fileName).Read();
 }
@@ -549,5 +554,17 @@ std::vector<uint8_t> WritePack(const TPack& pack, std::string& error) {
     }
     return bytes;
 }
+#else
+TPackReadResult ReadPack(const std::vector<uint8_t>&, const std::string& fileName) {
+    TPackReadResult result;
+    result.error = fileName + ": this build of the game reads no level packs (it has no zip library)";
+    return result;
+}
+
+std::vector<uint8_t> WritePack(const TPack&, std::string& error) {
+    error = "this build of the game writes no level packs (it has no zip library)";
+    return {};
+}
+#endif
 
 }  // namespace pack_file
