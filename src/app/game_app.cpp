@@ -14,6 +14,7 @@
 #include "app/files/progress_store.h"
 #include "app/replays/replay_deck.h"
 #include "app/files/save_file.h"
+#include "app/files/set_revision.h"
 #include "app/widgets/screen_effect.h"
 #include "app/screen_factory.h"
 #include "app/screens/loading_screen.h"
@@ -50,6 +51,7 @@ TGameApp::TGameApp() {
     TSaveFile::RemoveStale(PlayerFolder());
     TSaveFile::RemoveStale(PlayerFolder() + "/graphics");
     progress = std::make_unique<TProgressStore>();
+    set_revision::Apply(*progress);
     soundPlayer = std::make_unique<TSoundPlayer>(*assets);
     settings = std::make_unique<TSettings>();
     previews = std::make_unique<TLevelPreviews>(board, *levelSet, *settings);

@@ -38,6 +38,14 @@ void TProgressStore::RemoveSavePoint(int level) {
     WriteSavePoints();
 }
 
+void TProgressStore::RemoveCompletion(int level) {
+    completions.erase(
+        std::remove_if(completions.begin(), completions.end(),
+                       [level](const TLevelCompletion& c) { return c.level == level; }),
+        completions.end());
+    WriteCompletions();
+}
+
 std::optional<TSavePoint> TProgressStore::FindSavePoint(int level) const {
     for (const TSavePoint& p : savePoints) {
         if (p.level == level) {

@@ -29,6 +29,7 @@ public:
     static std::vector<TLevelCompletion> ReadCompletionsOf(const TSetPlace& set);
 
     void RemoveSavePoint(int level);
+    void RemoveCompletion(int level);
     std::optional<TSavePoint> FindSavePoint(int level) const;
     std::optional<TLevelCompletion> FindCompletion(int level) const;
     void SetSavePoint(int level, int x, int y);

@@ -321,14 +321,12 @@ void TLevelSelector::Draw() {
     if (hasBestReplay) {
         watchBestButton.Draw();
     } else if (bestReplayOutdated) {
-        platform::DrawText(WatchButtonX, WatchButtonY + 2 * (WatchButtonHeight + WatchButtonGap),
-                           "Your best run was kept on");
-        platform::DrawText(WatchButtonX,
-                           WatchButtonY + 2 * (WatchButtonHeight + WatchButtonGap) + 14,
-                           "an earlier version of this");
-        platform::DrawText(WatchButtonX,
-                           WatchButtonY + 2 * (WatchButtonHeight + WatchButtonGap) + 28,
-                           "level: it cannot be shown.");
+        // Said instead of a button: the run would not play on the level as it is now.
+        const int y = WatchButtonY + 2 * (WatchButtonHeight + WatchButtonGap);
+        for (size_t line = 0; line < OutdatedRunLines.size(); ++line) {
+            platform::DrawText(WatchButtonX, y + 14 * static_cast<int>(line),
+                               OutdatedRunLines[line]);
+        }
     }
     if (hasSolution) {
         solutionButton.Draw();
