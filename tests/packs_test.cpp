@@ -391,10 +391,16 @@ TEST_F(SetProgressTest, TheOldLayoutIsFoundAgainAndEverySetKeepsItsOwn) {
     const TSetPlace pack = TSetPlace::Pack("corridors-co");
     SwitchSet(services.levelSet, services.progress, services.previews, pack);
     EXPECT_FALSE(progress.FindCompletion(1)) << "the pack's level 1 is not set 1's";
+    // Won with a hint, as play notes it before the completion.
+    progress.NoteWin(2, true);
+    progress.WriteHintMarks();
+    EXPECT_TRUE(fs::exists("data/sets/pack-corridors-co/h.dat"));
+    EXPECT_FALSE(fs::exists("data/h.dat")) << "set 1 won nothing with a hint";
     progress.SetCompletion(2, 1);
     progress.WriteCompletions();
     progress.SetSavePoint(1, 2, 1);
     progress.WriteSavePoints();
+
     replay_library::KeepWin(pack, WalkRight(pack_file::ReadPack(Written(TwoLevelPack()), "p")
                                                 .pack.levels[0].level, 1));
     EXPECT_EQ(ReadFileBytes("data/c.dat"), completions);
@@ -413,6 +419,9 @@ TEST_F(SetProgressTest, TheOldLayoutIsFoundAgainAndEverySetKeepsItsOwn) {
     EXPECT_FALSE(progress.FindCompletion(2));
     EXPECT_TRUE(progress.FindSavePoint(2));
     EXPECT_FALSE(progress.FindSavePoint(1));
+    EXPECT_FALSE(progress.IsWonWithHint(2));
+    SwitchSet(services.levelSet, services.progress, services.previews, pack);
+    EXPECT_TRUE(progress.IsWonWithHint(2));
 }
 
 // The way a designer's levels reach a player: added to My levels and exported by the

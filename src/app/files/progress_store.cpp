@@ -10,6 +10,9 @@
 #include "platform/program.h"
 
 namespace {
+std::string HintMarksPath(const TSetPlace& place) {
+    return place.PlayerFile("h.dat");
+}
 
 // Records hold single bytes; numbers above 255 keep their low 8 bits.
 uint8_t LowByte(int value) {
@@ -21,6 +24,7 @@ uint8_t LowByte(int value) {
 TProgressStore::TProgressStore() {
     ReadSavePoints();
     ReadCompletions();
+    ReadHintMarks();
 }
 
 void TProgressStore::SwitchTo(const TSetPlace& set) {
@@ -29,7 +33,32 @@ void TProgressStore::SwitchTo(const TSetPlace& set) {
     completions.clear();
     ReadSavePoints();
     ReadCompletions();
+    ReadHintMarks();
 }
+
+void TProgressStore::NoteWin(int level, bool withHint) {
+    const bool marked = IsWonWithHint(level);
+    // Completed before without a hint (or by an older build, which knew none): it stays so.
+    const bool wonBefore = FindCompletion(level).has_value();
+    wonWithHint.erase(std::remove(wonWithHint.begin(), wonWithHint.end(), level),
+                      wonWithHint.end());
+    if (withHint && (marked || !wonBefore)) {
+        wonWithHint.push_back(level);
+    }
+}
+
+bool TProgressStore::IsWonWithHint(int level) const {
+    return std::find(wonWithHint.begin(), wonWithHint.end(), level) != wonWithHint.end();
+}
+
+void TProgressStore::WriteHintMarks() {
+    std::vector<uint8_t> bytes;
+    for (const int level : wonWithHint) {
+        bytes.push_back(LowByte(level));
+    }
+    TSaveFile::Write(HintMarksPath(place), bytes);
+}
+
 
 void TProgressStore::RemoveSavePoint(int level) {
     savePoints.erase(std::remove_if(savePoints.begin(), savePoints.end(),
@@ -169,4 +198,23 @@ std::vector<TLevelCompletion> TProgressStore::ReadCompletionsOf(const TSetPlace&
         }
     }
     return found;
+}
+
+void TProgressStore::ReadHintMarks() {
+    wonWithHint.clear();
+    const std::string path = HintMarksPath(place);
+    // No file is no mark: it is not made until a level is won with a hint.
+    if (!platform::FileExists(path)) {
+        return;
+    }
+    platform::TBinaryReader in;
+    if (!OpenProgressFile(in, path, 1)) {
+        return;
+    }
+    while (!in.AtEnd()) {
+        const int level = in.ReadByte();
+        if (!IsWonWithHint(level)) {
+            wonWithHint.push_back(level);
+        }
+    }
 }
