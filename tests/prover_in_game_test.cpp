@@ -118,8 +118,16 @@ TEST_F(ProverInGameTest, ClosingTheChecksStopsTheSearchAndJoinsIt) {
 }
 
 TEST_F(ProverInGameTest, AHintShowsTheWayAndMarksTheWinButNoWayOutSaysSo) {
+    // The third: no win either, but more positions (the player and five blocks in a hall)
+    // than a hint may try, so the search ends at its bound without knowing.
     WriteLevels({LevelBytes("Walk", {"#######", "#@...X#", "#######"}),
-                 LevelBytes("Boxed", {"#####", "#@#X#", "#####"})});
+                 LevelBytes("Boxed", {"#####", "#@#X#", "#####"}),
+                 LevelBytes("Hall", {"################", "#@.............#",
+                                     "#..B.......B...#", "#..............#",
+                                     "#.....B........#", "#..............#",
+                                     "#.........B....#", "#...B..........#",
+                                     "#..............#", "################",
+                                     "#X##############", "################"})});
     Play();
     Frame();
     Tap(platform::KeySpace);
@@ -167,6 +175,20 @@ TEST_F(ProverInGameTest, AHintShowsTheWayAndMarksTheWinButNoWayOutSaysSo) {
     // Restarting clears it.
     Tap(platform::KeyR);
     EXPECT_EQ(PlayScreen().GetHintState(), TPlayScreen::THintState::None);
+
+    // A search stopped by its bound does not call the level lost.
+    app->GetLevelSet().Next();
+    Play();
+    Frame();
+    Tap(platform::KeySpace);
+    Frames(2);
+    Tap(platform::KeyH);
+    ASSERT_TRUE(Until([&] {
+        return PlayScreen().GetHintState() != TPlayScreen::THintState::Thinking;
+    }));
+    EXPECT_EQ(PlayScreen().GetHintState(), TPlayScreen::THintState::NotFound);
+    EXPECT_NE(PlayScreen().StripText().find("there may still be one"), std::string::npos)
+        << PlayScreen().StripText();
 }
 
 // A shipped level in the middle of its attempt, paused: the hint's win from there, its first

@@ -55,8 +55,14 @@ TPlayScreen::THintState TPlayScreen::GetHintState() const {
         if (!results.empty() && results.back().won) {
             hintWin = results.back().win;
             hintState = THintState::Found;
-        } else {
+        } else if (!results.empty() && results.back().exhausted &&
+                   !results.back().horizonReached) {
+            // Every position the player can reach from here was seen, and none wins.
             hintState = THintState::NoWayOut;
+        } else {
+            // The bound stopped the search: telling the player the level is lost would be a
+            // guess, and often a wrong one on levels whose wins take long waits.
+            hintState = THintState::NotFound;
         }
     }
     return hintState;
@@ -71,6 +77,8 @@ std::string TPlayScreen::HintText() const {
                    " positions tried";
         case THintState::NoWayOut:
             return std::string("HINT  ") + NoWayOutText;
+        case THintState::NotFound:
+            return std::string("HINT  ") + NotFoundText;
         case THintState::Found:
             break;
     }

@@ -158,13 +158,17 @@ class TPlayScreen : public TScreen, private TSidePanel::THost, private TCommandC
     static constexpr long long HintStates = 40000;
     static constexpr double HintSeconds = 5;
     static constexpr int HintTrailMoves = 12;
-    enum class THintState { None, Thinking, Found, NoWayOut };
+    // NoWayOut only when every position reachable from here was tried; a search cut short by
+    // its bound found nothing, which is not the same.
+    enum class THintState { None, Thinking, Found, NoWayOut, NotFound };
     void AskForHint();
     void ClearHint();
     THintState GetHintState() const;
     // The win found (valid while Found): its moves from this moment on.
     const TProveWin& GetHintWin() const { return hintWin; }
     static constexpr const char* NoWayOutText = "No way out from here: rewind or restart.";
+    static constexpr const char* NotFoundText =
+        "No way found within reach of a hint: there may still be one.";
     // What the strip says of the hint (empty when none is asked).
     std::string HintText() const;
     // The search asked for, as the board stands (the level and the clock of this frame): a
