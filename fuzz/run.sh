@@ -3,7 +3,7 @@
 # RUNS runs, when RUNS is set), one after the other, starting from its checked-in corpus.
 #
 #   fuzz/run.sh SECONDS [TARGET...]        targets: level levelc font animation progress
-#                                                   image sound replay (default: all)
+#                                                   image sound replay pack (default: all)
 #
 # New inputs go to build-fuzz/fuzz/work/TARGET/, crashes and hangs to
 # build-fuzz/fuzz/findings/, the fuzzer's report to build-fuzz/fuzz/TARGET.log. To fold new
@@ -17,7 +17,7 @@ if [ $# -lt 1 ] || ! [[ $1 =~ ^[0-9]+$ ]]; then
 fi
 seconds=$1
 shift
-all=(level levelc font animation progress image sound replay)
+all=(level levelc font animation progress image sound replay pack)
 targets=("${@:-${all[@]}}")
 for t in "${targets[@]}"; do
     if [ ! -d "fuzz/corpus/$t" ]; then
@@ -50,7 +50,7 @@ for t in "${targets[@]}"; do
     # Level files and sources of the shipped set are a few kilobytes; pictures and sounds
     # need room for a header and some data.
     case $t in
-        level | levelc) max_len=16384 ;;
+        level | levelc | pack) max_len=16384 ;;
         image | sound) max_len=65536 ;;
         *) max_len=4096 ;;
     esac

@@ -16,6 +16,7 @@
 #include "assets/assets.h"
 #include "app/files/level_set.h"
 #include "app/files/window_settings.h"
+#include "app/packs/set_catalogue.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/paths.h"
@@ -152,6 +153,43 @@ int main(int argc, char** argv) {
     }
     platform::SetDataFolder(dataFolder);
 
+    // Installing and listing need neither the display nor the sound: they answer and end.
+    if (!commandLine.install.empty() || commandLine.listSets) {
+        int status = 0;
+        for (const std::string& file : commandLine.install) {
+            const TInstallResult result = InstallPack(file);
+            std::fprintf(result.ok ? stdout : stderr, "botfield: %s\n", result.message.c_str());
+            status = result.ok ? status : 1;
+        }
+        if (commandLine.listSets) {
+            std::fputs(ListSetsText(ListSets()).c_str(), stdout);
+        }
+        return status;
+    }
+    TSetPlace startSet = commandLine.exportPack.empty() ? TSetPlace::Shipped(1) : TSetPlace::Mine();
+    if (!commandLine.set.empty() && !FindSet(commandLine.set, startSet)) {
+        std::fprintf(stderr, "botfield: there is no level set \"%s\" (botfield --list-sets lists them)\n",
+                     commandLine.set.c_str());
+        return CommandLineExitCode;
+    }
+    if (!commandLine.exportPack.empty()) {
+        TLevelSet set;
+        set.Load(startSet);
+        pack_file::TPack pack;
+        std::string error;
+        const bool made = MakePackOfSet(set, commandLine.levels, commandLine.author, pack, error);
+        if (made && !commandLine.packName.empty()) {
+            pack.name = commandLine.packName;
+        }
+        if (!made || !ExportPack(pack, commandLine.exportPack, error)) {
+            std::fprintf(stderr, "botfield: no pack written: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("botfield: wrote %zu levels of \"%s\" to %s\n", pack.levels.size(),
+                    pack.name.c_str(), commandLine.exportPack.c_str());
+        return 0;
+    }
+
     TWindowSettings window;
     window.Load();
     if (commandLine.fullscreen) {
@@ -177,6 +215,7 @@ int main(int argc, char** argv) {
         options.windowWidth = window.GetWidth();
         options.windowHeight = window.GetHeight();
         app.SetDisplayOptions(options);
+        app.StartInSet(startSet);
         if (commandLine.edit) {
             app.StartInEditorOnceLoaded(commandLine.editFile);
         } else if (commandLine.level != 0) {

@@ -65,6 +65,30 @@ TEST(CommandLine, EditOpensTheEditorOnAFileOrANewLevel) {
     EXPECT_EQ(ParseCommandLine({"--edit", "a.lvl", "b.lvl"}).action, TCommandLine::Fail);
 }
 
+// The sets and packs: any number of packs to install, a set to play, and a pack to export
+// of the levels listed.
+TEST(CommandLine, SetsAndPacks) {
+    const TCommandLine install =
+        ParseCommandLine({"--install", "a.bfpack", "--install=b c.bfpack", "--list-sets"});
+    EXPECT_EQ(install.action, TCommandLine::Play);
+    EXPECT_EQ(install.install, (std::vector<std::string>{"a.bfpack", "b c.bfpack"}));
+    EXPECT_TRUE(install.listSets);
+    const TCommandLine exported = ParseCommandLine(
+        {"--set", "pack-tour", "--export-pack", "out.bfpack", "--levels", "3,1,12", "--author",
+         "Me", "--name", "Tour"});
+    EXPECT_EQ(exported.set, "pack-tour");
+    EXPECT_EQ(exported.exportPack, "out.bfpack");
+    EXPECT_EQ(exported.levels, (std::vector<int>{3, 1, 12}));
+    EXPECT_EQ(exported.author, "Me");
+    EXPECT_EQ(exported.packName, "Tour");
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"--install"}, {"--install="}, {"--set="}, {"--levels", "1,,2"},
+          {"--levels", "1,x"}, {"--levels", "0"}, {"--list-sets=yes"}}) {
+        SCOPED_TRACE(bad[0]);
+        EXPECT_EQ(ParseCommandLine(bad).action, TCommandLine::Fail);
+    }
+}
+
 TEST(CommandLine, RefusedLinesSayWhatIsWrong) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"--bogus"}, "unknown option --bogus"},
@@ -93,7 +117,8 @@ TEST(CommandLine, RefusedLinesSayWhatIsWrong) {
 TEST(CommandLine, HelpNamesEveryOption) {
     const std::string help = UsageText();
     for (const char* option :
-         {"--help", "--version", "--windowed", "--fullscreen", "--data DIR", "--level N"}) {
+         {"--help", "--version", "--windowed", "--fullscreen", "--data DIR", "--level N",
+          "--set NAME", "--install FILE", "--list-sets", "--export-pack FILE"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(VersionText().rfind("Botfield ", 0), 0u);

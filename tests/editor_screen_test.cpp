@@ -224,10 +224,18 @@ TEST_F(EditorScreenTest, TheSelectorEditsACopyAndF8AddsALevelToTheSet) {
     CtrlTap('S');
     EXPECT_TRUE(fs::exists("mylevels/01-copy.lvl"));
     Tap(KeyF8);
-    EXPECT_EQ(app->GetLevelSet().GetCount(), 2);
-    ASSERT_NE(app->GetLevelSet().GetLevel(2), nullptr);
-    EXPECT_EQ(app->GetLevelSet().GetLevel(2)->GetName(), "Second Room");
-    EXPECT_EQ(app->GetLevelSet().GetLevel(1)->GetName(), "Set Level");
+    // The level joins My levels, which the game plays from then on at that level; the
+    // shipped set is never written.
+    EXPECT_EQ(app->GetLevelSet().GetPlace(), TSetPlace::Mine());
+    EXPECT_EQ(app->GetLevelSet().GetCount(), 1);
+    EXPECT_EQ(app->LevelNumber(), 1);
+    ASSERT_NE(app->GetLevelSet().GetLevel(1), nullptr);
+    EXPECT_EQ(app->GetLevelSet().GetLevel(1)->GetName(), "Second Room");
+    EXPECT_FALSE(fs::exists("data/newlevels/ls1L2.dat"));
+    TLevelSet shipped;
+    shipped.Load(1);
+    EXPECT_EQ(shipped.GetCount(), 1);
+    EXPECT_EQ(shipped.GetLevel(1)->GetName(), "Set Level");
     // Esc goes back to the selector it came from (nothing is unsaved after Ctrl+S).
     Tap(platform::KeyEscape);
     EXPECT_EQ(app->TopScreen(), TScreenId::LevelSelector);
@@ -585,33 +593,37 @@ TEST_F(EditorDrawingTest, F8BringsTheKeptSolutionToTheSelector) {
         while (app->LevelNumber() < level) {
             app->NextLevel();
         }
+        while (app->LevelNumber() > level) {
+            app->PreviousLevel();
+        }
         selector.CheckReplays();
         return selector.HasSolution();
     };
+    // The levels go to My levels (1, 2, 3), with their solutions beside them.
     Tap(KeyF8);
-    ASSERT_EQ(app->GetLevelSet().GetCount(), 2) << Editor().GetStatus();
+    ASSERT_EQ(app->GetLevelSet().GetCount(), 1) << Editor().GetStatus();
     EXPECT_NE(Editor().GetStatus().find("no solution"), std::string::npos) << Editor().GetStatus();
 
     ASSERT_NO_FATAL_FAILURE(WinPlayTest());
     Tap('K');
     ASSERT_TRUE(fs::exists("mylevels/new-level.rpl")) << Editor().GetStatus();
     Tap(KeyF8);
-    ASSERT_EQ(app->GetLevelSet().GetCount(), 3) << Editor().GetStatus();
+    ASSERT_EQ(app->GetLevelSet().GetCount(), 2) << Editor().GetStatus();
     EXPECT_NE(Editor().GetStatus().find("with its solution"), std::string::npos)
         << Editor().GetStatus();
+    EXPECT_TRUE(fs::exists(TSetPlace::Mine().SolutionPath(2)));
 
     Doc().Paint(3, 2, 1, 13);  // a crate the kept run never saw
     Frame();
     Tap(KeyF8);
-    ASSERT_EQ(app->GetLevelSet().GetCount(), 4) << Editor().GetStatus();
+    ASSERT_EQ(app->GetLevelSet().GetCount(), 3) << Editor().GetStatus();
     EXPECT_NE(Editor().GetStatus().find("before it changed"), std::string::npos)
         << Editor().GetStatus();
 
-    EXPECT_FALSE(offered(2)) << "added before K";
-    EXPECT_FALSE(offered(4)) << "changed after K";
-    // Back to level 3, and from the selector to its solution.
-    app->PreviousLevel();
-    ASSERT_TRUE(offered(3));
+    EXPECT_FALSE(offered(1)) << "added before K";
+    EXPECT_FALSE(offered(3)) << "changed after K";
+    // Back to level 2, and from the selector to its solution.
+    ASSERT_TRUE(offered(2));
     app->ShowScreenForTest(TScreenId::LevelSelector);
     app->Draw();
     const THotspot& show = selector.GetSolutionButton();

@@ -27,10 +27,12 @@ const std::map<std::string, int> kLayers = {
 };
 // Within the application, each folder is a layer of its own too: the screen interface and
 // the services at the bottom; the parts every screen shares and the stored files; replays;
-// play and the editor; the screens; and the application object with its screen stack.
+// the level sets and their packs; play and the editor; the screens; and the application
+// object with its screen stack.
 const std::map<std::string, int> kAppLayers = {
-    {"app/core", 0},   {"app/widgets", 1}, {"app/files", 1}, {"app/replays", 2},
-    {"app/play", 3},   {"app/editor", 3},  {"app/screens", 4}, {"app", 5},
+    {"app/core", 0}, {"app/widgets", 1}, {"app/files", 1},   {"app/replays", 2},
+    {"app/packs", 3}, {"app/play", 4},    {"app/editor", 4}, {"app/screens", 5},
+    {"app", 6},
 };
 // What a rule file may take from the platform.
 const std::set<std::string> kRulesPlatform = {"platform/files.h", "platform/program.h"};

@@ -124,11 +124,11 @@ TEST_F(LevelSelectorTest, OffersTheReplaysThatFitTheLevelAndWatchesThem) {
     std::filesystem::create_directories("data/replays");
     std::filesystem::create_directories("data/solutions");
     ASSERT_TRUE(replay_library::Save(
-        replay_library::PlayerReplayPath(1, replay_library::TWhich::Best), walk));
+        replay_library::PlayerReplayPath(TSetPlace::Shipped(1), 1, replay_library::TWhich::Best), walk));
     TReplay other = walk;
     other.levelHash = replay_library::HashLevelFile("data/newlevels/ls1L2.dat");
-    ASSERT_TRUE(replay_library::Save(replay_library::SolutionPath(1), other));
-    WriteFileText(replay_library::SolutionPath(2), "BFRP and then nonsense");
+    ASSERT_TRUE(replay_library::Save(replay_library::SolutionPath(TSetPlace::Shipped(1), 1), other));
+    WriteFileText(replay_library::SolutionPath(TSetPlace::Shipped(1), 2), "BFRP and then nonsense");
 
     Selector().CheckReplays();
     EXPECT_TRUE(Selector().HasBestReplay());
@@ -174,7 +174,7 @@ TEST_F(LevelSelectorTest, ABestRunOfAnEarlierVersionOfTheLevelIsToldNotOffered) 
     old.levelHash = replay_library::HashLevelFile("data/newlevels/ls1L1.dat") + 1;
     old.frames.resize(3);
     std::filesystem::create_directories("data/replays");
-    const std::string path = replay_library::PlayerReplayPath(1, replay_library::TWhich::Best);
+    const std::string path = replay_library::PlayerReplayPath(TSetPlace::Shipped(1), 1, replay_library::TWhich::Best);
     ASSERT_TRUE(replay_library::Save(path, old));
     Selector().CheckReplays();
     EXPECT_FALSE(Selector().HasBestReplay());
@@ -287,8 +287,8 @@ TEST_F(LevelSelectorTest, AFirstStartMakesThePreviewsAndMarksThemDone) {
     // A map this small is drawn at the board's own cell size: the film shows it unblurred.
     ASSERT_EQ(TLevelPreviews::CellPixels(6, 3), 48);
     for (int m = 1; m <= 2; ++m) {
-        auto colour = platform::LoadImage(TLevelPreviews::ColourPath(m), 0);
-        auto grey = platform::LoadImage(TLevelPreviews::GreyPath(m), 0);
+        auto colour = platform::LoadImage(TLevelPreviews::ColourPath(TSetPlace::Shipped(1), m), 0);
+        auto grey = platform::LoadImage(TLevelPreviews::GreyPath(TSetPlace::Shipped(1), m), 0);
         ASSERT_TRUE(colour && grey) << "level " << m;
         EXPECT_EQ(colour->GetWidth(), 6 * 48);
         EXPECT_EQ(colour->GetHeight(), 3 * 48);
@@ -314,7 +314,7 @@ TEST(LevelPreviews, CellPixelsFillTheFilmWithoutPassingIt) {
 // size when the selector shows them, and stored so.
 TEST_F(LevelSelectorTest, AStoredPreviewOfAnEarlierSizeIsMadeAgain) {
     WriteSet(1);
-    for (const std::string& path : {TLevelPreviews::ColourPath(1), TLevelPreviews::GreyPath(1)}) {
+    for (const std::string& path : {TLevelPreviews::ColourPath(TSetPlace::Shipped(1), 1), TLevelPreviews::GreyPath(TSetPlace::Shipped(1), 1)}) {
         auto old = platform::CreateImage(36, 18);
         ASSERT_TRUE(old && platform::SaveImagePng(*old, 0, path, 1));
     }
@@ -322,7 +322,7 @@ TEST_F(LevelSelectorTest, AStoredPreviewOfAnEarlierSizeIsMadeAgain) {
     auto colour = app->GetPreviews().GetColourPreview();
     ASSERT_TRUE(colour);
     EXPECT_EQ(colour->GetWidth(), 6 * 48);
-    auto stored = platform::LoadImage(TLevelPreviews::ColourPath(1), 0);
+    auto stored = platform::LoadImage(TLevelPreviews::ColourPath(TSetPlace::Shipped(1), 1), 0);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->GetWidth(), 6 * 48);
 }
@@ -428,15 +428,15 @@ TEST_F(LevelSelectorTest, ANewStartShowsTheFirstLevelNotYetCompleted) {
 TEST_F(LevelSelectorTest, ADeletedOrDamagedGreyPreviewIsMadeAgain) {
     WriteSet(3);
     app->GetPreviews().GenerateAll();
-    std::filesystem::remove(TLevelPreviews::GreyPath(3));
-    WriteFileText(TLevelPreviews::GreyPath(2), "not a picture");
+    std::filesystem::remove(TLevelPreviews::GreyPath(TSetPlace::Shipped(1), 3));
+    WriteFileText(TLevelPreviews::GreyPath(TSetPlace::Shipped(1), 2), "not a picture");
     app->GetPreviews().LoadAll();
     for (int m : {2, 3}) {
         while (app->LevelNumber() < m) {
             app->NextLevel();
         }
         EXPECT_TRUE(app->GetPreviews().GetGreyPreview()) << "level " << m;
-        EXPECT_TRUE(platform::LoadImage(TLevelPreviews::GreyPath(m), 0)) << "level " << m;
+        EXPECT_TRUE(platform::LoadImage(TLevelPreviews::GreyPath(TSetPlace::Shipped(1), m), 0)) << "level " << m;
     }
 }
 

@@ -205,8 +205,8 @@ TEST_F(ReplayAppTest, WinsAreKeptAsTheShortestAndTheLastAndWatchingCountsForNoth
     ASSERT_EQ(Player().GetWon(), 1);
     ASSERT_GT(slow, quick);
 
-    const auto best = replay_library::Load(replay_library::PlayerReplayPath(1, TWhich::Best));
-    const auto last = replay_library::Load(replay_library::PlayerReplayPath(1, TWhich::Last));
+    const auto best = replay_library::Load(replay_library::PlayerReplayPath(TSetPlace::Shipped(1), 1, TWhich::Best));
+    const auto last = replay_library::Load(replay_library::PlayerReplayPath(TSetPlace::Shipped(1), 1, TWhich::Last));
     ASSERT_TRUE(best.IsOk()) << best.error;
     ASSERT_TRUE(last.IsOk()) << last.error;
     // Kept at the winning frame: nothing after the win is in them.
@@ -230,7 +230,7 @@ TEST_F(ReplayAppTest, WinsAreKeptAsTheShortestAndTheLastAndWatchingCountsForNoth
     EXPECT_EQ(Player().GetWon(), 1) << "the replay wins";
     EXPECT_FALSE(app->GetProgress().FindCompletion(1)) << "but the level is not the player's";
     EXPECT_FALSE(app->GetProgress().FindSavePoint(1)) << "nor the save point it walked over";
-    EXPECT_FALSE(std::filesystem::exists(replay_library::PlayerReplayPath(1, TWhich::Last)));
+    EXPECT_FALSE(std::filesystem::exists(replay_library::PlayerReplayPath(TSetPlace::Shipped(1), 1, TWhich::Last)));
 }
 
 TEST_F(ReplayAppTest, HoldingFRunsFourGameFramesAFrameAndTheRecordingHasEveryOne) {

@@ -149,7 +149,7 @@ TEST_F(WholeGameByFrames, FromTheLoadingScreenToALevelWon) {
     ASSERT_EQ(app->TopScreen(), TScreenId::Menu);
     // Two fades played out frame by frame, a second or so of them.
     EXPECT_GT(loading, 20);
-    EXPECT_TRUE(platform::FileExists(TLevelPreviews::ColourPath(1))) << "the previews were made";
+    EXPECT_TRUE(platform::FileExists(TLevelPreviews::ColourPath(TSetPlace::Shipped(1), 1))) << "the previews were made";
 
     ClickAt(500, 180);  // Play
     ASSERT_EQ(app->TopScreen(), TScreenId::LevelSelector);

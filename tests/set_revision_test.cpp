@@ -30,8 +30,8 @@ class SetRevisionTest : public testing::Test {
         earlier.WriteSavePoints();
         fs::create_directories("data/graphics");
         for (int level : {8, 9}) {
-            WriteFileText(TLevelPreviews::ColourPath(level), "png");
-            WriteFileText(TLevelPreviews::GreyPath(level), "png");
+            WriteFileText(TLevelPreviews::ColourPath(TSetPlace::Shipped(1), level), "png");
+            WriteFileText(TLevelPreviews::GreyPath(TSetPlace::Shipped(1), level), "png");
         }
     }
     TScopedDataDir dir;
@@ -47,9 +47,9 @@ TEST_F(SetRevisionTest, TheFirstStartForgetsOnlyWhatWasOfTheOldPuzzles) {
     EXPECT_FALSE(progress.FindCompletion(30));
     EXPECT_FALSE(progress.FindSavePoint(27));
     EXPECT_TRUE(progress.FindSavePoint(20));
-    EXPECT_FALSE(fs::exists(TLevelPreviews::ColourPath(8)));
-    EXPECT_FALSE(fs::exists(TLevelPreviews::GreyPath(8)));
-    EXPECT_TRUE(fs::exists(TLevelPreviews::ColourPath(9)));
+    EXPECT_FALSE(fs::exists(TLevelPreviews::ColourPath(TSetPlace::Shipped(1), 8)));
+    EXPECT_FALSE(fs::exists(TLevelPreviews::GreyPath(TSetPlace::Shipped(1), 8)));
+    EXPECT_TRUE(fs::exists(TLevelPreviews::ColourPath(TSetPlace::Shipped(1), 9)));
     const TProgressStore reread;
     EXPECT_EQ(reread.GetCompletions().size(), 1u);
     EXPECT_EQ(reread.GetSavePoints().size(), 1u);
@@ -76,7 +76,7 @@ TEST_F(SetRevisionTest, WhereTheRecordCannotBeWrittenNothingIsForgotten) {
     EXPECT_FALSE(set_revision::Apply(progress));
     EXPECT_TRUE(progress.FindCompletion(27));
     EXPECT_TRUE(progress.FindSavePoint(27));
-    EXPECT_TRUE(fs::exists(TLevelPreviews::ColourPath(8)));
+    EXPECT_TRUE(fs::exists(TLevelPreviews::ColourPath(TSetPlace::Shipped(1), 8)));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@ packages=(
     libsdl2-dev libsdl2-mixer-dev
     libpng-dev zlib1g-dev libjpeg62-turbo-dev
     libogg-dev libvorbis-dev
+    libzip-dev  # level packs are zip archives
     libcairo2-dev libfreetype-dev fonts-dejavu-core
     fluidsynth libfluidsynth-dev fluid-soundfont-gm
     googletest libgtest-dev libgmock-dev libbenchmark-dev

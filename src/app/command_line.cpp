@@ -43,7 +43,9 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             value = name.substr(equals + 1);
             name = name.substr(0, equals);
         }
-        const bool takesValue = name == "--data" || name == "--level";
+        const bool takesValue =
+            name == "--data" || name == "--level" || name == "--install" || name == "--set" ||
+            name == "--export-pack" || name == "--levels" || name == "--author" || name == "--name";
         // --edit takes a file if one follows: "--edit" alone opens a new level.
         if (name == "--edit") {
             if (!value && i + 1 < args.size() && args[i + 1].compare(0, 1, "-") != 0) {
@@ -85,6 +87,42 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 return Refuse("option --level needs a level number (1, 2, ...), not \"" +
                               *value + "\"");
             }
+        } else if (name == "--install") {
+            if (value->empty()) {
+                return Refuse("option --install needs a pack file");
+            }
+            line.install.push_back(*value);
+        } else if (name == "--export-pack") {
+            if (value->empty()) {
+                return Refuse("option --export-pack needs a file to write");
+            }
+            line.exportPack = *value;
+        } else if (name == "--levels") {
+            size_t start = 0;
+            while (start <= value->size()) {
+                size_t comma = value->find(',', start);
+                if (comma == std::string::npos) {
+                    comma = value->size();
+                }
+                int number = 0;
+                if (!ParseLevel(value->substr(start, comma - start), number)) {
+                    return Refuse("option --levels needs level numbers with commas between "
+                                  "(1,3,4), not \"" + *value + "\"");
+                }
+                line.levels.push_back(number);
+                start = comma + 1;
+            }
+        } else if (name == "--author") {
+            line.author = *value;
+        } else if (name == "--name") {
+            line.packName = *value;
+        } else if (name == "--list-sets") {
+            line.listSets = true;
+        } else if (name == "--set") {
+            if (value->empty()) {
+                return Refuse("option --set needs a set's name (see --list-sets)");
+            }
+            line.set = *value;
         } else if (name.compare(0, 1, "-") == 0) {
             return Refuse("unknown option " + name);
         } else {
@@ -105,6 +143,12 @@ std::string UsageText() {
            "  --level N       start straight into level N (from its save point, if any)\n"
            "  --edit [FILE]   open the level editor on FILE (.lvl source or .dat level\n"
            "                  file), or on a new level\n"
+           "  --set NAME      play the level set NAME (ls1, pack-..., my-levels)\n"
+           "  --install FILE  install the level pack FILE (.bfpack) and exit\n"
+           "  --list-sets     list the level sets there are to play and exit\n"
+           "  --export-pack FILE  write the set --set names (My levels when none) as a\n"
+           "                  level pack, and exit; --levels 1,3,4 takes only those levels,\n"
+           "                  --author NAME names its author, --name NAME the set\n"
            "  --help          show this help and exit\n"
            "  --version       show the version and exit\n"
            "\n"
@@ -115,7 +159,9 @@ std::string UsageText() {
 
 std::string ShortUsage() {
     return "Usage: botfield [--windowed | --fullscreen] [--data DIR]\n"
-           "                [--level N | --edit [FILE]]\n"
+           "                [--set NAME] [--level N | --edit [FILE]]\n"
+           "       botfield [--data DIR] --install FILE... | --list-sets\n"
+           "       botfield [--data DIR] --export-pack FILE [--set NAME] [--levels LIST]\n"
            "Try 'botfield --help' for more.\n";
 }
 

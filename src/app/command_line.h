@@ -16,6 +16,19 @@ struct TCommandLine {
     // --edit [FILE]: start in the level editor, on FILE or on a new level when FILE is "".
     bool edit = false;
     std::string editFile;
+    // --install FILE (more than one may be given): install level packs, then end.
+    std::vector<std::string> install;
+    // --list-sets: print the sets there are to play, then end.
+    bool listSets = false;
+    // --export-pack FILE: write a pack of the set --set names (My levels when none), of
+    // the levels --levels lists ("1,3,4"; all when none), by --author; then end.
+    std::string exportPack;
+    std::vector<int> levels;
+    std::string author;
+    // --name NAME: the set's name in the pack (the set's own name when none).
+    std::string packName;
+    // --set KEY: the set played ("ls2", "pack-<id>", "my-levels"; see --list-sets).
+    std::string set;
     // Why the command line was refused (action Fail).
     std::string error;
 };

@@ -20,6 +20,8 @@
 #include "app/screen_factory.h"
 #include "app/screens/loading_screen.h"
 #include "app/screens/options_screen.h"
+#include "app/screens/set_chooser_screen.h"
+#include "app/packs/set_catalogue.h"
 #include "app/files/settings.h"
 #include "app/play/side_panel.h"
 #include "app/widgets/sound_player.h"
@@ -106,7 +108,7 @@ TGameApp::TGameApp() {
     };
     editorHost.addLevelToSet = [this](const std::vector<uint8_t>& levelBytes,
                                       std::string& message) {
-        return TEditorHostScreen::AddLevelToSet(*levelSet, levelBytes, message);
+        return TEditorHostScreen::AddLevelToSet(*services, levelBytes, message);
     };
     editor = std::make_unique<TEditorScreen>(*services, std::move(editorHost));
     deck = std::make_unique<TReplayDeck>();
@@ -178,7 +180,8 @@ void TGameApp::Init() {
     }
     platform::SeedRandom(static_cast<uint64_t>(platform::Millis()));
     Apply(TScreenChange::Push(
-        std::make_unique<TLoadingScreen>(*services, *selector, [this] { return AfterLoading(); })));
+        std::make_unique<TLoadingScreen>(*services, *selector, startSet,
+                                         [this] { return AfterLoading(); })));
 }
 
 TScreenChange TGameApp::AfterLoading() {
@@ -298,7 +301,31 @@ void TGameApp::Update() {
         platform::FocusLost();
     }
     soundPlayer->UpdateMusic();
+    InstallDroppedPacks();
+    top = Top();
     Apply(top->Update());
+}
+
+void TGameApp::InstallDroppedPacks() {
+    for (const std::string& path : platform::TakeDroppedFiles()) {
+        const TInstallResult result = InstallPack(path);
+        if (result.ok) {
+            platform::PrintLine(result.message);
+        } else {
+            platform::PrintError(result.message);
+        }
+        // Between screens of play the chooser shows what came of it; play and the editor
+        // are not interrupted (the set is there the next time the chooser shows).
+        const TScreenId id = TopScreen();
+        if (id == TScreenId::Menu) {
+            Apply(TScreenChange::Push(screens->MakeSetChooser()));
+        }
+        if (TopScreen() == TScreenId::SetChooser) {
+            auto* chooser = static_cast<TSetChooserScreen*>(Top());
+            chooser->Enter();
+            chooser->SetNotice(result.message);
+        }
+    }
 }
 
 void TGameApp::Draw() {
@@ -413,6 +440,9 @@ void TGameApp::ShowScreenForTest(TScreenId id) {
             break;
         case TScreenId::LevelSelector:
             Apply(TScreenChange::Push(screens->MakeSelector()));
+            break;
+        case TScreenId::SetChooser:
+            Apply(TScreenChange::Push(screens->MakeSetChooser()));
             break;
         case TScreenId::EndOfSet:
             Apply(TScreenChange::Push(screens->MakeEndOfSet()));

@@ -11,6 +11,7 @@
 #include "app/core/key_bindings.h"
 #include "app/core/screen.h"
 #include "app/core/services.h"
+#include "app/files/set_place.h"
 #include "app/play/play_request.h"
 #include "platform/display.h"
 #include "platform/image.h"
@@ -85,6 +86,8 @@ class TGameApp {
     // have ends the game once loaded (IsStartRefused).
     void StartInEditorOnceLoaded(const std::string& path);
     void StartAtLevelOnceLoaded(int number);
+    // The set the game plays from its start (set 1 unless the command line chose).
+    void StartInSet(const TSetPlace& place) { startSet = place; }
     bool IsStartRefused() const { return startRefused; }
     // Start-up: checks the game's files, opens the display and puts the loading screen on
     // top; the frames that follow run the loading sequence.
@@ -141,6 +144,8 @@ class TGameApp {
     std::unique_ptr<TScreen> LevelStartAt(int number);
     // What the loading screen gives way to.
     TScreenChange AfterLoading();
+    // Installs the level packs dropped on the window, and tells what came of it.
+    void InstallDroppedPacks();
 
     // Declared first, so that the members handed them are gone before they are.
     std::unique_ptr<TAssets> assets;
@@ -166,6 +171,7 @@ class TGameApp {
     bool startInEditor = false;
     std::string startEditorPath;
     int startLevel = 0;
+    TSetPlace startSet;
     bool startRefused = false;
     // The screens, the top one last.
     std::vector<std::unique_ptr<TScreen>> stack;

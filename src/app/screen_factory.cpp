@@ -14,6 +14,7 @@
 #include "app/screens/menu_screen.h"
 #include "app/screens/options_screen.h"
 #include "app/screens/selector_screen.h"
+#include "app/screens/set_chooser_screen.h"
 #include "app/core/services.h"
 #include "app/widgets/sound_player.h"
 #include "platform/files.h"
@@ -33,6 +34,10 @@ std::unique_ptr<TScreen> TScreenFactory::MakeHelp() {
 
 std::unique_ptr<TScreen> TScreenFactory::MakeSelector() {
     return std::make_unique<TSelectorScreen>(parts.services, parts.selector, *this);
+}
+
+std::unique_ptr<TScreen> TScreenFactory::MakeSetChooser() {
+    return std::make_unique<TSetChooserScreen>(parts.services, parts.selector, *this);
 }
 
 std::unique_ptr<TScreen> TScreenFactory::MakeLevelStart(const platform::TImagePtr& image, int fromX,

@@ -40,6 +40,7 @@ class TScreenFactory : public TScreenMaker {
     std::unique_ptr<TScreen> MakeOptions() override;
     std::unique_ptr<TScreen> MakeHelp() override;
     std::unique_ptr<TScreen> MakeSelector() override;
+    std::unique_ptr<TScreen> MakeSetChooser() override;
     std::unique_ptr<TScreen> MakeLevelStart(const platform::TImagePtr& image, int fromX, int fromY,
                                             double fromScale) override;
     std::unique_ptr<TScreen> MakePlay(std::unique_ptr<TPlayTest> playTest) override;

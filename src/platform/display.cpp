@@ -658,6 +658,12 @@ void PumpEvents() {
             case SDL_QUIT:
                 RequestQuit();
                 break;
+            case SDL_DROPFILE:
+                if (event.drop.file != nullptr) {
+                    DropFile(event.drop.file);
+                    SDL_free(event.drop.file);
+                }
+                break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                     RequestQuit();
@@ -738,6 +744,23 @@ void PumpEvents() {
                 break;
         }
     }
+}
+
+namespace {
+std::vector<std::string> droppedFiles;
+}  // namespace
+
+void DropFile(const std::string& path) {
+    // A flood of drops is not a player's: a few are kept, the rest let go.
+    if (droppedFiles.size() < 16) {
+        droppedFiles.push_back(path);
+    }
+}
+
+std::vector<std::string> TakeDroppedFiles() {
+    std::vector<std::string> taken;
+    taken.swap(droppedFiles);
+    return taken;
 }
 
 void ShowSystemPointer(bool show) {

@@ -2,6 +2,9 @@
 // The game's window and back buffer. The game always draws a 1024x768 picture into a
 // back buffer (a render target); Flip scales it to the window or the full screen, keeping
 // its aspect ratio (letter-boxed). There is never a video-mode switch.
+#include <string>
+#include <vector>
+
 namespace platform {
 
 constexpr int ScreenWidth = 1024;
@@ -37,6 +40,11 @@ void Flip();
 // (FocusLost); gamepad events press keys (platform/gamepad.h). Mouse positions are converted
 // to 1024x768 game coordinates whatever the window size.
 void PumpEvents();
+// The files dropped on the window since the last call, in the order they came (the
+// application installs the level packs among them). DropFile is what a drop does (tests
+// drop files with it).
+std::vector<std::string> TakeDroppedFiles();
+void DropFile(const std::string& path);
 
 void ShowSystemPointer(bool show);
 void ToggleFullscreen();

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdio>
 #include <cstring>
 
@@ -301,6 +302,31 @@ bool MakeDirectory(const std::string& name) {
         return S_ISDIR(st.st_mode);
     }
     return mkdir(path.c_str(), 0755) == 0;
+}
+
+bool RenameFolder(const std::string& fromName, const std::string& toName) {
+    const std::string from = ResolvePath(fromName);
+    const std::string to = ResolvePath(toName);
+    struct stat st;
+    if (lstat(to.c_str(), &st) == 0 || errno != ENOENT) {
+        return false;
+    }
+    if (std::rename(from.c_str(), to.c_str()) != 0) {
+        return false;
+    }
+    const std::string folder = FolderOf(to);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+    return true;
+}
+
+bool RemoveFolderTree(const std::string& name) {
+    std::error_code error;
+    std::filesystem::remove_all(ResolvePath(name), error);
+    return !error;
 }
 
 bool TDirectoryListing::Open(const std::string& path) {

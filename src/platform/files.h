@@ -82,6 +82,13 @@ int RemoveStaleTemporaries(const std::string& folder);
 bool FileExists(const std::string& path);
 bool RemoveFile(const std::string& path);
 bool MakeDirectory(const std::string& path);
+// Gives a folder its new name in one step, never over anything already called `to` (the
+// step that makes a folder filled under a temporary name appear whole). False when `to`
+// exists or the rename fails; `from` is then left as it was.
+bool RenameFolder(const std::string& from, const std::string& to);
+// Removes a folder and everything in it, never following a link out of it. True when
+// nothing is left of it.
+bool RemoveFolderTree(const std::string& path);
 
 // Lists the names in a directory, "." and ".." included as the system gives them.
 class TDirectoryListing {

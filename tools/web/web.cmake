@@ -35,8 +35,10 @@ target_link_options(botfield PRIVATE
     "SHELL:--pre-js ${web_dir}/pre.js")
 set_property(TARGET botfield APPEND PROPERTY LINK_DEPENDS ${web_dir}/pre.js)
 
-# LIBRARIES: libzip joins here (pkg_check_modules in the top level, as for the desktop) once
-# the game links it; tools/web/build-libs.sh then builds it with the others.
+# LIBRARIES: the desktop game links libzip for level packs; the page goes without it for now
+# (the top level leaves it out under emscripten, and a pack gets a message saying this build
+# reads none). Bringing it in is building it in tools/web/build-libs.sh with the others and
+# dropping that exception.
 
 add_custom_command(
   OUTPUT ${BOTFIELD_WEB_OUT}/index.html

@@ -20,7 +20,8 @@ enum class TScreenId {
     Playing,
     EndOfSet,
     Closing,
-    Editor
+    Editor,
+    SetChooser
 };
 
 // What the frame's Update asks of the application.

@@ -19,6 +19,8 @@ class TScreenMaker {
     virtual std::unique_ptr<TScreen> MakeOptions() = 0;
     virtual std::unique_ptr<TScreen> MakeHelp() = 0;
     virtual std::unique_ptr<TScreen> MakeSelector() = 0;
+    // The set chooser, which opens the selector on the set chosen.
+    virtual std::unique_ptr<TScreen> MakeSetChooser() = 0;
     // The zoom into the current level, from the picture as the selector shows it: at
     // (fromX, fromY), scaled by fromScale. It gives way to play when it ends.
     virtual std::unique_ptr<TScreen> MakeLevelStart(const platform::TImagePtr& image, int fromX,

@@ -3,9 +3,11 @@
 #include "app/editor/editor_screen.h"
 #include "app/editor/editor_words.h"
 #include "app/files/level_set.h"
+#include "app/packs/set_catalogue.h"
 #include "app/replays/replay_library.h"
 #include "app/replays/solution_script.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/input.h"
 
 using editor_words::WithExtension;
@@ -86,7 +88,7 @@ bool TEditorScreen::KeepSolution() {
 
 void TEditorScreen::AddToLevelSet() {
     if (TLevelDocument::HasErrors(doc.Check())) {
-        status = "Only a level without errors joins the level set (C lists them)";
+        status = "Only a level without errors joins My levels (C lists them)";
         return;
     }
     if (!host.addLevelToSet) {
@@ -120,13 +122,31 @@ void TEditorScreen::AddToLevelSet() {
         return;
     }
     read.replay.levelNumber = number;
-    const std::string solution = replay_library::SolutionPath(number);
-    platform::MakeDirectory(solution.substr(0, solution.find_last_of('/')));
+    const std::string solution = replay_library::SolutionPath(levelSet.GetPlace(), number);
+    platform::MakeDirectories(solution.substr(0, solution.find_last_of('/')));
     if (!replay_library::Save(solution, read.replay)) {
         status = message + "; " + solution + ": cannot write its solution";
         return;
     }
     status = message + ", with its solution";
+}
+
+void TEditorScreen::ExportMyLevels() {
+    TLevelSet mine;
+    mine.Load(TSetPlace::Mine());
+    pack_file::TPack pack;
+    std::string error;
+    if (!MakePackOfSet(mine, {}, "", pack, error)) {
+        status = "Not exported: " + error;
+        return;
+    }
+    const std::string file = "mylevels/" + pack_file::PackId(pack.name) + ".bfpack";
+    platform::MakeDirectories("mylevels");
+    if (!ExportPack(pack, file, error)) {
+        status = "Not exported: " + error;
+        return;
+    }
+    status = "Exported " + std::to_string(pack.levels.size()) + " levels of My levels as " + file;
 }
 
 void TEditorScreen::AskToLeave() {

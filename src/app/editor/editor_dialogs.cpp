@@ -61,7 +61,8 @@ const std::vector<std::string>& TEditorDialogs::HelpLines() {
         "C  list the checks and prove the level (W: watch its win)",
         "F5  play-test (Esc returns here)",
         "K  after a won play-test: keep the run as the solution",
-        "F8  add the level to the level set",
+        "F8  add the level to My levels",
+        "F9  export My levels as a pack (mylevels/*.bfpack)",
         "F1  this list",
         "Esc  leave the editor",
     };

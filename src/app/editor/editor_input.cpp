@@ -18,7 +18,7 @@ namespace {
 
 constexpr int64_t ScrollRepeatMs = 90;
 constexpr int KeyCtrl = 17, KeyDelete = 46;
-constexpr int KeyF1 = 112, KeyF5 = 116, KeyF8 = 119;
+constexpr int KeyF1 = 112, KeyF5 = 116, KeyF8 = 119, KeyF9 = 120;
 const char* const EdgeNames[] = {"top", "right", "bottom", "left"};
 
 }  // namespace
@@ -48,6 +48,9 @@ void TEditorScreen::HandleKeys() {
     }
     if (KeyHit(KeyF8) > 0) {
         AddToLevelSet();
+    }
+    if (KeyHit(KeyF9) > 0) {
+        ExportMyLevels();
     }
     if (KeyHit('K') > 0 && !ctrl) {
         KeepSolution();

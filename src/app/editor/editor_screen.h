@@ -141,6 +141,9 @@ class TEditorScreen : public TScreen {
     void Save(bool levelFile);
     void StartPlayTest();
     void AddToLevelSet();
+    // Writes every level of My levels into one pack, mylevels/<name>.bfpack, refusing (and
+    // naming) a level that fails its checks or has no winning solution.
+    void ExportMyLevels();
     void AskToLeave();
     // editor_drawing.cpp
     void DrawWhole();

@@ -39,12 +39,17 @@ int TLevelPreviews::CellPixels(int mapWidth, int mapHeight) {
                       MaxCellPixels);
 }
 
-std::string TLevelPreviews::ColourPath(int level) {
-    return PlayerFilePath("graphics/clevelpreview" + std::to_string(level) + ".png");
+std::string TLevelPreviews::ColourPath(const TSetPlace& place, int level) {
+    return place.PlayerFile("graphics/clevelpreview" + std::to_string(level) + ".png");
 }
 
-std::string TLevelPreviews::GreyPath(int level) {
-    return PlayerFilePath("graphics/levelpreview" + std::to_string(level) + ".png");
+std::string TLevelPreviews::GreyPath(const TSetPlace& place, int level) {
+    return place.PlayerFile("graphics/levelpreview" + std::to_string(level) + ".png");
+}
+
+void TLevelPreviews::Forget() {
+    colourPreviews.clear();
+    greyPreviews.clear();
 }
 
 void TLevelPreviews::EnsureArrays() {
@@ -92,9 +97,9 @@ void TLevelPreviews::GenerateAll() {
         if (!image) {
             continue;
         }
-        platform::SaveImagePng(*image, 0, ColourPath(m), PngLevel);
+        platform::SaveImagePng(*image, 0, ColourPath(set.GetPlace(), m), PngLevel);
         ToGrey(*image);
-        platform::SaveImagePng(*image, 0, GreyPath(m), PngLevel);
+        platform::SaveImagePng(*image, 0, GreyPath(set.GetPlace(), m), PngLevel);
     }
     settings.SetPreviewsDone(1);
     settings.Save();
@@ -109,12 +114,12 @@ void TLevelPreviews::LoadAll() {
         // A file that is there but cannot be decoded, or is of another size, counts as
         // missing: it is made again when the selector first shows that level.
         const std::shared_ptr<TLevel> level = set.GetLevel(m);
-        auto grey = platform::LoadImage(GreyPath(m), PreviewFlags);
+        auto grey = platform::LoadImage(GreyPath(set.GetPlace(), m), PreviewFlags);
         if (FitsLevel(grey, level.get())) {
             greyPreviews[m - 1] = grey;
         }
         if (m <= static_cast<int>(colourPreviews.size())) {
-            auto colour = platform::LoadImage(ColourPath(m), PreviewFlags);
+            auto colour = platform::LoadImage(ColourPath(set.GetPlace(), m), PreviewFlags);
             if (FitsLevel(colour, level.get())) {
                 colourPreviews[m - 1] = colour;
             }
@@ -132,22 +137,22 @@ void TLevelPreviews::EnsureCurrent(const TLevel& level) {
     DrawMiniature(0, 0, level);
     EnsureArrays();
     if (m >= 1 && m <= static_cast<int>(colourPreviews.size()) && !colourPreviews[m - 1]) {
-        auto stored = platform::LoadImage(ColourPath(m), PreviewFlags);
+        auto stored = platform::LoadImage(ColourPath(set.GetPlace(), m), PreviewFlags);
         if (FitsLevel(stored, &level)) {
             colourPreviews[m - 1] = stored;
         } else if (auto colour = GrabMiniature(level)) {
             colourPreviews[m - 1] = colour;
-            platform::SaveImagePng(*colour, 0, ColourPath(m), PngLevel);
+            platform::SaveImagePng(*colour, 0, ColourPath(set.GetPlace(), m), PngLevel);
         }
     }
     if (m >= 1 && m <= static_cast<int>(greyPreviews.size()) && !greyPreviews[m - 1]) {
-        auto stored = platform::LoadImage(GreyPath(m), PreviewFlags);
+        auto stored = platform::LoadImage(GreyPath(set.GetPlace(), m), PreviewFlags);
         if (FitsLevel(stored, &level)) {
             greyPreviews[m - 1] = stored;
         } else if (auto grey = GrabMiniature(level)) {
             ToGrey(*grey);
             greyPreviews[m - 1] = grey;
-            platform::SaveImagePng(*grey, 0, GreyPath(m), PngLevel);
+            platform::SaveImagePng(*grey, 0, GreyPath(set.GetPlace(), m), PngLevel);
         }
     }
     platform::ClearScreen();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/core/board_context.h"
+#include "app/files/level_set.h"
 #include "platform/image.h"
 
 class TLevel;
@@ -41,8 +42,11 @@ class TLevelPreviews {
     platform::TImagePtr GetGreyPreview();
     static void ToGrey(platform::TImage& image);
 
-    static std::string ColourPath(int level);
-    static std::string GreyPath(int level);
+    // Where the pictures of level `level` of a set are kept.
+    static std::string ColourPath(const TSetPlace& set, int level);
+    static std::string GreyPath(const TSetPlace& set, int level);
+    // Forgets the pictures held: the set has changed (another set chosen).
+    void Forget();
 
   private:
     void EnsureArrays();

@@ -8,7 +8,6 @@
 #include "rules/level.h"
 
 namespace {
-const char* const LevelDirectory = "data/newlevels/";
 
 bool IsDigits(const std::string& s) {
     if (s.empty()) {
@@ -24,10 +23,16 @@ bool IsDigits(const std::string& s) {
 }  // namespace
 
 void TLevelSet::Load(int number) {
-    setNumber = number;
+    Load(TSetPlace::Shipped(number));
+}
+
+void TLevelSet::Load(const TSetPlace& where) {
+    place = where;
     platform::TBinaryReader in;
-    const std::string setFile =
-        LevelDirectory + std::string("ls") + std::to_string(setNumber) + ".dat";
+    const std::string setFile = place.SetFilePath();
+    const bool shipped = !place.IsPlayers();
+    const std::string fallback = shipped ? "; the default set of 40 levels is used."
+                                         : "; the set is taken as one of no levels.";
     // The set file is a name line and a count. One that is empty or ends before its count
     // would read as a set of no levels: it is taken as one that cannot be read.
     bool read = in.Open(setFile, 64 * 1024);
@@ -37,20 +42,23 @@ void TLevelSet::Load(int number) {
         levelCount = in.ReadByte();
         if (!read) {
             platform::PrintError(platform::ResolvePath(setFile) +
-                                 " holds no level count (it is empty or cut short); the "
-                                 "default set of 40 levels is used.");
+                                 " holds no level count (it is empty or cut short)" + fallback);
         }
     } else if (!in.GetError().empty()) {
-        platform::PrintError(in.GetError() + "; the default set of 40 levels is used.");
+        platform::PrintError(in.GetError() + fallback);
     }
     if (!read) {
-        name = "Default Level Set";
-        levelCount = 40;
+        name = shipped ? "Default Level Set"
+                       : place.kind == TSetPlace::TKind::Mine ? "My levels" : place.id;
+        levelCount = shipped ? 40 : 0;
     }
     levels.assign(levelCount, nullptr);
     errors.assign(levelCount, std::string());
     paths.clear();
-    ScanDirectory(LevelDirectory);
+    // A player's set has no folder until its first level; the game's own must be there.
+    if (shipped || platform::IsDirectory(place.Folder())) {
+        ScanDirectory(place.Folder());
+    }
     current = 1;
 }
 
@@ -78,16 +86,14 @@ void TLevelSet::Reload(int number) {
 std::string TLevelSet::GetLevelPath(int number) const {
     const bool ownPath =
         number >= 1 && number <= static_cast<int>(paths.size()) && !paths[number - 1].empty();
-    return ownPath ? paths[number - 1]
-                   : LevelDirectory + std::string("ls") + std::to_string(setNumber) + "L" +
-                         std::to_string(number) + ".dat";
+    return ownPath ? paths[number - 1] : place.LevelPath(number);
 }
 
 bool TLevelSet::LoadSingle(const std::string& path, int number) {
     if (number < 1) {
         return false;
     }
-    setNumber = 1;
+    place = TSetPlace::Shipped(1);
     name.clear();
     levelCount = number;
     levels.assign(number, nullptr);
@@ -100,12 +106,14 @@ bool TLevelSet::LoadSingle(const std::string& path, int number) {
 }
 
 void TLevelSet::LoadLevelFile(const std::string& path) {
-    // Only "ls<set>L<number>.dat" is a level of this set. Anything else in the folder (the
-    // set file, other sets' levels, backups such as ls1L2.dat.old) is left alone, and so
-    // is a number outside the set, which has no place in the level array.
+    // Only "ls<set>L<number>.dat" (in a player's set "L<number>.dat") is a level of this
+    // set. Anything else in the folder (the set file, other sets' levels, backups such as
+    // ls1L2.dat.old) is left alone, and so is a number outside the set, which has no place
+    // in the level array.
     const size_t slash = path.find_last_of('/');
     const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::string prefix = "ls" + std::to_string(setNumber) + "L";
+    const std::string example = place.LevelFileName(1);
+    const std::string prefix = example.substr(0, example.size() - 5);
     const std::string suffix = ".dat";
     if (file.size() <= prefix.size() + suffix.size() ||
         file.compare(0, prefix.size(), prefix) != 0 ||

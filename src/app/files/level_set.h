@@ -1,14 +1,22 @@
 #pragma once
-// The levels of one set, read from "data/newlevels/": the set file and one file per level.
+// The levels of one set, read from its folder (set_place.h): the set file and one file per
+// level.
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "app/files/set_place.h"
 
 class TLevel;
 
 class TLevelSet {
   public:
+    // Shipped set `setNumber`.
     void Load(int setNumber);
+    // Any set. A shipped set without a readable set file is taken as the default set of 40
+    // levels; a player's set without one (My levels before its first level) has none.
+    void Load(const TSetPlace& place);
+    const TSetPlace& GetPlace() const { return place; }
     void ScanDirectory(const std::string& directory);
     void Reload(int level);
     void LoadLevelFile(const std::string& path);
@@ -37,7 +45,7 @@ class TLevelSet {
     // A fresh level read from path, or nullptr when the file cannot be read.
     // The reason goes to error ("" when the file is just missing).
     static std::shared_ptr<TLevel> ReadLevel(const std::string& path, std::string& error);
-    int setNumber = 0;
+    TSetPlace place;
     std::string name;
     int levelCount = 0;
     int current = 0;

@@ -10,14 +10,8 @@
 #include "platform/program.h"
 
 namespace {
-std::string SavePointsPath() {
-    return PlayerFilePath("s.dat");
-}
-std::string CompletionsPath() {
-    return PlayerFilePath("c.dat");
-}
-std::string HintMarksPath() {
-    return PlayerFilePath("h.dat");
+std::string HintMarksPath(const TSetPlace& place) {
+    return place.PlayerFile("h.dat");
 }
 
 // Records hold single bytes; numbers above 255 keep their low 8 bits.
@@ -28,6 +22,15 @@ uint8_t LowByte(int value) {
 
 // Reading creates a missing file empty, so the first start leaves both files behind.
 TProgressStore::TProgressStore() {
+    ReadSavePoints();
+    ReadCompletions();
+    ReadHintMarks();
+}
+
+void TProgressStore::SwitchTo(const TSetPlace& set) {
+    place = set;
+    savePoints.clear();
+    completions.clear();
     ReadSavePoints();
     ReadCompletions();
     ReadHintMarks();
@@ -53,7 +56,7 @@ void TProgressStore::WriteHintMarks() {
     for (const int level : wonWithHint) {
         bytes.push_back(LowByte(level));
     }
-    TSaveFile::Write(HintMarksPath(), bytes);
+    TSaveFile::Write(HintMarksPath(place), bytes);
 }
 
 
@@ -119,7 +122,7 @@ void TProgressStore::WriteSavePoints() {
         bytes.push_back(LowByte(p.x));
         bytes.push_back(LowByte(p.y));
     }
-    TSaveFile::Write(SavePointsPath(), bytes);
+    TSaveFile::Write(place.PlayerFile("s.dat"), bytes);
 }
 
 void TProgressStore::WriteCompletions() {
@@ -128,7 +131,7 @@ void TProgressStore::WriteCompletions() {
         bytes.push_back(LowByte(c.level));
         bytes.push_back(LowByte(c.value));
     }
-    TSaveFile::Write(CompletionsPath(), bytes);
+    TSaveFile::Write(place.PlayerFile("c.dat"), bytes);
 }
 
 namespace {
@@ -157,7 +160,7 @@ bool OpenProgressFile(platform::TBinaryReader& in, const std::string& path, size
 
 void TProgressStore::ReadSavePoints() {
     platform::TBinaryReader in;
-    if (!OpenProgressFile(in, SavePointsPath(), 3)) {
+    if (!OpenProgressFile(in, place.PlayerFile("s.dat"), 3)) {
         return;
     }
     while (!in.AtEnd()) {
@@ -170,7 +173,7 @@ void TProgressStore::ReadSavePoints() {
 
 void TProgressStore::ReadCompletions() {
     platform::TBinaryReader in;
-    if (!OpenProgressFile(in, CompletionsPath(), 2)) {
+    if (!OpenProgressFile(in, place.PlayerFile("c.dat"), 2)) {
         return;
     }
     while (!in.AtEnd()) {
@@ -180,9 +183,26 @@ void TProgressStore::ReadCompletions() {
     }
 }
 
+std::vector<TLevelCompletion> TProgressStore::ReadCompletionsOf(const TSetPlace& set) {
+    std::vector<TLevelCompletion> found;
+    platform::TBinaryReader in;
+    if (!in.Open(PlayerFilePath(set.PlayerPrefix() + "c.dat"), MaxRecords * 2, true)) {
+        return found;
+    }
+    while (!in.AtEnd()) {
+        const int level = in.ReadByte();
+        const int value = in.ReadByte();
+        if (std::none_of(found.begin(), found.end(),
+                         [level](const TLevelCompletion& c) { return c.level == level; })) {
+            found.push_back({level, value});
+        }
+    }
+    return found;
+}
+
 void TProgressStore::ReadHintMarks() {
     wonWithHint.clear();
-    const std::string path = HintMarksPath();
+    const std::string path = HintMarksPath(place);
     // No file is no mark: it is not made until a level is won with a hint.
     if (!platform::FileExists(path)) {
         return;

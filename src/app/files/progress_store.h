@@ -1,11 +1,14 @@
 #pragma once
-// Save points and completed levels, kept in "s.dat" and "c.dat" of the player's folder
-// (levels/player_files.h), and beside them "h.dat": the levels won only with a hint, one
-// byte (the level's number) each. The mark has a file of its own so that c.dat stays as
-// every build reads it: a build without hints reads its completions and never sees h.dat.
-// A missing h.dat is no mark at all.
+// Save points and completed levels of one level set, kept in "s.dat" and "c.dat" of the
+// player's folder for set 1 and under sets/<key>/ for every other set (set_place.h), and
+// beside them "h.dat": the levels won only with a hint, one byte (the level's number) each.
+// The mark has a file of its own so that c.dat stays as every build reads it: a build
+// without hints reads its completions and never sees h.dat. A missing h.dat is no mark at
+// all.
 #include <optional>
 #include <vector>
+
+#include "app/files/set_place.h"
 
 struct TSavePoint {
     int level = 0;
@@ -22,6 +25,12 @@ class TProgressStore {
 public:
     // Reads both files, creating them empty when missing.
     TProgressStore();
+    // Reads the files of another set instead (what was held is written already).
+    void SwitchTo(const TSetPlace& set);
+    const TSetPlace& GetPlace() const { return place; }
+    // The completions kept for a set, read without making its files (the set chooser
+    // counts every set's).
+    static std::vector<TLevelCompletion> ReadCompletionsOf(const TSetPlace& set);
 
     void RemoveSavePoint(int level);
     void RemoveCompletion(int level);
@@ -45,6 +54,7 @@ public:
     const std::vector<TLevelCompletion>& GetCompletions() const { return completions; }
 
 private:
+    TSetPlace place;
     std::vector<TSavePoint> savePoints;
     std::vector<TLevelCompletion> completions;
     std::vector<int> wonWithHint;

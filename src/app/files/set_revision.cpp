@@ -50,8 +50,8 @@ bool Apply(TProgressStore& progress) {
         }
     }
     for (int level : ChangedLevels()) {
-        platform::RemoveFile(TLevelPreviews::ColourPath(level));
-        platform::RemoveFile(TLevelPreviews::GreyPath(level));
+        platform::RemoveFile(TLevelPreviews::ColourPath(TSetPlace::Shipped(1), level));
+        platform::RemoveFile(TLevelPreviews::GreyPath(TSetPlace::Shipped(1), level));
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #include "app/play/play_screen.h"
 
+#include <algorithm>
+
 #include <optional>
 
 #include "app/play/command_palette.h"
@@ -80,6 +82,19 @@ TScreenChange TPlayScreen::TakeChange() {
     TScreenChange taken = std::move(change);
     change = TScreenChange::Stay();
     return taken;
+}
+
+int TPlayScreen::CommandsDropped() const {
+    // What left the stock since the level's start: the stock in its file less the stock now.
+    const std::shared_ptr<TLevel> start = levelSet.GetLevel(LevelNumber());
+    if (!start || playTest) {
+        return -1;
+    }
+    int dropped = 0;
+    for (int kind = 1; kind <= 11; ++kind) {
+        dropped += std::max(0, start->GetCommandStock(kind) - level->GetCommandStock(kind));
+    }
+    return dropped;
 }
 
 TPlayer& TPlayScreen::ThePlayer() const {
@@ -392,10 +407,17 @@ void TPlayScreen::GameFrame() {
         // A play-test's win is the editor's to keep (as the level's solution), not the
         // player's: it stays in the deck's replay.
         if (KeepsProgress()) {
-            replay_library::KeepWin(deck.GetReplay());
+            replay_library::KeepWin(services.levelSet.GetPlace(), deck.GetReplay());
+            replay_library::KeepRecords(services.levelSet.GetPlace(), deck.GetReplay(),
+                                        CommandsDropped());
         } else if (playTest) {
             playTestWin = std::make_unique<TReplay>(deck.GetReplay());
         }
+    }
+    // The designer's solution watched to its win tells the level's par in commands.
+    if (deck.IsPlaying() && !winKept && ThePlayer().GetWon() != 0) {
+        winKept = true;
+        replay_library::KeepPar(services.levelSet.GetPlace(), deck.GetReplay(), CommandsDropped());
     }
     // A frame that began a new attempt (a restart, the next level) saved that attempt's start.
     // Once the player is dead or through, the board runs on behind the static or the banner

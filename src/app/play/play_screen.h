@@ -110,6 +110,9 @@ class TPlayScreen : public TScreen, private TSidePanel::THost, private TCommandC
     // A watched replay's wins and save points are not the player's.
     // Nor are a play-test's (the editor's level, not the player's).
     bool KeepsProgress() const { return !IsWatching() && !playTest; }
+    // The commands the attempt has taken from the level's stock and not put back (-1 in a
+    // play-test, whose level is not the set's).
+    int CommandsDropped() const;
     bool IsPlayTesting() const { return playTest != nullptr; }
     bool IsWatchPaused() const { return watchPaused; }
     // What the strip along the board's foot says (empty: no strip): the keys of a replay

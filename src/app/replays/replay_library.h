@@ -4,17 +4,20 @@
 #include <cstdint>
 #include <string>
 
+#include "app/files/level_records.h"
+#include "app/files/set_place.h"
 #include "app/replays/replay.h"
 
 namespace replay_library {
 
-enum class TWhich { Best, Last };
+enum class TWhich { Best, Last, Fewest };
 
-// The player's replay of level `level`: the shortest win (Best) or the latest (Last).
-std::string PlayerReplayPath(int level, TWhich which);
-// The designer's solution of level `level`, made from its solution script when the game
-// was built.
-std::string SolutionPath(int level);
+// The player's replay of level `level` of `set`: the shortest win (Best), the latest
+// (Last), or the win with the fewest commands (Fewest).
+std::string PlayerReplayPath(const TSetPlace& set, int level, TWhich which);
+// The designer's solution of level `level` of `set` (a shipped set's is made from its
+// solution script when the game is built; a pack's came with it).
+std::string SolutionPath(const TSetPlace& set, int level);
 
 // Reads a replay file. A missing file is reported like a damaged one, naming the file.
 TReplayReadResult Load(const std::string& path);
@@ -26,7 +29,16 @@ uint64_t HashLevelFile(const std::string& path);
 
 // Keeps a winning replay as the level's last win, and as its best when it is shorter than
 // the best kept so far (or that one no longer fits the level).
-void KeepWin(const TReplay& replay);
+void KeepWin(const TSetPlace& set, const TReplay& replay);
+
+// Betters the level's records with a win that took `commands` commands (see
+// files/level_records.h), and keeps the run when it set the record for fewest commands.
+void KeepRecords(const TSetPlace& set, const TReplay& replay, int commands);
+// A watched run that won: when it is the level's solution, `commands` is its par.
+void KeepPar(const TSetPlace& set, const TReplay& replay, int commands);
+// The set's records; a set without a records file (a folder of an earlier build) takes the
+// times of the best runs kept that fit the levels as they are.
+TLevelRecords ReadRecords(const TSetPlace& set, int levelCount);
 
 // A replay that can be watched on level `level` whose file hashes to `levelHash`: a readable
 // file made on that very level file. Anything else is passed over as if there were none.

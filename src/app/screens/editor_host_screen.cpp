@@ -3,10 +3,12 @@
 #include "app/editor/editor_screen.h"
 #include "app/files/level_previews.h"
 #include "app/files/level_set.h"
+#include "app/packs/set_catalogue.h"
 #include "app/core/services.h"
 #include "app/widgets/sound_player.h"
 #include "levelfile/level_model.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/input.h"
 
 void TEditorHostScreen::Enter() {
@@ -38,31 +40,39 @@ void TEditorHostScreen::Draw(TRedraw how) {
     editor.Draw(how);
 }
 
-bool TEditorHostScreen::AddLevelToSet(TLevelSet& levelSet, const std::vector<uint8_t>& levelBytes,
+bool TEditorHostScreen::AddLevelToSet(TServices& services, const std::vector<uint8_t>& levelBytes,
                                       std::string& message) {
-    const int number = levelSet.GetCount() + 1;
+    const TSetPlace mine = TSetPlace::Mine();
+    TLevelSet current;
+    current.Load(mine);
+    const int number = current.GetCount() + 1;
     if (number > 255) {
-        message = "The level set is full: it has 255 levels";
+        message = "My levels is full: it has 255 levels";
         return false;
     }
-    const std::string directory = "data/newlevels/";
-    const std::string levelPath = directory + "ls1L" + std::to_string(number) + ".dat";
-    const std::string setPath = directory + "ls1.dat";
+    const std::string levelPath = mine.LevelPath(number);
+    const std::string setPath = mine.SetFilePath();
+    if (!platform::MakeDirectories(mine.Folder())) {
+        message = mine.Folder() + ": cannot make the folder of My levels";
+        return false;
+    }
     // The level goes in before the set file counts it, so a failure leaves the set as it was.
     if (!platform::WriteFileReplacing(levelPath, levelBytes)) {
         message = levelPath + ": cannot write the level";
         return false;
     }
-    if (!platform::WriteFileReplacing(
-            setPath, levelfile::WriteSetFile(levelSet.GetName(), uint8_t(number)))) {
+    if (!platform::WriteFileReplacing(setPath,
+                                      levelfile::WriteSetFile("My levels", uint8_t(number)))) {
         platform::RemoveFile(levelPath);
         message = setPath + ": cannot write the set file";
         return false;
     }
-    // Pictures of an earlier level of that number would show the wrong board.
-    platform::RemoveFile(TLevelPreviews::ColourPath(number));
-    platform::RemoveFile(TLevelPreviews::GreyPath(number));
-    levelSet.Load(1);
-    message = "Added to the level set as level " + std::to_string(number);
+    // Pictures and a solution of an earlier level of that number belong to another board.
+    platform::RemoveFile(TLevelPreviews::ColourPath(mine, number));
+    platform::RemoveFile(TLevelPreviews::GreyPath(mine, number));
+    platform::RemoveFile(mine.SolutionPath(number));
+    SwitchSet(services.levelSet, services.progress, services.previews, mine);
+    services.levelSet.Step(number - services.levelSet.GetCurrent());
+    message = "Added to My levels as level " + std::to_string(number);
     return true;
 }

@@ -24,8 +24,9 @@ class TEditorHostScreen : public TScreen {
     TRedraw Redraw(int64_t now) override;
     void Draw(TRedraw how) override;
 
-    // Appends a level to the level set the game plays. False, with why, when it cannot.
-    static bool AddLevelToSet(TLevelSet& levelSet, const std::vector<uint8_t>& levelBytes,
+    // Appends a level to My levels, which becomes the set the game plays, at that level
+    // (the shipped sets are never written). False, with why, when it cannot.
+    static bool AddLevelToSet(TServices& services, const std::vector<uint8_t>& levelBytes,
                               std::string& message);
 
   private:

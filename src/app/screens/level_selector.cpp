@@ -11,6 +11,7 @@
 #include "assets/bitmap_font.h"
 #include "app/widgets/sound_player.h"
 #include "app/files/level_previews.h"
+#include "app/files/level_records.h"
 #include "app/files/level_set.h"
 #include "app/files/progress_store.h"
 #include "platform/clock.h"
@@ -30,6 +31,10 @@ constexpr int WatchButtonHeight = 48;
 constexpr int WatchButtonX = 6;
 constexpr int WatchButtonY = 262;
 constexpr int WatchButtonGap = 14;
+// The records sit under the watching buttons, clear of the note on an outdated best run.
+constexpr int RecordsY = 440;
+constexpr int RecordLineHeight = 18;
+constexpr int FewestButtonHeight = 30;
 
 // The two arrows sit at one height, either side of the film window.
 constexpr int ArrowY = 573;
@@ -125,6 +130,46 @@ void TLevelSelector::PlaceSolutionButton() {
     const int y = hasBestReplay ? WatchButtonY + WatchButtonHeight + WatchButtonGap : WatchButtonY;
     solutionButton.SetRect(WatchButtonX, y, WatchButtonWidth, WatchButtonHeight);
     solutionButton.SetImagePosition(WatchButtonX, y);
+    // The run behind the record for fewest commands, under the records.
+    watchFewestButton.SetRect(WatchButtonX, RecordsY + 4 * RecordLineHeight + 6, WatchButtonWidth,
+                              FewestButtonHeight);
+}
+
+std::vector<std::string> TLevelSelector::RecordLines() const {
+    const TRecordsShown& r = recordsShown;
+    std::vector<std::string> lines;
+    if (r.bestFrames <= 0 && r.fewestCommands < 0 && r.parFrames <= 0) {
+        return lines;
+    }
+    lines.push_back("YOUR RECORDS  (par)");
+    lines.push_back("Time: " + (r.bestFrames > 0 ? FramesAsTime(r.bestFrames) : std::string("-")) +
+                    (r.parFrames > 0 ? "  (" + FramesAsTime(r.parFrames) + ")" : ""));
+    lines.push_back("Commands: " +
+                    (r.fewestCommands >= 0 ? std::to_string(r.fewestCommands) : std::string("-")) +
+                    (r.parCommands >= 0 ? "  (" + std::to_string(r.parCommands) + ")"
+                     : r.parFrames > 0  ? "  (watch it)"
+                                        : ""));
+    return lines;
+}
+
+void TLevelSelector::DrawRecords() {
+    const std::vector<std::string> lines = RecordLines();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        platform::DrawText(WatchButtonX + 4, RecordsY + static_cast<int>(i) * RecordLineHeight,
+                           lines[i]);
+    }
+    if (hasFewestReplay) {
+        const THotspot& b = watchFewestButton;
+        const bool lit = b.IsMouseOver() != 0;
+        platform::SetColor(lit ? 90 : 40, lit ? 110 : 60, lit ? 170 : 120);
+        platform::FillRect(b.GetX(), b.GetY(), b.GetWidth(), b.GetHeight());
+        platform::ResetGraphicsState();
+        platform::DrawText(b.GetX() + 10, b.GetY() + 9, "Watch: fewest commands");
+        if (b.IsFocused()) {
+            THotspot::DrawFocusRing(b.GetX(), b.GetY(), b.GetWidth(), b.GetHeight());
+            platform::ResetGraphicsState();
+        }
+    }
 }
 
 void TLevelSelector::CheckReplays() {
@@ -134,15 +179,29 @@ void TLevelSelector::CheckReplays() {
     replaysCheckedAt = platform::Millis();
     const uint64_t hash = replay_library::HashLevelFile(services.levelSet.GetLevelPath(level));
     const TReplayReadResult best =
-        replay_library::Load(replay_library::PlayerReplayPath(level, replay_library::TWhich::Best));
+        replay_library::Load(replay_library::PlayerReplayPath(services.levelSet.GetPlace(), level, replay_library::TWhich::Best));
     hasBestReplay = replay_library::Fits(best, level, hash);
     // A run kept on an earlier version of the level (changed since by an update of the
     // game, or by its designer) cannot be played on this one: say so instead of leaving
     // the player to wonder where it went.
     bestReplayOutdated = !hasBestReplay && best.IsOk() && best.replay.levelNumber == level &&
                          best.replay.levelHash != hash;
-    hasSolution = replay_library::Fits(replay_library::Load(replay_library::SolutionPath(level)),
-                                       level, hash);
+    const TReplayReadResult solution =
+        replay_library::Load(replay_library::SolutionPath(services.levelSet.GetPlace(), level));
+    hasSolution = replay_library::Fits(solution, level, hash);
+    hasFewestReplay = replay_library::Fits(
+        replay_library::Load(replay_library::PlayerReplayPath(services.levelSet.GetPlace(), level,
+                                                              replay_library::TWhich::Fewest)),
+        level, hash);
+    const TLevelRecords records =
+        replay_library::ReadRecords(services.levelSet.GetPlace(), services.levelSet.GetCount());
+    recordsShown = TRecordsShown();
+    if (const std::optional<TLevelRecord> record = records.Find(level)) {
+        recordsShown.bestFrames = record->frames;
+        recordsShown.fewestCommands = record->commands;
+        recordsShown.parCommands = hasSolution ? record->parCommands : -1;
+    }
+    recordsShown.parFrames = hasSolution ? static_cast<int>(solution.replay.frames.size()) : 0;
     PlaceSolutionButton();
 }
 
@@ -289,6 +348,7 @@ void TLevelSelector::Draw() {
     if (hasSolution) {
         solutionButton.Draw();
     }
+    DrawRecords();
 }
 
 std::vector<TLevelSelector::TArea> TLevelSelector::MovingAreas() {
@@ -406,6 +466,9 @@ std::vector<THotspot*> TLevelSelector::VisibleButtons() {
     }
     if (hasSolution) {
         buttons.push_back(&solutionButton);
+    }
+    if (hasFewestReplay) {
+        buttons.push_back(&watchFewestButton);
     }
     buttons.push_back(&menuButton);
     if (!services.progress.FindSavePoint(level)) {
@@ -572,11 +635,17 @@ bool TLevelSelector::Click() {
         CheckReplays();
     }
     if (hasBestReplay && watchBestButton.IsMouseOver() &&
-        Watch(replay_library::PlayerReplayPath(services.levelSet.GetCurrent(), replay_library::TWhich::Best))) {
+        Watch(replay_library::PlayerReplayPath(services.levelSet.GetPlace(), services.levelSet.GetCurrent(), replay_library::TWhich::Best))) {
+        return false;
+    }
+    if (hasFewestReplay && watchFewestButton.IsMouseOver() &&
+        Watch(replay_library::PlayerReplayPath(services.levelSet.GetPlace(),
+                                               services.levelSet.GetCurrent(),
+                                               replay_library::TWhich::Fewest))) {
         return false;
     }
     if (hasSolution && solutionButton.IsMouseOver() &&
-        Watch(replay_library::SolutionPath(services.levelSet.GetCurrent()))) {
+        Watch(replay_library::SolutionPath(services.levelSet.GetPlace(), services.levelSet.GetCurrent()))) {
         return false;
     }
     // The button under the mouse is judged by the level now current.

@@ -87,6 +87,18 @@ class TLevelSelector {
     static constexpr std::array<const char*, 3> OutdatedRunLines = {
         "This level has changed", "since your run: the run", "cannot be shown."};
     bool HasSolution() const { return hasSolution; }
+    // The player's records of the current level and the designer's par, as last looked up.
+    struct TRecordsShown {
+        int bestFrames = 0;      // 0: none
+        int fewestCommands = -1; // -1: none
+        int parFrames = 0;       // the solution's length; 0: no solution
+        int parCommands = -1;    // known once the solution has been watched to its win
+    };
+    const TRecordsShown& GetRecordsShown() const { return recordsShown; }
+    // The lines the selector shows of them, top to bottom.
+    std::vector<std::string> RecordLines() const;
+    bool HasFewestReplay() const { return hasFewestReplay; }
+    const THotspot& GetWatchFewestButton() const { return watchFewestButton; }
     const THotspot& GetWatchBestButton() const { return watchBestButton; }
     const THotspot& GetSolutionButton() const { return solutionButton; }
 
@@ -109,6 +121,8 @@ class TLevelSelector {
     // The level's name in its travelling wave.
     void DrawName();
     void DrawCompletedMark();
+    // The records and par under the watching buttons, and the fewest-commands run's button.
+    void DrawRecords();
     // The name's wave phase after this drawing, from the time the wave has travelled.
     void AdvanceWave();
     // Starts watching the replay in `path` if it fits the current level.
@@ -137,6 +151,9 @@ class TLevelSelector {
     bool hasBestReplay = false;
     bool bestReplayOutdated = false;
     bool hasSolution = false;
+    THotspot watchFewestButton;
+    bool hasFewestReplay = false;
+    TRecordsShown recordsShown;
     // The number being typed, and when its last digit came.
     int typedNumber = 0;
     int64_t typedAt = 0;

@@ -4,6 +4,7 @@
 #include "app/files/level_previews.h"
 #include "app/screens/level_selector.h"
 #include "app/files/level_set.h"
+#include "app/packs/set_catalogue.h"
 #include "app/widgets/screen_effect.h"
 #include "app/core/services.h"
 #include "app/files/settings.h"
@@ -49,7 +50,11 @@ TScreenChange TLoadingScreen::Update() {
 }
 
 void TLoadingScreen::ReadLevels() {
-    services.levelSet.Load(1);
+    if (set == TSetPlace::Shipped(1)) {
+        services.levelSet.Load(1);
+    } else {
+        SwitchSet(services.levelSet, services.progress, services.previews, set);
+    }
     // A returning player is shown where they left off, not the set's first level.
     selector.GoToFirstUnfinished();
     services.previews.LoadAll();

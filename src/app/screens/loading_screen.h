@@ -6,15 +6,17 @@
 #include <functional>
 
 #include "app/core/screen.h"
+#include "app/files/set_place.h"
 
 struct TServices;
 class TLevelSelector;
 
 class TLoadingScreen : public TScreen {
   public:
-    TLoadingScreen(TServices& services, TLevelSelector& selector,
+    // `set` is the set it reads (set 1 unless the command line chose another).
+    TLoadingScreen(TServices& services, TLevelSelector& selector, const TSetPlace& set,
                    std::function<TScreenChange()> whenLoaded)
-        : services(services), selector(selector), whenLoaded(std::move(whenLoaded)) {}
+        : services(services), selector(selector), set(set), whenLoaded(std::move(whenLoaded)) {}
     TScreenId Id() const override { return TScreenId::Loading; }
     void Enter() override;
     TScreenChange Update() override;
@@ -30,6 +32,7 @@ class TLoadingScreen : public TScreen {
 
     TServices& services;
     TLevelSelector& selector;
+    TSetPlace set;
     std::function<TScreenChange()> whenLoaded;
     TStep step = TStep::FadingIn;
 };

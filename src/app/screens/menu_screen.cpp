@@ -5,6 +5,7 @@
 #include "app/widgets/pointer.h"
 #include "app/core/screen_maker.h"
 #include "app/core/services.h"
+#include "app/packs/set_catalogue.h"
 #include "app/widgets/sound_player.h"
 #include "assets/assets.h"
 #include "platform/display.h"
@@ -45,6 +46,15 @@ TScreenChange TMenuScreen::Update() {
 
 TScreenChange TMenuScreen::Click() {
     if (playButton.IsMouseOver()) {
+        // With more than one set to play, the player chooses first; with one, the chooser
+        // would be a step that offers nothing.
+        int playable = 0;
+        for (const TSetInfo& set : ListSets()) {
+            playable += set.levelCount > 0 ? 1 : 0;
+        }
+        if (playable > 1) {
+            return TScreenChange::Push(maker.MakeSetChooser());
+        }
         services.sound.StartProjector();
         return TScreenChange::Push(maker.MakeSelector());
     }

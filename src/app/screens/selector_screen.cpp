@@ -60,7 +60,11 @@ TRedraw TSelectorScreen::Redraw(int64_t now) {
         services.levelSet.GetCurrent(),
         selector.HasBestReplay() ? 1 : 0,
         selector.IsBestReplayOutdated() ? 1 : 0,
-        selector.HasSolution() ? 1 : 0};
+        selector.HasSolution() ? 1 : 0,
+        selector.HasFewestReplay() ? 1 : 0,
+        selector.GetRecordsShown().bestFrames,
+        selector.GetRecordsShown().fewestCommands,
+        selector.GetRecordsShown().parCommands};
     if (still.WholeDue(scene, now, WholeRedrawMs)) {
         return TRedraw::Whole;
     }

@@ -1,0 +1,333 @@
+#include "app/packs/set_catalogue.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/files/level_previews.h"
+#include "app/files/level_set.h"
+#include "app/files/player_files.h"
+#include "app/files/progress_store.h"
+#include "app/replays/replay_library.h"
+#include "editor/level_document.h"
+#include "levelfile/level_model.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "rules/level.h"
+
+namespace {
+
+const char* const AboutFile = "about.txt";
+const char* const PictureFile = "picture.png";
+
+std::vector<std::string> ListFolder(const std::string& folder) {
+    std::vector<std::string> names;
+    platform::TDirectoryListing listing;
+    if (!listing.Open(folder)) {
+        return names;
+    }
+    for (std::string entry = listing.Next(); !entry.empty(); entry = listing.Next()) {
+        // Dot names: the folder itself, its parent, and installs under way or cut short.
+        if (entry[0] != '.') {
+            names.push_back(entry);
+        }
+    }
+    return names;
+}
+
+// The number K of a name "ls<K>.dat", or 0.
+int ShippedSetNumber(const std::string& file) {
+    if (file.size() < 7 || file.compare(0, 2, "ls") != 0 ||
+        file.compare(file.size() - 4, 4, ".dat") != 0) {
+        return 0;
+    }
+    const std::string digits = file.substr(2, file.size() - 6);
+    if (digits.empty() || digits.size() > 3 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return 0;
+    }
+    return std::atoi(digits.c_str());
+}
+
+std::string AboutText(const pack_file::TPack& pack) {
+    std::string text;
+    text += "author: " + pack.author + "\n";
+    text += "version: " + pack.version + "\n";
+    size_t start = 0;
+    while (start < pack.description.size()) {
+        size_t end = pack.description.find('\n', start);
+        if (end == std::string::npos) {
+            end = pack.description.size();
+        }
+        text += "description: " + pack.description.substr(start, end - start) + "\n";
+        start = end + 1;
+    }
+    return text;
+}
+
+void ReadAbout(const std::string& path, TSetInfo& info) {
+    platform::TBinaryReader in;
+    if (!in.Open(path, pack_file::MostTextBytes)) {
+        return;
+    }
+    while (!in.AtEnd()) {
+        const std::string line = in.ReadLine();
+        auto value = [&line](const std::string& key) -> const char* {
+            return line.compare(0, key.size() + 2, key + ": ") == 0 ? line.c_str() + key.size() + 2
+                                                                    : nullptr;
+        };
+        if (const char* v = value("author")) {
+            info.author = v;
+        } else if (const char* v = value("version")) {
+            info.version = v;
+        } else if (const char* v = value("description")) {
+            info.description += (info.description.empty() ? "" : "\n") + std::string(v);
+        }
+    }
+}
+
+std::vector<uint8_t> Bytes(const std::string& text) {
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+}  // namespace
+
+TSetInfo DescribeSet(const TSetPlace& place) {
+    TSetInfo info;
+    info.place = place;
+    platform::TBinaryReader in;
+    if (in.Open(place.SetFilePath(), 64 * 1024)) {
+        info.name = in.ReadLine();
+        info.levelCount = in.AtEnd() ? 0 : in.ReadByte();
+    }
+    switch (place.kind) {
+        case TSetPlace::TKind::Shipped:
+            info.author = "Botfield";
+            break;
+        case TSetPlace::TKind::Mine:
+            info.name = "My levels";
+            info.description = "The levels you add in the editor (F8)";
+            break;
+        case TSetPlace::TKind::Pack:
+            ReadAbout(place.Folder() + AboutFile, info);
+            if (platform::FileExists(place.Folder() + PictureFile)) {
+                info.picturePath = place.Folder() + PictureFile;
+            }
+            break;
+    }
+    if (info.name.empty()) {
+        info.name = place.Key();
+    }
+    return info;
+}
+
+std::vector<TSetInfo> ListSets() {
+    std::vector<TSetInfo> sets;
+    std::vector<int> numbers;
+    for (const std::string& file : ListFolder("data/newlevels")) {
+        if (const int number = ShippedSetNumber(file)) {
+            numbers.push_back(number);
+        }
+    }
+    std::sort(numbers.begin(), numbers.end());
+    for (int number : numbers) {
+        sets.push_back(DescribeSet(TSetPlace::Shipped(number)));
+    }
+    std::vector<TSetInfo> packs;
+    for (const std::string& id : ListFolder(PacksFolder())) {
+        if (platform::FileExists(PacksFolder() + id + "/set.dat")) {
+            packs.push_back(DescribeSet(TSetPlace::Pack(id)));
+        }
+    }
+    std::sort(packs.begin(), packs.end(),
+              [](const TSetInfo& a, const TSetInfo& b) { return a.name < b.name; });
+    sets.insert(sets.end(), packs.begin(), packs.end());
+    sets.push_back(DescribeSet(TSetPlace::Mine()));
+    return sets;
+}
+
+bool FindSet(const std::string& key, TSetPlace& place) {
+    for (const TSetInfo& info : ListSets()) {
+        if (info.place.Key() == key) {
+            place = info.place;
+            return true;
+        }
+    }
+    return false;
+}
+
+void SwitchSet(TLevelSet& set, TProgressStore& progress, TLevelPreviews& previews,
+               const TSetPlace& place) {
+    progress.SwitchTo(place);
+    set.Load(place);
+    previews.Forget();
+    previews.LoadAll();
+}
+
+TInstallResult InstallPack(const std::string& path) {
+    platform::TBinaryReader in;
+    if (!in.Open(path, pack_file::MostPackBytes, true)) {
+        TInstallResult result;
+        result.message = in.GetError().empty() ? path + ": there is no such file" : in.GetError();
+        return result;
+    }
+    if (in.IsCut()) {
+        TInstallResult result;
+        result.message = path + ": it is larger than a pack may be (" +
+                         std::to_string(pack_file::MostPackBytes >> 20) + " MiB)";
+        return result;
+    }
+    return InstallPackBytes(in.ReadBlock(in.GetSize()), path);
+}
+
+TInstallResult InstallPackBytes(const std::vector<uint8_t>& bytes, const std::string& path) {
+    TInstallResult result;
+    const pack_file::TPackReadResult read = pack_file::ReadPack(bytes, path);
+    if (!read.ok) {
+        result.message = read.error;
+        return result;
+    }
+    const pack_file::TPack& pack = read.pack;
+    const std::string id = pack_file::PackId(pack.name);
+    const std::string packs = PacksFolder();
+    const std::string target = packs + id;
+    result.place = TSetPlace::Pack(id);
+    if (platform::IsDirectory(target) || platform::FileExists(target)) {
+        result.message = path + ": a pack of the set \"" + pack.name +
+                         "\" is installed already (in " + platform::ResolvePath(target) + ")";
+        return result;
+    }
+    if (!platform::MakeDirectories(packs)) {
+        result.message = path + ": the packs folder " + platform::ResolvePath(packs) +
+                         " cannot be made";
+        return result;
+    }
+    // Unpacked under a dot name of its own, which no listing shows, and renamed into place
+    // once whole.
+    const std::string temporary =
+        packs + ".install-" + id + "-" + std::to_string(static_cast<long>(getpid()));
+    platform::RemoveFolderTree(temporary);
+    bool written = platform::MakeDirectory(temporary);
+    const std::string folder = temporary + "/";
+    for (size_t i = 0; written && i < pack.levels.size(); ++i) {
+        const int number = static_cast<int>(i) + 1;
+        const pack_file::TPackLevel& level = pack.levels[i];
+        written = platform::WriteFileReplacing(folder + "L" + std::to_string(number) + ".dat",
+                                               level.level);
+        if (written && !level.solution.empty()) {
+            // The replay names the level by its number in the set it is played in.
+            TReplayReadResult solution = DecodeReplay(level.solution, level.name);
+            solution.replay.levelNumber = number;
+            written = replay_library::Save(folder + "L" + std::to_string(number) + ".rpl",
+                                           solution.replay);
+        }
+    }
+    if (written && !pack.picture.empty()) {
+        written = platform::WriteFileReplacing(folder + PictureFile, pack.picture);
+    }
+    written = written && platform::WriteFileReplacing(folder + AboutFile, Bytes(AboutText(pack)));
+    // The set file last: a folder without it is no set.
+    written = written &&
+              platform::WriteFileReplacing(
+                  folder + "set.dat",
+                  levelfile::WriteSetFile(pack.name, static_cast<uint8_t>(pack.levels.size())));
+    if (!written || !platform::RenameFolder(temporary, target)) {
+        platform::RemoveFolderTree(temporary);
+        result.message = path + ": the pack cannot be written into " +
+                         platform::ResolvePath(packs) + " (is the disk full or read-only?)";
+        return result;
+    }
+    result.ok = true;
+    result.message = "Installed \"" + pack.name + "\" (" + std::to_string(pack.levels.size()) +
+                     (pack.levels.size() == 1 ? " level" : " levels") + ") from " + path;
+    return result;
+}
+
+bool MakePackOfSet(const TLevelSet& set, const std::vector<int>& chosen, const std::string& author,
+                   pack_file::TPack& pack, std::string& error) {
+    std::vector<int> numbers = chosen;
+    if (numbers.empty()) {
+        for (int n = 1; n <= set.GetCount(); ++n) {
+            numbers.push_back(n);
+        }
+    }
+    if (numbers.empty()) {
+        error = "The set \"" + set.GetName() + "\" has no level to put in a pack";
+        return false;
+    }
+    if (numbers.size() > static_cast<size_t>(pack_file::MostLevels)) {
+        error = "A pack holds at most " + std::to_string(pack_file::MostLevels) + " levels";
+        return false;
+    }
+    pack = pack_file::TPack();
+    pack.name = set.GetName().substr(0, pack_file::MostNameBytes);
+    pack.author = author;
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        const int n = numbers[i];
+        const std::shared_ptr<TLevel> level = set.GetLevel(n);
+        const std::string title =
+            "Level " + std::to_string(n) + (level ? " (" + level->GetName() + ")" : "");
+        platform::TBinaryReader in;
+        if (!level || !in.Open(set.GetLevelPath(n), pack_file::MostLevelBytes)) {
+            error = title + " cannot be read: " +
+                    (set.GetLevelError(n).empty() ? set.GetLevelPath(n) : set.GetLevelError(n));
+            return false;
+        }
+        pack_file::TPackLevel entry;
+        entry.level = in.ReadBlock(in.GetSize());
+        TLevelDocument doc;
+        std::string why;
+        if (!doc.LoadLevelBytes(entry.level, why) || TLevelDocument::HasErrors(doc.Check())) {
+            error = title + " fails its checks" + (why.empty() ? "" : ": " + why) +
+                    " (open it in the editor, C lists them)";
+            return false;
+        }
+        const std::string solutionPath = replay_library::SolutionPath(set.GetPlace(), n);
+        const TReplayReadResult solution = replay_library::Load(solutionPath);
+        if (!replay_library::Fits(solution, n, HashLevelBytes(entry.level))) {
+            error = title + " has no winning solution (win a play-test, keep it with K, add it "
+                    "with F8)";
+            return false;
+        }
+        entry.solution = EncodeReplay(solution.replay);
+        // Names in the pack are its order and the level's name, which keeps them unique.
+        std::string name = std::to_string(i + 1);
+        if (name.size() < 2) {
+            name = "0" + name;
+        }
+        const std::string words = pack_file::PackId(level->GetName());
+        entry.name = (name + "-" + words).substr(0, pack_file::MostNameBytes);
+        pack.levels.push_back(std::move(entry));
+    }
+    return true;
+}
+
+bool ExportPack(const pack_file::TPack& pack, const std::string& path, std::string& error) {
+    const std::vector<uint8_t> bytes = pack_file::WritePack(pack, error);
+    if (bytes.empty()) {
+        return false;
+    }
+    if (!platform::WriteFileReplacing(path, bytes)) {
+        error = path + ": the pack cannot be written";
+        return false;
+    }
+    return true;
+}
+
+std::string ListSetsText(const std::vector<TSetInfo>& sets) {
+    std::string text;
+    for (const TSetInfo& info : sets) {
+        const std::vector<TLevelCompletion> done = TProgressStore::ReadCompletionsOf(info.place);
+        int completed = 0;
+        for (const TLevelCompletion& c : done) {
+            completed += c.level >= 1 && c.level <= info.levelCount ? 1 : 0;
+        }
+        text += info.place.Key() + "\t" + info.name + "\t" +
+                (info.author.empty() ? "-" : info.author) + "\t" +
+                std::to_string(info.levelCount) + (info.levelCount == 1 ? " level, " : " levels, ") +
+                std::to_string(completed) +
+                " completed\n";
+    }
+    return text;
+}
