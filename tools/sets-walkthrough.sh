@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the screenshots of the level sets on a virtual X display: the set chooser with the
-# shipped set, an installed pack and My levels, and the level selector showing the pack.
+# two shipped sets, an installed pack and My levels, the level selector showing the second
+# shipped set, and the selector showing the pack's records beside its par.
 #
 #   tools/sets-walkthrough.sh GAME DISPLAY OUT_DIR
 #
@@ -54,21 +55,27 @@ click() {
 }
 
 key Down                                   # the focus on Play
-key Return                                 # the set chooser: three sets to play
+key Return                                 # the set chooser: four sets to play
 sleep 1
 xdotool mousemove 1000 760
 key Down                                   # the focus on the first set
-key Down                                   # the pack
+key Down                                   # the second shipped set
 sleep 1
 shot sets-chooser.png
-key Return                                 # the level selector on the pack's first level not done
+key Return                                 # the level selector on the second set
 sleep 3
+xdotool mousemove 1000 20
+sleep 1
+shot sets-selector.png
+key Escape                                 # back to the chooser
+sleep 1
+click 300 328 3                            # the pack: its selector, on its first level not done
 click 96 348 30                            # the designer's solution, watched to its win
 key Escape                                 # back to the selector
 sleep 3
 xdotool mousemove 1000 20
 sleep 1
-shot sets-selector.png
+shot sets-selector-records.png
 key Escape                                 # back to the chooser
 sleep 1
 key Escape                                 # and to the menu
