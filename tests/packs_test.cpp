@@ -446,17 +446,32 @@ TEST_F(PackJourneyTest, EditorExportInstalledByTheCommandThenChosenAndPlayed) {
 
     app->OpenEditor("");
     ASSERT_EQ(app->TopScreen(), TScreenId::Editor);
-    Tap(120);  // F9
+    // F9 asks which levels; none named is all of them.
+    auto exportList = [&](const std::string& list) {
+        Tap(120);  // F9
+        for (char c : list + "\r") {
+            platform::TypeChar(c);
+        }
+        Frame();
+        return app->GetEditor().GetStatus();
+    };
+    exportList("");
     const std::string exported = "mylevels/my-levels.bfpack";
     ASSERT_TRUE(fs::exists(exported)) << app->GetEditor().GetStatus();
 
-    // A level without a winning solution is refused by name.
+    // A level without a winning solution is refused by name; a list that leaves it out
+    // exports the rest, and a list that names no level of the set is refused as it is.
     WriteFileBytes(mine.SetFilePath(), Text("My levels\n\x02"));
     WriteFileBytes(mine.LevelPath(2), LevelBytes("Unproven", Corridor));
-    Tap(120);
-    EXPECT_NE(app->GetEditor().GetStatus().find("Level 2 (Unproven) has no winning solution"),
+    EXPECT_NE(exportList("").find("Level 2 (Unproven) has no winning solution"),
               std::string::npos)
         << app->GetEditor().GetStatus();
+    EXPECT_NE(exportList("1").find("Exported 1 level of"), std::string::npos)
+        << app->GetEditor().GetStatus();
+    for (const char* bad : {"3", "1-x", "2-1", "1,1"}) {
+        EXPECT_NE(exportList(bad).find("Not exported"), std::string::npos)
+            << bad << ": " << app->GetEditor().GetStatus();
+    }
     Tap(platform::KeyEscape);
 
     const std::string command = "'" + std::string(BOTFIELD_GAME_DIR) +

@@ -131,12 +131,17 @@ void TEditorScreen::AddToLevelSet() {
     status = message + ", with its solution";
 }
 
-void TEditorScreen::ExportMyLevels() {
+void TEditorScreen::ExportMyLevels(const std::string& list) {
     TLevelSet mine;
     mine.Load(TSetPlace::Mine());
-    pack_file::TPack pack;
+    std::vector<int> numbers;
     std::string error;
-    if (!MakePackOfSet(mine, {}, "", pack, error)) {
+    if (!ParseLevelList(list, mine.GetCount(), numbers, error)) {
+        status = "Not exported: " + error;
+        return;
+    }
+    pack_file::TPack pack;
+    if (!MakePackOfSet(mine, numbers, "", pack, error)) {
         status = "Not exported: " + error;
         return;
     }
@@ -146,7 +151,9 @@ void TEditorScreen::ExportMyLevels() {
         status = "Not exported: " + error;
         return;
     }
-    status = "Exported " + std::to_string(pack.levels.size()) + " levels of My levels as " + file;
+    const size_t count = pack.levels.size();
+    status = "Exported " + std::to_string(count) + (count == 1 ? " level" : " levels") +
+             " of My levels as " + file;
 }
 
 void TEditorScreen::AskToLeave() {

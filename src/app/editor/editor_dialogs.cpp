@@ -62,7 +62,7 @@ const std::vector<std::string>& TEditorDialogs::HelpLines() {
         "F5  play-test (Esc returns here)",
         "K  after a won play-test: keep the run as the solution",
         "F8  add the level to My levels",
-        "F9  export My levels as a pack (mylevels/*.bfpack)",
+        "F9  export My levels, or the levels named, as a pack (mylevels/*.bfpack)",
         "F1  this list",
         "Esc  leave the editor",
     };
@@ -133,7 +133,10 @@ TEditorDialogs::TOutcome TEditorDialogs::Handle(TLevelDocument& doc,
         TOutcome outcome = TOutcome::Open;
         while (CharWaiting()) {
             const int c = GetChar();
-            if (c == 13) {
+            if (c == 13 && textTarget == TTextTarget::ExportList) {
+                kind = TKind::None;
+                outcome = TOutcome::ExportLevels;
+            } else if (c == 13) {
                 if (textTarget == TTextTarget::Name) {
                     Edit(doc, "rename the level \"" + text + "\"", [&] { doc.SetName(text); });
                 } else {

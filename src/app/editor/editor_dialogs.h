@@ -13,16 +13,20 @@
 class TEditorDialogs {
   public:
     enum class TKind { None, Text, Robot, Laser, Switch, Help, Checks, Leave };
-    enum class TTextTarget { Name, Hint };
+    // ExportList: which levels of My levels to export as a pack.
+    enum class TTextTarget { Name, Hint, ExportList };
     // What a frame with a dialog open came to.
     enum class TOutcome {
         Open,        // still open, or closed with nothing changed
         Edited,      // closed, and the level changed
         LeaveAnyway,  // the level's changes are to be let go, and the editor left
-        WatchWin      // the checks' list asked to watch the win the prover found
+        WatchWin,     // the checks' list asked to watch the win the prover found
+        ExportLevels  // the levels to export were named (GetText)
     };
 
     TKind GetKind() const { return kind; }
+    // What the line of text holds (the last one, once closed).
+    const std::string& GetText() const { return text; }
     bool IsOpen() const { return kind != TKind::None; }
     // The lists and the question before leaving, which hold nothing of their own.
     void Show(TKind k) { kind = k; }

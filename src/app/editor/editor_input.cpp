@@ -50,7 +50,8 @@ void TEditorScreen::HandleKeys() {
         AddToLevelSet();
     }
     if (KeyHit(KeyF9) > 0) {
-        ExportMyLevels();
+        dialogs.OpenText(TEditorDialogs::TTextTarget::ExportList, 0, 0,
+                         "Levels of My levels to export (say 1,3-5), or none for all", "");
     }
     if (KeyHit('K') > 0 && !ctrl) {
         KeepSolution();

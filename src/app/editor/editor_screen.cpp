@@ -94,6 +94,9 @@ TScreenChange TEditorScreen::Update() {
             case TEditorDialogs::TOutcome::WatchWin:
                 WatchProvedWin();
                 break;
+            case TEditorDialogs::TOutcome::ExportLevels:
+                ExportMyLevels(dialogs.GetText());
+                break;
             case TEditorDialogs::TOutcome::Open:
                 break;
         }

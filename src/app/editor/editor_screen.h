@@ -143,7 +143,8 @@ class TEditorScreen : public TScreen {
     void AddToLevelSet();
     // Writes every level of My levels into one pack, mylevels/<name>.bfpack, refusing (and
     // naming) a level that fails its checks or has no winning solution.
-    void ExportMyLevels();
+    // `list` names levels and ranges of My levels ("1,3-5"); empty for all of them.
+    void ExportMyLevels(const std::string& list);
     void AskToLeave();
     // editor_drawing.cpp
     void DrawWhole();

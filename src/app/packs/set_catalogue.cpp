@@ -244,6 +244,54 @@ TInstallResult InstallPackBytes(const std::vector<uint8_t>& bytes, const std::st
     return result;
 }
 
+bool ParseLevelList(const std::string& list, int count, std::vector<int>& numbers,
+                    std::string& error) {
+    numbers.clear();
+    auto number = [](const std::string& text, int& value) {
+        if (text.empty() || text.size() > 4 ||
+            text.find_first_not_of("0123456789") != std::string::npos) {
+            return false;
+        }
+        value = std::atoi(text.c_str());
+        return true;
+    };
+    size_t start = 0;
+    while (start < list.size()) {
+        size_t end = list.find_first_of(", ", start);
+        if (end == std::string::npos) {
+            end = list.size();
+        }
+        const std::string item = list.substr(start, end - start);
+        start = end + 1;
+        if (item.empty()) {
+            continue;
+        }
+        const size_t dash = item.find('-');
+        int first = 0;
+        int last = 0;
+        const bool ok = dash == std::string::npos
+                            ? number(item, first) && number(item, last)
+                            : number(item.substr(0, dash), first) &&
+                                  number(item.substr(dash + 1), last);
+        if (!ok || first > last) {
+            error = "\"" + item + "\" is not a level number or a range like 3-5";
+            return false;
+        }
+        if (first < 1 || last > count) {
+            error = "there are levels 1 to " + std::to_string(count) + ", not " + item;
+            return false;
+        }
+        for (int n = first; n <= last; ++n) {
+            if (std::find(numbers.begin(), numbers.end(), n) != numbers.end()) {
+                error = "level " + std::to_string(n) + " is named twice";
+                return false;
+            }
+            numbers.push_back(n);
+        }
+    }
+    return true;
+}
+
 bool MakePackOfSet(const TLevelSet& set, const std::vector<int>& chosen, const std::string& author,
                    pack_file::TPack& pack, std::string& error) {
     std::vector<int> numbers = chosen;

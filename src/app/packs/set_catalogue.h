@@ -52,6 +52,11 @@ TInstallResult InstallPackBytes(const std::vector<uint8_t>& bytes, const std::st
 // A pack of levels `numbers` of the set `set` (all its levels when empty), with the set's
 // name and the author given. A level that is missing, fails the editor's checks or has no
 // kept solution that wins it is refused: false, with `error` naming it.
+// The levels a list names, in its order: numbers and ranges between commas or spaces
+// ("1,3-5" is 1, 3, 4, 5), each from 1 to `count`, none twice; an empty list names none
+// (which MakePackOfSet takes for all). False, with the reason, for anything else.
+bool ParseLevelList(const std::string& list, int count, std::vector<int>& numbers,
+                    std::string& error);
 bool MakePackOfSet(const TLevelSet& set, const std::vector<int>& numbers, const std::string& author,
                    pack_file::TPack& pack, std::string& error);
 // Writes a pack to `path` (through a temporary file and a rename).
