@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "rules/direction.h"
+#include "rules/tile_map.h"
 #include "rules/wall_trail.h"
 
 class TLevel;
@@ -63,12 +64,38 @@ class TRobot {
     bool IsBoxedIn(const TTileMap& map) const;
     void HandleCommand(TLevel& level, int cx, int cy);
 
+    // For the robot manager's skipping of passes across the inside of a cell (see
+    // TRobotManager::Update for why a skipped pass is the same as one made).
+    // Whether every map question about its cells was last answered "go on" for the map as
+    // it is now (the answer a pass here would give again).
+    bool IsQuietNow(const TTileMap& map) const {
+        return state == 1 && QuietAt(map.GetVersion(), LeadX(true), LeadY(true));
+    }
+    // How many of the next `most` passes keep it inside the cell its corner is in, and the
+    // positions they go through along its way (from where it is now).
+    int PassesInsideCell(int most, double& lo, double& hi) const;
+    // The passes PassesInsideCell counted, `passes` of them, each one left as a pass that
+    // meets nothing leaves it: moved by its stride, with the leading cell, the latch and the
+    // picture a pass gives.
+    void CrossInside(int passes, int64_t now);
+
     // Bookkeeping of the robot manager: the robot's place in the list order and the bucket
     // of cells it is filed under. Neither is part of the level's state.
     uint64_t GetOrder() const { return order; }
     void SetOrder(uint64_t v) { order = v; }
     int GetBucket() const { return bucket; }
     void SetBucket(int v) { bucket = v; }
+    // The passes of this update the manager skips for it: `from` is the first not yet made
+    // good, `to` the last; the box holds every position they go through. Not state either:
+    // no skip outlives the update that made it.
+    struct TSkip {
+        int from = 0;
+        int to = -1;
+        double x0 = 0.0, x1 = 0.0, y0 = 0.0, y1 = 0.0;
+    };
+    bool IsSkipping() const { return skip.to >= 0; }
+    TSkip& Skip() { return skip; }
+    const TSkip& Skip() const { return skip; }
 
     template <class W>
     void WriteState(W& out) const {
@@ -158,4 +185,5 @@ class TRobot {
     TQuietCell quiet;
     uint64_t order = 0;
     int bucket = -1;
+    TSkip skip;
 };
