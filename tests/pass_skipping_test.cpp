@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,10 +23,10 @@ struct TTwinRun {
 };
 
 // Runs `frames` frames of the world's level twice, skipping and not, with frame lengths
-// drawn from `lengths`, and between frames the player's steps from `walk` (none if empty).
-// Stops at the first frame where the two differ.
+// drawn from `lengths`, and between frames random steps of the player (with `walk`) and
+// whatever `between` does to each level. Stops at the first frame where the two differ.
 TTwinRun RunTwins(TWorld& world, int frames, const std::vector<int>& lengths, uint32_t seed,
-                  bool walk) {
+                  bool walk, const std::function<void(TLevel&, int)>& between = nullptr) {
     TLevel skipping = world.Level();
     TLevel stepping = world.Level();
     skipping.GetRobots().SetPassSkipping(true);
@@ -40,6 +41,10 @@ TTwinRun RunTwins(TWorld& world, int frames, const std::vector<int>& lengths, ui
             const TDirection way = kDirections[random() % 4];
             skipping.Walk(way, now);
             stepping.Walk(way, now);
+        }
+        if (between) {
+            between(skipping, f);
+            between(stepping, f);
         }
         now += lengths[random() % lengths.size()];
         skipping.Advance(now);
@@ -117,17 +122,34 @@ TEST(PassSkipping, MeetingsInTheMiddleOfACellHappenAtTheSamePass) {
     }
 }
 
-// A laser beam that a push or a switch of the map turns onto a robot crossing its cell.
+// A laser beam turned onto a robot crossing its cell: by a push (the map changes with it)
+// or by a switch (only the beam changes, between two frames).
 TEST(PassSkipping, ABeamTurnedOntoARobotMidCellKillsItAtTheSamePass) {
-    TWorld world({"............", "............", "L...B.......", "............",
-                  "...........@"});
-    world.AddLaser(0, 2, 2, 2);
-    world.AddRobot(3, 1, 6, 3, 50, 1);   // a pusher coming down onto the block's row
-    world.AddRobot(7, 1, 1, 3, 10, 1);   // slow, crossing into the beam's row
-    world.AddRobot(9, 4, 1, 1, 25, 1);
-    const TTwinRun run = RunTwins(world, 400, kSteadyFrames, 2, false);
-    EXPECT_EQ(run.firstDifference, "");
-    EXPECT_GT(run.skipped, 100u);
+    TWorld pushed({"............", "............", "L...B.......", "............",
+                   "...........@"});
+    pushed.AddLaser(0, 2, 2, 2);
+    pushed.AddRobot(3, 1, 6, 3, 50, 1);  // a pusher coming down onto the block's row
+    pushed.AddRobot(7, 1, 1, 3, 10, 1);  // slow, crossing into the beam's row
+    pushed.AddRobot(9, 4, 1, 1, 25, 1);
+    const TTwinRun push = RunTwins(pushed, 400, kSteadyFrames, 2, false);
+    EXPECT_EQ(push.firstDifference, "");
+    EXPECT_GT(push.skipped, 100u);
+
+    TWorld switched({"............", "L...........", "............", "...........@"});
+    switched.AddLaser(0, 1, 2, 1);      // off
+    switched.AddRobot(11, 1, 1, 4, 5, 1);  // creeping along the beam's row
+    switched.AddRobot(2, 2, 1, 2, 20, 1);  // the next row: the beam never reaches it
+    int lit = 0;
+    const TTwinRun toggle =
+        RunTwins(switched, 200, kSteadyFrames, 3, false, [&lit](TLevel& level, int frame) {
+            if (frame == 40) {
+                level.GetLasers().GetItems()[0]->Toggle(level);
+                ++lit;
+            }
+        });
+    EXPECT_EQ(toggle.firstDifference, "");
+    EXPECT_EQ(lit, 2);
+    EXPECT_GT(toggle.skipped, 100u);
 }
 
 // Boards of every kind of cell and robot, with the player walking at random and frames of

@@ -111,28 +111,29 @@ int TRobot::PassesInsideCell(int most, double& lo, double& hi) const {
     // the quotient far below the next whole number for any cell on a board of bytes. The
     // other axis does not move, so its cells stay what they are.
     double v = dx != 0 ? x : y;
-    const double cell = std::floor(v / kCell);
-    if (!(cell >= 0.0 && cell < 4096.0)) {
+    const int cell = dx != 0 ? CornerCellX() : CornerCellY();
+    if (cell < 0 || cell >= 4096) {
         return 0;
     }
-    const double low = cell * kCell;
+    const double low = static_cast<double>(cell) * kCell;
     const double high = low + (kCell - 1);
     if (!(v >= low && v <= high)) {
         return 0;
     }
+    // The way is one way along one axis: the first and the last position bound the rest.
     const int way = dx != 0 ? dx : dy;
     lo = hi = v;
     int n = 0;
     while (n < most) {
         // As Step adds it.
-        v += way * stride;
-        if (!(v >= low && v <= high)) {
+        const double next = v + way * stride;
+        if (!(next >= low && next <= high)) {
             break;
         }
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
+        v = next;
         ++n;
     }
+    (way > 0 ? hi : lo) = v;
     return n;
 }
 
