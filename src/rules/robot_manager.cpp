@@ -154,7 +154,7 @@ void TRobotManager::VisitNear(const TNear& near, F&& fn) const {
                 if (robot != moving) {
                     // A robot whose passes are being skipped is asked about where it is by
                     // now, as if it had made them.
-                    if (robot->IsSkipping()) {
+                    if (walk.skipping > 0 && robot->IsSkipping()) {
                         CatchUp(*robot, false);
                     }
                     fn(*robot);
@@ -329,8 +329,10 @@ void TRobotManager::Update(TLevel& level) {
     const TTileMap& map = level.GetMap();
     const uint64_t version = map.GetVersion();
     const uint64_t skipped = walk.skipped;
+    const uint64_t robotPasses = walk.robotPasses;
     walk = TPassWalk{};
     walk.skipped = skipped;
+    walk.robotPasses = robotPasses;
     const int64_t passes = t <= now ? (now - t) / 5 + 1 : 0;
     walk.passes = static_cast<int>(std::min<int64_t>(passes, 1 << 30));
     walk.now = now;
@@ -342,6 +344,7 @@ void TRobotManager::Update(TLevel& level) {
             if (robot->GetState() != 1) {
                 return;
             }
+            ++walk.robotPasses;
             walk.visiting = robot->GetOrder();
             if (robot->IsSkipping()) {
                 if (walk.pass == robot->Skip().to) {

@@ -79,6 +79,8 @@ class TRobotManager {
     // How many robot passes were skipped and made good since the manager was made (a count
     // for tests and benchmarks, not state).
     uint64_t GetSkippedPasses() const { return walk.skipped; }
+    // And how many passes the moving robots had in all, skipped or made.
+    uint64_t GetRobotPasses() const { return walk.robotPasses; }
 
     const TObjectList<TRobot>& GetList() const { return robots; }
     int64_t GetLastStepTime() const { return lastStepTime; }
@@ -228,6 +230,7 @@ class TRobotManager {
         bool open = false;
         int skipping = 0;
         uint64_t skipped = 0;
+        uint64_t robotPasses = 0;
     };
     mutable TPassWalk walk;
 };
