@@ -1,9 +1,12 @@
 // Program entry: read the command line, find the data, start the platform, build the
 // application, and run its frames on the fixed 30 Hz timer until the player leaves through
 // the closing screen (or closes the window). `botfield --edit [FILE]` starts
-// in the level editor.
+// in the level editor. In a browser the page owns the loop: its animation frames call
+// back, and each runs the frames the 30 Hz schedule has made due, never blocking.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,11 +22,30 @@
 #include "platform/program.h"
 #include "platform/timer.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "app/files/progress_store.h"
+#include "app/play/play_screen.h"
+#include "app/screens/level_selector.h"
+#endif
+
 #ifndef BOTFIELD_DATA_FROM_PROGRAM
 #define BOTFIELD_DATA_FROM_PROGRAM "../share/botfield"
 #endif
 
 namespace {
+
+// Prints text on standard output. A help or version that could not be written out (a full
+// device) is a failure, said on standard error and in the exit status.
+int PrintOut(const std::string& text) {
+    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "botfield: cannot write to standard output: %s\n",
+                     std::strerror(errno));
+        return 1;
+    }
+    return 0;
+}
 
 // The data folder for this run, or "" (with the reason already printed) when there is none.
 std::string ChooseDataFolder(const std::string& given) {
@@ -47,17 +69,76 @@ std::string ChooseDataFolder(const std::string& given) {
     return found;
 }
 
+#ifdef __EMSCRIPTEN__
+// What the page's frames run: the application, its clock, and how the run ended.
+struct TPageRun {
+    TGameApp app;
+    platform::TFrameTimer timer{30};
+    // The time the frames of play took, for the page's budget check.
+    double playMs = 0;
+    int64_t playFrames = 0;
+};
+
+TPageRun* pageRun = nullptr;
+
+void RunPageFrames(void* state) {
+    auto* run = static_cast<TPageRun*>(state);
+    // At most two frames a callback: a slow machine slows the game, as on the desktop,
+    // rather than running it in bursts.
+    for (int due = run->timer.TakeDueTicks(2); due > 0; --due) {
+        const bool playing = run->app.TopScreen() == TScreenId::Playing;
+        const double started = emscripten_get_now();
+        const bool goesOn = run->app.RunFrame();
+        if (playing) {
+            run->playMs += emscripten_get_now() - started;
+            ++run->playFrames;
+        }
+        if (!goesOn) {
+            emscripten_cancel_main_loop();
+            pageRun = nullptr;
+            delete run;
+            platform::CloseDisplay();
+            platform::ShutdownPlatform();
+            // The page says the game has ended, in place of a frozen last picture.
+            EM_ASM(if (Module.botfieldEnded) Module.botfieldEnded(););
+            return;
+        }
+    }
+}
+#endif
+
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// What the page (and its browser test) can ask of the running game, as one line of JSON:
+// the screen on top, the level shown, whether its win banner shows, how many levels of the
+// set are completed.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* botfield_state() {
+    static std::string text;
+    if (pageRun == nullptr) {
+        text = "{\"running\":false}";
+        return text.c_str();
+    }
+    TGameApp& app = pageRun->app;
+    const TPlayScreen* play = app.GetPlay();
+    text = "{\"running\":true,\"screen\":" + std::to_string(static_cast<int>(app.TopScreen())) +
+           ",\"level\":" + std::to_string(app.LevelNumber()) +
+           ",\"won\":" + (play != nullptr && play->IsWinBannerShown() ? "true" : "false") +
+           ",\"completed\":" +
+           std::to_string(CountCompletedLevels(app.GetLevelSet(), app.GetProgress())) +
+           ",\"playFrames\":" + std::to_string(pageRun->playFrames) +
+           ",\"playMs\":" + std::to_string(pageRun->playMs) + "}";
+    return text.c_str();
+}
+#endif
 
 int main(int argc, char** argv) {
     const TCommandLine commandLine = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (commandLine.action) {
         case TCommandLine::ShowHelp:
-            std::fputs(UsageText().c_str(), stdout);
-            return 0;
+            return PrintOut(UsageText());
         case TCommandLine::ShowVersion:
-            std::fputs(VersionText().c_str(), stdout);
-            return 0;
+            return PrintOut(VersionText());
         case TCommandLine::Fail:
             std::fprintf(stderr, "botfield: %s\n%s", commandLine.error.c_str(),
                          ShortUsage().c_str());
@@ -80,9 +161,17 @@ int main(int argc, char** argv) {
     if (!platform::InitPlatform()) {
         platform::FatalError("Botfield cannot start: the system's display could not be started.");
     }
+#ifdef __EMSCRIPTEN__
+    {
+        // Never freed while the page runs: the loop outlives main, which returns at once.
+        auto* run = new TPageRun;
+        pageRun = run;
+        TGameApp& app = run->app;
+#else
     int exitCode = 0;
     {
         TGameApp app;
+#endif
         platform::TDisplayOptions options;
         options.fullscreen = window.GetFullscreen();
         options.windowWidth = window.GetWidth();
@@ -94,6 +183,13 @@ int main(int argc, char** argv) {
             app.StartAtLevelOnceLoaded(commandLine.level);
         }
         app.Init();
+#ifdef __EMSCRIPTEN__
+        platform::SetManualClock(platform::Millis());
+        // The page's animation frames (fps 0), and no return into main.
+        emscripten_set_main_loop_arg(RunPageFrames, run, 0, 1);
+    }
+    return 0;
+#else
         // From here on the game's time is counted in frames, not read from the system: a
         // slow frame slows the game instead of making it jump, fast-forward can run frames
         // faster than the screen shows them, and a replay runs exactly as it was played.
@@ -127,4 +223,5 @@ int main(int argc, char** argv) {
     platform::CloseDisplay();
     platform::ShutdownPlatform();
     return exitCode;
+#endif
 }

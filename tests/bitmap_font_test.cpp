@@ -60,13 +60,17 @@ TEST_F(BitmapFontParse, DetailsOfTheFormat) {
     // "="; CR LF line ends and Latin-1 characters are fine.
     Parse(font,
           "a\r\nb\r\nc\r\nd\r\nmode x\r\nfree\r\n[text]\r\nHeight    8\r\n[charset]\r\n"
-          "A=0,0,4\r\nA=1,2,6,ignored\r\n\xE9=5,5,5\r\n");
+          "A=0,0,4\r\nA=1,2,6,ignored\r\n\xE9=5,5,5\r\nU+00FC=7,3,9\r\nU=1,1,1\r\n");
     EXPECT_EQ(font.GetGlyphMode(), 0);
     EXPECT_EQ(font.GetLineHeight(), 8);
     EXPECT_EQ(font.GetGlyphWidth('A'), 6);
     EXPECT_FLOAT_EQ(font.GetGlyphX('A'), 2);  // 1 + (8 - 6) / 2
     EXPECT_FLOAT_EQ(font.GetGlyphY('A'), 2);
     EXPECT_TRUE(font.IsDefined(0xE9));
+    // A character past ASCII may be written as its code, so the file stays ASCII.
+    EXPECT_EQ(font.GetGlyphWidth(0xFC), 9);
+    EXPECT_FLOAT_EQ(font.GetGlyphY(0xFC), 3);
+    EXPECT_EQ(font.GetGlyphWidth('U'), 1);
 }
 
 TEST_F(BitmapFontParse, MalformedDescriptionsStopWithTheFileAndLine) {
@@ -86,6 +90,8 @@ TEST_F(BitmapFontParse, MalformedDescriptionsStopWithTheFileAndLine) {
         {Description(1, "A=1,2,-3\n"), "line 9"},
         {Description(1, "A=1,2,3.5\n"), "line 9"},
         {Description(1, "A\n"), "line 9"},
+        {Description(1, "U+0100=1,2,3\n"), "line 9"},
+        {Description(1, "U+00G9=1,2,3\n"), "line 9"},
     };
     for (const Case& c : cases) {
         TBitmapFont font;

@@ -9,7 +9,7 @@ set -euo pipefail
 
 build=$(realpath "$1")
 source=$(realpath "$2")
-app_id=org.botfield.Botfield
+app_id=org.botfield.botfield
 
 work=$(mktemp -d)
 game_pid=""
@@ -45,8 +45,18 @@ for size in 48 64 128 256; do
     [ "$w" = "$size" ] && [ "$h" = "$size" ] || fail "the ${size}px icon is ${w}x${h}"
 done
 desktop-file-validate "$prefix/share/applications/$app_id.desktop" || fail "desktop entry"
-appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml" || fail "metainfo"
+metainfo="$prefix/share/metainfo/$app_id.metainfo.xml"
+appstreamcli validate --pedantic --no-net "$metainfo" || fail "metainfo (appstreamcli)"
+appstream-util validate --nonet "$metainfo" || fail "metainfo (appstream-util)"
+grep -q "<release version=\"$(cd / && "$prefix/bin/botfield" --version | cut -d' ' -f2)\"" \
+    "$metainfo" || fail "the metainfo's newest release is not the program's version"
 man -l --warnings "$prefix/share/man/man6/botfield.6" >/dev/null || fail "manual page"
+mandoc -T lint -W all "$prefix/share/man/man6/botfield.6" || fail "manual page (mandoc)"
+# Every option the help names is in the manual page.
+for option in $(cd / && "$prefix/bin/botfield" --help | grep -o -- '^  --[a-z-]*'); do
+    grep -qF -- "$(printf '%s' "$option" | sed 's/-/\\-/g')" "$prefix/share/man/man6/botfield.6" ||
+        fail "the manual page does not name $option"
+done
 # Nothing a player's run left in the staged game is installed.
 leftovers=$(find "$data" \( -name s.dat -o -name c.dat -o -name cf.dat -o -name window.cfg \
     -o -name '*levelpreview*' -o -name '*.new' \) -print)
@@ -61,6 +71,27 @@ code=$?
 set -e
 [ "$code" = 2 ] || fail "an unknown option exits with $code, not 2"
 grep -q 'Usage' "$work/usage.txt" || fail "an unknown option prints no usage"
+
+# The help or the version written into a full device is a failure.
+if (cd / && "$prefix/bin/botfield" --help >/dev/full 2>"$work/full.txt"); then
+    fail "--help into a full device exits 0"
+fi
+grep -q 'cannot write' "$work/full.txt" || fail "--help into a full device says nothing"
+
+# The installed data is marked so, and even a run that may write into it (root's) keeps the
+# player's files out of it.
+[ -f "$data/installed" ] || fail "no installed in the installed data"
+if [ "$(id -u)" = 0 ]; then
+    root_home="$work/root-home"
+    (cd / && env -i PATH="$PATH" HOME="$root_home" SDL_VIDEODRIVER=dummy \
+        SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" \
+        "$build/botfield-sim" --data "$data" "$data/newlevels/ls1L1.dat" \
+        "$source/content/levels/01-first-steps.sim" >"$work/root-sim.out" 2>&1) ||
+        { cat "$work/root-sim.out" >&2; fail "botfield-sim as root"; }
+    [ -f "$root_home/.local/share/botfield/c.dat" ] || fail "root's run kept no c.dat at home"
+    [ -e "$data/c.dat" ] && fail "root's run wrote c.dat into the installed data"
+    rm -rf "$root_home"
+fi
 
 # Read-only data, as a package installs it. root may write anywhere, so then the game runs
 # as the unprivileged "nobody".

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/files/player_files.h"
@@ -101,6 +102,20 @@ TEST_F(ReadOnlyData, ProgressSettingsAndWindowGoToTheXdgFolderInTheirUsualFormat
     EXPECT_FALSE(window.GetFullscreen());
     EXPECT_EQ(window.GetWidth(), 800);
     EXPECT_FALSE(std::filesystem::exists("data"));
+}
+
+// An installed data tree may be writable (the game run by root): its mark keeps the player's
+// files out of it all the same.
+TEST(PlayerFiles, AnInstalledDataFolderIsNeverWrittenEvenWhenItCouldBe) {
+    TScopedDataDir dir;
+    std::ofstream("data/installed") << "installed\n";
+    EXPECT_EQ(PlayerFolder(), dir.GetXdgDataHome() + "/botfield");
+    TProgressStore progress;
+    progress.SetCompletion(3, 1);
+    progress.WriteCompletions();
+    EXPECT_TRUE(std::filesystem::exists(dir.GetXdgDataHome() + "/botfield/c.dat"));
+    EXPECT_FALSE(std::filesystem::exists("data/c.dat"));
+    EXPECT_FALSE(std::filesystem::exists("data/s.dat"));
 }
 
 TEST_F(ReadOnlyData, PreviewsGetTheirSubfolderMadeOnFirstUse) {

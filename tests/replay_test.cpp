@@ -38,10 +38,15 @@ uint32_t Fnv32(const uint8_t* p, size_t n) {
     return h;
 }
 
-// A file whose header says `frames` frames, holding `body` with its right length and sum.
-std::vector<uint8_t> Forge(uint32_t frames, const std::vector<uint8_t>& body, uint8_t version = 1) {
-    std::vector<uint8_t> out = EncodeReplay(TReplay());
+// A file whose header says `frames` frames, holding `body` with its right length and sum
+// (and no writer, so that format 1 and 2 are laid out alike).
+std::vector<uint8_t> Forge(uint32_t frames, const std::vector<uint8_t>& body, uint8_t version = 1,
+                           uint8_t writerLength = 0) {
+    TReplay none;
+    none.writer.clear();
+    std::vector<uint8_t> out = EncodeReplay(none);
     out[4] = version;
+    out[5] = writerLength;
     auto put32 = [&](size_t at, uint32_t v) {
         for (int i = 0; i < 4; ++i) {
             out[at + i] = static_cast<uint8_t>(v >> (8 * i));
@@ -63,6 +68,28 @@ TEST(ReplayFile, WhatIsWrittenReadsBackTheSame) {
     ASSERT_TRUE(empty.IsOk()) << empty.error;
     EXPECT_TRUE(empty.replay.frames.empty());
     EXPECT_EQ(empty.replay.startColumn, TReplay::LevelStart);
+}
+
+// A replay says which build wrote it; a format 1 file, which did not, still reads (its sixth
+// byte, reserved then, is not a writer's length there).
+TEST(ReplayFile, NamesItsWriterAndReadsFilesThatDidNot) {
+    const TReplay r = Sample();
+    EXPECT_EQ(r.writer.rfind("Botfield ", 0), 0u) << r.writer;
+    const TReplayReadResult read = DecodeReplay(EncodeReplay(r), "r.rpl");
+    ASSERT_TRUE(read.IsOk()) << read.error;
+    EXPECT_EQ(read.replay.writer, r.writer);
+
+    TReplay odd = Sample();
+    odd.writer = "a\tbuild\n" + std::string(100, 'z');
+    const TReplayReadResult cut = DecodeReplay(EncodeReplay(odd), "odd.rpl");
+    ASSERT_TRUE(cut.IsOk()) << cut.error;
+    EXPECT_EQ(cut.replay.writer, "abuild" + std::string(TReplay::MaxWriterLength - 6, 'z'));
+
+    std::vector<uint8_t> old = Forge(1, {0, 1}, 1, 9);
+    const TReplayReadResult formatOne = DecodeReplay(old, "old.rpl");
+    ASSERT_TRUE(formatOne.IsOk()) << formatOne.error;
+    EXPECT_EQ(formatOne.replay.writer, "");
+    EXPECT_EQ(formatOne.replay.frames.size(), 1u);
 }
 
 TEST(ReplayFile, AMinuteOfBusyPlayIsAFewKilobytes) {
@@ -107,7 +134,11 @@ TEST(ReplayFile, DamagedAndForeignFilesGiveAClearMessageNamingTheFile) {
         {"header cut", headerOnly, S::Damaged, "cut short"},
         {"body cut", cut, S::Damaged, "damaged"},
         {"a flipped bit", flipped, S::Damaged, "checksum"},
-        {"newer format", Forge(0, {}, 2), S::NewerVersion, "newer Botfield"},
+        {"newer format", Forge(0, {}, 3), S::NewerVersion, "newer Botfield"},
+        {"a writer past the file", Forge(0, {'B', 'o'}, 2, 3), S::Damaged, "writer of 3"},
+        {"a writer too long", Forge(0, std::vector<uint8_t>(70, 'x'), 2, 70), S::Damaged,
+         "writer of 70"},
+        {"a writer not text", Forge(0, {'B', 0, 'x'}, 2, 3), S::Damaged, "not plain text"},
         {"format 0", Forge(0, {}, 0), S::Damaged, "format 0"},
         {"fewer frames than said", Forge(5, {0, 3}), S::Damaged,
          "3 frames where the header says 5"},

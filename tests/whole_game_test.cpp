@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
+#include "app/files/set_revision.h"
 #include "platform/files.h"
 #include "scoped_data_dir.h"
 
@@ -191,9 +193,15 @@ TEST_F(WholeGame, ReplayExitCodesSayWhatIsWrong) {
 // shipped level's solution as the build recorded it, and a run kept by the game itself from
 // a player's keys) play to the same end, frame for frame: the runner's whole report, the
 // board, every robot and the state hash, is what that build reported.
+// Each run ends, on the level file it was made on, as it did then. On the level as this build
+// ships it, a run plays the same where the level is unchanged, and where the level has
+// changed since (set 1 was revised) it is refused by the level's hash, saying so; the levels
+// found changed are those whose previews the revision makes again.
 TEST_F(WholeGame, RunsRecordedByAnEarlierBuildEndAsTheyDidThen) {
     const std::filesystem::path dir = std::filesystem::path(BOTFIELD_FIXTURE_DIR) / "recorded";
+    const std::string sim = std::string(BOTFIELD_BINARY_DIR) + "/botfield-sim ";
     int replays = 0;
+    std::set<int> changed;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         if (entry.path().extension() != ".rpl") {
             continue;
@@ -201,14 +209,30 @@ TEST_F(WholeGame, RunsRecordedByAnEarlierBuildEndAsTheyDidThen) {
         ++replays;
         const std::string stem = entry.path().stem().string();
         const std::string level = stem.substr(0, stem.find('-'));
-        const std::string command = std::string(BOTFIELD_BINARY_DIR) + "/botfield-sim " +
-                                    (dir / (level + ".dat")).string() + " --replay " +
-                                    entry.path().string() + " > out.txt 2> err.txt";
-        const int status = std::system(command.c_str());
+        const std::string then = (dir / (level + ".dat")).string();
+        const std::string replay = " --replay " + entry.path().string() + " > out.txt 2> err.txt";
+        const int status = std::system((sim + then + replay).c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << stem << Read("err.txt");
         EXPECT_EQ(Read("out.txt"), Read((dir / (stem + ".report")).string())) << stem;
+
+        const std::string now =
+            std::string(BOTFIELD_GAME_DIR) + "/data/newlevels/" + level + ".dat";
+        const bool same = Read(now) == Read(then);
+        const int nowStatus = std::system((sim + now + replay).c_str());
+        if (same) {
+            EXPECT_TRUE(WIFEXITED(nowStatus) && WEXITSTATUS(nowStatus) == 0)
+                << stem << Read("err.txt");
+            EXPECT_EQ(Read("out.txt"), Read((dir / (stem + ".report")).string())) << stem;
+        } else {
+            changed.insert(std::stoi(level.substr(4)));
+            EXPECT_TRUE(WIFEXITED(nowStatus) && WEXITSTATUS(nowStatus) == 2) << stem;
+            EXPECT_NE(Read("err.txt").find("its level hash differs"), std::string::npos)
+                << stem << Read("err.txt");
+        }
     }
     EXPECT_EQ(replays, 41);
+    const std::vector<int>& listed = set_revision::ChangedLevels();
+    EXPECT_EQ(changed, std::set<int>(listed.begin(), listed.end()));
 }
 
 }  // namespace

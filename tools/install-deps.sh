@@ -13,6 +13,8 @@ packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev  # the libFuzzer targets of fuzz/ (fuzz/run.sh)
     desktop-file-utils appstream man-db
+    # the release's checks: strict metainfo and manual page validators, the Debian package
+    appstream-util mandoc debhelper lintian libjpeg-dev
 )
 
 missing=()

@@ -145,12 +145,27 @@ void TBitmapFont::ReadDescription(platform::TBinaryReader& in, const std::string
     glyphWidth.fill(0);
     while (!in.AtEnd()) {
         const std::string line = nextLine();
-        const size_t comma1 = line.find(',', 2);
+        // A glyph line starts with its character and a separator. A character past ASCII may
+        // instead be written as its code, "U+00E9=", which keeps the file plain ASCII.
+        unsigned char c = line.empty() ? 0 : static_cast<unsigned char>(line[0]);
+        size_t numbers = 2;
+        if (line.size() > 7 && line.compare(0, 2, "U+") == 0 && line[6] == '=') {
+            const std::string hex = line.substr(2, 4);
+            char* end = nullptr;
+            const unsigned long code = std::strtoul(hex.c_str(), &end, 16);
+            if (end != hex.c_str() + 4 || code > 0xFF) {
+                Malformed(path, lineNumber,
+                          "a glyph's code is four hex digits up to U+00FF; found \"" + line + "\"");
+            }
+            c = static_cast<unsigned char>(code);
+            numbers = 7;
+        }
+        const size_t comma1 = line.find(',', numbers);
         const size_t comma2 = comma1 == std::string::npos ? comma1 : line.find(',', comma1 + 1);
         float x = 0;
         float y = 0;
         int width = 0;
-        if (line.size() < 3 || comma2 == std::string::npos) {
+        if (line.size() < numbers + 1 || comma2 == std::string::npos) {
             Malformed(path, lineNumber,
                       "a glyph line is the character, a separator, then x,y,width; found \"" +
                           line + "\"");
@@ -158,14 +173,13 @@ void TBitmapFont::ReadDescription(platform::TBinaryReader& in, const std::string
         const size_t comma3 = line.find(',', comma2 + 1);
         const std::string widthField = line.substr(
             comma2 + 1, comma3 == std::string::npos ? std::string::npos : comma3 - comma2 - 1);
-        if (!ParseDecimal(line.substr(2, comma1 - 2), x) ||
+        if (!ParseDecimal(line.substr(numbers, comma1 - numbers), x) ||
             !ParseDecimal(line.substr(comma1 + 1, comma2 - comma1 - 1), y) ||
             !ParseWhole(widthField, width)) {
             Malformed(path, lineNumber,
                       "glyph x and y must be numbers and the width a whole number; found \"" +
                           line + "\"");
         }
-        const unsigned char c = static_cast<unsigned char>(line[0]);
         defined[c] = true;
         glyphX[c] = x;
         glyphY[c] = y;

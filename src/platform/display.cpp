@@ -221,6 +221,7 @@ void DestroyDisplayObjects() {
     display.outputHeight = 0;
 }
 
+#ifndef __EMSCRIPTEN__
 // Sleeps so that flips come no faster than the display refreshes.
 void PaceFlip() {
     SDL_DisplayMode mode;
@@ -237,6 +238,7 @@ void PaceFlip() {
         display.nextFlip = now + period;
     }
 }
+#endif
 
 bool UserSet(const char* variable) {
     const char* value = SDL_getenv(variable);
@@ -479,11 +481,16 @@ bool OpenDisplay(const TDisplayOptions& options) {
     // manager is there to make it.
     display.fullscreen = false;
     display.fullscreenByHand = false;
+#ifndef __EMSCRIPTEN__
+    // In a page the canvas keeps the game's own size, and the page scales it to the window
+    // (pixel for pixel, crisp), so no resize ever reaches the game.
     if (!options.headless) {
         windowFlags |= SDL_WINDOW_RESIZABLE;
     }
+#endif
     int width = ScreenWidth;
     int height = ScreenHeight;
+#ifndef __EMSCRIPTEN__
     if (!options.headless) {
         SDL_Rect desktop{0, 0, 0, 0};
         if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) {
@@ -492,6 +499,7 @@ bool OpenDisplay(const TDisplayOptions& options) {
         detail::FitWindowToDesktop(options.windowWidth, options.windowHeight, desktop.w,
                                    desktop.h, width, height);
     }
+#endif
     display.windowedWidth = width;
     display.windowedHeight = height;
     display.window =
@@ -501,7 +509,14 @@ bool OpenDisplay(const TDisplayOptions& options) {
         PrintError(std::string("Could not open the game window: ") + SDL_GetError());
         return false;
     }
-    if (options.headless) {
+#ifdef __EMSCRIPTEN__
+    // The software renderer shows its picture on a 2D canvas: no WebGL is needed, and a
+    // machine without a GPU draws it as fast as one with.
+    const bool software = true;
+#else
+    const bool software = options.headless;
+#endif
+    if (software) {
         display.renderer = SDL_CreateRenderer(display.window, -1,
                                               SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     } else {
@@ -535,9 +550,12 @@ bool OpenDisplay(const TDisplayOptions& options) {
     SDL_SetTextureBlendMode(display.backBuffer, SDL_BLENDMODE_NONE);
     // Only Flip draws the back buffer, scaled to the window: smooth rather than blocky.
     SDL_SetTextureScaleMode(display.backBuffer, SDL_ScaleModeLinear);
+#ifndef __EMSCRIPTEN__
+    // A page goes full screen from the page's own button or keys, in the player's gesture.
     if (options.fullscreen && !options.headless) {
         SetFullscreen(true);
     }
+#endif
     SDL_StartTextInput();
     display.open = true;
     detail::SelectBackBuffer();
@@ -595,9 +613,12 @@ void Flip() {
     SDL_RenderCopyF(display.renderer, display.backBuffer, nullptr, &box);
     SDL_RenderPresent(display.renderer);
     detail::SelectBackBuffer();
+#ifndef __EMSCRIPTEN__
+    // A page's frames come at the display's rate already, and a page must never sleep.
     if (!display.vsync) {
         PaceFlip();
     }
+#endif
 }
 
 void PumpEvents() {
@@ -699,6 +720,11 @@ void ShowSystemPointer(bool show) {
 }
 
 void ToggleFullscreen() {
+#ifdef __EMSCRIPTEN__
+    // The page switches full screen itself, in the key's own event: a browser refuses a
+    // request made later, outside the player's gesture.
+    return;
+#endif
     if (!display.window || display.headless) {
         return;
     }

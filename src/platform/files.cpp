@@ -15,7 +15,20 @@
 
 #include "platform/paths.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace platform {
+namespace {
+// In a page the files live in memory, and the page copies the player's folder to the
+// browser's storage after each change; a change made between two copies goes with the next.
+void FilesChanged() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM(if (Module.botfieldFilesChanged) Module.botfieldFilesChanged(););
+#endif
+}
+}  // namespace
 
 bool TBinaryReader::Open(const std::string& name, size_t maxBytes, bool keepPrefix) {
     Close();
@@ -177,6 +190,12 @@ std::string FolderOf(const std::string& path) {
 }
 
 bool ProcessIsRunning(long pid) {
+#ifdef __EMSCRIPTEN__
+    // A page's memory file system is its own, and every page has the same process number:
+    // a temporary file there is never another running copy's.
+    (void)pid;
+    return false;
+#endif
     if (pid <= 0 || pid > 0x3FFFFFFF) {
         return false;
     }
@@ -219,6 +238,7 @@ bool WriteFileReplacing(const std::string& name, const std::vector<uint8_t>& byt
         fsync(dir);
         ::close(dir);
     }
+    FilesChanged();
     return true;
 }
 
@@ -266,7 +286,13 @@ bool FileExists(const std::string& path) {
     return stat(ResolvePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool RemoveFile(const std::string& path) { return std::remove(ResolvePath(path).c_str()) == 0; }
+bool RemoveFile(const std::string& path) {
+    const bool removed = std::remove(ResolvePath(path).c_str()) == 0;
+    if (removed) {
+        FilesChanged();
+    }
+    return removed;
+}
 
 bool MakeDirectory(const std::string& name) {
     const std::string path = ResolvePath(name);

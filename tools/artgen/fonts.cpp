@@ -155,8 +155,16 @@ void MakeFont(const std::string& dir, const TFontStyle& st) {
     ini += "linesize =" + std::to_string(H) + "\n";
     ini += "[charset]\n";
     for (const TGlyph& g : glyphs) {
-        ini += char(g.code);
-        ini += '=';
+        // Characters past ASCII are written as their code, so the description stays plain
+        // ASCII text whatever the reader's encoding.
+        if (g.code < 0x80) {
+            ini += char(g.code);
+            ini += '=';
+        } else {
+            char code[8];
+            std::snprintf(code, sizeof code, "U+%04X=", unsigned(g.code));
+            ini += code;
+        }
         ini +=
             std::to_string(g.x) + "," + std::to_string(g.y) + "," + std::to_string(g.width) + "\n";
     }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/files.h"
 #include "platform/paths.h"
 
 namespace {
@@ -31,7 +32,11 @@ std::string ChoosePlayerFolder(bool dataWritable, const std::string& xdgDataHome
 
 std::string PlayerFolder() {
     if (!chosen) {
-        chosen = ChoosePlayerFolder(platform::IsWritableDirectory("data"),
+        // An installed copy of the data is never written into, even by someone who may write
+        // there (root): only the build folder's own data keeps the player's files.
+        const bool besideData = platform::IsWritableDirectory("data") &&
+                                !platform::FileExists(InstalledDataMark);
+        chosen = ChoosePlayerFolder(besideData,
                                     platform::EnvironmentValue("XDG_DATA_HOME"),
                                     platform::HomeFolder());
     }

@@ -5,9 +5,14 @@
 //
 // When the game's data folder can be written (the game run from its build folder), the
 // player's files stay beside the data, as they always have. An installed game's data folder
-// is read-only; then they go to $XDG_DATA_HOME/botfield/ (~/.local/share/botfield/ when that
-// is unset), under the same names and in the same formats.
+// is read-only, and it holds InstalledDataMark even where it could be written (root's run);
+// then they go to $XDG_DATA_HOME/botfield/ (~/.local/share/botfield/ when that is unset),
+// under the same names and in the same formats.
 #include <string>
+
+// The file an installed data tree carries (the install puts it there): the game never writes
+// into a data folder that holds it.
+constexpr const char* InstalledDataMark = "data/installed";
 
 // The player's folder for a data folder that can (or cannot) be written, from the values of
 // XDG_DATA_HOME and HOME. "data" stands for the data folder itself. A relative

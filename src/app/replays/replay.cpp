@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#ifndef BOTFIELD_VERSION
+#define BOTFIELD_VERSION "unknown"
+#endif
+
 namespace {
 
 constexpr uint8_t Magic[4] = {'B', 'F', 'R', 'P'};
@@ -99,6 +103,8 @@ TReplayReadResult Fail(TReplayReadResult::Status status, const std::string& erro
 
 }  // namespace
 
+std::string ReplayWriterName() { return std::string("Botfield ") + BOTFIELD_VERSION; }
+
 uint64_t HashLevelBytes(const std::vector<uint8_t>& bytes) {
     uint64_t h = 14695981039346656037ull;
     for (uint8_t b : bytes) {
@@ -136,9 +142,18 @@ std::vector<uint8_t> EncodeReplay(const TReplay& replay) {
     }
     flushIdle();
 
+    // The writer's name is printable ASCII, cut to the longest a file may hold.
+    std::string writer;
+    for (char c : replay.writer) {
+        if (c >= 0x20 && c < 0x7f && writer.size() < TReplay::MaxWriterLength) {
+            writer += c;
+        }
+    }
+    body.insert(body.begin(), writer.begin(), writer.end());
+
     std::vector<uint8_t> out(Magic, Magic + 4);
     out.push_back(TReplay::Version);
-    out.push_back(0);
+    out.push_back(static_cast<uint8_t>(writer.size()));
     PutU16(out, static_cast<uint16_t>(replay.levelNumber));
     PutU64(out, replay.levelHash);
     PutU64(out, replay.seed);
@@ -171,6 +186,7 @@ TReplayReadResult DecodeReplay(const std::vector<uint8_t>& bytes, const std::str
     }
     TReplayReadResult result;
     TReplay& replay = result.replay;
+    replay.writer.clear();
     replay.levelNumber = static_cast<int>(GetLE(p + 6, 2));
     replay.levelHash = GetLE(p + 8, 8);
     replay.seed = GetLE(p + 16, 8);
@@ -193,7 +209,22 @@ TReplayReadResult DecodeReplay(const std::vector<uint8_t>& bytes, const std::str
     }
     replay.frames.reserve(frameCount);
 
-    TCursor in(p + HeaderSize, bodySize);
+    // From format 2 on, the rest of the file starts with the writer's name, its length in
+    // the header's sixth byte (which format 1 left 0).
+    const size_t writerLength = version >= 2 ? p[5] : 0;
+    if (writerLength > TReplay::MaxWriterLength || writerLength > bodySize) {
+        return Fail(R::Damaged, name + ": damaged replay (a writer of " +
+                                    std::to_string(writerLength) + " bytes)");
+    }
+    for (size_t i = 0; i < writerLength; ++i) {
+        const char c = static_cast<char>(p[HeaderSize + i]);
+        if (c < 0x20 || c >= 0x7f) {
+            return Fail(R::Damaged, name + ": damaged replay (the writer is not plain text)");
+        }
+        replay.writer += c;
+    }
+
+    TCursor in(p + HeaderSize + writerLength, bodySize - writerLength);
     TReplayFrame current;
     auto damaged = [&](const std::string& why) {
         return Fail(R::Damaged, name + ": damaged replay (" + why + ")");

@@ -33,8 +33,14 @@ struct TReplayFrame {
     bool operator==(const TReplayFrame& o) const { return events == o.events; }
 };
 
+// What a replay made by this build says wrote it ("Botfield 1.1").
+std::string ReplayWriterName();
+
 struct TReplay {
-    static constexpr int Version = 1;
+    // 2 added the writer; format 1 files are read as ever.
+    static constexpr int Version = 2;
+    // The longest writer a file may name.
+    static constexpr size_t MaxWriterLength = 64;
     // Start given by the level file rather than by a save point.
     static constexpr int LevelStart = -1;
 
@@ -45,6 +51,9 @@ struct TReplay {
     int startColumn = LevelStart;
     int startRow = LevelStart;
     std::vector<TReplayFrame> frames;
+    // The build that recorded it: this one for a replay made now, "" when the file came from
+    // a build that did not say (format 1). Not part of what the replay is, so == ignores it.
+    std::string writer = ReplayWriterName();
 
     bool operator==(const TReplay& o) const {
         return levelNumber == o.levelNumber && levelHash == o.levelHash && seed == o.seed &&

@@ -1,6 +1,7 @@
 #pragma once
 // The level selector: the current level's picture flickering like an old film, its name in
 // a travelling wave, buttons to step through the set and to play, resume or restart it.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -82,6 +83,9 @@ class TLevelSelector {
     bool HasBestReplay() const { return hasBestReplay; }
     // The player's kept best run is there but was made on another version of this level.
     bool IsBestReplayOutdated() const { return bestReplayOutdated; }
+    // What the selector says in place of that run's button, line by line.
+    static constexpr std::array<const char*, 3> OutdatedRunLines = {
+        "This level has changed", "since your run: the run", "cannot be shown."};
     bool HasSolution() const { return hasSolution; }
     const THotspot& GetWatchBestButton() const { return watchBestButton; }
     const THotspot& GetSolutionButton() const { return solutionButton; }
@@ -94,6 +98,10 @@ class TLevelSelector {
         double scale = 1;
     };
     static TPreviewPlace PlacePreview(int width, int height);
+    // The level shown was won, but only ever with a hint: a small mark under the stamp says
+    // so, in these words.
+    bool ShowsHintMark() const;
+    static constexpr const char* HintMarkText = "won with a hint";
 
   private:
     // The flickering picture over its backdrop.
