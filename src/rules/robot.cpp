@@ -137,6 +137,17 @@ int TRobot::PassesInsideCell(int most, double& lo, double& hi) const {
     return n;
 }
 
+void TRobot::SkipBox(double& x0, double& x1, double& y0, double& y1) const {
+    x0 = x1 = x;
+    y0 = y1 = y;
+    const int dx = StepX(facing);
+    const int dy = StepY(facing);
+    double& end = dx < 0 ? x0 : dy < 0 ? y0 : dx > 0 ? x1 : y1;
+    for (int i = skipFrom; i <= skipTo; ++i) {
+        end += (dx != 0 ? dx : dy) * stride;
+    }
+}
+
 void TRobot::CrossInside(int passes, int64_t now) {
     if (passes <= 0) {
         return;

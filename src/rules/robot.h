@@ -85,17 +85,21 @@ class TRobot {
     void SetOrder(uint64_t v) { order = v; }
     int GetBucket() const { return bucket; }
     void SetBucket(int v) { bucket = v; }
-    // The passes of this update the manager skips for it: `from` is the first not yet made
-    // good, `to` the last; the box holds every position they go through. Not state either:
-    // no skip outlives the update that made it.
-    struct TSkip {
-        int from = 0;
-        int to = -1;
-        double x0 = 0.0, x1 = 0.0, y0 = 0.0, y1 = 0.0;
-    };
-    bool IsSkipping() const { return skip.to >= 0; }
-    TSkip& Skip() { return skip; }
-    const TSkip& Skip() const { return skip; }
+    // The passes of this update the manager skips for it: the first not yet made good and
+    // the last. Not state either: no skip outlives the update that made it. Kept in what
+    // was padding, so that a robot holds no more memory than before (snapshots, rewinding
+    // and the prover's bound count it).
+    bool IsSkipping() const { return skipTo >= 0; }
+    int GetSkipFrom() const { return skipFrom; }
+    int GetSkipTo() const { return skipTo; }
+    void SetSkip(int from, int to) {
+        skipFrom = static_cast<int16_t>(from);
+        skipTo = static_cast<int16_t>(to);
+    }
+    void EndSkip() { skipTo = -1; }
+    // The box of every position the skipped passes not yet made good go through, from
+    // where the robot is now.
+    void SkipBox(double& x0, double& x1, double& y0, double& y1) const;
 
     template <class W>
     void WriteState(W& out) const {
@@ -185,5 +189,6 @@ class TRobot {
     TQuietCell quiet;
     uint64_t order = 0;
     int bucket = -1;
-    TSkip skip;
+    int16_t skipFrom = 0;
+    int16_t skipTo = -1;
 };

@@ -254,7 +254,7 @@ bool TRobotManager::StartStoppedRobot(int column, int row, TDirection facing) {
 
 void TRobotManager::RemoveRobot(const TRobot& robot) {
     if (robot.IsSkipping()) {
-        const_cast<TRobot&>(robot).Skip().to = -1;
+        const_cast<TRobot&>(robot).EndSkip();
         --walk.skipping;
     }
     Unindex(const_cast<TRobot&>(robot));
@@ -334,7 +334,8 @@ void TRobotManager::Update(TLevel& level) {
     walk.skipped = skipped;
     walk.robotPasses = robotPasses;
     const int64_t passes = t <= now ? (now - t) / 5 + 1 : 0;
-    walk.passes = static_cast<int>(std::min<int64_t>(passes, 1 << 30));
+    // (A skip counts its passes in 16 bits.)
+    walk.passes = static_cast<int>(std::min<int64_t>(passes, 30000));
     walk.now = now;
     walk.open = skipPasses && passes == walk.passes;
     while (t <= now) {
@@ -347,7 +348,7 @@ void TRobotManager::Update(TLevel& level) {
             ++walk.robotPasses;
             walk.visiting = robot->GetOrder();
             if (robot->IsSkipping()) {
-                if (walk.pass == robot->Skip().to) {
+                if (walk.pass == robot->GetSkipTo()) {
                     CatchUp(*robot, true);
                 }
                 return;
@@ -401,21 +402,18 @@ bool TRobotManager::StartSkip(const TLevel& level, TRobot& robot) const {
     if (n < 2) {
         return false;
     }
-    TRobot::TSkip skip;
-    skip.from = walk.pass;
-    skip.to = walk.pass + n - 1;
     const bool across = StepX(robot.GetFacing()) != 0;
-    skip.x0 = across ? lo : robot.GetX();
-    skip.x1 = across ? hi : robot.GetX();
-    skip.y0 = across ? robot.GetY() : lo;
-    skip.y1 = across ? robot.GetY() : hi;
+    const double x0 = across ? lo : robot.GetX();
+    const double x1 = across ? hi : robot.GetX();
+    const double y0 = across ? robot.GetY() : lo;
+    const double y1 = across ? robot.GetY() : hi;
     if (level.GetLasers().IsInLitBeam(robot.LeadX(false), robot.LeadY(false))) {
         return false;
     }
     const TPlayer& player = level.GetPlayer();
     const double px = player.GetColumn() * kCell;
     const double py = player.GetRow() * kCell;
-    if (MayTouch(skip.x0, skip.x1, skip.y0, skip.y1, px, px, py, py)) {
+    if (MayTouch(x0, x1, y0, y1, px, px, py, py)) {
         return false;
     }
     TNear near;
@@ -429,33 +427,37 @@ bool TRobotManager::StartSkip(const TLevel& level, TRobot& robot) const {
                 if (other == &robot) {
                     continue;
                 }
-                const bool box = other->IsSkipping();
-                const TRobot::TSkip& o = other->Skip();
-                if (MayTouch(skip.x0, skip.x1, skip.y0, skip.y1, box ? o.x0 : other->GetX(),
-                             box ? o.x1 : other->GetX(), box ? o.y0 : other->GetY(),
-                             box ? o.y1 : other->GetY())) {
+                double ox0 = other->GetX();
+                double ox1 = ox0;
+                double oy0 = other->GetY();
+                double oy1 = oy0;
+                if (other->IsSkipping()) {
+                    other->SkipBox(ox0, ox1, oy0, oy1);
+                }
+                if (MayTouch(x0, x1, y0, y1, ox0, ox1, oy0, oy1)) {
                     return false;
                 }
             }
         }
     }
-    robot.Skip() = skip;
+    robot.SetSkip(walk.pass, walk.pass + n - 1);
     ++walk.skipping;
     return true;
 }
 
 void TRobotManager::CatchUp(TRobot& robot, bool end) const {
-    TRobot::TSkip& skip = robot.Skip();
     // A robot before the one being visited has had this pass; one after it, not yet.
     const int had = robot.GetOrder() <= walk.visiting ? walk.pass : walk.pass - 1;
-    const int upTo = std::min(had, skip.to);
-    if (upTo >= skip.from) {
-        robot.CrossInside(upTo - skip.from + 1, walk.now);
-        walk.skipped += static_cast<uint64_t>(upTo - skip.from + 1);
-        skip.from = upTo + 1;
+    const int from = robot.GetSkipFrom();
+    const int to = robot.GetSkipTo();
+    const int upTo = std::min(had, to);
+    if (upTo >= from) {
+        robot.CrossInside(upTo - from + 1, walk.now);
+        walk.skipped += static_cast<uint64_t>(upTo - from + 1);
+        robot.SetSkip(upTo + 1, to);
     }
-    if (end || skip.from > skip.to) {
-        skip.to = -1;
+    if (end || upTo >= to) {
+        robot.EndSkip();
         --walk.skipping;
     }
 }
@@ -472,8 +474,9 @@ void TRobotManager::EndSkipsNear(const TRobot& robot) const {
             bits &= bits - 1;
             for (TRobot* other : grid[bucket]) {
                 if (other != &robot && other->IsSkipping()) {
-                    const TRobot::TSkip& o = other->Skip();
-                    if (MayTouch(o.x0, o.x1, o.y0, o.y1, x, x, y, y)) {
+                    double ox0, ox1, oy0, oy1;
+                    other->SkipBox(ox0, ox1, oy0, oy1);
+                    if (MayTouch(ox0, ox1, oy0, oy1, x, x, y, y)) {
                         CatchUp(*other, true);
                     }
                 }
