@@ -4,9 +4,10 @@
 //   run forever without meeting, in walled rings (two-row racetracks, every robot two cells
 //   behind the one ahead at the same speed) or in loops of four command tiles (two robots a
 //   loop), for N = 100, 1,000, 10,000 and the most that fit on a 255 x 255 board. Every run
-//   prints the robots alive at its start and at its end (the same, or the field is broken)
-//   and the level's state hash, which must be the same for two builds of the rules run side
-//   by side.
+//   prints the robots alive at its start and at its end (the same, or the field is broken),
+//   the level's state hash, which must be the same for two builds of the rules run side by
+//   side, and the share of the robots' passes the rules skipped (0 for a build that skips
+//   none).
 // - The crowded field, where robots of every kind wreck each other: its figure flatters, as
 //   the robots left are fewer and fewer, so it reports its survivors.
 //
@@ -250,6 +251,18 @@ size_t Alive(const TLevel& level) {
     return level.GetRobots().GetList().Size();
 }
 
+// The share of the robots' passes that the rules skipped (and made good later), where they
+// can say; 0 where they skip none.
+template <class M>
+auto SkippedShare(const M& robots, int) -> decltype(robots.GetSkippedPasses(), double()) {
+    const auto all = static_cast<double>(robots.GetRobotPasses());
+    return all > 0 ? static_cast<double>(robots.GetSkippedPasses()) / all : 0.0;
+}
+template <class M>
+double SkippedShare(const M&, long) {
+    return 0.0;
+}
+
 // Runs the level for `seconds` simulated seconds at 30 frames a second, timing the frames
 // only, and reports the robots alive at the start and at the end and the state hash.
 // What a run did, printed beside its time: the robots alive at its start and its end, and
@@ -270,6 +283,7 @@ void Simulate(benchmark::State& state, const std::vector<uint8_t>& file, int sec
     size_t start = 0;
     size_t left = 0;
     uint64_t hash = 0;
+    double skipped = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         auto level = Loaded(file);
@@ -280,6 +294,7 @@ void Simulate(benchmark::State& state, const std::vector<uint8_t>& file, int sec
         }
         state.PauseTiming();
         left = Alive(*level);
+        skipped = SkippedShare(level->GetRobots(), 0);
 #if ENGINE_LEVEL_API
         hash = level->Hash();
 #endif
@@ -287,6 +302,7 @@ void Simulate(benchmark::State& state, const std::vector<uint8_t>& file, int sec
         state.ResumeTiming();
     }
     ReportWork(state, start, left, hash);
+    state.counters["skipped_share"] = skipped;
     state.counters["x_real_time"] = benchmark::Counter(
         seconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 #if !ENGINE_LEVEL_API

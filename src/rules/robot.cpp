@@ -1,5 +1,6 @@
 #include "rules/robot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -96,6 +97,82 @@ void TRobot::Step(TLevel& level) {
         HandleCommand(level, px, py);
     }
     Animate(level.Now());
+}
+
+int TRobot::PassesInsideCell(int most, double& lo, double& hi) const {
+    const int dx = StepX(facing);
+    const int dy = StepY(facing);
+    if (dx == 0 && dy == 0) {
+        return 0;
+    }
+    // A position from the cell's left (top) edge to a pixel short of its right (bottom) one
+    // is in that cell whichever division asks, single or double precision: the edges are
+    // whole numbers both hold exactly, rounding never crosses them, and the last pixel keeps
+    // the quotient far below the next whole number for any cell on a board of bytes. The
+    // other axis does not move, so its cells stay what they are.
+    double v = dx != 0 ? x : y;
+    const int cell = dx != 0 ? CornerCellX() : CornerCellY();
+    if (cell < 0 || cell >= 4096) {
+        return 0;
+    }
+    const double low = static_cast<double>(cell) * kCell;
+    const double high = low + (kCell - 1);
+    if (!(v >= low && v <= high)) {
+        return 0;
+    }
+    // The way is one way along one axis: the first and the last position bound the rest.
+    const int way = dx != 0 ? dx : dy;
+    lo = hi = v;
+    int n = 0;
+    while (n < most) {
+        // As Step adds it.
+        const double next = v + way * stride;
+        if (!(next >= low && next <= high)) {
+            break;
+        }
+        v = next;
+        ++n;
+    }
+    (way > 0 ? hi : lo) = v;
+    return n;
+}
+
+void TRobot::SkipBox(double& x0, double& x1, double& y0, double& y1) const {
+    x0 = x1 = x;
+    y0 = y1 = y;
+    const int dx = StepX(facing);
+    const int dy = StepY(facing);
+    double& end = dx < 0 ? x0 : dy < 0 ? y0 : dx > 0 ? x1 : y1;
+    for (int i = skipFrom; i <= skipTo; ++i) {
+        end += (dx != 0 ? dx : dy) * stride;
+    }
+}
+
+void TRobot::CrossInside(int passes, int64_t now) {
+    if (passes <= 0) {
+        return;
+    }
+    const int dx = StepX(facing);
+    const int dy = StepY(facing);
+    for (int i = 0; i < passes; ++i) {
+        if (dx != 0) {
+            x += dx * stride;
+        }
+        if (dy != 0) {
+            y += dy * stride;
+        }
+    }
+    // What Step leaves after a pass that stays in the cell (the same after one such pass as
+    // after many): the leading cell before it, the latch let go once off both of its lines,
+    // and the picture turned at most once for the update's one time.
+    const int leadX = LeadX(false);
+    const int leadY = LeadY(false);
+    prevLeadX = leadX;
+    prevLeadY = leadY;
+    if (leadX != latchX && leadY != latchY) {
+        latchX = latchY = -1;
+    }
+    Animate(now);
 }
 
 void TRobot::Animate(int64_t now) {

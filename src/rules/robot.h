@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "rules/direction.h"
+#include "rules/tile_map.h"
 #include "rules/wall_trail.h"
 
 class TLevel;
@@ -63,12 +64,42 @@ class TRobot {
     bool IsBoxedIn(const TTileMap& map) const;
     void HandleCommand(TLevel& level, int cx, int cy);
 
+    // For the robot manager's skipping of passes across the inside of a cell (see
+    // TRobotManager::Update for why a skipped pass is the same as one made).
+    // Whether every map question about its cells was last answered "go on" for the map as
+    // it is now (the answer a pass here would give again).
+    bool IsQuietNow(const TTileMap& map) const {
+        return state == 1 && QuietAt(map.GetVersion(), LeadX(true), LeadY(true));
+    }
+    // How many of the next `most` passes keep it inside the cell its corner is in, and the
+    // positions they go through along its way (from where it is now).
+    int PassesInsideCell(int most, double& lo, double& hi) const;
+    // The passes PassesInsideCell counted, `passes` of them, each one left as a pass that
+    // meets nothing leaves it: moved by its stride, with the leading cell, the latch and the
+    // picture a pass gives.
+    void CrossInside(int passes, int64_t now);
+
     // Bookkeeping of the robot manager: the robot's place in the list order and the bucket
     // of cells it is filed under. Neither is part of the level's state.
     uint64_t GetOrder() const { return order; }
     void SetOrder(uint64_t v) { order = v; }
     int GetBucket() const { return bucket; }
     void SetBucket(int v) { bucket = v; }
+    // The passes of this update the manager skips for it: the first not yet made good and
+    // the last. Not state either: no skip outlives the update that made it. Kept in what
+    // was padding, so that a robot holds no more memory than before (snapshots, rewinding
+    // and the prover's bound count it).
+    bool IsSkipping() const { return skipTo >= 0; }
+    int GetSkipFrom() const { return skipFrom; }
+    int GetSkipTo() const { return skipTo; }
+    void SetSkip(int from, int to) {
+        skipFrom = static_cast<int16_t>(from);
+        skipTo = static_cast<int16_t>(to);
+    }
+    void EndSkip() { skipTo = -1; }
+    // The box of every position the skipped passes not yet made good go through, from
+    // where the robot is now.
+    void SkipBox(double& x0, double& x1, double& y0, double& y1) const;
 
     template <class W>
     void WriteState(W& out) const {
@@ -158,4 +189,6 @@ class TRobot {
     TQuietCell quiet;
     uint64_t order = 0;
     int bucket = -1;
+    int16_t skipFrom = 0;
+    int16_t skipTo = -1;
 };

@@ -19,6 +19,7 @@ TRobotManager TRobotManager::Clone() const {
     copy.nextOrder = nextOrder;
     copy.gridWidth = gridWidth;
     copy.gridHeight = gridHeight;
+    copy.skipPasses = skipPasses;
     return copy;
 }
 
@@ -151,6 +152,11 @@ void TRobotManager::VisitNear(const TNear& near, F&& fn) const {
             bits &= bits - 1;
             for (TRobot* robot : grid[bucket]) {
                 if (robot != moving) {
+                    // A robot whose passes are being skipped is asked about where it is by
+                    // now, as if it had made them.
+                    if (walk.skipping > 0 && robot->IsSkipping()) {
+                        CatchUp(*robot, false);
+                    }
                     fn(*robot);
                 }
             }
@@ -247,6 +253,10 @@ bool TRobotManager::StartStoppedRobot(int column, int row, TDirection facing) {
 }
 
 void TRobotManager::RemoveRobot(const TRobot& robot) {
+    if (robot.IsSkipping()) {
+        const_cast<TRobot&>(robot).EndSkip();
+        --walk.skipping;
+    }
     Unindex(const_cast<TRobot&>(robot));
     if (moving == &robot) {
         moving = nullptr;
@@ -273,6 +283,39 @@ void TRobotManager::KillRobot(TLevel& level, TRobot& robot, bool silent) {
     RemoveRobot(robot);
 }
 
+// Skipping passes. A robot at 50 px/s takes 192 passes of 5 ms to cross a cell, and on all
+// but the few where it enters a cell or nears an edge a pass finds nothing: it moves by its
+// stride and every question gets the answer it got in the pass before. Such passes are
+// skipped, within one update at a time, and made good later (CatchUp): at the robot's own
+// last skipped pass, whenever anything asks about it, or when something might meet it.
+// The result is the same as making every pass, pass for pass, because:
+//
+// - What the robot itself would have done in a skipped pass is known in advance. It starts
+//   a skip only where a pass of the same cell, facing and kind, with the map as it is now,
+//   found nothing to do (IsQuietNow: no water, fire, wall, bend, thing to push, box, ice),
+//   and only for the passes that keep it inside its cell (PassesInsideCell), so it enters
+//   no cell: no command, no freezing, melting or trail, no change of bucket. Its leading
+//   cell is in no lit beam (beams change during the robots' passes only with the map), a
+//   fire robot lights no bomb (there is none), and its whole way stays further from the
+//   player's cell than running over needs (the player does not move during the passes).
+//   Such a pass changes only the position, the latch, the leading cell and the picture,
+//   which CrossInside sets as the passes would have.
+// - A map changed by anyone ends every skip at once (EndAllSkips: each robot made good up to
+//   where the walk is, in list order, and stepped from there), and none starts again in that
+//   update: so every skipped pass saw the map its quiet answers were given for.
+// - Other robots. Two robots touch only when their corners are in neighbouring cells, so
+//   only the robots filed in the nine buckets around a robot can touch it, and a skipping
+//   robot stays in its bucket. A skip starts only when no robot there can come within a
+//   touch of its way during the skip: a skipping one anywhere on its own skip's way, one
+//   not moving where it is. A moving robot that is not skipping is stepped, and after every
+//   pass it makes, any skip around it that it might now touch is ended (EndSkipsNear) before
+//   another pass is made: the skipping robot makes its next pass itself and sees it. A robot
+//   moving in from further away is stepped too, and does the same in the pass it comes in.
+// - Anyone who asks about robots near a cell (a robot about to touch, a push, a blast, the
+//   player's cell) does so through the buckets, and a skipping robot found there is first
+//   made good up to this moment of the walk: the answer is the one a robot that made every
+//   pass gives.
+// - Nothing is heard from a skipped pass: such a pass has no event.
 void TRobotManager::Update(TLevel& level) {
     const int64_t now = level.Now();
     if (lastStepTime == 0) {
@@ -283,10 +326,34 @@ void TRobotManager::Update(TLevel& level) {
     // Anything may have moved since the last update: the player, robots started by a switch.
     playerClear.clear = false;
     int64_t t = lastStepTime;
+    const TTileMap& map = level.GetMap();
+    const uint64_t version = map.GetVersion();
+    const uint64_t skipped = walk.skipped;
+    const uint64_t robotPasses = walk.robotPasses;
+    walk = TPassWalk{};
+    walk.skipped = skipped;
+    walk.robotPasses = robotPasses;
+    const int64_t passes = t <= now ? (now - t) / 5 + 1 : 0;
+    // (A skip counts its passes in 16 bits.)
+    walk.passes = static_cast<int>(std::min<int64_t>(passes, 30000));
+    walk.now = now;
+    walk.open = skipPasses && passes == walk.passes;
     while (t <= now) {
-        robots.ForEachItem([this, &level](TRobot& item) {
+        ++walk.pass;
+        robots.ForEachItem([this, &level, &map, version](TRobot& item) {
             TRobot* robot = &item;
             if (robot->GetState() != 1) {
+                return;
+            }
+            ++walk.robotPasses;
+            walk.visiting = robot->GetOrder();
+            if (robot->IsSkipping()) {
+                if (walk.pass == robot->GetSkipTo()) {
+                    CatchUp(*robot, true);
+                }
+                return;
+            }
+            if (walk.open && StartSkip(level, *robot)) {
                 return;
             }
             // While it steps and meets its cell, the robot is looked at where it is, not
@@ -303,10 +370,127 @@ void TRobotManager::Update(TLevel& level) {
                 Unindex(*robot);
                 Index(*robot);
             }
+            if (map.GetVersion() != version) {
+                walk.open = false;
+                if (walk.skipping > 0) {
+                    EndAllSkips();
+                }
+            } else if (walk.skipping > 0 && r == 1) {
+                EndSkipsNear(*robot);
+            }
         });
         t += 5;
     }
     lastStepTime = t - 5;
+    walk.open = false;
+}
+
+bool TRobotManager::StartSkip(const TLevel& level, TRobot& robot) const {
+    const TTileMap& map = level.GetMap();
+    if (robot.GetKind() == 2 && !level.GetBombs().GetList().Empty()) {
+        return false;
+    }
+    const int cx = robot.CornerCellX();
+    const int cy = robot.CornerCellY();
+    if (robot.GetBucket() < 0 || cx < 0 || cx > gridWidth - 3 || cy < 0 || cy > gridHeight - 3 ||
+        !robot.IsQuietNow(map)) {
+        return false;
+    }
+    double lo = 0.0;
+    double hi = 0.0;
+    const int n = robot.PassesInsideCell(walk.passes - walk.pass + 1, lo, hi);
+    if (n < 2) {
+        return false;
+    }
+    const bool across = StepX(robot.GetFacing()) != 0;
+    const double x0 = across ? lo : robot.GetX();
+    const double x1 = across ? hi : robot.GetX();
+    const double y0 = across ? robot.GetY() : lo;
+    const double y1 = across ? robot.GetY() : hi;
+    if (level.GetLasers().IsInLitBeam(robot.LeadX(false), robot.LeadY(false))) {
+        return false;
+    }
+    const TPlayer& player = level.GetPlayer();
+    const double px = player.GetColumn() * kCell;
+    const double py = player.GetRow() * kCell;
+    if (MayTouch(x0, x1, y0, y1, px, px, py, py)) {
+        return false;
+    }
+    TNear near;
+    FindNear(cx, cy, near);
+    for (int r = 0; near.any != 0 && r < near.rows; ++r) {
+        uint64_t bits = near.bits[r];
+        while (bits != 0) {
+            const size_t bucket = near.first[r] + static_cast<size_t>(__builtin_ctzll(bits));
+            bits &= bits - 1;
+            for (const TRobot* other : grid[bucket]) {
+                if (other == &robot) {
+                    continue;
+                }
+                double ox0 = other->GetX();
+                double ox1 = ox0;
+                double oy0 = other->GetY();
+                double oy1 = oy0;
+                if (other->IsSkipping()) {
+                    other->SkipBox(ox0, ox1, oy0, oy1);
+                }
+                if (MayTouch(x0, x1, y0, y1, ox0, ox1, oy0, oy1)) {
+                    return false;
+                }
+            }
+        }
+    }
+    robot.SetSkip(walk.pass, walk.pass + n - 1);
+    ++walk.skipping;
+    return true;
+}
+
+void TRobotManager::CatchUp(TRobot& robot, bool end) const {
+    // A robot before the one being visited has had this pass; one after it, not yet.
+    const int had = robot.GetOrder() <= walk.visiting ? walk.pass : walk.pass - 1;
+    const int from = robot.GetSkipFrom();
+    const int to = robot.GetSkipTo();
+    const int upTo = std::min(had, to);
+    if (upTo >= from) {
+        robot.CrossInside(upTo - from + 1, walk.now);
+        walk.skipped += static_cast<uint64_t>(upTo - from + 1);
+        robot.SetSkip(upTo + 1, to);
+    }
+    if (end || upTo >= to) {
+        robot.EndSkip();
+        --walk.skipping;
+    }
+}
+
+void TRobotManager::EndSkipsNear(const TRobot& robot) const {
+    const double x = robot.GetX();
+    const double y = robot.GetY();
+    TNear near;
+    FindNear(robot.CornerCellX(), robot.CornerCellY(), near);
+    for (int r = 0; near.any != 0 && r < near.rows; ++r) {
+        uint64_t bits = near.bits[r];
+        while (bits != 0) {
+            const size_t bucket = near.first[r] + static_cast<size_t>(__builtin_ctzll(bits));
+            bits &= bits - 1;
+            for (TRobot* other : grid[bucket]) {
+                if (other != &robot && other->IsSkipping()) {
+                    double ox0, ox1, oy0, oy1;
+                    other->SkipBox(ox0, ox1, oy0, oy1);
+                    if (MayTouch(ox0, ox1, oy0, oy1, x, x, y, y)) {
+                        CatchUp(*other, true);
+                    }
+                }
+            }
+        }
+    }
+}
+
+void TRobotManager::EndAllSkips() {
+    robots.ForEachItem([this](TRobot& robot) {
+        if (robot.IsSkipping()) {
+            CatchUp(robot, true);
+        }
+    });
 }
 
 bool TRobotManager::KillAnyOverlapping(TLevel& level, const TRobot& robot) {

@@ -72,6 +72,15 @@ class TRobotManager {
     void KillRobotsNear(TLevel& level, int column, int row);
     // The pause sets the step clock back, so the paused time is never simulated.
     void ResetTimers() { lastStepTime = 0; }
+    // Skipping passes across the inside of cells (on unless turned off): the same results
+    // either way, which tests and benchmarks check by running both.
+    void SetPassSkipping(bool on) { skipPasses = on; }
+    bool GetPassSkipping() const { return skipPasses; }
+    // How many robot passes were skipped and made good since the manager was made (a count
+    // for tests and benchmarks, not state).
+    uint64_t GetSkippedPasses() const { return walk.skipped; }
+    // And how many passes the moving robots had in all, skipped or made.
+    uint64_t GetRobotPasses() const { return walk.robotPasses; }
 
     const TObjectList<TRobot>& GetList() const { return robots; }
     int64_t GetLastStepTime() const { return lastStepTime; }
@@ -122,6 +131,21 @@ class TRobotManager {
         return others == 0;
     }
     bool KillAnyOverlapping(TLevel& level, const TRobot& robot);
+    // The skipping of passes (see Update).
+    bool StartSkip(const TLevel& level, TRobot& robot) const;
+    // Makes good the skipped passes the robot has had by now, in the walk of this update's
+    // passes; with `end`, it makes its passes from here on.
+    void CatchUp(TRobot& robot, bool end) const;
+    // Ends the skips that the robot, just stepped, might now meet.
+    void EndSkipsNear(const TRobot& robot) const;
+    void EndAllSkips();
+    // Whether two boxes of positions come as near as a touch (with a pixel to spare).
+    static bool MayTouch(double ax0, double ax1, double ay0, double ay1, double bx0, double bx1,
+                         double by0, double by1) {
+        const double reach = kCellSize - 1;
+        return ax0 - bx1 <= reach && bx0 - ax1 <= reach && ay0 - by1 <= reach &&
+               by0 - ay1 <= reach;
+    }
     static constexpr double kCellSize = 48.0;
     // Files the robot into its bucket; nothing while there are no buckets (they are made
     // from the whole list when first needed).
@@ -194,4 +218,19 @@ class TRobotManager {
         int row = 0;
     };
     mutable TPlayerClear playerClear;
+    bool skipPasses = true;
+    // The walk of one update's passes: its number of passes, the pass under way, the order
+    // of the robot being visited (a robot before it in the list has had this pass), the time,
+    // and whether new skips may start (not after the map has changed in this update).
+    struct TPassWalk {
+        int passes = 0;
+        int pass = 0;
+        uint64_t visiting = 0;
+        int64_t now = 0;
+        bool open = false;
+        int skipping = 0;
+        uint64_t skipped = 0;
+        uint64_t robotPasses = 0;
+    };
+    mutable TPassWalk walk;
 };
