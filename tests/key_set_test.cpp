@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "../tools/prove/key_set.h"
+#include "prove/key_set.h"
 
 TEST(ProverKeySet, TakesEachKeyOnceThroughGrowthAndKeepsZeroApart) {
     TKeySet set;

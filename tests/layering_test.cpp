@@ -1,4 +1,4 @@
-// The code is layered: application over editor over level files, view over rules, with
+// The code is layered: application over editor and prover over level files, view over rules, with
 // the assets beside the rules and the platform under everything. This test reads the includes of
 // src/ and fails when a folder reaches up or sideways, when two folders include each other, or when
 // a rule file reaches the machine beyond files (no clock, no random generator, no display, no
@@ -19,9 +19,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The prover searches copies of levels (the rules) read from level files, for the editor's
+// checks and for a hint in play, and draws nothing.
 const std::map<std::string, int> kLayers = {
     {"platform", 0}, {"rules", 1},  {"assets", 1}, {"levelfile", 2},
-    {"view", 2},     {"editor", 3}, {"app", 4},
+    {"view", 2},     {"editor", 3}, {"prove", 3},  {"app", 4},
 };
 // Within the application, each folder is a layer of its own too: the screen interface and
 // the services at the bottom; the parts every screen shares and the stored files; replays;

@@ -13,6 +13,7 @@
 #include "app/play/play_test.h"
 #include "app/files/progress_store.h"
 #include "app/replays/replay_deck.h"
+#include "app/replays/win_replay.h"
 #include "app/files/save_file.h"
 #include "app/files/set_revision.h"
 #include "app/widgets/screen_effect.h"
@@ -64,7 +65,43 @@ TGameApp::TGameApp() {
         auto test = std::make_unique<TPlayTest>();
         test->levelBytes = std::move(levelBytes);
         TEditorScreen& tested = *editor;
-        test->ended = [&tested](bool won, const TReplay* win) { tested.PlayTestEnded(won, win); };
+        test->ended = [&tested](bool won, const TReplay* win, int laid) {
+            tested.PlayTestEnded(won, win, laid);
+        };
+        return screens->MakePlay(std::move(test));
+    };
+    editorHost.makeWatch = [this](std::vector<uint8_t> levelBytes, const TProveWin& win) {
+        auto test = std::make_unique<TPlayTest>();
+        TLevel level;
+        level.LoadBytes(levelBytes);
+        TReplay header;
+        header.levelHash = HashLevelBytes(levelBytes);
+        header.seed = level.GetRandom().GetState();
+        // The clicks a player makes to lay each command: its slot in the drawer, then its
+        // cell, in the view the pause left.
+        TWinClicks clicks;
+        clicks.slot = [this](int command, int& x, int& y) {
+            const THotspot& slot = panel->GetPalette().GetSlot(command);
+            x = slot.GetX() + 24;
+            y = slot.GetY() + 24;
+        };
+        clicks.cell = [this, &level](const TProveMove& lay, int& x, int& y) {
+            level.GetWindow() = lay.window;
+            x = boardView->MapToScreenX(level, lay.column * TBoardWindow::CellSize) + 24;
+            y = boardView->MapToScreenY(level, lay.row * TBoardWindow::CellSize) + 24;
+        };
+        test->watch = WinToReplay(win, header, clicks);
+        test->levelBytes = std::move(levelBytes);
+        TEditorScreen& tested = *editor;
+        test->ended = [&tested](bool won, const TReplay* run, int laid) {
+            // Taken over and won, the run is the designer's to keep as any play-test's;
+            // only watched, it leaves the play-test won before as it was.
+            if (run) {
+                tested.PlayTestEnded(won, run, laid);
+            } else {
+                tested.SetStatus("Back from the prover's win.");
+            }
+        };
         return screens->MakePlay(std::move(test));
     };
     editorHost.addLevelToSet = [this](const std::vector<uint8_t>& levelBytes,

@@ -51,6 +51,8 @@ TButtonKey ButtonKey(int button) {
             return {KeyR, 'r'};
         case SDL_CONTROLLER_BUTTON_X:
             return {KeyTab, 9};
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return {KeyH, 'h'};
         default:
             return {0, 0};
     }

@@ -26,6 +26,7 @@ enum TKeyCode : int {
     KeyRightArrow = 39,
     KeyDownArrow = 40,
     KeyF = 70,
+    KeyH = 72,
     KeyR = 82,
     // Shift+Tab, told apart when it is pressed: by the time a frame reads the keys, a quick
     // Shift+Tab has often let go of Shift already.

@@ -76,6 +76,7 @@ void TBoardView::DrawFrame(bool paused) {
         {true, 524, 4, {"BACKSPACE", "a frame", "back"}},
         {true, 244, 732, {"ARROWS", "scroll", "the view"}},
         {true, 524, 732, {"SPACEBAR", "goes", "on"}},
+        {true, 600, 4, {"H", "a hint", "from here"}},
     };
     for (const TRimLabel& label : labels) {
         if (label.paused != paused) {

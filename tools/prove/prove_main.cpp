@@ -27,7 +27,7 @@
 #include <sstream>
 #include <string>
 
-#include "level_prover.h"
+#include "prove/level_prover.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "sim_runner.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "level_mechanics.h"
+#include "prove/level_mechanics.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "sim_runner.h"

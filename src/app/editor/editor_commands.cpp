@@ -36,8 +36,9 @@ void TEditorScreen::StartPlayTest() {
     }
 }
 
-void TEditorScreen::PlayTestEnded(bool won, const TReplay* run) {
+void TEditorScreen::PlayTestEnded(bool won, const TReplay* run, int commandsLaid) {
     wonRun = run ? *run : TReplay();
+    wonRunCommands = run ? commandsLaid : -1;
     status = !won  ? "Back from the play-test."
              : run ? "Play-test won. K keeps the run as the level's solution; Ctrl+S saves."
                    : "Play-test won. Ctrl+S saves the level.";

@@ -58,7 +58,7 @@ const std::vector<std::string>& TEditorDialogs::HelpLines() {
         "Ctrl+Arrow  shrink the board at that edge",
         "Ctrl+Z / Ctrl+Y  undo / redo",
         "Ctrl+S  save the source    Ctrl+D  save a .dat",
-        "C  list the checks",
+        "C  list the checks and prove the level (W: watch its win)",
         "F5  play-test (Esc returns here)",
         "K  after a won play-test: keep the run as the solution",
         "F8  add the level to the level set",
@@ -133,6 +133,10 @@ TEditorDialogs::TOutcome TEditorDialogs::Handle(TLevelDocument& doc,
         MouseHit(1);
         MouseHit(2);
         return outcome;
+    }
+    if (kind == TKind::Checks && KeyHit('W') > 0) {
+        FlushKeys();
+        return TOutcome::WatchWin;
     }
     if (kind == TKind::Help || kind == TKind::Checks) {
         if (KeyHit(KeyEscape) > 0 || KeyHit(KeyEnter) > 0 || KeyHit(KeyF1) > 0 || KeyHit('C') > 0 ||
@@ -236,7 +240,8 @@ void TEditorDialogs::AppendScene(std::vector<int64_t>& scene) const {
                               });
 }
 
-void TEditorDialogs::Draw(const std::vector<TLevelProblem>& problems) const {
+void TEditorDialogs::Draw(const std::vector<TLevelProblem>& problems,
+                          const std::vector<std::string>& proof) const {
     if (kind == TKind::None) {
         return;
     }
@@ -305,9 +310,15 @@ void TEditorDialogs::Draw(const std::vector<TLevelProblem>& problems) const {
         }
         case TKind::Checks: {
             const int lines = std::max<int>(1, int(std::min<size_t>(problems.size(), 30)));
+            const int proofLines = proof.empty() ? 0 : int(proof.size()) + 1;
+            const int height = 60 + (lines + proofLines) * 16;
             FillBox(0, 0, 1024, 768, 0, 0, 0, 0.45);
-            FillBox(60, 60, 648, 60 + lines * 16, 30, 40, 55, 0.97);
-            Outline(60, 60, 648, 60 + lines * 16, 150, 170, 200);
+            FillBox(60, 60, 648, height, 30, 40, 55, 0.97);
+            Outline(60, 60, 648, height, 150, 170, 200);
+            for (int i = 0; i < int(proof.size()); ++i) {
+                Text(76, 96 + (lines + 1 + i) * 16, proof[size_t(i)], i == 0 ? 255 : 200,
+                     i == 0 ? 210 : 220, i == 0 ? 90 : 240);
+            }
             Text(76, 72, "Checks before saving (errors block a .dat)", 255, 210, 90);
             if (problems.empty()) {
                 Text(76, 96, "No problems found.", 120, 230, 120);

@@ -17,7 +17,8 @@ class TEditorDialogs {
     enum class TOutcome {
         Open,        // still open, or closed with nothing changed
         Edited,      // closed, and the level changed
-        LeaveAnyway  // the level's changes are to be let go, and the editor left
+        LeaveAnyway,  // the level's changes are to be let go, and the editor left
+        WatchWin      // the checks' list asked to watch the win the prover found
     };
 
     TKind GetKind() const { return kind; }
@@ -31,7 +32,9 @@ class TEditorDialogs {
                   const std::string& text);
     // One frame's keys and clicks. A robot set up here is what the brush puts down next.
     TOutcome Handle(TLevelDocument& doc, levelfile::TRobotRecord& robotDefaults);
-    void Draw(const std::vector<TLevelProblem>& problems) const;
+    // proof: the lines of the background search, under the checks.
+    void Draw(const std::vector<TLevelProblem>& problems,
+              const std::vector<std::string>& proof) const;
     // Everything the open dialog is drawn from, for the editor's scene.
     void AppendScene(std::vector<int64_t>& scene) const;
     // The editor's keys as F1 lists them.

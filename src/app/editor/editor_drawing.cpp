@@ -84,7 +84,9 @@ void TEditorScreen::DrawWhole() {
     DrawPanel();
     DrawStatus();
     DrawTooltip();
-    dialogs.Draw(problems);
+    dialogs.Draw(problems, dialogs.GetKind() == TEditorDialogs::TKind::Checks
+                               ? ProofLines()
+                               : std::vector<std::string>());
 }
 
 void TEditorScreen::DrawAnimations() {

@@ -87,6 +87,7 @@ void TEditorScreen::HandleKeys() {
     }
     if (KeyHit('C') > 0) {
         dialogs.Show(TEditorDialogs::TKind::Checks);
+        StartProving();
     }
     if (KeyHit('N') > 0) {
         OpenNameDialog();

@@ -91,6 +91,9 @@ TScreenChange TEditorScreen::Update() {
             case TEditorDialogs::TOutcome::LeaveAnyway:
                 next = TScreenChange::Pop();
                 break;
+            case TEditorDialogs::TOutcome::WatchWin:
+                WatchProvedWin();
+                break;
             case TEditorDialogs::TOutcome::Open:
                 break;
         }
@@ -105,6 +108,11 @@ TScreenChange TEditorScreen::Update() {
     }
     if (doc.GetRevision() != revision) {
         problemsStale = true;
+    }
+    // The search is the open list's: closing it, leaving or a change of the level ends it.
+    if (dialogs.GetKind() != TEditorDialogs::TKind::Checks || doc.GetRevision() != revision ||
+        next.kind != TScreenChange::TKind::Stay) {
+        StopProving();
     }
     if (problemsStale) {
         problems = doc.Check();
@@ -181,6 +189,10 @@ std::vector<int64_t> TEditorScreen::DrawnScene() const {
         platform::MouseY(),
     };
     dialogs.AppendScene(scene);
+    // The search's progress shows in the checks' list as it goes.
+    const TBackgroundProver::TProgress proving = prover.GetProgress();
+    scene.insert(scene.end(), {proving.running ? 1 : 0, proving.done ? 1 : 0, proving.states,
+                               proving.search.commands});
     for (const TLevelProblem& p : problems) {
         scene.insert(scene.end(), {p.error ? 1 : 0, p.x, p.y, static_cast<int64_t>(text(p.text))});
     }

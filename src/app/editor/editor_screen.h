@@ -17,6 +17,7 @@
 #include "app/core/services.h"
 #include "editor/level_document.h"
 #include "platform/image.h"
+#include "prove/background_prover.h"
 
 struct TCellPicture;
 
@@ -27,6 +28,9 @@ struct TEditorHost {
     // Adds a level file's bytes to the level set as its last level; false, with the message
     // saying why, when it cannot. The message says where the level went otherwise.
     std::function<bool(const std::vector<uint8_t>& levelBytes, std::string& message)> addLevelToSet;
+    // The screen that plays a win the prover found on these level bytes, to watch it.
+    std::function<std::unique_ptr<TScreen>(std::vector<uint8_t> levelBytes, const TProveWin& win)>
+        makeWatch;
 };
 
 class TEditorScreen : public TScreen {
@@ -64,11 +68,29 @@ class TEditorScreen : public TScreen {
     Tool GetTool() const { return tool; }
     // The play-test just ended; won is whether the player reached the exit, and run the
     // recording of the attempt up to the win (when there is one to keep).
-    void PlayTestEnded(bool won, const TReplay* run);
+    // commandsLaid: the commands the run left on the board.
+    void PlayTestEnded(bool won, const TReplay* run, int commandsLaid = -1);
     // Keeps the won play-test as the level's solution: the source, and beside it the run as a
     // replay (.rpl) and as a botfield-sim script (.sim). False, with the status saying why,
     // when there is no won run of the level as it is now.
     bool KeepSolution();
+
+    // The checks' list runs the prover on the level as it is, in the background, while the
+    // list is open: it says what it found when it is done (a win without a command, or with
+    // fewer commands than the solution kept, or what was proven to what bound), and W then
+    // watches the win it found. Closing the list, editing or leaving stops it.
+    static constexpr long long ProveStates = 300000;
+    static constexpr double ProveSeconds = 30;
+    void StartProving();
+    void StopProving();
+    const TBackgroundProver& GetProver() const { return prover; }
+    // The lines the checks' list shows of the search: under way, or what it found.
+    std::vector<std::string> ProofLines() const;
+    // Commands the solution kept for the level as it is (the won play-test's, or the kept
+    // script beside the source), or -1 when there is none.
+    int SolutionCommands() const;
+    // W in the list: watch the prover's win; false when it found none.
+    bool WatchProvedWin();
 
     // Screen geometry, shared with the tests that click the board. The board's view stops
     // above the status strip at its foot, so no cell hides under the strip, and the strip
@@ -163,6 +185,12 @@ class TEditorScreen : public TScreen {
     // The level bytes of the last play-test, and its won run (frames empty when not won).
     std::vector<uint8_t> playTestBytes;
     TReplay wonRun;
+    int wonRunCommands = -1;
+    // The background search of the checks' list, and the level bytes it searches.
+    TBackgroundProver prover;
+    std::vector<uint8_t> provedBytes;
+    int provedSolution = -1;
+    int provedStock = 0;
 
     platform::TImagePtr panelImage;
     platform::TImagePtr frameImage;

@@ -16,6 +16,9 @@ std::string SavePointsPath() {
 std::string CompletionsPath() {
     return PlayerFilePath("c.dat");
 }
+std::string HintMarksPath() {
+    return PlayerFilePath("h.dat");
+}
 
 // Records hold single bytes; numbers above 255 keep their low 8 bits.
 uint8_t LowByte(int value) {
@@ -27,7 +30,32 @@ uint8_t LowByte(int value) {
 TProgressStore::TProgressStore() {
     ReadSavePoints();
     ReadCompletions();
+    ReadHintMarks();
 }
+
+void TProgressStore::NoteWin(int level, bool withHint) {
+    const bool marked = IsWonWithHint(level);
+    // Completed before without a hint (or by an older build, which knew none): it stays so.
+    const bool wonBefore = FindCompletion(level).has_value();
+    wonWithHint.erase(std::remove(wonWithHint.begin(), wonWithHint.end(), level),
+                      wonWithHint.end());
+    if (withHint && (marked || !wonBefore)) {
+        wonWithHint.push_back(level);
+    }
+}
+
+bool TProgressStore::IsWonWithHint(int level) const {
+    return std::find(wonWithHint.begin(), wonWithHint.end(), level) != wonWithHint.end();
+}
+
+void TProgressStore::WriteHintMarks() {
+    std::vector<uint8_t> bytes;
+    for (const int level : wonWithHint) {
+        bytes.push_back(LowByte(level));
+    }
+    TSaveFile::Write(HintMarksPath(), bytes);
+}
+
 
 void TProgressStore::RemoveSavePoint(int level) {
     savePoints.erase(std::remove_if(savePoints.begin(), savePoints.end(),
@@ -149,5 +177,24 @@ void TProgressStore::ReadCompletions() {
         const int level = in.ReadByte();
         const int value = in.ReadByte();
         SetCompletion(level, value);
+    }
+}
+
+void TProgressStore::ReadHintMarks() {
+    wonWithHint.clear();
+    const std::string path = HintMarksPath();
+    // No file is no mark: it is not made until a level is won with a hint.
+    if (!platform::FileExists(path)) {
+        return;
+    }
+    platform::TBinaryReader in;
+    if (!OpenProgressFile(in, path, 1)) {
+        return;
+    }
+    while (!in.AtEnd()) {
+        const int level = in.ReadByte();
+        if (!IsWonWithHint(level)) {
+            wonWithHint.push_back(level);
+        }
     }
 }

@@ -1,6 +1,9 @@
 #pragma once
 // Save points and completed levels, kept in "s.dat" and "c.dat" of the player's folder
-// (levels/player_files.h).
+// (levels/player_files.h), and beside them "h.dat": the levels won only with a hint, one
+// byte (the level's number) each. The mark has a file of its own so that c.dat stays as
+// every build reads it: a build without hints reads its completions and never sees h.dat.
+// A missing h.dat is no mark at all.
 #include <optional>
 #include <vector>
 
@@ -31,10 +34,18 @@ public:
     void ReadSavePoints();
     void ReadCompletions();
 
+    // A level completed, each time it is: with a hint asked for in the winning attempt or
+    // not. The mark stays while every win of the level took a hint; one win without clears it.
+    void NoteWin(int level, bool withHint);
+    bool IsWonWithHint(int level) const;
+    void WriteHintMarks();
+    void ReadHintMarks();
+
     const std::vector<TSavePoint>& GetSavePoints() const { return savePoints; }
     const std::vector<TLevelCompletion>& GetCompletions() const { return completions; }
 
 private:
     std::vector<TSavePoint> savePoints;
     std::vector<TLevelCompletion> completions;
+    std::vector<int> wonWithHint;
 };

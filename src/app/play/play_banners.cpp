@@ -45,8 +45,11 @@ std::string TPlayScreen::StripText() const {
             return "COMMANDS  Arrows: move  Enter: drop, or pick up  Tab: the palette  "
                    "Esc: put back";
         }
+        if (GetHintState() != THintState::None) {
+            return HintText();
+        }
         return "PAUSED  Space: go on  Tab, Backspace: a frame on, back  "
-               "Arrows: scroll  Enter: commands";
+               "Arrows: scroll  Enter: commands  H: hint";
     }
     if (deck.IsAtEnd()) {
         return "END OF THE REPLAY    Enter: play on    Esc: back";
@@ -165,7 +168,8 @@ void TPlayScreen::DrawWinBanner() {
 std::string TPlayScreen::WinMessage() const {
     // A watched run's win is not the player's: no key moves on from it, Escape goes back.
     if (IsWatching()) {
-        return WatchedWinMessage;
+        return playTest ? "The run reached the exit. Escape goes back to the editor."
+                        : WatchedWinMessage;
     }
     // A play-test's win goes back to the editor, which offers to keep the run.
     if (playTest) {
@@ -195,7 +199,7 @@ std::string TPlayScreen::WinBannerTitle() const {
 
 std::string TPlayScreen::WinBannerNote() const {
     if (IsWatching()) {
-        return "Esc: back to the level selector";
+        return playTest ? "Esc: back to the editor" : "Esc: back to the level selector";
     }
     if (playTest) {
         return "Press any key to go back to the editor; K there keeps this run";

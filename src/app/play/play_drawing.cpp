@@ -54,7 +54,9 @@ std::vector<int64_t> TPlayScreen::PausedPlayScene() {
             // A replay's frame and the strip at the board's foot that tells how to steer it (in
             // paused play the deck counts recorded frames on: no change to the screen).
             IsWatching() ? 1 : 0, watchPaused ? 1 : 0, IsWatching() ? deck.GetFrame() : 0,
-            deck.IsAtEnd() ? 1 : 0};
+            deck.IsAtEnd() ? 1 : 0,
+            // The hint: thinking (with its count), its answer.
+            static_cast<int>(GetHintState()), hintProver.GetProgress().states};
 }
 
 std::vector<int64_t> TPlayScreen::PausedPanelScene() {
@@ -117,6 +119,7 @@ void TPlayScreen::Draw(TRedraw how) {
     // The board view clears the screen first thing: a second full clear here would cost a
     // 3 MB fill every frame for nothing.
     boardView.DrawBoard(*level);
+    DrawHint();
     // A level paused only to wait for a question's answer keeps the frame of play.
     boardView.DrawFrame(ThePlayer().GetPaused() != 0 && !questionPaused);
     // Over the frame: they are kept off the inner cells, and would be lost under it.

@@ -184,6 +184,10 @@ void TPlayScreen::GameInput() {
         StepPaused();
         return;
     }
+    if (platform::KeyHit(platform::KeyH) > 0) {
+        AskForHint();
+        return;
+    }
     if (commandCursor.Update(now, *level, boardView, *this)) {
         return;
     }
@@ -255,6 +259,7 @@ void TPlayScreen::TogglePause() {
         // A command still carried (say, after a refused drop) cannot be placed once the
         // board runs: it goes back to its stock.
         ReturnHeldCommand();
+        ClearHint();
         level->Resume(now);
         commandCursor.Reset(this);
         services.sound.PlaySpeedUp();
@@ -314,6 +319,7 @@ void TPlayScreen::StepPaused() {
     // One frame's worth of play: the board runs as if resumed a frame ago, up to now, and is
     // paused again. The step is the game's answer to a recorded key, so a replay steps the
     // same frames. Resuming locks the tiles laid meanwhile, as any resume does.
+    ClearHint();
     const int64_t now = platform::Millis();
     const int64_t from = std::max(level->Now(), now - StepMs);
     TLevel& level = *this->level;

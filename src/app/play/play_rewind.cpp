@@ -61,6 +61,8 @@ void TPlayScreen::RestoreSnapshot(const TPlaySnapshot& s) {
 }
 
 bool TPlayScreen::SeekFrame(int64_t frame) {
+    // The hint was for the moment gone back from.
+    ClearHint();
     int64_t at = 0;
     const TPlaySnapshot* saved = rewindStore->FindAtOrBefore(frame < 0 ? 0 : frame, &at);
     if (!saved || !level) {
@@ -182,6 +184,7 @@ bool TPlayScreen::RewindControls() {
 }
 
 bool TPlayScreen::StepBackPaused() {
+    ClearHint();
     // The newest saved moment, paused too, whose board time is earlier than now: the state
     // before the last step. Moments from before the pause began ran unpaused, and stepping
     // back into one of them would leave the game running; they are not gone back to.

@@ -121,6 +121,8 @@ void TPlayScreen::BeginLevel() {
     fastHeldAtWin = false;
     question = TQuestion::None;
     questionPaused = false;
+    ClearHint();
+    hintAsked = false;
     boardView.ClearFeedback();
     TReplay attempt;
     attempt.levelNumber = LevelNumber();
@@ -130,6 +132,9 @@ void TPlayScreen::BeginLevel() {
                             : replay_library::HashLevelFile(levelSet.GetLevelPath(LevelNumber()));
     std::optional<TReplay> watch = std::move(request.watch);
     request.watch.reset();
+    if (!watch && playTest && playTest->watch) {
+        watch = playTest->watch;
+    }
     if (watch) {
         attempt = *watch;
     } else {
@@ -253,7 +258,11 @@ void TPlayScreen::EndPlayTest() {
     change = TScreenChange::Pop();
     services.sound.PlayMusic(7);
     if (playTest->ended) {
-        playTest->ended(won, won ? playTestWin.get() : nullptr);
+        TLevel start;
+        start.LoadBytes(playTest->levelBytes);
+        const int laid = static_cast<int>(level->GetCommandTiles().GetTiles().size()) -
+                         static_cast<int>(start.GetCommandTiles().GetTiles().size());
+        playTest->ended(won, won ? playTestWin.get() : nullptr, laid);
     }
     playTestWin.reset();
 }
@@ -266,6 +275,7 @@ void TPlayScreen::LeaveLevel() {
     effect.Finish();
     question = TQuestion::None;
     questionPaused = false;
+    ClearHint();
 }
 
 void TPlayScreen::StartPlayTest() {
@@ -298,6 +308,10 @@ void TPlayScreen::HandleLevelEvents() {
                 break;
             case TLevelEvent::Completed:
                 if (KeepsProgress()) {
+                    // Before the completion is set: a win with a hint marks only a level
+                    // never won without one.
+                    services.progress.NoteWin(LevelNumber(), hintAsked);
+                    services.progress.WriteHintMarks();
                     services.progress.SetCompletion(LevelNumber(), 1);
                     services.progress.WriteCompletions();
                 }
@@ -431,7 +445,12 @@ bool TPlayScreen::WatchControls() {
     if (platform::KeyHit(platform::KeyEscape) > 0) {
         deck.Stop();
         watchPaused = false;
-        ToSelector();
+        // A run watched from the editor goes back to it.
+        if (playTest) {
+            EndPlayTest();
+        } else {
+            ToSelector();
+        }
         return true;
     }
     if (platform::KeyHit(platform::KeyEnter) > 0) {

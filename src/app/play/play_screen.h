@@ -20,6 +20,7 @@
 #include "app/play/side_panel.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
+#include "prove/background_prover.h"
 #include "rules/direction.h"
 #include "view/board_view.h"
 #include "rules/level_event.h"
@@ -144,6 +145,33 @@ class TPlayScreen : public TScreen, private TSidePanel::THost, private TCommandC
     bool IsRewinding() const { return rewinding; }
     // The replay frame the game stands before.
     int64_t GetAttemptFrame() const;
+
+    // A hint from where the player stands: H while paused (not while watching) asks the
+    // prover, in the background, for a win from this very moment, within a short bound.
+    // The board shows its answer without playing it: the next command to lay, ghosted on its
+    // cell, or the player's next moves traced over the board; or no win from here. Resuming,
+    // stepping, rewinding, restarting or leaving clears it and stops the search. An attempt
+    // won after a hint was asked marks the level as won with a hint.
+    static constexpr long long HintStates = 40000;
+    static constexpr double HintSeconds = 5;
+    static constexpr int HintTrailMoves = 12;
+    // NoWayOut only when every position reachable from here was tried; a search cut short by
+    // its bound found nothing, which is not the same.
+    enum class THintState { None, Thinking, Found, NoWayOut, NotFound };
+    void AskForHint();
+    void ClearHint();
+    THintState GetHintState() const;
+    // The win found (valid while Found): its moves from this moment on.
+    const TProveWin& GetHintWin() const { return hintWin; }
+    static constexpr const char* NoWayOutText = "No way out from here: rewind or restart.";
+    static constexpr const char* NotFoundText =
+        "No way found within reach of a hint: there may still be one.";
+    // What the strip says of the hint (empty when none is asked).
+    std::string HintText() const;
+    // The search asked for, as the board stands (the level and the clock of this frame): a
+    // test runs it in the foreground to compare with what the board shows.
+    static TProveResult SearchHint(const TLevel& level, const platform::TClockState& clock);
+    bool WasHintAsked() const { return hintAsked; }
     const TRewindStore<TPlaySnapshot>& GetRewindStore() const { return *rewindStore; }
 
   private:
@@ -285,4 +313,14 @@ class TPlayScreen : public TScreen, private TSidePanel::THost, private TCommandC
     std::unique_ptr<TReplay> playTestWin;
     TCommandCursor commandCursor;
     TFocusPause focusPause;
+    // play_hint.cpp
+    void DrawHint();
+    static TProveOptions HintOptions(const platform::TClockState& clock);
+    static std::vector<TProveSearch> HintSearches(const TLevel& level);
+    TBackgroundProver hintProver;
+    // The answer taken from the prover once it is done (the search then lets it go).
+    mutable TProveWin hintWin;
+    mutable THintState hintState = THintState::None;
+    // A hint was asked for in this attempt.
+    bool hintAsked = false;
 };

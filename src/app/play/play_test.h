@@ -3,12 +3,17 @@
 // memory, and what the editor is told when it ends.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
-struct TReplay;
+#include "app/replays/replay.h"
 
 struct TPlayTest {
     std::vector<uint8_t> levelBytes;
-    // Whether the player reached the exit, and the winning run up to the win (else null).
-    std::function<void(bool won, const TReplay* win)> ended;
+    // Whether the player reached the exit, the winning run up to the win (else null), and
+    // how many commands lie on the board then that were not there at the start.
+    std::function<void(bool won, const TReplay* win, int commandsLaid)> ended;
+    // A run to watch on the level (the prover's win) instead of playing it; Enter takes
+    // over from it as in any replay watched.
+    std::optional<TReplay> watch;
 };

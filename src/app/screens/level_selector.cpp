@@ -221,7 +221,24 @@ void TLevelSelector::DrawCompletedMark() {
                                    FilmX + FilmWidth - completed->GetWidth());
         const int markY = std::max(place.y - completed->GetHeight() / 2, FilmY);
         platform::DrawImage(*completed, markX, markY);
+        if (ShowsHintMark()) {
+            // A small yellow tab under the stamp.
+            const int width = platform::TextWidth(HintMarkText) + 12;
+            const int tabX = std::min(markX + completed->GetWidth() - width,
+                                      FilmX + FilmWidth - width);
+            const int tabY = markY + completed->GetHeight() + 2;
+            platform::SetColor(60, 50, 10);
+            platform::FillRect(tabX, tabY, width, 16);
+            platform::SetColor(255, 220, 60);
+            platform::DrawText(tabX + 6, tabY + 3, HintMarkText);
+            platform::SetColor(255, 255, 255);
+        }
     }
+}
+
+bool TLevelSelector::ShowsHintMark() const {
+    const int current = services.levelSet.GetCurrent();
+    return services.progress.FindCompletion(current) && services.progress.IsWonWithHint(current);
 }
 
 void TLevelSelector::Draw() {

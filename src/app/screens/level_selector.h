@@ -98,6 +98,10 @@ class TLevelSelector {
         double scale = 1;
     };
     static TPreviewPlace PlacePreview(int width, int height);
+    // The level shown was won, but only ever with a hint: a small mark under the stamp says
+    // so, in these words.
+    bool ShowsHintMark() const;
+    static constexpr const char* HintMarkText = "won with a hint";
 
   private:
     // The flickering picture over its backdrop.

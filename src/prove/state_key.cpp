@@ -1,4 +1,4 @@
-#include "state_key.h"
+#include "prove/state_key.h"
 
 #include <cstring>
 #include <string>

@@ -1,17 +1,17 @@
-#include "level_prover.h"
+#include "prove/level_prover.h"
 
 #include <chrono>
 #include <cmath>
 #include <deque>
 #include <sstream>
 
-#include "key_set.h"
-#include "level_mechanics.h"
+#include "prove/key_set.h"
+#include "prove/level_mechanics.h"
 #include "rules/bomb.h"
 #include "rules/laser.h"
 #include "rules/robot.h"
 #include "rules/switch.h"
-#include "state_key.h"
+#include "prove/state_key.h"
 
 namespace {
 
@@ -32,6 +32,11 @@ enum TAction : uint8_t { Right, Left, Up, Down, Wait, PauseAndLay, Lay, Resume }
 const TDirection kWalkDirection[4] = {TDirection::Right, TDirection::Left, TDirection::Up,
                                       TDirection::Down};
 const char* const kKeyName[4] = {"right", "left", "up", "down"};
+
+struct TChoice {
+    TAction action;
+    int command, column, row;
+};
 
 // One action of a line of play, filed under the action before it.
 struct TStep {
@@ -153,6 +158,14 @@ int64_t ProveFrameTime(int frame) {
     return kStartClock + static_cast<int64_t>(frame) * 1000 / 30;
 }
 
+TProveOptions ProveOptionsFromHere(int64_t now, int64_t frameRemainder) {
+    TProveOptions options;
+    options.clockAtZero = now;
+    options.clockPhase = static_cast<int>(frameRemainder);
+    options.firstFrame = 1;
+    return options;
+}
+
 // A line of play's end: the level as it stands and what the application around it would
 // hold (the pause, the drawer's state, the commands laid).
 struct TLevelProver::TEntry {
@@ -182,6 +195,10 @@ void TLevelProver::SetDeadline(double secondsFromNow) {
     deadline = SteadySeconds() + secondsFromNow;
 }
 
+void TLevelProver::SetCancel(const std::atomic<bool>* flag) {
+    cancel = flag;
+}
+
 namespace {
 
 enum class TOutcome { Going, Won, Dead, Touched };
@@ -190,12 +207,17 @@ struct TRunContext {
     const TProveOptions& options;
     unsigned forbidden;
     std::vector<std::pair<int, int>> switchCells;
+    // The game's frame clock: frame f runs at clockAtZero + (clockPhase + 1000 f) / 30.
+    int64_t Time(int frame) const {
+        return options.clockAtZero +
+               (options.clockPhase + static_cast<int64_t>(frame) * 1000) / 30;
+    }
 };
 
 // One frame as the game runs it: the rules move on unless paused. Gives what became of it.
 TOutcome Frame(TLevel& level, int& frame, const TRunContext& ctx) {
     if (level.GetPlayer().GetPaused() == 0) {
-        level.Advance(ProveFrameTime(frame));
+        level.Advance(ctx.Time(frame));
         level.TakeEvents();
     }
     ++frame;
@@ -253,8 +275,11 @@ TProveResult TLevelProver::Run(const TProveSearch& search) {
     // Deques: a layer grows by tens of thousands of levels, and a vector moved them all at
     // every doubling.
     std::deque<TEntry> frontier;
+    // A level taken while paused (a hint asked for in the middle of an attempt) may be
+    // resumed at once, or laid on first.
+    const bool startsPaused = start.GetPlayer().GetPaused() != 0;
     {
-        TEntry root{start, -1, 0, 0, 0, false, false};
+        TEntry root{start, -1, options.firstFrame, 0, 0, startsPaused, startsPaused};
         seen.Insert(keyOf(root));
         frontier.push_back(std::move(root));
     }
@@ -263,6 +288,75 @@ TProveResult TLevelProver::Run(const TProveSearch& search) {
         stockTotal += start.GetCommandStock(kind);
     }
     const bool mayLay = search.commands > 0 && stockTotal > 0;
+
+    // One action from a line of play's end, as the game takes it; the child is changed into
+    // the state after it.
+    auto apply = [&](TEntry& child, const TChoice& choice) {
+        TLevel& level = child.level;
+        const int before = child.frame;
+        TOutcome outcome = TOutcome::Going;
+        switch (choice.action) {
+            case Right:
+            case Left:
+            case Up:
+            case Down: {
+                // The key's frame: the rules run, then the step is taken.
+                outcome = Frame(level, child.frame, ctx);
+                if (outcome == TOutcome::Going) {
+                    level.Walk(kWalkDirection[choice.action],
+                               ctx.Time(child.frame - 1));
+                    level.TakeEvents();
+                    const TPlayer& p = level.GetPlayer();
+                    outcome = p.GetWon()    ? TOutcome::Won
+                              : p.GetDead() ? TOutcome::Dead
+                                            : TOutcome::Going;
+                }
+                while (outcome == TOutcome::Going &&
+                       (child.frame - before < options.stepFrames || Busy(level)) &&
+                       child.frame - before < options.settleFrames) {
+                    outcome = Frame(level, child.frame, ctx);
+                }
+                break;
+            }
+            case Wait:
+                while (outcome == TOutcome::Going &&
+                       child.frame - before < options.stepFrames) {
+                    outcome = Frame(level, child.frame, ctx);
+                }
+                break;
+            case PauseAndLay:
+                // Space: the frame runs, then the game pauses; the drawer opens.
+                outcome = Frame(level, child.frame, ctx);
+                if (outcome != TOutcome::Going) {
+                    break;
+                }
+                level.Pause(ctx.Time(child.frame - 1));
+                level.TakeEvents();
+                child.frame += options.pauseFrames;
+                child.paused = true;
+                [[fallthrough]];
+            case Lay:
+                // The command's slot is clicked, then the cell, then a frame to spare.
+                level.TakeFromStock(choice.command);
+                level.DropTile(choice.column, choice.row, choice.command);
+                child.frame += 3;
+                child.laid += 1;
+                child.laidThisPause = true;
+                break;
+            case Resume:
+                level.Resume(ctx.Time(child.frame));
+                level.TakeEvents();
+                child.frame += 1;
+                child.paused = false;
+                child.laidThisPause = false;
+                child.cooldown = options.pauseFrames;
+                break;
+        }
+        if (choice.action != Resume && !child.paused) {
+            child.cooldown -= child.frame - before;
+        }
+        return outcome;
+    };
 
     std::vector<int> wins;  // steps of the wins found in the current layer
     // What one kept level holds, sampled now and then (levels grow with what happens).
@@ -283,6 +377,11 @@ TProveResult TLevelProver::Run(const TProveSearch& search) {
                 result.timedOut = true;
                 break;
             }
+            if (cancel && cancel->load(std::memory_order_relaxed)) {
+                cutShort = true;
+                result.cancelled = true;
+                break;
+            }
             if (progress && (expanded & 255) == 0) {
                 const double t = SteadySeconds();
                 if (t >= nextReport) {
@@ -291,16 +390,12 @@ TProveResult TLevelProver::Run(const TProveSearch& search) {
                               frontier.size() - i + next.size(), depth, t - began});
                 }
             }
-            if (node.frame >= options.horizonFrames) {
+            if (node.frame - options.firstFrame >= options.horizonFrames) {
                 cutShort = true;
                 result.horizonReached = true;
                 continue;
             }
             // The actions open from here, each with its command and cell for a lay.
-            struct TChoice {
-                TAction action;
-                int command, column, row;
-            };
             std::vector<TChoice> choices;
             if (node.paused) {
                 if (node.laidThisPause) {
@@ -384,67 +479,7 @@ TProveResult TLevelProver::Run(const TProveSearch& search) {
                 const int before = child.frame;
                 const uint64_t signature =
                     search.forbidden ? TouchSignature(level, search.forbidden) : 0;
-                TOutcome outcome = TOutcome::Going;
-                switch (choice.action) {
-                    case Right:
-                    case Left:
-                    case Up:
-                    case Down: {
-                        // The key's frame: the rules run, then the step is taken.
-                        outcome = Frame(level, child.frame, ctx);
-                        if (outcome == TOutcome::Going) {
-                            level.Walk(kWalkDirection[choice.action],
-                                       ProveFrameTime(child.frame - 1));
-                            level.TakeEvents();
-                            const TPlayer& p = level.GetPlayer();
-                            outcome = p.GetWon()    ? TOutcome::Won
-                                      : p.GetDead() ? TOutcome::Dead
-                                                    : TOutcome::Going;
-                        }
-                        while (outcome == TOutcome::Going &&
-                               (child.frame - before < options.stepFrames || Busy(level)) &&
-                               child.frame - before < options.settleFrames) {
-                            outcome = Frame(level, child.frame, ctx);
-                        }
-                        break;
-                    }
-                    case Wait:
-                        while (outcome == TOutcome::Going &&
-                               child.frame - before < options.stepFrames) {
-                            outcome = Frame(level, child.frame, ctx);
-                        }
-                        break;
-                    case PauseAndLay:
-                        // Space: the frame runs, then the game pauses; the drawer opens.
-                        outcome = Frame(level, child.frame, ctx);
-                        if (outcome != TOutcome::Going) {
-                            break;
-                        }
-                        level.Pause(ProveFrameTime(child.frame - 1));
-                        level.TakeEvents();
-                        child.frame += options.pauseFrames;
-                        child.paused = true;
-                        [[fallthrough]];
-                    case Lay:
-                        // The command's slot is clicked, then the cell, then a frame to spare.
-                        level.TakeFromStock(choice.command);
-                        level.DropTile(choice.column, choice.row, choice.command);
-                        child.frame += 3;
-                        child.laid += 1;
-                        child.laidThisPause = true;
-                        break;
-                    case Resume:
-                        level.Resume(ProveFrameTime(child.frame));
-                        level.TakeEvents();
-                        child.frame += 1;
-                        child.paused = false;
-                        child.laidThisPause = false;
-                        child.cooldown = options.pauseFrames;
-                        break;
-                }
-                if (choice.action != Resume && !child.paused) {
-                    child.cooldown -= child.frame - before;
-                }
+                TOutcome outcome = apply(child, choice);
                 if (outcome == TOutcome::Going && search.forbidden &&
                     (TouchSignature(level, search.forbidden) != signature ||
                      (watchRobots && RobotWoken(node.level, level)))) {
@@ -488,13 +523,13 @@ TProveResult TLevelProver::Run(const TProveSearch& search) {
             if (cutShort && static_cast<long long>(seen.size()) >= options.maxStates) {
                 break;
             }
-            if (result.timedOut || result.memoryReached) {
+            if (result.timedOut || result.memoryReached || result.cancelled) {
                 break;
             }
             // The level of this line of play is no longer needed: let its memory go early.
             node.level = TLevel();
         }
-        if (result.timedOut || result.memoryReached ||
+        if (result.timedOut || result.memoryReached || result.cancelled ||
             (cutShort && static_cast<long long>(seen.size()) >= options.maxStates)) {
             frontier.clear();
             break;
@@ -556,6 +591,33 @@ TProveResult TLevelProver::Run(const TProveSearch& search) {
         }
     }
     out << "until won 0\n";
+    // The win played once more, to tell what each of its actions leaves behind: where the
+    // player stands, and the view a command is laid in (where its cell is on the screen).
+    TEntry line{start, -1, options.firstFrame, 0, 0, startsPaused, startsPaused};
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+        const TStep& s = **it;
+        const TChoice choice{s.action, s.command, s.column, s.row};
+        TProveMove move;
+        move.action = static_cast<TProveAction>(s.action);
+        move.command = s.command;
+        move.column = s.column;
+        move.row = s.row;
+        move.frames = s.frames;
+        if (s.action == PauseAndLay || s.action == Lay) {
+            // The view is the one the pause left, before the tile goes down.
+            TEntry paused = line;
+            if (s.action == PauseAndLay) {
+                Frame(paused.level, paused.frame, ctx);
+                paused.level.Pause(ctx.Time(paused.frame - 1));
+                paused.level.TakeEvents();
+            }
+            move.window = paused.level.GetWindow();
+        }
+        apply(line, choice);
+        move.playerColumn = line.level.GetPlayer().GetColumn();
+        move.playerRow = line.level.GetPlayer().GetRow();
+        result.win.moves.push_back(move);
+    }
     result.won = true;
     result.win.actions = static_cast<int>(path.size());
     result.win.frames = bestFrames;

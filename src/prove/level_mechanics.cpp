@@ -1,4 +1,4 @@
-#include "level_mechanics.h"
+#include "prove/level_mechanics.h"
 
 #include <set>
 

@@ -1,0 +1,151 @@
+// The prover inside the game: how long a hint takes to answer from the middle of a shipped
+// level, and how many states a second the editor's background search goes through on the
+// start of a shipped level (on its own thread, while this one only waits for it).
+//
+// The hint's moments are on level 8 ("Pause and Place") paused three steps short of its exit,
+// the command laid and the robot gone by, played there through botfield-sim's runner as
+// the game plays it; the background search is the checks' own (no command, then one more
+// at a time) on level 3 ("Stepping Stones"), which it proves to the end.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/play/play_screen.h"
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "platform/image.h"
+#include "prove/background_prover.h"
+#include "rules/level.h"
+#include "sim_runner.h"
+#include "sim_script.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kLevels = BOTFIELD_GAME_DIR "/data/newlevels/";
+
+void HintFromTheMiddleOfLevel8(benchmark::State& state) {
+    TSimRunner runner;
+    if (!runner.Begin(kLevels + "ls1L8.dat", 1)) {
+        state.SkipWithError("level 8 is not built");
+        return;
+    }
+    // Level 8's solution less its last three steps (and the check of its win).
+    platform::TBinaryReader in;
+    if (!in.Open(BOTFIELD_SOURCE_DIR "/content/levels/08-pause-and-place.sim")) {
+        state.SkipWithError("no solution of level 8");
+        return;
+    }
+    std::vector<std::string> lines;
+    while (!in.AtEnd()) {
+        lines.push_back(in.ReadLine());
+    }
+    while (!lines.empty() && lines.back().rfind("press", 0) != 0) {
+        lines.pop_back();
+    }
+    lines.resize(lines.size() > 5 ? lines.size() - 5 : 0);
+    std::string script;
+    for (const std::string& line : lines) {
+        script += line + "\n";
+    }
+    script += "press space\nwait 40\n";
+    for (const TSimStep& step : ParseSimScript(script).steps) {
+        runner.Run(step);
+    }
+    const TLevel paused = runner.GetLevel();
+    const platform::TClockState clock = platform::SaveClock();
+    long long states = 0;
+    bool won = false;
+    for (auto _ : state) {
+        const TProveResult r = TPlayScreen::SearchHint(paused, clock);
+        states = r.states;
+        won = r.won;
+    }
+    state.counters["states"] = static_cast<double>(states);
+    state.counters["won"] = won ? 1 : 0;
+    state.counters["states/s"] = benchmark::Counter(static_cast<double>(states),
+                                                    benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The same level paused after its first two steps, the command still to lay and the robot's
+// long round ahead: too deep for the hint's bound, which is the longest a hint takes to say
+// there is no way out.
+void HintAtItsBoundOnLevel8(benchmark::State& state) {
+    TSimRunner runner;
+    if (!runner.Begin(kLevels + "ls1L8.dat", 1)) {
+        state.SkipWithError("level 8 is not built");
+        return;
+    }
+    for (const TSimStep& step :
+         ParseSimScript("press right\nwait 5\npress down\nwait 5\npress space\nwait 40\n").steps) {
+        runner.Run(step);
+    }
+    const TLevel paused = runner.GetLevel();
+    const platform::TClockState clock = platform::SaveClock();
+    long long states = 0;
+    bool won = false;
+    for (auto _ : state) {
+        const TProveResult r = TPlayScreen::SearchHint(paused, clock);
+        states = r.states;
+        won = r.won;
+    }
+    state.counters["states"] = static_cast<double>(states);
+    state.counters["won"] = won ? 1 : 0;
+    state.counters["states/s"] = benchmark::Counter(static_cast<double>(states),
+                                                    benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BackgroundChecksOnLevel3(benchmark::State& state) {
+    TSimRunner runner;
+    if (!runner.Begin(kLevels + "ls1L3.dat", 1)) {
+        state.SkipWithError("level 3 is not built");
+        return;
+    }
+    const TLevel start = runner.GetLevel();
+    long long states = 0;
+    for (auto _ : state) {
+        TBackgroundProver prover;
+        TProveOptions options;
+        options.maxStates = 300000;
+        options.seconds = 30;
+        prover.Start(start, options, {TProveSearch{0, 0}});
+        while (!prover.IsDone() && prover.IsRunning()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        states = 0;
+        for (const TProveResult& r : prover.GetResults()) {
+            states += r.states;
+        }
+    }
+    state.counters["states"] = static_cast<double>(states);
+    state.counters["states/s"] = benchmark::Counter(static_cast<double>(states),
+                                                    benchmark::Counter::kIsIterationInvariantRate);
+}
+
+}  // namespace
+
+BENCHMARK(HintFromTheMiddleOfLevel8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(HintAtItsBoundOnLevel8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BackgroundChecksOnLevel3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv) {
+    // Headless as botfield-sim runs; progress files go to a folder of the benchmark's own.
+    const fs::path work = fs::temp_directory_path() / "botfield-prove-bench";
+    fs::create_directories(work / "data");
+    fs::current_path(work);
+    platform::SetImageLoading(false);
+    platform::SetSoundLoading(false);
+    platform::InitPlatform(false);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    platform::ShutdownPlatform();
+    return 0;
+}
