@@ -121,8 +121,27 @@ TGameApp::TGameApp() {
     TSettings::TListeners listeners;
     listeners.music = [this](int flag) { soundPlayer->SetMusicOn(flag); };
     listeners.sound = [this](int flag) { soundPlayer->SetSoundOn(flag); };
-    listeners.flyovers = [this](bool on) { flyovers->SetEnabled(on); };
+    listeners.flyovers = [this](bool on) {
+        flyovers->SetEnabled(on && !settings->GetReduceMotion());
+    };
+    listeners.musicVolume = [this](int volume) { soundPlayer->SetMusicLevel(volume); };
+    listeners.soundVolume = [this](int volume) { soundPlayer->SetSoundLevel(volume); };
+    listeners.keys = [this](const TKeyBindings& keys) { ShowKeyBindings(keys); };
+    listeners.reduceMotion = [this](bool on) {
+        flyovers->SetEnabled(settings->GetFlyovers() && !on);
+        effect->SetStill(on);
+        panel->SetStill(on);
+    };
+    listeners.largeText = [this](bool on) {
+        panel->SetLargeText(on);
+        help->SetLargeText(on);
+    };
     settings->SetListeners(std::move(listeners));
+    ShowKeyBindings(settings->GetKeys());
+    effect->SetStill(settings->GetReduceMotion());
+    panel->SetStill(settings->GetReduceMotion());
+    panel->SetLargeText(settings->GetLargeText());
+    help->SetLargeText(settings->GetLargeText());
     panel->GetPalette().SetSoundPlayer(soundPlayer.get());
 }
 
@@ -216,11 +235,63 @@ bool TGameApp::RunFrame() {
     return true;
 }
 
+void TGameApp::FollowKeyBindings() {
+    // Play and the editor hear the player's keys; every other screen hears the keys as they
+    // are, so that no binding can make a menu unreachable.
+    const TScreenId id = TopScreen();
+    const TKeyBindings& keys = settings->GetKeys();
+    if (id == TScreenId::Playing || id == TScreenId::Editor) {
+        const TKeyContext context =
+            id == TScreenId::Playing ? TKeyContext::Play : TKeyContext::Editor;
+        platform::SetKeyRemap(platform::TInputSource::Keyboard, keys.KeyboardRemap(context));
+        platform::SetKeyRemap(platform::TInputSource::Gamepad, keys.GamepadRemap(context));
+    } else {
+        platform::SetKeyRemap(platform::TInputSource::Keyboard, platform::TKeyRemap());
+        platform::SetKeyRemap(platform::TInputSource::Gamepad,
+                              platform::TKeyRemap::GamepadDefault());
+    }
+}
+
+void TGameApp::ShowKeyBindings(const TKeyBindings& keys) {
+    const auto name = [&keys](TAction action) { return KeyName(keys.GetKey(action)); };
+    TRimKeys rim;
+    rim.fast = name(TAction::Fast);
+    rim.rewind = name(TAction::Rewind);
+    rim.restart = name(TAction::Restart);
+    rim.menu = name(TAction::Menu);
+    rim.step = name(TAction::Step);
+    rim.hint = name(TAction::Hint);
+    rim.pause = name(TAction::Pause) == "SPACE" ? "SPACEBAR" : name(TAction::Pause);
+    const bool arrows = keys.GetKey(TAction::WalkUp) == platform::KeyUpArrow &&
+                        keys.GetKey(TAction::WalkDown) == platform::KeyDownArrow &&
+                        keys.GetKey(TAction::WalkLeft) == platform::KeyLeftArrow &&
+                        keys.GetKey(TAction::WalkRight) == platform::KeyRightArrow;
+    rim.scroll = arrows ? "ARROWS"
+                        : name(TAction::WalkUp) + name(TAction::WalkLeft) +
+                              name(TAction::WalkDown) + name(TAction::WalkRight);
+    if (!arrows && rim.scroll.size() != 4) {
+        rim.scroll = "WALK KEYS";
+    }
+    boardView->SetRimKeys(rim);
+    // The help pages are pictures of the default keys: other keys are listed under them.
+    std::string note;
+    if (!keys.IsDefault()) {
+        note = "YOUR KEYS:  walk " + name(TAction::WalkUp) + " " + name(TAction::WalkLeft) + " " +
+               name(TAction::WalkDown) + " " + name(TAction::WalkRight) + "   pause " +
+               name(TAction::Pause) + "   restart " + name(TAction::Restart) + "   fast " +
+               name(TAction::Fast) + "   back " + name(TAction::Rewind) + "   frame on " +
+               name(TAction::Step) + "   leave " + name(TAction::Menu) + "   hint " +
+               name(TAction::Hint);
+    }
+    help->SetKeyNote(note);
+}
+
 void TGameApp::Update() {
     TScreen* top = Top();
     if (!top) {
         return;
     }
+    FollowKeyBindings();
     // In play a focus loss is part of the game frame, so that a replay records it and pauses
     // where the player's game paused; elsewhere it is let go of.
     if (top->Id() != TScreenId::Playing) {
@@ -262,6 +333,7 @@ void TGameApp::Apply(TScreenChange change) {
     if (!stack.empty()) {
         stack.back()->Enter();
     }
+    FollowKeyBindings();
 }
 
 TPlayScreen* TGameApp::GetPlay() {

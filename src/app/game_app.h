@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "app/core/board_context.h"
-#include "app/play/play_request.h"
+#include "app/core/key_bindings.h"
 #include "app/core/screen.h"
 #include "app/core/services.h"
+#include "app/play/play_request.h"
 #include "platform/display.h"
 #include "platform/image.h"
 
@@ -131,6 +132,11 @@ class TGameApp {
     void PreviousLevel();
 
   private:
+    // Sets the devices' remaps for the screen on top: the player's keys in play and in the
+    // editor, the keys as they are everywhere else.
+    void FollowKeyBindings();
+    // Names the bound keys on the frame's rims.
+    void ShowKeyBindings(const TKeyBindings& keys);
     // The zoom into level `number` from the command line's start; null when there is none.
     std::unique_ptr<TScreen> LevelStartAt(int number);
     // What the loading screen gives way to.

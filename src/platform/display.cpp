@@ -125,8 +125,35 @@ int GameKeyCode(SDL_Keycode key) {
             return KeyEnd;
         case SDLK_HOME:
             return KeyHome;
+        // The punctuation keys, for layouts and hands that want them, under the codes
+        // other keyboards give them.
+        case SDLK_SEMICOLON:
+            return 186;
+        case SDLK_EQUALS:
+            return 187;
+        case SDLK_COMMA:
+            return 188;
+        case SDLK_MINUS:
+            return 189;
+        case SDLK_PERIOD:
+            return 190;
+        case SDLK_SLASH:
+            return 191;
+        case SDLK_BACKQUOTE:
+            return 192;
+        case SDLK_LEFTBRACKET:
+            return 219;
+        case SDLK_BACKSLASH:
+            return 220;
+        case SDLK_RIGHTBRACKET:
+            return 221;
+        case SDLK_QUOTE:
+            return 222;
         default:
-            return 0;
+            if (key >= SDLK_KP_1 && key <= SDLK_KP_9) {
+                return 97 + (key - SDLK_KP_1);
+            }
+            return key == SDLK_KP_0 ? 96 : 0;
     }
 }
 
@@ -657,7 +684,7 @@ void PumpEvents() {
                 }
                 if (!event.key.repeat) {
                     if (const int code = GameKeyCode(key)) {
-                        PressKey(code);
+                        PressDeviceKey(code);
                     }
                     if (key == SDLK_TAB && (event.key.keysym.mod & KMOD_SHIFT)) {
                         PressKey(KeyBackTab);
@@ -668,7 +695,7 @@ void PumpEvents() {
             }
             case SDL_KEYUP:
                 if (const int code = GameKeyCode(event.key.keysym.sym)) {
-                    ReleaseKey(code);
+                    ReleaseDeviceKey(code);
                 }
                 break;
             case SDL_TEXTINPUT:

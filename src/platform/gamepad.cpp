@@ -14,7 +14,12 @@ constexpr int StickPress = 16000;
 constexpr int StickRelease = 12000;
 
 struct TStickAxis {
-    int key = 0;  // the arrow key this axis holds now, 0 for none
+    int key = 0;  // the d-pad button this axis holds now, 0 for none
+};
+
+// The triggers are axes; past the bound they count as a button held.
+struct TTrigger {
+    bool down = false;
 };
 
 struct TGamepads {
@@ -22,39 +27,66 @@ struct TGamepads {
     std::map<SDL_JoystickID, SDL_GameController*> open;
     TStickAxis axisX;
     TStickAxis axisY;
+    TTrigger left;
+    TTrigger right;
 };
 TGamepads pads;
 
-struct TButtonKey {
-    int key;
-    int character;
-};
-
-TButtonKey ButtonKey(int button) {
+// The device key of an SDL button, 0 for a button the game has no code for.
+int ButtonCode(int button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            return {KeyUpArrow, 0};
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            return {KeyDownArrow, 0};
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            return {KeyLeftArrow, 0};
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            return {KeyRightArrow, 0};
         case SDL_CONTROLLER_BUTTON_A:
-            return {KeyEnter, 13};
+            return PadKeyCode(PadA);
         case SDL_CONTROLLER_BUTTON_B:
-        case SDL_CONTROLLER_BUTTON_BACK:
-            return {KeyEscape, 27};
-        case SDL_CONTROLLER_BUTTON_START:
-            return {KeySpace, ' '};
-        case SDL_CONTROLLER_BUTTON_Y:
-            return {KeyR, 'r'};
+            return PadKeyCode(PadB);
         case SDL_CONTROLLER_BUTTON_X:
-            return {KeyTab, 9};
+            return PadKeyCode(PadX);
+        case SDL_CONTROLLER_BUTTON_Y:
+            return PadKeyCode(PadY);
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return PadKeyCode(PadBack);
+        case SDL_CONTROLLER_BUTTON_GUIDE:
+            return PadKeyCode(PadGuide);
+        case SDL_CONTROLLER_BUTTON_START:
+            return PadKeyCode(PadStart);
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            return PadKeyCode(PadLeftStick);
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            return PadKeyCode(PadRightStick);
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return PadKeyCode(PadLeftShoulder);
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-            return {KeyH, 'h'};
+            return PadKeyCode(PadRightShoulder);
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return PadKeyCode(PadUp);
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return PadKeyCode(PadDown);
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return PadKeyCode(PadLeft);
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return PadKeyCode(PadRight);
         default:
-            return {0, 0};
+            return 0;
+    }
+}
+
+// The character a game key types when a button presses it, as the keyboard's would; the
+// arrows type none.
+int KeyCharacter(int key) {
+    if (key >= 'A' && key <= 'Z') {
+        return key - 'A' + 'a';
+    }
+    if ((key >= '0' && key <= '9') || key == KeySpace || key == KeyEnter || key == KeyEscape ||
+        key == KeyTab || key == KeyBackspace) {
+        return key;
+    }
+    return 0;
+}
+
+void PressButton(int code) {
+    PressDeviceKey(code, TInputSource::Gamepad);
+    if (const int c = KeyCharacter(GetKeyRemap(TInputSource::Gamepad).to[code])) {
+        TypeChar(c);
     }
 }
 
@@ -71,11 +103,24 @@ void MoveStick(TStickAxis& axis, int value, int negativeKey, int positiveKey) {
         return;
     }
     if (axis.key != 0) {
-        ReleaseKey(axis.key, TInputSource::Gamepad);
+        ReleaseDeviceKey(axis.key, TInputSource::Gamepad);
     }
     axis.key = want;
     if (want != 0) {
-        PressKey(want, TInputSource::Gamepad);
+        PressDeviceKey(want, TInputSource::Gamepad);
+    }
+}
+
+void MoveTrigger(TTrigger& trigger, int value, int code) {
+    const bool want = trigger.down ? value > StickRelease : value >= StickPress;
+    if (want == trigger.down) {
+        return;
+    }
+    trigger.down = want;
+    if (want) {
+        PressButton(code);
+    } else {
+        ReleaseDeviceKey(code, TInputSource::Gamepad);
     }
 }
 
@@ -83,6 +128,8 @@ void LetGoOfEverything() {
     ReleaseKeysFrom(TInputSource::Gamepad);
     pads.axisX.key = 0;
     pads.axisY.key = 0;
+    pads.left.down = false;
+    pads.right.down = false;
 }
 
 }  // namespace
@@ -137,28 +184,26 @@ bool HandleGamepadEvent(const SDL_Event& event) {
             LetGoOfEverything();
             return true;
         }
-        case SDL_CONTROLLERBUTTONDOWN: {
-            const TButtonKey mapped = ButtonKey(event.cbutton.button);
-            if (mapped.key != 0) {
-                PressKey(mapped.key, TInputSource::Gamepad);
-                if (mapped.character != 0) {
-                    TypeChar(mapped.character);
-                }
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (const int code = ButtonCode(event.cbutton.button)) {
+                PressButton(code);
             }
             return true;
-        }
-        case SDL_CONTROLLERBUTTONUP: {
-            const TButtonKey mapped = ButtonKey(event.cbutton.button);
-            if (mapped.key != 0) {
-                ReleaseKey(mapped.key, TInputSource::Gamepad);
+        case SDL_CONTROLLERBUTTONUP:
+            if (const int code = ButtonCode(event.cbutton.button)) {
+                ReleaseDeviceKey(code, TInputSource::Gamepad);
             }
             return true;
-        }
         case SDL_CONTROLLERAXISMOTION:
+            // The stick is the d-pad: it walks by whatever the d-pad is bound to.
             if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
-                MoveStick(pads.axisX, event.caxis.value, KeyLeftArrow, KeyRightArrow);
+                MoveStick(pads.axisX, event.caxis.value, PadKeyCode(PadLeft), PadKeyCode(PadRight));
             } else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
-                MoveStick(pads.axisY, event.caxis.value, KeyUpArrow, KeyDownArrow);
+                MoveStick(pads.axisY, event.caxis.value, PadKeyCode(PadUp), PadKeyCode(PadDown));
+            } else if (event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) {
+                MoveTrigger(pads.left, event.caxis.value, PadKeyCode(PadLeftTrigger));
+            } else if (event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+                MoveTrigger(pads.right, event.caxis.value, PadKeyCode(PadRightTrigger));
             }
             return true;
         default:

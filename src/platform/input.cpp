@@ -1,11 +1,57 @@
 #include "platform/input.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <iterator>
 
 namespace platform {
+
+TKeyRemap::TKeyRemap() {
+    for (int i = 0; i < KeyCodeCount; ++i) {
+        to[i] = static_cast<uint8_t>(i);
+    }
+}
+
+TKeyRemap TKeyRemap::GamepadDefault() {
+    TKeyRemap remap;
+    for (int button = 0; button < PadButtonCount; ++button) {
+        remap.to[PadKeyCode(button)] = 0;
+    }
+    const struct {
+        int button, key;
+    } keys[] = {{PadUp, KeyUpArrow},
+                {PadDown, KeyDownArrow},
+                {PadLeft, KeyLeftArrow},
+                {PadRight, KeyRightArrow},
+                {PadA, KeyEnter},
+                {PadB, KeyEscape},
+                {PadBack, KeyEscape},
+                {PadStart, KeySpace},
+                {PadY, KeyR},
+                {PadX, KeyTab},
+                {PadRightShoulder, KeyH}};
+    for (const auto& k : keys) {
+        remap.to[PadKeyCode(k.button)] = static_cast<uint8_t>(k.key);
+    }
+    return remap;
+}
+
 namespace {
 TInputState state;
+
+constexpr int KeyCtrl = 17;
+
+struct TDeviceKeys {
+    TKeyRemap remap;
+    // The game key each held device key pressed, 0 when it is not held.
+    uint8_t pressedAs[KeyCodeCount] = {};
+};
+TDeviceKeys devices[2] = {TDeviceKeys{}, TDeviceKeys{TKeyRemap::GamepadDefault()}};
+
+TDeviceKeys& Device(TInputSource source) {
+    return devices[source == TInputSource::Keyboard ? 0 : 1];
+}
 
 bool ValidKey(int code) { return code >= 0 && code < KeyCodeCount; }
 bool ValidButton(int b) { return b >= 1 && b <= 3; }
@@ -84,6 +130,7 @@ void ReleaseKey(int code, TInputSource source) {
 void ReleaseKeysFrom(TInputSource source) {
     for (int i = 0; i < KeyCodeCount; ++i) {
         state.down[i] &= static_cast<uint8_t>(~SourceBit(source));
+        Device(source).pressedAs[i] = 0;
     }
 }
 
@@ -125,7 +172,49 @@ void ReleaseMouse(int button) {
     }
 }
 
-void ResetInput() { state = TInputState(); }
+void SetKeyRemap(TInputSource source, const TKeyRemap& remap) {
+    Device(source).remap = remap;
+}
+
+const TKeyRemap& GetKeyRemap(TInputSource source) {
+    return Device(source).remap;
+}
+
+void PressDeviceKey(int code, TInputSource source) {
+    if (!ValidKey(code)) {
+        return;
+    }
+    TDeviceKeys& device = Device(source);
+    const bool ctrl = source == TInputSource::Keyboard && code != KeyCtrl && KeyDown(KeyCtrl);
+    const int to = ctrl ? code : device.remap.to[code];
+    if (device.pressedAs[code] != 0 && device.pressedAs[code] != to) {
+        ReleaseKey(device.pressedAs[code], source);
+    }
+    device.pressedAs[code] = static_cast<uint8_t>(to);
+    // Code 0 is no key: a device key mapped to it does nothing.
+    if (to != 0) {
+        PressKey(to, source);
+    }
+}
+
+void ReleaseDeviceKey(int code, TInputSource source) {
+    if (!ValidKey(code)) {
+        return;
+    }
+    TDeviceKeys& device = Device(source);
+    const int as = device.pressedAs[code] != 0 ? device.pressedAs[code] : device.remap.to[code];
+    device.pressedAs[code] = 0;
+    if (as != 0) {
+        ReleaseKey(as, source);
+    }
+}
+
+void ResetInput() {
+    state = TInputState();
+    for (TDeviceKeys& device : devices) {
+        std::fill(std::begin(device.pressedAs), std::end(device.pressedAs), 0);
+    }
+}
 
 TInputState SaveInput() { return state; }
 

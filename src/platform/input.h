@@ -38,6 +38,33 @@ enum TKeyCode : int {
 };
 constexpr int KeyCodeCount = 256;
 
+// The gamepad's buttons as device keys (platform/gamepad.h): codes of their own, which the
+// gamepad's remap turns into the game's keys (by default the ones gamepad.h lists).
+enum TPadButton : int {
+    PadA,
+    PadB,
+    PadX,
+    PadY,
+    PadBack,
+    PadGuide,
+    PadStart,
+    PadLeftStick,
+    PadRightStick,
+    PadLeftShoulder,
+    PadRightShoulder,
+    PadUp,
+    PadDown,
+    PadLeft,
+    PadRight,
+    PadLeftTrigger,
+    PadRightTrigger,
+    PadButtonCount
+};
+constexpr int KeyPadFirst = 224;
+constexpr int PadKeyCode(int button) {
+    return KeyPadFirst + button;
+}
+
 // Hits of the key since the last query of this key; the query resets the count.
 int KeyHit(int code);
 // True while the key is held.
@@ -77,7 +104,25 @@ void LoseFocus();
 // Focus losses since the last query; the query resets the count.
 int FocusLost();
 
-// Everything back to the state at start-up.
+// A device's keys as the game reads them. The keyboard and the gamepad press device keys
+// (the gamepad's buttons have codes of their own, platform/gamepad.h); a remap, set for each
+// source by the application, says which game key each device key presses. Without one a
+// keyboard key presses itself. A key is let go as the key it pressed, even when the remap
+// changed while it was held. While Ctrl is held the keyboard's keys press themselves, so
+// that Ctrl combinations keep their letters whatever the letters were rebound to.
+struct TKeyRemap {
+    uint8_t to[KeyCodeCount];
+    // Every key presses itself.
+    TKeyRemap();
+    // The gamepad's buttons press the keys gamepad.h lists, the others nothing the game reads.
+    static TKeyRemap GamepadDefault();
+};
+void SetKeyRemap(TInputSource source, const TKeyRemap& remap);
+const TKeyRemap& GetKeyRemap(TInputSource source);
+void PressDeviceKey(int code, TInputSource source = TInputSource::Keyboard);
+void ReleaseDeviceKey(int code, TInputSource source = TInputSource::Keyboard);
+
+// Everything back to the state at start-up (the remaps are left as they are).
 void ResetInput();
 
 // The whole input state as a value: replays diff it to learn what one frame brought, and

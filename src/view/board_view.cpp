@@ -65,18 +65,19 @@ void TBoardView::DrawFrame(bool paused) {
         bool paused;
         int centre;
         int top;
-        const char* lines[3];
+        std::string lines[3];
     };
-    static const TRimLabel labels[] = {
-        {false, 244, 4, {"hold F", "runs", "fast"}},
-        {false, 524, 4, {"hold BACKSPACE", "runs", "back"}},
-        {false, 244, 732, {"R", "restarts", "level"}},
-        {false, 524, 732, {"ESC", "leaves", "level"}},
-        {true, 244, 4, {"TAB", "a frame", "on"}},
-        {true, 524, 4, {"BACKSPACE", "a frame", "back"}},
-        {true, 244, 732, {"ARROWS", "scroll", "the view"}},
-        {true, 524, 732, {"SPACEBAR", "goes", "on"}},
-        {true, 600, 4, {"H", "a hint", "from here"}},
+    const TRimKeys& k = rimKeys;
+    const TRimLabel labels[] = {
+        {false, 244, 4, {"hold " + k.fast, "runs", "fast"}},
+        {false, 524, 4, {"hold " + k.rewind, "runs", "back"}},
+        {false, 244, 732, {k.restart, "restarts", "level"}},
+        {false, 524, 732, {k.menu, "leaves", "level"}},
+        {true, 244, 4, {k.step, "a frame", "on"}},
+        {true, 524, 4, {k.rewind, "a frame", "back"}},
+        {true, 244, 732, {k.scroll, "scroll", "the view"}},
+        {true, 524, 732, {k.pause, "goes", "on"}},
+        {true, 600, 4, {k.hint, "a hint", "from here"}},
     };
     for (const TRimLabel& label : labels) {
         if (label.paused != paused) {
@@ -99,10 +100,14 @@ void TBoardView::DrawFrame(bool paused) {
         }
     } else {
         // Once under the top edge of the frame and once over its bottom edge.
+        // Centred where "SPACEBAR pauses game" always stood.
         for (int top : {4, 732}) {
-            platform::DrawText(353, top, "SPACEBAR");
-            platform::DrawText(362, top + 9, "pauses");
-            platform::DrawText(371, top + 18, "game");
+            const std::string lines[3] = {k.pause, "pauses", "game"};
+            for (int i = 0; i < 3; ++i) {
+                const int left =
+                    k.pause == "SPACEBAR" ? 353 + 9 * i : 384 - platform::TextWidth(lines[i]) / 2;
+                platform::DrawText(left, top + 9 * i, lines[i]);
+            }
         }
     }
     platform::SetRotation(0);

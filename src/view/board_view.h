@@ -5,6 +5,7 @@
 // window itself (where it stands and how it scrolls) is the level's, moved by the
 // application through the level.
 #include <cstdint>
+#include <string>
 
 #include "platform/graphics.h"
 #include "rules/direction.h"
@@ -16,6 +17,18 @@ class TRobot;
 class TTileGraphics;
 class TLaser;
 class TBoardWindow;
+
+// The names of the keys the frame's rims teach, as the player bound them.
+struct TRimKeys {
+    std::string fast = "F";
+    std::string rewind = "BACKSPACE";
+    std::string restart = "R";
+    std::string menu = "ESC";
+    std::string step = "TAB";
+    std::string scroll = "ARROWS";
+    std::string pause = "SPACEBAR";
+    std::string hint = "H";
+};
 
 class TBoardView {
   public:
@@ -36,6 +49,8 @@ class TBoardView {
     // The board of a level, then (DrawFrame) the frame over it.
     void DrawBoard(const TLevel& level);
     void DrawFrame(bool paused);
+    void SetRimKeys(const TRimKeys& keys) { rimKeys = keys; }
+    const TRimKeys& GetRimKeys() const { return rimKeys; }
     void DrawCell(const TLevel& level, int column, int row, int layer);
     bool IsOnBoard(int x, int y) const;
 
@@ -87,4 +102,5 @@ class TBoardView {
     int rows = 18;
     int layerCount = 3;
     int cellSize = 48;
+    TRimKeys rimKeys;
 };

@@ -147,6 +147,8 @@ void DrawRobot(cairo_t* cr, int kind, int facing, int step, bool stopped = false
 void DrawPlayer(cairo_t* cr, int facing);
 void DrawCommand(cairo_t* cr, int frame);
 // A whole cell as the board shows it: ground, then ice and bends over water at 75 %.
+// A lit laser beam across a cell from left to right, in the board view's own colours.
+void DrawBeamAcross(cairo_t* cr);
 void DrawBoardCell(cairo_t* cr, int ground, int object, int top, int animFrame = 0);
 
 // Strips: count cells of 48x48 in rows of columns cells.

@@ -161,7 +161,7 @@ void MakeFont(const std::string& dir, const TFontStyle& st) {
             ini += char(g.code);
             ini += '=';
         } else {
-            char code[8];
+            char code[16];
             std::snprintf(code, sizeof code, "U+%04X=", unsigned(g.code));
             ini += code;
         }

@@ -7,6 +7,7 @@
 // pattern has a fixed seed, and the PNG writer stores no time stamp.
 #include <cstdio>
 #include <exception>
+#include <fstream>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -61,6 +62,10 @@ void Label(cairo_t* cr, const TItem& item, double x, double y) {
     }
 }
 
+// Where each picture sits on the sheet and what it means, written beside it for the tools
+// that judge the pictures (tools/colourcheck): one "x y meaning" line per cell.
+std::vector<std::pair<std::pair<int, int>, std::string>> sheetIndex;
+
 // Lays cells out in rows of perRow, each with its label below; returns the next free y.
 double Grid(cairo_t* cr, double y, const std::vector<TItem>& items, int perRow,
             const std::function<void(cairo_t*, int)>& paint) {
@@ -74,6 +79,7 @@ double Grid(cairo_t* cr, double y, const std::vector<TItem>& items, int perRow,
         paint(cr, int(i));
         cairo_restore(cr);
         Label(cr, items[i], x, cy + kCell);
+        sheetIndex.push_back({{int(x), int(cy)}, items[i].meaning});
     }
     return y + ((items.size() + perRow - 1) / perRow) * kStepY + 24;
 }
@@ -162,6 +168,11 @@ void WriteContactSheet(const std::string& path) {
         DrawGroundTile(cr, 2);
         DrawTopAnim(cr, frames2[i].first, frames2[i].second, a2[frames2[i].first - 129].frames);
     });
+    Heading(cr, "A lit laser beam across the floor, as the board draws it", 20, y);
+    y = Grid(cr, y + 12, {{"beam", p.Text("name.beam")}}, 16, [](cairo_t* cr, int) {
+        DrawGroundTile(cr, 2);
+        DrawBeamAcross(cr);
+    });
     Heading(cr,
             "Robots: kinds 1..7, two rows each; up, right, down, left x 6 walking frames; then "
             "each kind and facing stopped",
@@ -209,6 +220,11 @@ void WriteContactSheet(const std::string& path) {
     cairo_set_source_surface(out.Cr(), c.Surface(), 0, 0);
     cairo_paint(out.Cr());
     Save(out, path, false);
+    std::ofstream index(path.substr(0, path.size() - (path.size() > 4 ? 4 : 0)) + ".txt");
+    for (const auto& [at, meaning] : sheetIndex)
+        index << at.first << ' ' << at.second << ' ' << meaning << '\n';
+    if (!index)
+        throw std::runtime_error("contact sheet: its index cannot be written");
 }
 
 }  // namespace artgen

@@ -641,40 +641,78 @@ void TrailPiece(cairo_t* cr, int code) {
     cairo_restore(cr);
 }
 
-void KeyShape(cairo_t* cr, const TRgb& c, double s) {
-    // bow, shaft and bit, laid diagonally
+// Each key colour has its own symbol, so that a key and its door match for a player who
+// cannot tell the colours apart: red a triangle, blue a square, green a ring, yellow a
+// cross. Green's is light and the others dark, which keeps green apart from red (and from
+// blue and yellow) in lightness alone, where most colour-blind eyes confuse it.
+void KeySymbolPath(cairo_t* cr, int k, double cx, double cy, double r) {
+    switch (k) {
+        case 0:
+            cairo_move_to(cr, cx, cy - r);
+            cairo_line_to(cr, cx + r * 1.05, cy + r * 0.8);
+            cairo_line_to(cr, cx - r * 1.05, cy + r * 0.8);
+            cairo_close_path(cr);
+            break;
+        case 1:
+            cairo_rectangle(cr, cx - r * 0.85, cy - r * 0.85, r * 1.7, r * 1.7);
+            break;
+        case 2:
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+            cairo_close_path(cr);
+            cairo_new_sub_path(cr);
+            cairo_arc_negative(cr, cx, cy, r * 0.45, 2 * kPi, 0);
+            cairo_close_path(cr);
+            break;
+        default: {
+            const double w = r * 0.42;
+            cairo_move_to(cr, cx - w, cy - r);
+            cairo_line_to(cr, cx + w, cy - r);
+            cairo_line_to(cr, cx + w, cy - w);
+            cairo_line_to(cr, cx + r, cy - w);
+            cairo_line_to(cr, cx + r, cy + w);
+            cairo_line_to(cr, cx + w, cy + w);
+            cairo_line_to(cr, cx + w, cy + r);
+            cairo_line_to(cr, cx - w, cy + r);
+            cairo_line_to(cr, cx - w, cy + w);
+            cairo_line_to(cr, cx - r, cy + w);
+            cairo_line_to(cr, cx - r, cy - w);
+            cairo_line_to(cr, cx - w, cy - w);
+            cairo_close_path(cr);
+            break;
+        }
+    }
+}
+
+void KeySymbol(cairo_t* cr, int k, double cx, double cy, double r) {
+    const bool light = k == 2;
+    const TRgb ink = light ? Pal("snow") : Pal("outline");
+    KeySymbolPath(cr, k, cx, cy, r);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    SetRgb(cr, ink);
+    cairo_fill_preserve(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    Outline(cr, 1.2, light ? Pal("outline") : Pal("snow"));
+}
+
+void KeyShape(cairo_t* cr, int k, const TRgb& c, double s) {
+    // a broad bow that carries the colour's symbol, then shaft and bit, laid diagonally
     cairo_save(cr);
     cairo_translate(cr, 24, 24);
     cairo_scale(cr, s, s);
     cairo_rotate(cr, -kPi / 4);
-    Circle(cr, -10, 0, 8);
-    cairo_rectangle(cr, -3, -3, 22, 6);
-    cairo_rectangle(cr, 10, 2, 4, 7);
-    cairo_rectangle(cr, 16, 2, 3, 5);
+    Circle(cr, -8, 0, 12.5);
+    cairo_rectangle(cr, -3, -3, 24, 6);
+    cairo_rectangle(cr, 12, 2, 4, 7);
+    cairo_rectangle(cr, 18, 2, 3, 5);
     cairo_restore(cr);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    LitFill(cr, c, 6, 6, 36, 36, 0.45);
+    LitFill(cr, c, 2, 2, 44, 44, 0.45);
     OutlineDefault(cr, 2);
-    cairo_save(cr);
-    cairo_translate(cr, 24, 24);
-    cairo_scale(cr, s, s);
-    cairo_rotate(cr, -kPi / 4);
-    Circle(cr, -10, 0, 3.2);
-    cairo_restore(cr);
-    SetRgb(cr, Darker(c, 0.55));
-    cairo_fill_preserve(cr);
-    OutlineDefault(cr, 1.2);
-    // glint
-    cairo_save(cr);
-    cairo_translate(cr, 24, 24);
-    cairo_scale(cr, s, s);
-    cairo_rotate(cr, -kPi / 4);
-    cairo_move_to(cr, -15, -2);
-    cairo_arc(cr, -10, 0, 5.5, kPi * 1.05, kPi * 1.45);
-    cairo_restore(cr);
-    cairo_set_line_width(cr, 1.6);
-    SetRgb(cr, {1, 1, 1}, 0.9);
-    cairo_stroke(cr);
+    // where the bow sits once turned: (-8, 0) rotated by -45 degrees about the middle
+    const double bx = 24 - 8 * std::cos(kPi / 4) * s;
+    const double by = 24 + 8 * std::sin(kPi / 4) * s;
+    KeySymbol(cr, k, bx, by, 8.5 * s);
 }
 
 TRgb KeyColor(int k) {
@@ -1337,21 +1375,20 @@ void LockedDoor(cairo_t* cr, int k, int frame, int frames) {
     RoundRect(cr, 7, 7, 34, 34, 3);
     LitFill(cr, c, 7, 7, 34, 34, 0.35);
     OutlineDefault(cr, 1.8);
-    // inset cross braces in the key colour, then the lock plate with its keyhole
+    // inset cross braces in the key colour, then the colour's symbol as the lock plate, with
+    // its keyhole
     cairo_set_line_width(cr, 1.3);
     SetRgb(cr, Darker(c, 0.35));
     cairo_rectangle(cr, 11, 11, 26, 26);
     cairo_stroke(cr);
-    Circle(cr, 24, 24, 9.5);
-    LitFill(cr, Pal("brass"), 14, 14, 20, 20, 0.4);
-    OutlineDefault(cr, 1.6);
-    Circle(cr, 24, 22, 3);
-    cairo_move_to(cr, 22, 23);
-    cairo_line_to(cr, 26, 23);
-    cairo_line_to(cr, 27, 30);
-    cairo_line_to(cr, 21, 30);
+    KeySymbol(cr, k, 24, 25, 13);
+    Circle(cr, 24, 22, 2.6);
+    cairo_move_to(cr, 22.4, 23);
+    cairo_line_to(cr, 25.6, 23);
+    cairo_line_to(cr, 26.4, 29);
+    cairo_line_to(cr, 21.6, 29);
     cairo_close_path(cr);
-    SetRgb(cr, Pal("outline"));
+    SetRgb(cr, k == 2 ? Pal("outline") : Pal("brass"));
     cairo_fill(cr);
     // a glint that sweeps across the plate
     double t = double(frame) / frames;
@@ -1745,7 +1782,7 @@ void DrawObjectTile(cairo_t* cr, int code) {
     if (code >= 27 && code <= 42)
         return SteelWall(cr, code - 27);
     if (code >= 16 && code <= 19)
-        return KeyShape(cr, KeyColor(code - 16), 1.0);
+        return KeyShape(cr, code - 16, KeyColor(code - 16), 1.0);
     switch (code) {
         case 7:
             BrickWall(cr);
@@ -1995,6 +2032,28 @@ void WriteTiles(const std::string& dir) {
         std::fwrite(dat.data(), 1, dat.size(), f);
         std::fclose(f);
     }
+}
+
+// The board view paints a lit beam as one-pixel lines over the floor (view/board_view.cpp):
+// a pale core, a deep red body either side and a glow that breathes; this is its widest
+// steady look, for judging it beside the other pictures.
+void DrawBeamAcross(cairo_t* cr) {
+    auto row = [cr](int r, int red, int green, int blue, double alpha) {
+        cairo_rectangle(cr, 0, 24 + r, kCell, 1);
+        cairo_set_source_rgba(cr, red / 255.0, green / 255.0, blue / 255.0, alpha);
+        cairo_fill(cr);
+    };
+    const struct {
+        int r, g, b;
+        double alpha;
+    } glow[] = {{200, 0, 0, 0.55}, {170, 0, 0, 0.3}};
+    for (int i = 2; i >= 1; --i) {
+        row(-1 - i, glow[i - 1].r, glow[i - 1].g, glow[i - 1].b, glow[i - 1].alpha);
+        row(1 + i, glow[i - 1].r, glow[i - 1].g, glow[i - 1].b, glow[i - 1].alpha);
+    }
+    row(-1, 235, 20, 20, 1.0);
+    row(1, 235, 20, 20, 1.0);
+    row(0, 255, 235, 200, 1.0);
 }
 
 }  // namespace artgen

@@ -68,6 +68,28 @@ const std::vector<std::string>& TEditorDialogs::HelpLines() {
     return lines;
 }
 
+std::vector<std::string> TEditorDialogs::HelpLinesFor(const TKeyBindings& keys) {
+    std::vector<std::string> lines = HelpLines();
+    const auto key = [&keys](TAction action) { return KeyName(keys.GetKey(action)); };
+    for (std::string& line : lines) {
+        for (const TActionInfo& info : AllActions()) {
+            if (info.context != TKeyContext::Editor ||
+                keys.GetKey(info.action) == info.defaultKey) {
+                continue;
+            }
+            // Each line starts with its keys as the table writes them, then two spaces.
+            const std::string written = info.defaultKey == 46 ? "Delete" : KeyName(info.defaultKey);
+            if (line.rfind(written + "  ", 0) == 0) {
+                line = key(info.action) + line.substr(written.size());
+            }
+        }
+        if (line.rfind("Z / X  ", 0) == 0) {
+            line = key(TAction::EditZoomOut) + " / " + key(TAction::EditZoomIn) + line.substr(5);
+        }
+    }
+    return lines;
+}
+
 bool TEditorDialogs::OpenProperties(const TLevelDocument& doc, int cellX, int cellY) {
     x = cellX;
     y = cellY;
@@ -297,7 +319,7 @@ void TEditorDialogs::Draw(const std::vector<TLevelProblem>& problems,
                  200);
             break;
         case TKind::Help: {
-            const std::vector<std::string>& help = HelpLines();
+            const std::vector<std::string> help = HelpLinesFor(keys);
             const int lines = int(help.size());
             FillBox(0, 0, 1024, 768, 0, 0, 0, 0.45);
             FillBox(120, 60, 528, 60 + lines * 16, 30, 40, 55, 0.97);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/key_bindings.h"
 #include "editor/level_document.h"
 
 class TEditorDialogs {
@@ -39,6 +40,9 @@ class TEditorDialogs {
     void AppendScene(std::vector<int64_t>& scene) const;
     // The editor's keys as F1 lists them.
     static const std::vector<std::string>& HelpLines();
+    // The same with the keys the player bound in place of the defaults.
+    static std::vector<std::string> HelpLinesFor(const TKeyBindings& keys);
+    void SetKeys(const TKeyBindings& bound) { keys = bound; }
 
   private:
     TKind kind = TKind::None;
@@ -49,4 +53,5 @@ class TEditorDialogs {
     levelfile::TRobotRecord robot;
     levelfile::TLaserRecord laser;
     bool hold = false;
+    TKeyBindings keys;
 };

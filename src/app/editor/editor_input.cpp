@@ -5,6 +5,7 @@
 
 #include "app/editor/editor_screen.h"
 #include "app/editor/editor_words.h"
+#include "app/files/settings.h"
 #include "levelfile/legend.h"
 #include "platform/clock.h"
 #include "platform/input.h"
@@ -42,6 +43,7 @@ void TEditorScreen::HandleKeys() {
         return;
     }
     if (KeyHit(KeyF1) > 0) {
+        dialogs.SetKeys(services.settings.GetKeys());
         dialogs.Show(TEditorDialogs::TKind::Help);
     }
     if (KeyHit(KeyF8) > 0) {

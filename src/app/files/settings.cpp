@@ -1,5 +1,6 @@
 #include "app/files/settings.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,19 +20,103 @@ TSettings::TSettings() {
     Load();
 }
 
+// The file: the four bytes every build has read, then a tail that the earlier builds never
+// read (they read four bytes and stop):
+//
+//   0  music on (1) or off (0)        4  tail version (1; 0 or missing: no tail)
+//   1  sound on (1) or off (0)        5  music volume 0..10
+//   2  previews made                  6  sound volume 0..10
+//   3  flyovers hidden                7  comfort: bit 0 reduce motion, bit 1 larger text
+//                                     8  N, the number of key bindings that follow
+//                                     9  N times: action, key code, gamepad button (255 none)
+//
+// A later version may only append; this build reads the fields it knows of any version.
+// The on/off bytes stay true to the volumes, so an earlier build hears what this one set.
+// Without a tail (a file of an earlier build, or every choice at its default) the file is
+// what the earlier builds wrote, and "on" is the full volume.
+namespace {
+constexpr uint8_t TailVersion = 1;
+constexpr size_t MaxSettingsBytes = 4096;
+}  // namespace
+
 void TSettings::SetMusic(int flag) {
+    // Switched off and on again, the music comes back as loud as the player had it.
+    if (musicVolume > 0) {
+        musicVolumeWhenOn = musicVolume;
+    }
     musicOn = flag;
+    musicVolume = flag != 0 ? musicVolumeWhenOn : 0;
     Save();
     if (listeners.music) {
         listeners.music(flag);
     }
+    if (listeners.musicVolume) {
+        listeners.musicVolume(musicVolume);
+    }
 }
 
 void TSettings::SetSound(int flag) {
+    if (soundVolume > 0) {
+        soundVolumeWhenOn = soundVolume;
+    }
     soundOn = flag;
+    soundVolume = flag != 0 ? soundVolumeWhenOn : 0;
     Save();
     if (listeners.sound) {
         listeners.sound(flag);
+    }
+    if (listeners.soundVolume) {
+        listeners.soundVolume(soundVolume);
+    }
+}
+
+void TSettings::SetMusicVolume(int volume) {
+    volume = std::clamp(volume, 0, MaxVolume);
+    musicVolume = volume;
+    musicOn = volume > 0 ? 1 : 0;
+    Save();
+    if (listeners.music) {
+        listeners.music(musicOn);
+    }
+    if (listeners.musicVolume) {
+        listeners.musicVolume(volume);
+    }
+}
+
+void TSettings::SetSoundVolume(int volume) {
+    volume = std::clamp(volume, 0, MaxVolume);
+    soundVolume = volume;
+    soundOn = volume > 0 ? 1 : 0;
+    Save();
+    if (listeners.sound) {
+        listeners.sound(soundOn);
+    }
+    if (listeners.soundVolume) {
+        listeners.soundVolume(volume);
+    }
+}
+
+void TSettings::SetReduceMotion(bool on) {
+    reduceMotion = on;
+    Save();
+    if (listeners.reduceMotion) {
+        listeners.reduceMotion(on);
+    }
+}
+
+void TSettings::SetLargeText(bool on) {
+    largeText = on;
+    Save();
+    if (listeners.largeText) {
+        listeners.largeText(on);
+    }
+}
+
+void TSettings::SetKeys(const TKeyBindings& bindings) {
+    keys = bindings;
+    Save();
+    if (listeners.keys) {
+        listeners.keys(keys);
     }
 }
 
@@ -45,10 +130,10 @@ void TSettings::SetFlyovers(bool on) {
 
 void TSettings::Load() {
     platform::TBinaryReader in;
-    // The file is four bytes; whatever follows them was never read. Earlier builds wrote
-    // three and read only those: the fourth says "hidden", so their files, read as zeros past
-    // the end, keep the flyovers on.
-    if (!in.Open(SettingsPath(), 4, true)) {
+    // Earlier builds wrote three bytes and read only those: the fourth says "hidden", so
+    // their files, read as zeros past the end, keep the flyovers on. A file longer than any
+    // this build writes is read as far as that.
+    if (!in.Open(SettingsPath(), MaxSettingsBytes, true)) {
         if (in.GetError().empty()) {
             Save();
         } else {
@@ -61,15 +146,50 @@ void TSettings::Load() {
     soundOn = in.ReadByte();
     previewsDone = in.ReadByte();
     flyoversHidden = in.ReadByte() != 0 ? 1 : 0;
+    musicVolume = musicOn != 0 ? MaxVolume : 0;
+    soundVolume = soundOn != 0 ? MaxVolume : 0;
+    reduceMotion = false;
+    largeText = false;
+    keys = TKeyBindings();
+    if (in.ReadByte() == 0) {
+        return;
+    }
+    // The on/off bytes have the last word: a volume never turns on what they say is off.
+    const int music = std::clamp<int>(in.ReadByte(), 0, MaxVolume);
+    const int sound = std::clamp<int>(in.ReadByte(), 0, MaxVolume);
+    musicVolume = musicOn != 0 ? std::max(music, 1) : 0;
+    soundVolume = soundOn != 0 ? std::max(sound, 1) : 0;
+    const uint8_t comfort = in.ReadByte();
+    reduceMotion = (comfort & 1) != 0;
+    largeText = (comfort & 2) != 0;
+    const int count = in.ReadByte();
+    std::vector<uint8_t> triples;
+    for (int i = 0; i < count * 3; ++i) {
+        triples.push_back(in.ReadByte());
+    }
+    keys.Decode(triples);
 }
 
 void TSettings::Save() {
     std::vector<uint8_t> bytes = {static_cast<uint8_t>(musicOn & 0xFF),
                                   static_cast<uint8_t>(soundOn & 0xFF),
                                   static_cast<uint8_t>(previewsDone & 0xFF)};
-    // With the flyovers on the file stays the three bytes every build has written.
-    if (flyoversHidden != 0) {
-        bytes.push_back(1);
+    const bool tail = musicVolume != (musicOn != 0 ? MaxVolume : 0) ||
+                      soundVolume != (soundOn != 0 ? MaxVolume : 0) || reduceMotion || largeText ||
+                      !keys.IsDefault();
+    // With the flyovers on and nothing for the tail, the file stays the three bytes every
+    // build has written.
+    if (flyoversHidden != 0 || tail) {
+        bytes.push_back(flyoversHidden != 0 ? 1 : 0);
+    }
+    if (tail) {
+        const std::vector<uint8_t> bindings = keys.Encode();
+        bytes.push_back(TailVersion);
+        bytes.push_back(static_cast<uint8_t>(musicVolume));
+        bytes.push_back(static_cast<uint8_t>(soundVolume));
+        bytes.push_back(static_cast<uint8_t>((reduceMotion ? 1 : 0) | (largeText ? 2 : 0)));
+        bytes.push_back(static_cast<uint8_t>(bindings.size() / 3));
+        bytes.insert(bytes.end(), bindings.begin(), bindings.end());
     }
     TSaveFile::Write(SettingsPath(), bytes);
 }

@@ -1,8 +1,13 @@
 #pragma once
 // The player's settings, kept in "cf.dat" of the player's folder (levels/player_files.h):
-// music on, sound on, previews generated, flyovers hidden.
+// music on, sound on, previews generated, flyovers hidden; then a versioned tail that
+// earlier builds never read: the volumes, the comfort choices and the key bindings.
+#include <cstdint>
 #include <functional>
 #include <utility>
+#include <vector>
+
+#include "app/core/key_bindings.h"
 
 class TSettings {
 public:
@@ -15,6 +20,12 @@ public:
         std::function<void(int)> music;
         std::function<void(int)> sound;
         std::function<void(bool)> flyovers;
+        // 0..MaxVolume; called beside music and sound, which hear only on or off.
+        std::function<void(int)> musicVolume;
+        std::function<void(int)> soundVolume;
+        std::function<void(const TKeyBindings&)> keys;
+        std::function<void(bool)> reduceMotion;
+        std::function<void(bool)> largeText;
     };
     void SetListeners(TListeners newListeners) { listeners = std::move(newListeners); }
 
@@ -27,6 +38,23 @@ public:
     bool GetFlyovers() const { return !flyoversHidden; }
     // Stores, saves at once and passes the choice on to the flyovers.
     void SetFlyovers(bool on);
+    // Volumes in steps of a tenth; 0 is off, as the on/off switch always was.
+    static constexpr int MaxVolume = 10;
+    int GetMusicVolume() const { return musicVolume; }
+    int GetSoundVolume() const { return soundVolume; }
+    // Stores (clamped to 0..MaxVolume), saves, and passes on the volume and on or off.
+    void SetMusicVolume(int volume);
+    void SetSoundVolume(int volume);
+    // Stills the selector's film, the death screen's static, the flyovers and the shakes.
+    bool GetReduceMotion() const { return reduceMotion; }
+    void SetReduceMotion(bool on);
+    // Larger writing in the side panel and on the help pages.
+    bool GetLargeText() const { return largeText; }
+    void SetLargeText(bool on);
+    const TKeyBindings& GetKeys() const { return keys; }
+    // Stores, saves and passes the bindings on (to the remaps of play and the editor).
+    void SetKeys(const TKeyBindings& bindings);
+
     int GetPreviewsDone() const { return previewsDone; }
     void SetPreviewsDone(int flag) { previewsDone = flag; }
     void Load();
@@ -38,4 +66,12 @@ private:
     int soundOn = 1;
     int previewsDone = 0;
     int flyoversHidden = 0;
+    int musicVolume = MaxVolume;
+    int soundVolume = MaxVolume;
+    // What the on/off switches of the first options page bring back.
+    int musicVolumeWhenOn = MaxVolume;
+    int soundVolumeWhenOn = MaxVolume;
+    bool reduceMotion = false;
+    bool largeText = false;
+    TKeyBindings keys;
 };

@@ -25,12 +25,29 @@ std::string TPlayScreen::StripText() const {
     if (question != TQuestion::None) {
         return "";  // the question's banner says what the keys do
     }
+    // The keys as the player bound them, written as the strip always wrote the defaults.
+    const TRimKeys& rim = boardView.GetRimKeys();
+    const auto word = [](const std::string& name) -> std::string {
+        if (name == "SPACEBAR") {
+            return "Space";
+        }
+        if (name == "BACKSPACE" || name == "TAB" || name == "ARROWS" || name == "ESC") {
+            std::string written = name;
+            for (size_t k = 1; k < written.size(); ++k) {
+                written[k] = static_cast<char>(written[k] - 'A' + 'a');
+            }
+            return written;
+        }
+        return name;
+    };
+    const std::string pause = word(rim.pause), step = word(rim.step), back = word(rim.rewind);
+    const std::string fast = word(rim.fast), arrows = word(rim.scroll);
     if (rewinding) {
-        return "<< REWINDING    let go of Backspace to play on from here";
+        return "<< REWINDING    let go of " + back + " to play on from here";
     }
     if (runningFast) {
-        return IsWatching() ? ">> FAST    let go of F to watch at the speed of play"
-                            : ">> FAST    let go of F to play at the normal speed";
+        return IsWatching() ? ">> FAST    let go of " + fast + " to watch at the speed of play"
+                            : ">> FAST    let go of " + fast + " to play at the normal speed";
     }
     if (!IsWatching()) {
         if (!pausedPlay) {
@@ -38,24 +55,27 @@ std::string TPlayScreen::StripText() const {
         }
         if (cursor == TCommandCursor::Palette) {
             const bool carried = panel.GetPalette().GetHeld() != nullptr;
-            return std::string("COMMANDS  Arrows: choose  Enter: take  Tab: the board  ") +
+            return "COMMANDS  " + arrows + ": choose  Enter: take  Tab: the board  " +
                    (carried ? "Esc: put back" : "Esc: done");
         }
         if (cursor == TCommandCursor::Board) {
-            return "COMMANDS  Arrows: move  Enter: drop, or pick up  Tab: the palette  "
+            return "COMMANDS  " + arrows +
+                   ": move  Enter: drop, or pick up  Tab: the palette  "
                    "Esc: put back";
         }
         if (GetHintState() != THintState::None) {
             return HintText();
         }
-        return "PAUSED  Space: go on  Tab, Backspace: a frame on, back  "
-               "Arrows: scroll  Enter: commands  H: hint";
+        return "PAUSED  " + pause + ": go on  " + step + ", " + back + ": a frame on, back  " +
+               arrows + ": scroll  Enter: commands  " + word(rim.hint) + ": hint";
     }
     if (deck.IsAtEnd()) {
         return "END OF THE REPLAY    Enter: play on    Esc: back";
     }
-    return watchPaused ? "PAUSED   Space: go on   Tab, Backspace: a frame on, back   Enter: play on"
-                       : "REPLAY    Space: pause    F: fast    Enter: play on    Esc: back";
+    return watchPaused ? "PAUSED   " + pause + ": go on   " + step + ", " + back +
+                             ": a frame on, back   Enter: play on"
+                       : "REPLAY    " + pause + ": pause    " + fast +
+                             ": fast    Enter: play on    Esc: back";
 }
 
 void TPlayScreen::DrawWatchBanner() {

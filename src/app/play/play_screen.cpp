@@ -52,6 +52,8 @@ TPlayScreen::~TPlayScreen() {
 
 void TPlayScreen::Enter() {
     panel.SetHost(this);
+    // The rims name the keys the player bound, which the application's view knows.
+    boardView.SetRimKeys(services.boardView.GetRimKeys());
     if (begun) {
         return;
     }

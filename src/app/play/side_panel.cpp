@@ -16,6 +16,8 @@
 #include "rules/level.h"
 
 namespace {
+// The messages' writing with larger text on: as large as the box's width allows.
+constexpr double LargeTextScale = 1.3;
 constexpr int DrawerOpenY = 285;
 constexpr int DrawerClosedY = 485;
 constexpr int DrawerSteps[10] = {10, 15, 20, 25, 30, 30, 25, 20, 15, 10};
@@ -324,15 +326,25 @@ void TSidePanel::DrawMessage() {
         saved.Restore();
     }
     if (messageVisible != 0 && messageFont) {
-        messageFont->DrawTextBlock(message, 895, 293, 1, 0, 180, 0);
+        const TGraphicsState saved;
+        if (largeText) {
+            platform::SetScale(LargeTextScale, LargeTextScale);
+        }
+        messageFont->DrawTextBlock(message, 895, largeText ? 284 : 293, 1, 0, largeText ? 190 : 180,
+                                   0);
+        saved.Restore();
     }
     const TGraphicsState saved;
     if (!message.empty()) {
         // Static flickers behind any message, as if the screen were an old monitor.
         for (int i = 0; i < 40; ++i) {
             const int g = platform::RandomInt(1, 255);
-            platform::SetColor(g, g, g);
-            platform::Plot(platform::RandomInt(793, 993), platform::RandomInt(280, 450));
+            const int x = platform::RandomInt(793, 993);
+            const int y = platform::RandomInt(280, 450);
+            if (!still) {
+                platform::SetColor(g, g, g);
+                platform::Plot(x, y);
+            }
         }
     }
     saved.Restore();

@@ -119,6 +119,10 @@ class TSidePanel {
     int GetMessageVisible() const { return messageVisible; }
     int GetFlashCount() const { return flashCount; }
 
+    // Larger writing for the messages; a still message box (no flickering static behind it).
+    void SetLargeText(bool on) { largeText = on; }
+    void SetStill(bool on) { still = on; }
+
   private:
     THost* host = nullptr;
     // A new message shows at once, then blinks off and on twice before it stays.
@@ -154,4 +158,6 @@ class TSidePanel {
     int64_t flashTimer = 0;
     THotspot menuButton;
     THotspot restartButton;
+    bool largeText = false;
+    bool still = false;
 };

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
-#include "assets/assets.h"
 #include "app/screens/level_selector.h"
+#include "assets/assets.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "view/graphics_state.h"
 
 namespace {
 constexpr int PageCount = TAssets::HelpPageCount;
+constexpr double LargeScale = 1.15;
 }
 
 THelpScreens::THelpScreens(const TAssets& assets, const TLevelSelector& selector)
@@ -21,11 +23,38 @@ THelpScreens::THelpScreens(const TAssets& assets, const TLevelSelector& selector
 }
 
 void THelpScreens::Draw() {
-    if (auto image = assets.GetHelpScreen(page)) {
-        platform::DrawImage(*image, 214, 36);
+    if (largeText) {
+        // The page larger, over the frame's window and beyond it; the buttons stay on top,
+        // under the last row of words.
+        if (auto frame = selector.GetFrameImage()) {
+            platform::DrawImage(*frame, 0, 0);
+        }
+        if (auto image = assets.GetHelpScreen(page)) {
+            platform::SetScale(LargeScale, LargeScale);
+            platform::DrawImage(*image, 512 - image->GetWidth() * LargeScale / 2, 0);
+            platform::SetScale(1, 1);
+        }
+    } else {
+        if (auto image = assets.GetHelpScreen(page)) {
+            platform::DrawImage(*image, 214, 36);
+        }
+        if (auto frame = selector.GetFrameImage()) {
+            platform::DrawImage(*frame, 0, 0);
+        }
     }
-    if (auto frame = selector.GetFrameImage()) {
-        platform::DrawImage(*frame, 0, 0);
+    if (!keyNote.empty()) {
+        const TGraphicsState saved;
+        platform::SetBlend(platform::TBlend::Alpha);
+        platform::SetColor(16, 20, 34);
+        platform::SetAlpha(0.85);
+        const int width = platform::TextWidth(keyNote) + 16;
+        // Under the page, or, with the page larger, along the frame's foot.
+        const int top = largeText ? 740 : 646;
+        platform::FillRect(512 - width / 2, top, width, 20);
+        platform::SetAlpha(1.0);
+        platform::SetColor(255, 230, 150);
+        platform::DrawText(512 - (width - 16) / 2, top + 6, keyNote);
+        saved.Restore();
     }
     menuButton.Draw();
     if (page == 1) {

@@ -1,5 +1,7 @@
 #pragma once
 // The help pages, paged with the selector's arrow buttons.
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/widgets/button_navigator.h"
@@ -25,8 +27,16 @@ class THelpScreens {
     // The keyboard's focus on the buttons, kept, like the page, from one visit to the next.
     TButtonNavigator& GetNavigator() { return navigator; }
 
+    // A line under the page that lists the player's own keys ("" for none): the pages show
+    // the default ones.
+    void SetKeyNote(std::string note) { keyNote = std::move(note); }
+    // The page drawn larger, over the whole window the help has.
+    void SetLargeText(bool on) { largeText = on; }
+
   private:
     const TAssets& assets;
+    std::string keyNote;
+    bool largeText = false;
     const TLevelSelector& selector;
     int page = 1;
     TButtonNavigator navigator{TButtonNavigator::TSideArrows::LeftToScreen};

@@ -72,7 +72,10 @@ void TLoadingScreen::Finish() {
     platform::PrintLine("Works");
     services.sound.SetMusicOn(services.settings.GetMusic());
     services.sound.SetSoundOn(services.settings.GetSound());
-    services.flyovers.SetEnabled(services.settings.GetFlyovers());
+    services.sound.SetMusicLevel(services.settings.GetMusicVolume());
+    services.sound.SetSoundLevel(services.settings.GetSoundVolume());
+    services.flyovers.SetEnabled(services.settings.GetFlyovers() &&
+                                 !services.settings.GetReduceMotion());
     services.sound.PlayMusic(7);
     platform::ShowSystemPointer(false);
     // The loading pictures are shown once only.

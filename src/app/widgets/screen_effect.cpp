@@ -171,13 +171,14 @@ void TScreenEffect::Draw() {
             platform::SetColor(255, 255, 255);
             platform::SetBlend(platform::TBlend::Alpha);
             platform::SetScale(drawScale, drawScale);
-            platform::SetAlpha(platform::RandomReal(0.75, 0.95));
+            const double alpha = platform::RandomReal(0.75, 0.95);
+            platform::SetAlpha(still ? 0.9 : alpha);
             const double r1 = platform::RandomReal(-1, 1);
             const double r2 = platform::RandomReal(-1, 1);
             if (image) {
-                platform::DrawImage(*image, x + r1, y + r2);
+                platform::DrawImage(*image, x + (still ? 0 : r1), y + (still ? 0 : r2));
             }
-            if (platform::RandomInt(1, 40) == 5 && image) {
+            if (platform::RandomInt(1, 40) == 5 && image && !still) {
                 // Now and then a scratch runs down the film.
                 platform::SetColor(128, 128, 128);
                 platform::SetBlend(platform::TBlend::Light);
@@ -207,8 +208,10 @@ void TScreenEffect::Draw() {
             }
             break;
         }
-        case StaticMode:
-            platform::SetOrigin(-platform::RandomReal(0, 48), -platform::RandomReal(0, 48));
+        case StaticMode: {
+            const double ox = platform::RandomReal(0, 48);
+            const double oy = platform::RandomReal(0, 48);
+            platform::SetOrigin(still ? -24 : -ox, still ? -24 : -oy);
             platform::SetAlpha(progress / 100.0);
             platform::SetBlend(platform::TBlend::Shade);
             if (image) {
@@ -216,6 +219,7 @@ void TScreenEffect::Draw() {
             }
             platform::SetOrigin(0, 0);
             break;
+        }
         default:
             break;
     }

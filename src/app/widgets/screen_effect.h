@@ -40,6 +40,11 @@ class TScreenEffect {
     void Update();
     void Finish();
     void Draw();
+    // Reduced motion: the film stops flickering and jumping and shows no scratches, and the
+    // death static lies still. The random numbers are drawn all the same, so that nothing
+    // else that draws on them moves with the choice.
+    void SetStill(bool on) { still = on; }
+    bool IsStill() const { return still; }
     // The pause sets the step clock back so the effect does not jump on resume.
     void ResetTimer() { lastStep = 0; }
 
@@ -67,6 +72,7 @@ class TScreenEffect {
     double endScale = 0;
     double drawScale = 1;
     bool zoomPath = false;
+    bool still = false;
     int zoomFromX = 0;
     int zoomFromY = 0;
     int zoomToX = 0;

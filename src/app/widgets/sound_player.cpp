@@ -11,6 +11,14 @@ constexpr double MusicCeiling = 0.8;
 constexpr int VisibleCells = 16;
 }  // namespace
 
+platform::TChannel TSoundPlayer::PlayEffect(const platform::TSoundPtr& sound) const {
+    const platform::TChannel channel = platform::PlaySound(sound);
+    if (channel != platform::NoChannel && soundLevel < MaxLevel) {
+        platform::SetChannelVolume(channel, static_cast<double>(soundLevel) / MaxLevel);
+    }
+    return channel;
+}
+
 platform::TSoundPtr TSoundPlayer::Effect(platform::TSoundPtr (TAssets::*getter)() const) const {
     return (assets.*getter)();
 }
@@ -76,8 +84,9 @@ void TSoundPlayer::UpdateMusic() {
     }
     if (musicChannel != platform::NoChannel) {
         // Music off keeps the track running silently, so switching it on resumes in place.
-        platform::SetChannelVolume(musicChannel,
-                                   musicOn != 0 ? musicVolume / 100 * MusicCeiling : 0.0);
+        platform::SetChannelVolume(
+            musicChannel,
+            musicOn != 0 ? musicVolume / 100 * MusicCeiling * musicLevel / MaxLevel : 0.0);
     }
     lastFadeStep = now;
 }
@@ -92,7 +101,7 @@ void TSoundPlayer::StartProjector() {
     }
     const platform::TSoundPtr sound = Effect(&TAssets::GetProjectorSound);
     if (sound) {
-        projectorChannel = platform::PlaySound(sound);
+        projectorChannel = PlayEffect(sound);
     }
 }
 
@@ -143,13 +152,13 @@ bool TSoundPlayer::FirstInBurst(const platform::TSoundPtr& sound) {
 void TSoundPlayer::PlayAnywhere(const platform::TSoundPtr& sound) {
     // A sound whose file was missing plays nothing rather than failing.
     if (soundOn != 0 && sound && FirstInBurst(sound)) {
-        platform::PlaySound(sound);
+        PlayEffect(sound);
     }
 }
 
 void TSoundPlayer::PlayAt(const platform::TSoundPtr& sound, const TLevel& level, int x, int y) {
     if (IsAudible(level, x, y) != 0 && sound && FirstInBurst(sound)) {
-        platform::PlaySound(sound);
+        PlayEffect(sound);
     }
 }
 
@@ -162,7 +171,7 @@ void TSoundPlayer::PlayOneAtATime(const platform::TSoundPtr& sound, const TLevel
     if (held != platform::NoChannel && platform::IsChannelPlaying(held)) {
         return;
     }
-    held = platform::PlaySound(sound);
+    held = PlayEffect(sound);
 }
 
 void TSoundPlayer::PlayExit() {
@@ -295,7 +304,7 @@ void TSoundPlayer::PlayCue(TSoundCue cue, bool inView) {
         return;
     }
     if (c.mode == InView) {
-        platform::PlaySound(sound);
+        PlayEffect(sound);
         return;
     }
     platform::TChannel& held = cue == TSoundCue::IceSlide ? iceChannel : fireChannel;
@@ -303,5 +312,5 @@ void TSoundPlayer::PlayCue(TSoundCue cue, bool inView) {
     if (held != platform::NoChannel && platform::IsChannelPlaying(held)) {
         return;
     }
-    held = platform::PlaySound(sound);
+    held = PlayEffect(sound);
 }

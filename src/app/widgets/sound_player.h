@@ -20,6 +20,12 @@ public:
     void SetSoundOn(int flag) { soundOn = flag; }
     int GetMusicOn() const { return musicOn; }
     int GetSoundOn() const { return soundOn; }
+    // The player's volumes, 0..MaxLevel; on and off stay the switches above.
+    static constexpr int MaxLevel = 10;
+    void SetMusicLevel(int level) { musicLevel = level; }
+    void SetSoundLevel(int level) { soundLevel = level; }
+    int GetMusicLevel() const { return musicLevel; }
+    int GetSoundLevel() const { return soundLevel; }
 
     // Tracks 1..6 gameplay, 7 opening, 8 closing; any other number is ignored.
     void PlayMusic(int track);
@@ -87,6 +93,8 @@ private:
     platform::TSoundPtr Effect(platform::TSoundPtr (TAssets::*getter)() const) const;
 
     TAssets& assets;
+    // Plays an effect at the player's volume.
+    platform::TChannel PlayEffect(const platform::TSoundPtr& sound) const;
     // False when the sound already played in the current burst (and notes it otherwise).
     bool FirstInBurst(const platform::TSoundPtr& sound);
     void PlayAnywhere(const platform::TSoundPtr& sound);
@@ -108,4 +116,6 @@ private:
     std::vector<const void*> burstPlayed;
     int musicOn = 0;
     int soundOn = 0;
+    int musicLevel = MaxLevel;
+    int soundLevel = MaxLevel;
 };
