@@ -289,6 +289,28 @@ TEST(LevelSetOneShortcuts, Level18IsNotWonByWalkingOverTheScrub) {
     EXPECT_NE(out.find("not won within"), std::string::npos) << out;
 }
 
+// Level 15's second hint promises that a robot sent into the pocket unchanged, and shut in
+// there for good, can be taken back with Backspace: the mistake made, run back, and the
+// level won from there.
+TEST(LevelSetOneShortcuts, Level15sRobotShutInIsTakenBackByRunningTimeBack) {
+    TScopedDataDir dir;
+    LinkGameData();
+    fs::copy_file(kBuiltLevels + "/ls1L15.dat", "ls1L15.dat");
+    const std::string mistake =
+        "press space\nwait 40\nplace 1 7 5\nwait 1\npress space\nwait 40\nwait 200\n";
+    const std::string win =
+        "press space\nwait 40\nplace 9 6 5\nwait 1\npress space\nwait 40\n"
+        "press right\nwait 5\npress right\nwait 5\npress right\nwait 5\npress right\n"
+        "wait 5\nwait 260\npress right\nwait 5\npress down\nwait 5\npress right\nwait 5\n"
+        "press right\nwait 5\npress right\nwait 5\npress right\nwait 5\npress right\n"
+        "wait 5\npress right\nwait 5\npress up\nwait 5\nuntil won 60\n";
+    std::string out;
+    std::ofstream("shut-in.sim") << mistake << win;
+    EXPECT_EQ(RunCommand(Quoted(kSim) + " ls1L15.dat shut-in.sim", &out), 1) << out;
+    std::ofstream("taken-back.sim") << mistake << "rewind 200\n" << win;
+    EXPECT_EQ(RunCommand(Quoted(kSim) + " ls1L15.dat taken-back.sim", &out), 0) << out;
+}
+
 // ---- the shortcut search ----
 
 // A level whose idea needs a command must not be won by walking and pushing alone. The

@@ -32,7 +32,7 @@ const std::vector<int>& ReplacedLevels() {
 }
 
 const std::vector<int>& ChangedLevels() {
-    static const std::vector<int> levels = {8, 19, 25, 27, 30, 31, 34, 36, 37, 38, 40};
+    static const std::vector<int> levels = {8, 11, 12, 15, 16, 18, 19, 21, 25, 26, 27, 29, 30, 31, 34, 36, 37, 38, 40};
     return levels;
 }
 
