@@ -21,16 +21,6 @@ session_begin "$1" "$2" "$3" 1024x768x24
 
 start_game
 sleep 3
-key() {
-    xdotool key --clearmodifiers "$@"
-    sleep 0.4
-}
-click() {
-    xdotool mousemove "$1" "$2"
-    sleep 0.2
-    xdotool click 1
-    sleep "${3:-0.4}"
-}
 
 click 512 270                       # the menu's Options
 xdotool mousemove 1000 740

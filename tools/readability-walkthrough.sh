@@ -40,17 +40,6 @@ cp "$work/data/solutions/ls1L1.rpl" "$work/data/replays/ls1L1-best.rpl"
 
 start_game
 sleep 3
-# Keys and clicks go through the X test extension, each with time for the game to see it.
-key() {
-    xdotool key --clearmodifiers "$@"
-    sleep 0.4
-}
-click() {
-    xdotool mousemove "$1" "$2"
-    sleep 0.2
-    xdotool click 1
-    sleep "${3:-0.4}"
-}
 # One of the last-step levels: the zoom into it, the step onto the exit, the win banner.
 win_last_step() {
     sleep 12                               # the cross-fade and the zoom into the level

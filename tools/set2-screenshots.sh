@@ -28,10 +28,6 @@ for file in "$levels"/ls2L*.dat; do
 done
 cp "$levels/ls2.dat" "$levels/ls1.dat"
 
-key() {
-    xdotool key --clearmodifiers "$@"
-    sleep 0.4
-}
 # The level start's cross-fade and zoom take a few seconds.
 open_level() {
     start_game --level "$1"

@@ -43,16 +43,6 @@ printf 'BFRD\x01\x01\x00\x03\x76\x02\x00\x00\x02\x00\xff\xff' \
 
 start_game
 sleep 3
-key() {
-    xdotool key --clearmodifiers "$@"
-    sleep 0.4
-}
-click() {
-    xdotool mousemove "$1" "$2"
-    sleep 0.2
-    xdotool click 1
-    sleep "${3:-0.4}"
-}
 
 key Down                                   # the focus on Play
 key Return                                 # the set chooser: four sets to play

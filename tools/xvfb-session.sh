@@ -77,3 +77,17 @@ pixel() {
     import -window "$window" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
         sed -n '2s/^[^(]*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'
 }
+
+# Keys and clicks go through the X test extension, each with time for the game to see it
+# (a script that needs other timings defines its own after sourcing this file).
+key() {
+    xdotool key --clearmodifiers "$@"
+    sleep 0.4
+}
+# click X Y [SECONDS]: a left click at X, Y, then SECONDS (0.4) for the game to answer.
+click() {
+    xdotool mousemove "$1" "$2"
+    sleep 0.2
+    xdotool click 1
+    sleep "${3:-0.4}"
+}

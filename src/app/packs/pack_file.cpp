@@ -411,15 +411,7 @@ std::string ManifestText(const TPack& pack) {
     if (!pack.version.empty()) {
         text += "version: " + pack.version + "\n";
     }
-    size_t start = 0;
-    while (start < pack.description.size()) {
-        size_t end = pack.description.find('\n', start);
-        if (end == std::string::npos) {
-            end = pack.description.size();
-        }
-        text += "description: " + pack.description.substr(start, end - start) + "\n";
-        start = end + 1;
-    }
+    text += DescriptionLines(pack.description);
     for (const TPackLevel& level : pack.levels) {
         text += "level: " + level.name + "\n";
     }
@@ -566,5 +558,19 @@ std::vector<uint8_t> WritePack(const TPack&, std::string& error) {
     return {};
 }
 #endif
+
+std::string DescriptionLines(const std::string& description) {
+    std::string text;
+    size_t start = 0;
+    while (start < description.size()) {
+        size_t end = description.find('\n', start);
+        if (end == std::string::npos) {
+            end = description.size();
+        }
+        text += "description: " + description.substr(start, end - start) + "\n";
+        start = end + 1;
+    }
+    return text;
+}
 
 }  // namespace pack_file

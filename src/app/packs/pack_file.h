@@ -70,4 +70,7 @@ bool IsLevelName(const std::string& name);
 // kept, anything else a single '-'; "pack" when nothing is left.
 std::string PackId(const std::string& setName);
 
+// A description as the manifest keeps it: a "description: " line for each of its lines.
+std::string DescriptionLines(const std::string& description);
+
 }  // namespace pack_file

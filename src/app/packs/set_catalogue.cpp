@@ -54,15 +54,7 @@ std::string AboutText(const pack_file::TPack& pack) {
     std::string text;
     text += "author: " + pack.author + "\n";
     text += "version: " + pack.version + "\n";
-    size_t start = 0;
-    while (start < pack.description.size()) {
-        size_t end = pack.description.find('\n', start);
-        if (end == std::string::npos) {
-            end = pack.description.size();
-        }
-        text += "description: " + pack.description.substr(start, end - start) + "\n";
-        start = end + 1;
-    }
+    text += pack_file::DescriptionLines(pack.description);
     return text;
 }
 
