@@ -592,6 +592,25 @@ TEST_F(PackJourneyTest, APackDroppedOnTheMenuIsInstalledAndTheChooserSaysSo) {
     Click(pack.GetX() + 20, pack.GetY() + 20);
     ASSERT_EQ(app->TopScreen(), TScreenId::LevelSelector);
     EXPECT_EQ(Level().GetName(), "First Walk");
+
+    // Dropped in the editor, its status line says what came of it at once; dropped in play,
+    // the chooser says it when it next shows. (Here: the pack is installed already.)
+    app->OpenEditor("");
+    platform::DropFile("dropped.bfpack");
+    Frame();
+    EXPECT_NE(app->GetEditor().GetStatus().find("dropped.bfpack"), std::string::npos)
+        << app->GetEditor().GetStatus();
+    app->ShowScreenForTest(TScreenId::LevelSelector);
+    Play();
+    platform::DropFile("dropped.bfpack");
+    Frame();
+    EXPECT_EQ(app->TopScreen(), TScreenId::Playing) << "play goes on";
+    app->ShowScreenForTest(TScreenId::Menu);
+    Click(500, 180);
+    Frame();
+    ASSERT_EQ(app->TopScreen(), TScreenId::SetChooser);
+    EXPECT_NE(Chooser().GetNotice().find("dropped.bfpack"), std::string::npos)
+        << Chooser().GetNotice();
 }
 
 }  // namespace

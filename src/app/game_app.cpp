@@ -315,7 +315,9 @@ void TGameApp::InstallDroppedPacks() {
             platform::PrintError(result.message);
         }
         // Between screens of play the chooser shows what came of it; play and the editor
-        // are not interrupted (the set is there the next time the chooser shows).
+        // are not interrupted (the set is there the next time the chooser shows). The
+        // editor's status line says it at once; anywhere else the chooser says it when it
+        // next shows.
         const TScreenId id = TopScreen();
         if (id == TScreenId::Menu) {
             Apply(TScreenChange::Push(screens->MakeSetChooser()));
@@ -324,7 +326,15 @@ void TGameApp::InstallDroppedPacks() {
             auto* chooser = static_cast<TSetChooserScreen*>(Top());
             chooser->Enter();
             chooser->SetNotice(result.message);
+        } else if (TopScreen() == TScreenId::Editor) {
+            GetEditor().SetStatus(result.message);
+        } else {
+            dropNotice = result.message;
         }
+    }
+    if (!dropNotice.empty() && TopScreen() == TScreenId::SetChooser) {
+        static_cast<TSetChooserScreen*>(Top())->SetNotice(dropNotice);
+        dropNotice.clear();
     }
 }
 

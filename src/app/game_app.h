@@ -146,6 +146,9 @@ class TGameApp {
     TScreenChange AfterLoading();
     // Installs the level packs dropped on the window, and tells what came of it.
     void InstallDroppedPacks();
+    // What came of a pack dropped where nothing could say it (in play), for the set chooser
+    // to say when it next shows.
+    std::string dropNotice;
 
     // Declared first, so that the members handed them are gone before they are.
     std::unique_ptr<TAssets> assets;

@@ -40,7 +40,11 @@ class TSetChooserScreen : public TScreen {
     // Makes set `index` the game's set and opens the selector on it (the tests' way in).
     TScreenChange Open(int index);
     // A message to show (an install, a set that cannot be opened), until the next key.
-    void SetNotice(const std::string& text) { notice = text; }
+    // A notice stays until the player turns to another set than the one shown now.
+    void SetNotice(const std::string& text) {
+        notice = text;
+        lastShown = GetShownSet();
+    }
     const std::string& GetNotice() const { return notice; }
 
     static constexpr int RowsShown = 5;
