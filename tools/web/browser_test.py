@@ -4,8 +4,8 @@
     tools/web/browser_test.py BUILD_WEB_DIR [--screenshots DIR] [--measure]
 
 Serves BUILD_WEB_DIR on the loopback address, opens the page, clicks "click to start",
-waits for the menu, clicks Play and the selector's Play, walks level 1 with the arrow keys to
-the win banner, reloads the page and finds level 1 completed in the selector: progress
+waits for the menu, clicks Play, the first set in the set chooser and the selector's Play,
+walks level 1 with the arrow keys to the win banner, reloads the page and finds level 1 completed in the selector: progress
 kept in the browser's storage across a reload. Each step is judged on screenshots of the
 canvas (pixels compared with the game's own pictures and with the step before), and on
 what the game reports of itself. With --screenshots the menu and level-1 pictures are saved
@@ -35,7 +35,7 @@ from selenium.common.exceptions import WebDriverException
 
 SCREEN_W, SCREEN_H = 1024, 768
 # Screen ids as the game numbers them (TScreenId).
-MENU, SELECTOR, LEVEL_START, PLAYING = 1, 4, 5, 6
+MENU, SELECTOR, LEVEL_START, PLAYING, SET_CHOOSER = 1, 4, 5, 6, 10
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -218,8 +218,13 @@ def main():
         if args.screenshots:
             menu.save(os.path.join(args.screenshots, 'web-menu.png'))
 
-        # Into level 1: the menu's Play, then the selector's.
+        # Into level 1: the menu's Play, the first shipped set in the set chooser (the game
+        # ships two), then the selector's Play.
         page.click_game(512, 185)
+        page.wait_screen(SET_CHOOSER)
+        time.sleep(0.5)
+        check(difference(menu, page.canvas()) > 0.2, 'the set chooser replaced the menu')
+        page.click_game(300, 146)
         page.wait_screen(SELECTOR)
         time.sleep(0.5)
         selector = page.canvas()
@@ -283,6 +288,9 @@ def main():
         page.wait_screen(MENU)
         time.sleep(0.5)
         page.click_game(512, 185)
+        page.wait_screen(SET_CHOOSER)
+        time.sleep(0.5)
+        page.click_game(300, 146)
         page.wait_screen(SELECTOR)
         state = page.state()
         check(state['completed'] == 1, 'after the reload level 1 is still completed (%s)'
