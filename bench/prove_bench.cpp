@@ -31,6 +31,24 @@ namespace {
 
 const std::string kLevels = BOTFIELD_GAME_DIR "/data/newlevels/";
 
+// The hint's search from where `runner` stands now, as the play screen asks it; prints the
+// states it kept and whether it found a win, which stay the same from run to run.
+void MeasureHint(benchmark::State& state, TSimRunner& runner) {
+    const TLevel paused = runner.GetLevel();
+    const platform::TClockState clock = platform::SaveClock();
+    long long states = 0;
+    bool won = false;
+    for (auto _ : state) {
+        const TProveResult r = TPlayScreen::SearchHint(paused, clock);
+        states = r.states;
+        won = r.won;
+    }
+    state.counters["states"] = static_cast<double>(states);
+    state.counters["won"] = won ? 1 : 0;
+    state.counters["states/s"] = benchmark::Counter(static_cast<double>(states),
+                                                    benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void HintFromTheMiddleOfLevel8(benchmark::State& state) {
     TSimRunner runner;
     if (!runner.Begin(kLevels + "ls1L8.dat", 1)) {
@@ -59,19 +77,7 @@ void HintFromTheMiddleOfLevel8(benchmark::State& state) {
     for (const TSimStep& step : ParseSimScript(script).steps) {
         runner.Run(step);
     }
-    const TLevel paused = runner.GetLevel();
-    const platform::TClockState clock = platform::SaveClock();
-    long long states = 0;
-    bool won = false;
-    for (auto _ : state) {
-        const TProveResult r = TPlayScreen::SearchHint(paused, clock);
-        states = r.states;
-        won = r.won;
-    }
-    state.counters["states"] = static_cast<double>(states);
-    state.counters["won"] = won ? 1 : 0;
-    state.counters["states/s"] = benchmark::Counter(static_cast<double>(states),
-                                                    benchmark::Counter::kIsIterationInvariantRate);
+    MeasureHint(state, runner);
 }
 
 // The same level paused after its first two steps, the command still to lay and the robot's
@@ -87,19 +93,7 @@ void HintAtItsBoundOnLevel8(benchmark::State& state) {
          ParseSimScript("press right\nwait 5\npress down\nwait 5\npress space\nwait 40\n").steps) {
         runner.Run(step);
     }
-    const TLevel paused = runner.GetLevel();
-    const platform::TClockState clock = platform::SaveClock();
-    long long states = 0;
-    bool won = false;
-    for (auto _ : state) {
-        const TProveResult r = TPlayScreen::SearchHint(paused, clock);
-        states = r.states;
-        won = r.won;
-    }
-    state.counters["states"] = static_cast<double>(states);
-    state.counters["won"] = won ? 1 : 0;
-    state.counters["states/s"] = benchmark::Counter(static_cast<double>(states),
-                                                    benchmark::Counter::kIsIterationInvariantRate);
+    MeasureHint(state, runner);
 }
 
 void BackgroundChecksOnLevel3(benchmark::State& state) {
