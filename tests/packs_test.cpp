@@ -472,6 +472,10 @@ TEST_F(PackJourneyTest, EditorExportInstalledByTheCommandThenChosenAndPlayed) {
         EXPECT_NE(exportList(bad).find("Not exported"), std::string::npos)
             << bad << ": " << app->GetEditor().GetStatus();
     }
+    std::vector<int> none;
+    std::string why;
+    EXPECT_FALSE(ParseLevelList("1", 0, none, why));
+    EXPECT_EQ(why, "there is no level yet to name");
     Tap(platform::KeyEscape);
 
     const std::string command = "'" + std::string(BOTFIELD_GAME_DIR) +

@@ -269,6 +269,10 @@ bool ParseLevelList(const std::string& list, int count, std::vector<int>& number
             error = "\"" + item + "\" is not a level number or a range like 3-5";
             return false;
         }
+        if (count <= 0) {
+            error = "there is no level yet to name";
+            return false;
+        }
         if (first < 1 || last > count) {
             error = "there are levels 1 to " + std::to_string(count) + ", not " + item;
             return false;
