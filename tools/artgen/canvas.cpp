@@ -64,29 +64,51 @@ void TParams::Load(const std::string& dir) {
         unsigned v = std::stoul(hex.substr(1), nullptr, 16);
         colors[name] = {((v >> 16) & 255) / 255.0, ((v >> 8) & 255) / 255.0, (v & 255) / 255.0};
     }
-    for (const std::string& file : {std::string("texts.txt"), std::string("numbers.txt")}) {
-        for (const std::string& line : ReadLines(dir + "/" + file)) {
-            size_t eq = line.find('=');
-            if (eq == std::string::npos)
-                throw std::runtime_error(file + ": line without '=': " + line);
-            std::string key = Trim(line.substr(0, eq));
-            std::string value = Trim(line.substr(eq + 1));
-            if (file == "texts.txt") {
-                // "\n" in a text stands for a line break.
-                std::string out;
-                for (size_t i = 0; i < value.size(); ++i) {
-                    if (value[i] == '\\' && i + 1 < value.size() && value[i + 1] == 'n') {
-                        out += '\n';
-                        ++i;
-                    } else {
-                        out += value[i];
-                    }
-                }
-                texts[key] = out;
+    for (const std::string& line : ReadLines(dir + "/numbers.txt")) {
+        size_t eq = line.find('=');
+        if (eq == std::string::npos)
+            throw std::runtime_error("numbers.txt: line without '=': " + line);
+        numbers[Trim(line.substr(0, eq))] = std::stoi(Trim(line.substr(eq + 1)));
+    }
+    // The texts keep their order and the comments just above each: the translators'
+    // template is made from them. The comment at the head of the file is about the file.
+    std::ifstream in(dir + "/texts.txt");
+    if (!in)
+        throw std::runtime_error("cannot read " + dir + "/texts.txt");
+    std::vector<std::string> comments;
+    bool head = true;
+    std::string line;
+    while (std::getline(in, line)) {
+        line = Trim(line);
+        if (line.empty()) {
+            comments.clear();
+            head = false;
+            continue;
+        }
+        if (line[0] == ';') {
+            comments.push_back(Trim(line.substr(1)));
+            continue;
+        }
+        size_t eq = line.find('=');
+        if (eq == std::string::npos)
+            throw std::runtime_error("texts.txt: line without '=': " + line);
+        std::string key = Trim(line.substr(0, eq));
+        std::string value = Trim(line.substr(eq + 1));
+        // "\n" in a text stands for a line break.
+        std::string out;
+        for (size_t i = 0; i < value.size(); ++i) {
+            if (value[i] == '\\' && i + 1 < value.size() && value[i + 1] == 'n') {
+                out += '\n';
+                ++i;
             } else {
-                numbers[key] = std::stoi(value);
+                out += value[i];
             }
         }
+        if (!texts.count(key))
+            entries.push_back({key, out, head ? std::vector<std::string>{} : comments});
+        texts[key] = out;
+        comments.clear();
+        head = false;
     }
     auto it = texts.find("font.dir");
     if (it != texts.end())
@@ -100,7 +122,7 @@ TRgb TParams::Color(const std::string& name) const {
     return it->second;
 }
 
-std::string TParams::Text(const std::string& key) const {
+std::string TParams::EnglishText(const std::string& key) const {
     auto it = texts.find(key);
     if (it == texts.end())
         throw std::runtime_error("texts.txt has no " + key);

@@ -10,7 +10,9 @@
 #include <fstream>
 #include <filesystem>
 #include <stdexcept>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "art.h"
 #include "assets/robot_frames.h"
@@ -229,28 +231,96 @@ void WriteContactSheet(const std::string& path) {
 
 }  // namespace artgen
 
+namespace {
+
+// Whether two files hold the same bytes.
+bool SameBytes(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
+    if (!fa || !fb)
+        return false;
+    return std::string(std::istreambuf_iterator<char>(fa), {}) ==
+           std::string(std::istreambuf_iterator<char>(fb), {});
+}
+
+// The pictures with words of one language, in dir/<code>/ under the English names. A picture
+// whose words all came out as in English is the English picture byte for byte: it is left
+// out, and the game shows the English one.
+void WriteLanguage(const std::string& dir, const std::string& code) {
+    namespace fs = std::filesystem;
+    artgen::MutableParams().SetLanguage(code);
+    const fs::path out = fs::path(dir) / code;
+    fs::remove_all(out);
+    fs::create_directories(out);
+    artgen::WriteSprites(out.string(), true);
+    artgen::WriteScreens(out.string(), true);
+    std::vector<fs::path> same;
+    for (const fs::directory_entry& e : fs::directory_iterator(out))
+        if (SameBytes(e.path(), fs::path(dir) / e.path().filename()))
+            same.push_back(e.path());
+    for (const fs::path& p : same)
+        fs::remove(p);
+    if (fs::is_empty(out))
+        fs::remove(out);
+    artgen::MutableParams().SetLanguage("");
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 4 && argc != 6) {
+    // The places come first; then, optionally, where to write the translators' template and
+    // which languages to draw from which folder of compiled catalogues.
+    std::vector<std::string> places;
+    std::string templatePath, localeDir;
+    std::vector<std::string> languages;
+    bool usage = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--template" && i + 1 < argc) {
+            templatePath = argv[++i];
+        } else if (arg == "--languages" && i + 1 < argc) {
+            localeDir = argv[++i];
+            while (i + 1 < argc && argv[i + 1][0] != '-')
+                languages.push_back(argv[++i]);
+        } else if (arg.rfind("--", 0) == 0 || !templatePath.empty() || !localeDir.empty()) {
+            usage = true;
+        } else {
+            places.push_back(arg);
+        }
+    }
+    if (usage || (places.size() != 3 && places.size() != 5)) {
         std::fprintf(stderr,
                      "usage: artgen <content/art directory> <graphics directory> "
-                     "<contact sheet png> [<icon directory> <icon name>]\n");
+                     "<contact sheet png> [<icon directory> <icon name>]\n"
+                     "              [--template <pot file>] [--languages <locale directory> "
+                     "<code>...]\n");
         return 2;
     }
     try {
-        artgen::MutableParams().Load(argv[1]);
-        std::string dir = argv[2];
+        artgen::MutableParams().Load(places[0]);
+        std::string dir = places[1];
         std::filesystem::create_directories(dir);
         artgen::WriteTiles(dir);
         artgen::WriteSprites(dir);
         artgen::WriteScreens(dir);
         artgen::WriteFonts(dir);
-        artgen::WriteContactSheet(argv[3]);
-        if (argc == 6) {
-            artgen::WriteIcons(argv[4], argv[5]);
+        artgen::WriteContactSheet(places[2]);
+        if (places.size() == 5) {
+            artgen::WriteIcons(places[3], places[4]);
         }
+        if (!templatePath.empty())
+            artgen::WriteTemplate(templatePath);
+        if (!languages.empty())
+            artgen::BindCatalogues(localeDir);
+        for (const std::string& code : languages)
+            WriteLanguage(dir, code);
         artgen::ShutdownFonts();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "artgen: %s\n", e.what());
+        return 1;
+    }
+    if (!artgen::Overflows().empty()) {
+        for (const std::string& o : artgen::Overflows())
+            std::fprintf(stderr, "artgen: a text does not fit: %s\n", o.c_str());
         return 1;
     }
     return 0;
