@@ -5,6 +5,7 @@
 //
 // The same sources always give the same bytes: nothing here reads the clock, every random
 // pattern has a fixed seed, and the PNG writer stores no time stamp.
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -39,6 +40,7 @@ constexpr double kLabelSize = 10.5;
 struct TItem {
     std::string number;
     std::string meaning;
+    std::string key;  // of the meaning's words in texts.txt
 };
 
 // The number, then the meaning in at most two lines that fit the column. A meaning that
@@ -55,11 +57,13 @@ void Label(cairo_t* cr, const TItem& item, double x, double y) {
     words.fill = words.fill2 = {0.95, 0.96, 1.0};
     const double room = kStepX - 6;
     std::vector<std::string> lines = Wrap(cr, item.meaning, words.face, words.size, room);
+    NoteRoom(item.key, "the contact sheet: at most 2 lines of " + std::to_string(int(room)) +
+                           " px at size 10.5");
     if (lines.size() > 2)
-        throw std::runtime_error("contact sheet: \"" + item.meaning + "\" needs more than two lines");
+        Overflow(item.key, "contact sheet: \"" + item.meaning + "\" needs more than two lines");
     for (size_t i = 0; i < lines.size(); ++i) {
         if (TextWidth(cr, lines[i], words.face, words.size) > room)
-            throw std::runtime_error("contact sheet: \"" + lines[i] + "\" is wider than its column");
+            Overflow(item.key, "contact sheet: \"" + lines[i] + "\" is wider than its column");
         DrawText(cr, lines[i], cx, y + 24 + 12 * double(i), 0.5, words);
     }
 }
@@ -86,23 +90,27 @@ double Grid(cairo_t* cr, double y, const std::vector<TItem>& items, int perRow,
     return y + ((items.size() + perRow - 1) / perRow) * kStepY + 24;
 }
 
-// The meaning of a tile code, from content/art/texts.txt ("name.g1" is ground code 1, "o"
-// the object layer, "t" the top layer). Pictures that are variants of one thing share the
-// thing's name: the joined steel walls, the pieces of a laid wall, the spare laser codes.
-std::string Meaning(char layer, int code) {
+// The key of the meaning of a tile code in content/art/texts.txt ("name.g1" is ground code
+// 1, "o" the object layer, "t" the top layer). Pictures that are variants of one thing share
+// the thing's name: the joined steel walls, the pieces of a laid wall, the spare laser codes.
+std::string MeaningKey(char layer, int code) {
     if (layer == 'o' && code >= 27 && code <= 42)
         code = 8;
     if (layer == 'o' && code >= 1 && code <= 6)
-        return Params().Text("name.laidwall");
+        return "name.laidwall";
     if (layer == 't' && code >= 11 && code <= 14)
         code -= 10;
-    return Params().Text(std::string("name.") + layer + std::to_string(code));
+    return std::string("name.") + layer + std::to_string(code);
+}
+
+std::string Meaning(char layer, int code) {
+    return Params().Text(MeaningKey(layer, code));
 }
 
 std::vector<TItem> Codes(char layer, const std::vector<int>& codes) {
     std::vector<TItem> items;
     for (int c : codes)
-        items.push_back({std::to_string(c), Meaning(layer, c)});
+        items.push_back({std::to_string(c), Meaning(layer, c), MeaningKey(layer, c)});
     return items;
 }
 
@@ -126,13 +134,15 @@ std::vector<std::pair<int, int>> AnimFrames(int layer) {
 std::vector<TItem> FrameItems(char layer, const std::vector<std::pair<int, int>>& frames) {
     std::vector<TItem> items;
     for (auto [code, f] : frames)
-        items.push_back({std::to_string(code) + " #" + std::to_string(f), Meaning(layer, code)});
+        items.push_back({std::to_string(code) + " #" + std::to_string(f), Meaning(layer, code),
+                         MeaningKey(layer, code)});
     return items;
 }
 
 }  // namespace
 
 void WriteContactSheet(const std::string& path) {
+    sheetIndex.clear();
     const int W = int(20 + 16 * kStepX + 12);
     const int H = 4200;
     TCanvas c(W, H);
@@ -171,7 +181,7 @@ void WriteContactSheet(const std::string& path) {
         DrawTopAnim(cr, frames2[i].first, frames2[i].second, a2[frames2[i].first - 129].frames);
     });
     Heading(cr, "A lit laser beam across the floor, as the board draws it", 20, y);
-    y = Grid(cr, y + 12, {{"beam", p.Text("name.beam")}}, 16, [](cairo_t* cr, int) {
+    y = Grid(cr, y + 12, {{"beam", p.Text("name.beam"), "name.beam"}}, 16, [](cairo_t* cr, int) {
         DrawGroundTile(cr, 2);
         DrawBeamAcross(cr);
     });
@@ -189,7 +199,8 @@ void WriteContactSheet(const std::string& path) {
                           p.Text("name.robot" + std::to_string(pose.kind)) +
                               (pose.stopped ? ""
                                             : ", " + p.Text("name.facing" +
-                                                            std::to_string(pose.facing)))});
+                                                            std::to_string(pose.facing))),
+                          "name.robot" + std::to_string(pose.kind)});
     }
     y = Grid(cr, y + 12, robots, 12, [](cairo_t* cr, int i) {
         DrawGroundTile(cr, 2);
@@ -200,10 +211,12 @@ void WriteContactSheet(const std::string& path) {
             20, y);
     std::vector<TItem> last;
     for (int i = 0; i <= 12; ++i)
-        last.push_back({std::to_string(i), p.Text("name.command" + std::to_string(i))});
+        last.push_back({std::to_string(i), p.Text("name.command" + std::to_string(i)),
+                        "name.command" + std::to_string(i)});
     for (int f = 1; f <= 4; ++f)
         last.push_back({"player " + std::to_string(f),
-                        p.Text("name.player") + ", " + p.Text("name.facing" + std::to_string(f))});
+                        p.Text("name.player") + ", " + p.Text("name.facing" + std::to_string(f)),
+                        "name.player"});
     y = Grid(cr, y + 12, last, 16, [](cairo_t* cr, int i) {
         DrawGroundTile(cr, 2);
         if (i <= 12) {
@@ -309,10 +322,24 @@ int main(int argc, char** argv) {
         }
         if (!templatePath.empty())
             artgen::WriteTemplate(templatePath);
+        // The graphics tree is the generator's own: a language no longer drawn leaves no
+        // folder of old pictures behind.
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            if (e.is_directory() && std::find(languages.begin(), languages.end(),
+                                              e.path().filename().string()) == languages.end())
+                std::filesystem::remove_all(e.path());
         if (!languages.empty())
             artgen::BindCatalogues(localeDir);
-        for (const std::string& code : languages)
+        // Each language's contact sheet, beside the English one, shows its names of the
+        // pictures to the translator.
+        for (const std::string& code : languages) {
             WriteLanguage(dir, code);
+            artgen::MutableParams().SetLanguage(code);
+            std::string sheet = places[2];
+            sheet.insert(sheet.size() - (sheet.size() > 4 ? 4 : 0), "." + code);
+            artgen::WriteContactSheet(sheet);
+            artgen::MutableParams().SetLanguage("");
+        }
         artgen::ShutdownFonts();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "artgen: %s\n", e.what());
