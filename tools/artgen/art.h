@@ -170,6 +170,9 @@ constexpr double kFitFloor = 0.8;
 void NoteRoom(const std::string& key, const std::string& room);
 void Overflow(const std::string& key, const std::string& what);
 const std::vector<std::string>& Overflows();
+// The same for what only the review pictures show: told, without failing.
+void Warn(const std::string& key, const std::string& what);
+const std::vector<std::string>& Warnings();
 // The size to draw a one-line text of key at: size itself when it is no wider than room,
 // else (translations only) the largest size down to the floor that fits; an overflow is
 // reported when none does. where names the box for the messages and the template.

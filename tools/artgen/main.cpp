@@ -56,16 +56,30 @@ void Label(cairo_t* cr, const TItem& item, double x, double y) {
     words.size = kLabelSize;
     words.fill = words.fill2 = {0.95, 0.96, 1.0};
     const double room = kStepX - 6;
-    std::vector<std::string> lines = Wrap(cr, item.meaning, words.face, words.size, room);
     NoteRoom(item.key, "the contact sheet: at most 2 lines of " + std::to_string(int(room)) +
                            " px at size 10.5");
-    if (lines.size() > 2)
-        Overflow(item.key, "contact sheet: \"" + item.meaning + "\" needs more than two lines");
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (TextWidth(cr, lines[i], words.face, words.size) > room)
-            Overflow(item.key, "contact sheet: \"" + lines[i] + "\" is wider than its column");
-        DrawText(cr, lines[i], cx, y + 24 + 12 * double(i), 0.5, words);
+    // a translation may take a smaller size, down to the floor, to fit its two lines
+    const double floor = Params().Language().empty() ? kLabelSize : kLabelSize * kFitFloor;
+    std::vector<std::string> lines;
+    std::string wide;
+    for (;; words.size -= 0.25) {
+        lines = Wrap(cr, item.meaning, words.face, words.size, room);
+        wide.clear();
+        for (const std::string& line : lines)
+            if (wide.empty() && TextWidth(cr, line, words.face, words.size) > room)
+                wide = line;
+        if ((lines.size() <= 2 && wide.empty()) || words.size - 0.25 < floor - 1e-9)
+            break;
     }
+    // The sheet is for review and does not ship: a translation's name that runs over its
+    // column is told to the translator, but does not stop the game's pictures.
+    auto report = Params().Language().empty() ? Overflow : Warn;
+    if (lines.size() > 2)
+        report(item.key, "contact sheet: \"" + item.meaning + "\" needs more than two lines");
+    if (!wide.empty())
+        report(item.key, "contact sheet: \"" + wide + "\" is wider than its column");
+    for (size_t i = 0; i < lines.size(); ++i)
+        DrawText(cr, lines[i], cx, y + 24 + 12 * double(i), 0.5, words);
 }
 
 // Where each picture sits on the sheet and what it means, written beside it for the tools
@@ -345,6 +359,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "artgen: %s\n", e.what());
         return 1;
     }
+    for (const std::string& w : artgen::Warnings())
+        std::fprintf(stderr, "artgen: warning: %s\n", w.c_str());
     if (!artgen::Overflows().empty()) {
         for (const std::string& o : artgen::Overflows())
             std::fprintf(stderr, "artgen: a text does not fit: %s\n", o.c_str());

@@ -23,6 +23,7 @@ std::string localeDir;
 // Rooms noted while English is drawn, per key in the order first met.
 std::map<std::string, std::vector<std::string>> rooms;
 std::vector<std::string> overflows;
+std::vector<std::string> warnings;
 
 std::string Num(double v) {
     std::ostringstream os;
@@ -127,6 +128,16 @@ void Overflow(const std::string& key, const std::string& what) {
 
 const std::vector<std::string>& Overflows() {
     return overflows;
+}
+
+void Warn(const std::string& key, const std::string& what) {
+    const std::string line = Params().Language() + ": " + key + ": " + what;
+    if (std::find(warnings.begin(), warnings.end(), line) == warnings.end())
+        warnings.push_back(line);
+}
+
+const std::vector<std::string>& Warnings() {
+    return warnings;
 }
 
 double FitSize(cairo_t* cr, const std::string& key, const std::string& text, TFace face,
