@@ -114,7 +114,10 @@ class TCanvas {
 // Writers. Pixels are 0xRRGGBB, row by row.
 void WritePng(const std::string& path, int width, int height, const std::vector<uint32_t>& px);
 void WriteJpeg(const std::string& path, int width, int height, const std::vector<uint32_t>& px,
-               int quality);
+               int quality, bool optimized = false);
+// The smaller of the PNGs with and without row filters (flat pictures do best without).
+void WriteSmallestPng(const std::string& path, int width, int height,
+                      const std::vector<uint32_t>& px);
 void WriteBmp(const std::string& path, int width, int height, const std::vector<uint32_t>& px);
 // Flattens (masked, over the outline colour) and writes by the file's extension.
 void Save(const TCanvas& canvas, const std::string& path, bool masked = true);

@@ -260,18 +260,9 @@ void WriteContactSheet(const std::string& path) {
 
 namespace {
 
-// Whether two files hold the same bytes.
-bool SameBytes(const std::filesystem::path& a, const std::filesystem::path& b) {
-    std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
-    if (!fa || !fb)
-        return false;
-    return std::string(std::istreambuf_iterator<char>(fa), {}) ==
-           std::string(std::istreambuf_iterator<char>(fb), {});
-}
-
 // The pictures with words of one language, in dir/<code>/ under the English names. A picture
-// whose words all came out as in English is the English picture byte for byte: it is left
-// out, and the game shows the English one.
+// whose words all came out as in English has the English pixels: it is left out (see Save),
+// and the game shows the English one.
 void WriteLanguage(const std::string& dir, const std::string& code) {
     namespace fs = std::filesystem;
     artgen::MutableParams().SetLanguage(code);
@@ -280,12 +271,6 @@ void WriteLanguage(const std::string& dir, const std::string& code) {
     fs::create_directories(out);
     artgen::WriteSprites(out.string(), true);
     artgen::WriteScreens(out.string(), true);
-    std::vector<fs::path> same;
-    for (const fs::directory_entry& e : fs::directory_iterator(out))
-        if (SameBytes(e.path(), fs::path(dir) / e.path().filename()))
-            same.push_back(e.path());
-    for (const fs::path& p : same)
-        fs::remove(p);
     if (fs::is_empty(out))
         fs::remove(out);
     artgen::MutableParams().SetLanguage("");
