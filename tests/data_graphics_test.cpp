@@ -172,6 +172,40 @@ TEST(DataGraphics, EveryStillPictureDecodesAtItsSize) {
     }
 }
 
+// A language's picture stands in for the English one of its name: the game places it the
+// same way, so it must exist in English and have its size.
+TEST(DataGraphics, EachLanguagesPicturesReplaceEnglishOnesOfTheirSize) {
+    int languages = 0;
+    for (const auto& folder : fs::directory_iterator(kDir)) {
+        if (!folder.is_directory())
+            continue;
+        ++languages;
+        for (const auto& entry : fs::directory_iterator(folder.path())) {
+            const std::string name = entry.path().filename().string();
+            SCOPED_TRACE(folder.path().filename().string() + "/" + name);
+            auto english = platform::LoadImage(kDir + name, platform::ImageMasked);
+            auto translated = platform::LoadImage(entry.path().string(), platform::ImageMasked);
+            ASSERT_TRUE(english) << "no English picture of this name";
+            ASSERT_TRUE(translated);
+            EXPECT_EQ(translated->GetWidth(), english->GetWidth());
+            EXPECT_EQ(translated->GetHeight(), english->GetHeight());
+        }
+    }
+    // the build draws the languages of po/LINGUAS that have their translations (each of
+    // which changes some picture's words)
+    std::ifstream linguas(std::string(BOTFIELD_SOURCE_DIR) + "/po/LINGUAS");
+    std::string line;
+    int listed = 0;
+    while (std::getline(linguas, line)) {
+        std::istringstream words(line);
+        std::string code;
+        while (!line.empty() && line[0] != '#' && words >> code)
+            listed += fs::exists(std::string(BOTFIELD_SOURCE_DIR) + "/po/botfield-art/" + code +
+                                 ".po");
+    }
+    EXPECT_EQ(languages, listed);
+}
+
 struct TStrip {
     std::string file;
     int frames;

@@ -2,6 +2,12 @@
 //
 //   artgen <content/art directory> <output graphics directory> <contact sheet .png>
 //          [<icon directory> <icon name>]
+//          [--template <pot file>] [--languages <locale directory> <code>...]
+//
+// --template writes the translators' template of the texts, with the room each one has;
+// --languages draws the pictures with words again for each language, from the catalogue
+// <locale directory>/<code>/LC_MESSAGES/botfield-art.mo, into <graphics>/<code>/. A text
+// that does not fit its box (see art.h, the fit check) makes the run fail, naming it.
 //
 // The same sources always give the same bytes: nothing here reads the clock, every random
 // pattern has a fixed seed, and the PNG writer stores no time stamp.
