@@ -25,19 +25,20 @@ class ArtLanguages : public testing::Test {
         for (auto [code, po] : {std::pair{"xx", "too-long.po"}, {"yy", "fits.po"}}) {
             const fs::path mo = root / "locale" / code / "LC_MESSAGES" / "botfield-art.mo";
             fs::create_directories(mo.parent_path());
-            const std::string compile = std::string(BOTFIELD_MSGFMT) + " --check -o " +
-                                        mo.string() + " " + fixtures + po;
+            const std::string compile =
+                std::string(BOTFIELD_MSGFMT) + " --check -o " + mo.string() + " " + fixtures + po;
             ASSERT_EQ(test_support::RunCommand(compile), 0) << compile;
         }
-        const std::string draw = std::string(BOTFIELD_BINARY_DIR) + "/tools/artgen/artgen " +
-                                 BOTFIELD_SOURCE_DIR + "/content/art " +
-                                 (root / "graphics").string() + " " +
-                                 (root / "sheet.png").string() + " --languages " +
-                                 (root / "locale").string() + " xx yy";
+        const std::string draw =
+            std::string(BOTFIELD_BINARY_DIR) + "/tools/artgen/artgen " + BOTFIELD_SOURCE_DIR +
+            "/content/art " + (root / "graphics").string() + " " + (root / "sheet.png").string() +
+            " --languages " + (root / "locale").string() + " xx yy";
         status = test_support::RunCommand(draw, &output);
 #endif
     }
-    static void TearDownTestSuite() { fs::remove_all(root); }
+    static void TearDownTestSuite() {
+        fs::remove_all(root);
+    }
 
     void SetUp() override {
 #ifndef BOTFIELD_MSGFMT
@@ -45,7 +46,9 @@ class ArtLanguages : public testing::Test {
 #endif
     }
 
-    static bool Has(const std::string& name) { return fs::exists(root / "graphics" / name); }
+    static bool Has(const std::string& name) {
+        return fs::exists(root / "graphics" / name);
+    }
 
     static fs::path root;
     static int status;
@@ -61,8 +64,8 @@ TEST_F(ArtLanguages, ATextCutOffFailsTheDrawingNamingLanguageKeyAndOverflow) {
     for (const char* expected :
          {"xx: button.play: \"SPIELEN UND GEWINNEN\" fits its button (296 x 71 px) only at size",
           "xx: loading: \"Die Bilder werden geladen, bitte warten...\" is ",
-          "px wider than its box on the loading screen (322 px)",
-          "xx: help2.row3: its words take ", "xx: help1.row1: its bold name must open it",
+          "px wider than its box on the loading screen (322 px)", "xx: help2.row3: its words take ",
+          "xx: help1.row1: its bold name must open it",
           "xx: closing: 4 lines, where the panel has room for 3"}) {
         EXPECT_NE(output.find(expected), std::string::npos) << expected << "\n" << output;
     }
@@ -82,9 +85,9 @@ TEST_F(ArtLanguages, ALanguageGetsOnlyThePicturesWhoseWordsItChanges) {
             << name;
     }
     // untranslated words, and pictures without words, are left to English
-    for (const char* name : {"yy/playup.png", "yy/helpscreen2.png", "yy/editorinterface.png",
-                             "yy/opening.jpg", "yy/robotcommands.bmp", "yy/gameframe.png",
-                             "yy/robots.png", "yy/layer1.png"}) {
+    for (const char* name :
+         {"yy/playup.png", "yy/helpscreen2.png", "yy/editorinterface.png", "yy/opening.jpg",
+          "yy/robotcommands.bmp", "yy/gameframe.png", "yy/robots.png", "yy/layer1.png"}) {
         EXPECT_FALSE(Has(name)) << name;
     }
     // and the English pictures are those of an English-only drawing

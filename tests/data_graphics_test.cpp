@@ -200,8 +200,8 @@ TEST(DataGraphics, EachLanguagesPicturesReplaceEnglishOnesOfTheirSize) {
         std::istringstream words(line);
         std::string code;
         while (!line.empty() && line[0] != '#' && words >> code)
-            listed += fs::exists(std::string(BOTFIELD_SOURCE_DIR) + "/po/botfield-art/" + code +
-                                 ".po");
+            listed +=
+                fs::exists(std::string(BOTFIELD_SOURCE_DIR) + "/po/botfield-art/" + code + ".po");
     }
     EXPECT_EQ(languages, listed);
 }

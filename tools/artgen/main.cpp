@@ -14,10 +14,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -213,14 +212,13 @@ void WriteContactSheet(const std::string& path) {
     for (int i = 0; i < robot_frames::Count; ++i) {
         const robot_frames::TPose pose = robot_frames::PoseOf(i);
         // A stopped picture says so in its code line: the meaning has room for the kind only.
-        robots.push_back({std::to_string(pose.kind) + "." + std::to_string(pose.facing) +
-                              (pose.stopped ? " " + p.Text("name.stopped")
-                                            : " #" + std::to_string(pose.walkFrame)),
-                          p.Text("name.robot" + std::to_string(pose.kind)) +
-                              (pose.stopped ? ""
-                                            : ", " + p.Text("name.facing" +
-                                                            std::to_string(pose.facing))),
-                          "name.robot" + std::to_string(pose.kind)});
+        robots.push_back(
+            {std::to_string(pose.kind) + "." + std::to_string(pose.facing) +
+                 (pose.stopped ? " " + p.Text("name.stopped")
+                               : " #" + std::to_string(pose.walkFrame)),
+             p.Text("name.robot" + std::to_string(pose.kind)) +
+                 (pose.stopped ? "" : ", " + p.Text("name.facing" + std::to_string(pose.facing))),
+             "name.robot" + std::to_string(pose.kind)});
     }
     y = Grid(cr, y + 12, robots, 12, [](cairo_t* cr, int i) {
         DrawGroundTile(cr, 2);

@@ -325,7 +325,8 @@ void TitleScreen(const std::string& path, int kind) {
         RoundRect(cr, 640, 690, 350, 56, 14);
         SetRgb(cr, Pal("outline"), 0.8);
         cairo_fill(cr);
-        Tagline(cr, "loading", T("loading"), 815, 728, 28, 350 - 28, "its box on the loading screen");
+        Tagline(cr, "loading", T("loading"), 815, 728, 28, 350 - 28,
+                "its box on the loading screen");
     } else if (kind == 1) {
         // opening: the menu buttons sit on the calm panel in the middle
         Title(cr, 512, 118, 104, kScreenRoom, "the menu screen");
@@ -594,15 +595,15 @@ void ButtonFamily(const std::string& dir, int w, int h, const std::vector<TButto
                             " px wide at size " + Num(englishSize));
         const std::string text = label(b, false);
         const TLabelFit alone = FitLabel(cr, w, h, text, b.icon, b.toggle, 30);
-        const std::string where = "its button (" + std::to_string(w) + " x " + std::to_string(h) +
-                                  " px)";
+        const std::string where =
+            "its button (" + std::to_string(w) + " x " + std::to_string(h) + " px)";
         if (alone.total > room)
             Overflow(b.key, "\"" + text + "\" is " + Num(alone.total - room) + " px wider than " +
                                 where + " even at size " + Num(alone.size));
         else if (alone.size < englishSize * kFitFloor - 1e-9)
-            Overflow(b.key, "\"" + text + "\" fits " + where + " only at size " +
-                                Num(alone.size) + ", below " + Num(englishSize * kFitFloor) +
-                                " (" + std::to_string(int(kFitFloor * 100 + 0.5)) +
+            Overflow(b.key, "\"" + text + "\" fits " + where + " only at size " + Num(alone.size) +
+                                ", below " + Num(englishSize * kFitFloor) + " (" +
+                                std::to_string(int(kFitFloor * 100 + 0.5)) +
                                 " % of its English size " + Num(englishSize) + ")");
     }
     size = std::max(size, englishSize * kFitFloor);
@@ -1190,8 +1191,8 @@ void HelpPage(const std::string& path, int page, int pageCount) {
             if (fits(r.lines, r.size))
                 break;
             if (r.size - 0.25 < floor - 1e-9) {
-                Overflow(r.key, "its words take " + std::to_string(r.lines.size()) +
-                                    " lines of " + Num(room) + " px at size " + Num(r.size) +
+                Overflow(r.key, "its words take " + std::to_string(r.lines.size()) + " lines of " +
+                                    Num(room) + " px at size " + Num(r.size) +
                                     ", more than its row of " + std::to_string(rowHeight) +
                                     " px holds");
                 break;
@@ -1201,7 +1202,8 @@ void HelpPage(const std::string& path, int page, int pageCount) {
         std::string first = r.lines.empty() ? "" : r.lines[0];
         first.erase(0, first.find_first_not_of(' '));
         const bool englishBold = Params().EnglishText(r.key).find("| *") != std::string::npos;
-        if (englishBold && (first.size() < 3 || first[0] != '*' || first.find('*', 1) == std::string::npos))
+        if (englishBold &&
+            (first.size() < 3 || first[0] != '*' || first.find('*', 1) == std::string::npos))
             Overflow(r.key, "its bold name must open it as *name* and end on the first line");
         rows.push_back(r);
     }
@@ -1226,8 +1228,8 @@ void HelpPage(const std::string& path, int page, int pageCount) {
     std::vector<std::string> introLines;
     double introEnd = 0;
     NoteRoom(key + ".intro", "the head of a help page: lines of " + Num(introRoom) +
-                                 " px at size 15, above " + std::to_string(rowsDown) +
-                                 " rows of " + std::to_string(rowHeight) + " px");
+                                 " px at size 15, above " + std::to_string(rowsDown) + " rows of " +
+                                 std::to_string(rowHeight) + " px");
     for (;; introSize -= 0.25) {
         introLines = Wrap(cr, intro, TFace::Sans, introSize, introRoom);
         introEnd = 78 + introLines.size() * introSize * 1.35 + 8;
@@ -1360,8 +1362,7 @@ void WriteScreens(const std::string& dir, bool wordsOnly) {
                   {"exitup.png", "exitdown.png", "button.exit", TIcon::Door, -1}});
     // The options screen's way out: back to the menu, not out of the game. A family of its
     // own, so that its longer label does not shrink the main menu's.
-    ButtonFamily(dir, 296, 71,
-                 {{"backup.png", "backdown.png", "button.back", TIcon::Prev, -1}});
+    ButtonFamily(dir, 296, 71, {{"backup.png", "backdown.png", "button.back", TIcon::Prev, -1}});
     // Narrower than the menu's panel behind them (336 wide), as the menu's buttons are.
     ButtonFamily(dir, 316, 80,
                  {{"musicOnUp.png", "musicOnDown.png", "button.music_on", TIcon::Music, 1},
@@ -1369,8 +1370,7 @@ void WriteScreens(const std::string& dir, bool wordsOnly) {
                   {"soundOnUp.png", "soundOnDown.png", "button.sound_on", TIcon::Sound, 1},
                   {"soundOffUp.png", "soundOffDown.png", "button.sound_off", TIcon::Sound, 0},
                   {"cloudsOnUp.png", "cloudsOnDown.png", "button.clouds_on", TIcon::Cloud, 1},
-                  {"cloudsOffUp.png", "cloudsOffDown.png", "button.clouds_off", TIcon::Cloud,
-                   0}});
+                  {"cloudsOffUp.png", "cloudsOffDown.png", "button.clouds_off", TIcon::Cloud, 0}});
     ButtonFamily(dir, 100, 36,
                  {{"playmenuup.png", "playmenudown.png", "button.menu", TIcon::Menu, -1}});
     ButtonFamily(
@@ -1380,15 +1380,14 @@ void WriteScreens(const std::string& dir, bool wordsOnly) {
         ButtonFamily(dir, 85, 60,
                      {{"previouslevelup.png", "previousleveldown.png", "", TIcon::Prev, -1},
                       {"nextlevelup.png", "nextleveldown.png", "", TIcon::Next, -1}});
-    ButtonFamily(dir, 154, 58,
-                 {{"levelselectormenuup.png", "levelselectormenudown.png", "button.menu",
-                   TIcon::Menu, -1},
-                  {"levelselectorplayup.png", "levelselectorplaydown.png", "button.play",
-                   TIcon::Play, -1},
-                  {"levelselectorresumeup.png", "levelselectorresumedown.png", "button.resume",
-                   TIcon::Resume, -1},
-                  {"levelselectorrestartup.png", "levelselectorrestartdown.png",
-                   "button.restart", TIcon::Restart, -1}});
+    ButtonFamily(
+        dir, 154, 58,
+        {{"levelselectormenuup.png", "levelselectormenudown.png", "button.menu", TIcon::Menu, -1},
+         {"levelselectorplayup.png", "levelselectorplaydown.png", "button.play", TIcon::Play, -1},
+         {"levelselectorresumeup.png", "levelselectorresumedown.png", "button.resume",
+          TIcon::Resume, -1},
+         {"levelselectorrestartup.png", "levelselectorrestartdown.png", "button.restart",
+          TIcon::Restart, -1}});
     // The selector's ways to watch a level, in the strip beside the film: buttons like every
     // other, narrower for the room they have.
     ButtonFamily(dir, 166, 48,

@@ -153,8 +153,7 @@ double FitSize(cairo_t* cr, const std::string& key, const std::string& text, TFa
         if (TextWidth(cr, text, face, s) <= room)
             return s;
     Overflow(key, "\"" + text + "\" is " + Num(TextWidth(cr, text, face, floor) - room) +
-                      " px wider than " + where + " (" + Num(room) + " px) at size " +
-                      Num(floor));
+                      " px wider than " + where + " (" + Num(room) + " px) at size " + Num(floor));
     return floor;
 }
 
