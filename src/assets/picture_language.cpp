@@ -25,7 +25,9 @@ bool IsCode(const std::string& code) {
 }  // namespace
 
 void Set(const std::string& code) {
-    language = IsCode(code) ? code : "";
+    // English is the pictures of data/graphics itself, whichever name it goes by
+    const bool english = code == "en" || code == "C" || code == "POSIX";
+    language = IsCode(code) && !english ? code : "";
 }
 
 const std::string& Get() {

@@ -7,8 +7,8 @@
 
 namespace picture_language {
 
-// The language whose pictures are opened from now on: a code such as "de", or "" for
-// English. A code that could not be a folder's name (a path, a dot) means English.
+// The language whose pictures are opened from now on: a code such as "de", or "" (or "en")
+// for English. A code that could not be a folder's name (a path, a dot) means English.
 void Set(const std::string& code);
 const std::string& Get();
 
