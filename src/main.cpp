@@ -216,6 +216,9 @@ int main(int argc, char** argv) {
         options.windowHeight = window.GetHeight();
         app.SetDisplayOptions(options);
         app.StartInSet(startSet);
+#ifdef __EMSCRIPTEN__
+        app.SetStartUp(TStartUp::Page());
+#endif
         if (commandLine.edit) {
             app.StartInEditorOnceLoaded(commandLine.editFile);
         } else if (commandLine.level != 0) {

@@ -12,6 +12,7 @@
 
 #include "app/files/level_previews.h"
 #include "app/files/progress_store.h"
+#include "app/widgets/screen_effect.h"
 #include "app_fixture.h"
 #include "platform/display.h"
 #include "platform/files.h"
@@ -145,6 +146,8 @@ TEST_F(WholeGameByFrames, FromTheLoadingScreenToALevelWon) {
     app->SetDisplayOptions(platform::TDisplayOptions{.headless = true});
     app->Init();
     ASSERT_EQ(app->TopScreen(), TScreenId::Loading);
+    EXPECT_TRUE(app->RunFrame());
+    EXPECT_EQ(app->GetEffect().GetMode(), TScreenEffect::FadeInMode) << "the loading picture fades in";
     const int loading = RunUntil([&] { return app->TopScreen() != TScreenId::Loading; }, 600);
     ASSERT_EQ(app->TopScreen(), TScreenId::Menu);
     // Two fades played out frame by frame, a second or so of them.
@@ -164,6 +167,35 @@ TEST_F(WholeGameByFrames, FromTheLoadingScreenToALevelWon) {
     EXPECT_EQ(Player().GetWon(), 1);
     EXPECT_TRUE(app->GetProgress().FindCompletion(1).has_value());
     EXPECT_TRUE(PlayScreen().IsWinBannerShown());
+}
+
+// A page's start: the loading picture shows at once (no fade in) and cross-fades to the
+// menu, and no preview is made before the menu; the selector makes the one it shows.
+TEST_F(WholeGameByFrames, APageStartSkipsTheFadeInAndMakesPreviewsWhenShown) {
+    WriteLevels({LevelBytes("First", {"#####", "#@X.#", "#####"}),
+                 LevelBytes("Second", {"######", "#@.X.#", "######"})});
+    app->SetDisplayOptions(platform::TDisplayOptions{.headless = true});
+    app->SetStartUp(TStartUp::Page());
+    app->Init();
+    ASSERT_EQ(app->TopScreen(), TScreenId::Loading);
+    EXPECT_TRUE(app->RunFrame());
+    EXPECT_EQ(app->GetEffect().GetMode(), TScreenEffect::CrossFadeMode)
+        << "the first frame shows the loading picture, already cross-fading to the title";
+    const int loading = RunUntil([&] { return app->TopScreen() != TScreenId::Loading; }, 600);
+    ASSERT_EQ(app->TopScreen(), TScreenId::Menu);
+    EXPECT_GT(loading, 20) << "the cross-fade plays out";
+    for (int level : {1, 2}) {
+        EXPECT_FALSE(platform::FileExists(TLevelPreviews::ColourPath(TSetPlace::Shipped(1), level)))
+            << "level " << level << "'s preview was made before the menu";
+    }
+
+    ClickAt(500, 180);  // Play
+    ASSERT_EQ(app->TopScreen(), TScreenId::LevelSelector);
+    EXPECT_TRUE(app->RunFrame());
+    EXPECT_TRUE(platform::FileExists(TLevelPreviews::ColourPath(TSetPlace::Shipped(1), 1)))
+        << "the selector made the preview of the level it shows";
+    ASSERT_TRUE(app->GetPreviews().GetColourPreview());
+    EXPECT_GT(app->GetPreviews().GetColourPreview()->GetWidth(), 0);
 }
 
 }  // namespace
