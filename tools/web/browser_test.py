@@ -91,12 +91,19 @@ class Page:
             failed = self.js("return window.botfieldPage ? window.botfieldPage.failed : '';")
             if failed:
                 raise AssertionError('the page says: ' + failed)
+            self.check_errors()
             value = test()
             if value:
                 return value
             time.sleep(0.05)
         raise AssertionError('timed out waiting for ' + what + '; game state ' +
                              json.dumps(self.state()))
+
+    def check_errors(self):
+        """Any uncaught error of the page's scripts fails the test, whatever came of it."""
+        errors = self.js("return window.botfieldPage ? window.botfieldPage.errors : [];")
+        if errors:
+            raise AssertionError('the page had an uncaught error: ' + '; '.join(errors))
 
     def wait_screen(self, screen, seconds=30.0):
         return self.wait('screen %d' % screen,
@@ -119,6 +126,18 @@ class Page:
         oy = (y + 0.5) * rect[3] / SCREEN_H - rect[3] / 2
         ActionChains(self.driver).move_to_element_with_offset(element, int(ox), int(oy)) \
             .pause(0.15).click().perform()
+
+    def touch_game(self, x, y):
+        """A finger's tap at game pixel (x, y), as a touch screen sends it."""
+        rect = self.js("var r = document.getElementById('canvas').getBoundingClientRect();"
+                       "return [r.left, r.top, r.width, r.height];")
+        point = {'x': rect[0] + (x + 0.5) * rect[2] / SCREEN_W,
+                 'y': rect[1] + (y + 0.5) * rect[3] / SCREEN_H}
+        self.driver.execute_cdp_cmd('Input.dispatchTouchEvent',
+                                    {'type': 'touchStart', 'touchPoints': [point]})
+        time.sleep(0.15)
+        self.driver.execute_cdp_cmd('Input.dispatchTouchEvent',
+                                    {'type': 'touchEnd', 'touchPoints': []})
 
     def tap(self, key):
         ActionChains(self.driver).key_down(key).pause(0.07).key_up(key).perform()
@@ -204,7 +223,7 @@ def main():
         driver.find_element('id', 'start-button').click()
         page.wait_screen(MENU)
         at_menu = time.monotonic()
-        time.sleep(0.5)  # the menu's fade in
+        # At once: the menu is drawn whole in the frame that puts it on top, no fade after.
         menu = page.canvas()
         check(colours(menu, (0, 0, SCREEN_W, SCREEN_H)) > 200,
               'the menu is drawn (%d colours)' % colours(menu, (0, 0, SCREEN_W, SCREEN_H)))
@@ -224,8 +243,13 @@ def main():
         page.wait_screen(SET_CHOOSER)
         time.sleep(0.5)
         check(difference(menu, page.canvas()) > 0.2, 'the set chooser replaced the menu')
-        page.click_game(300, 146)
+        # The first set chosen by a finger: a tap on a touch screen is a click.
+        driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled',
+                               {'enabled': True, 'maxTouchPoints': 1})
+        page.touch_game(300, 146)
         page.wait_screen(SELECTOR)
+        print('  ok: a tap chose the first set')
+        driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': False})
         time.sleep(0.5)
         selector = page.canvas()
         check(difference(menu, selector) > 0.2, 'the selector replaced the menu')
@@ -281,6 +305,7 @@ def main():
                   'desktop (botfield-sim exit %d %s)' % (run.returncode, run.stderr.strip()))
 
         # A reload: a new run of the game, with only what the browser stored.
+        page.check_errors()
         driver.refresh()
         page.wait('the click to start after the reload', lambda: page.js(
             "return window.botfieldPage && window.botfieldPage.readyAt > 0;"))
@@ -320,6 +345,10 @@ def main():
             print('budget: click to start after %.2f s, menu %.2f s after opening the page'
                   ' (%.2f s after the click)' % (ready - opened, at_menu - opened,
                                                  at_menu - ready))
+        page.check_errors()
+        uncaught = [e.get('message') for e in driver.get_log('browser')
+                    if 'Uncaught' in str(e.get('message'))]
+        check(not uncaught, 'no uncaught error in the console (%s)' % '; '.join(uncaught))
     except (AssertionError, WebDriverException) as error:
         failures += 1
         print('FAILED: %s' % error)

@@ -79,17 +79,3 @@
     if (previousInitialized) previousInitialized();
   };
 })();
-
-// SDL's audio asks for this helper of newer emscriptens: it resumes the audio context at
-// the player's first click or key, as browsers start it suspended.
-if (typeof autoResumeAudioContext === 'undefined') {
-  var autoResumeAudioContext = function (ctx) {
-    var resume = function () {
-      if (ctx && ctx.state === 'suspended') ctx.resume();
-    };
-    ['keydown', 'mousedown', 'touchstart', 'pointerdown'].forEach(function (name) {
-      document.addEventListener(name, resume, { capture: true });
-    });
-    resume();
-  };
-}
