@@ -10,6 +10,11 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "platform/audio_backend.h"
 #include "platform/gamepad_events.h"
@@ -50,6 +55,12 @@ struct TDisplayState {
     // back when the display closes.
     bool framebufferHintSet = false;
     std::chrono::steady_clock::time_point nextFlip;
+#ifdef __EMSCRIPTEN__
+    // In a page the renderer draws straight into this picture, its back buffer, and Flip
+    // hands it to the canvas (PresentToCanvas) in the byte order a canvas takes.
+    SDL_Surface* frame = nullptr;
+    std::vector<uint64_t> canvasPixels;
+#endif
 };
 TDisplayState display;
 
@@ -237,6 +248,12 @@ void DestroyDisplayObjects() {
         SDL_DestroyRenderer(display.renderer);  // frees every other texture made for it
         ++display.generation;
     }
+#ifdef __EMSCRIPTEN__
+    if (display.frame) {
+        SDL_FreeSurface(display.frame);
+        display.frame = nullptr;
+    }
+#endif
     if (display.window) {
         SDL_DestroyWindow(display.window);
     }
@@ -265,8 +282,8 @@ void PaceFlip() {
         display.nextFlip = now + period;
     }
 }
-#endif
 
+// What the switch to plain X below asks of the machine (a page has no X to switch to).
 bool UserSet(const char* variable) {
     const char* value = SDL_getenv(variable);
     return value != nullptr && *value != '\0';
@@ -307,6 +324,7 @@ SDL_Renderer* PresentThroughPlainX(SDL_Renderer* renderer) {
     return SDL_CreateRenderer(display.window, -1,
                               SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
 }
+#endif
 
 // Whether a window manager runs. Only X11 can be without one; elsewhere the desktop always
 // handles full screen.
@@ -537,13 +555,16 @@ bool OpenDisplay(const TDisplayOptions& options) {
         return false;
     }
 #ifdef __EMSCRIPTEN__
-    // The software renderer shows its picture on a 2D canvas: no WebGL is needed, and a
-    // machine without a GPU draws it as fast as one with.
-    const bool software = true;
+    // The software renderer draws into a picture of ours, shown on a 2D canvas: no WebGL is
+    // needed, and a machine without a GPU draws it as fast as one with. SDL's own way to
+    // the canvas (a window surface) costs two more passes over the picture in JavaScript.
+    display.frame = SDL_CreateRGBSurfaceWithFormat(0, ScreenWidth, ScreenHeight, 32,
+                                                   SDL_PIXELFORMAT_ARGB8888);
+    if (display.frame) {
+        display.renderer = SDL_CreateSoftwareRenderer(display.frame);
+    }
 #else
-    const bool software = options.headless;
-#endif
-    if (software) {
+    if (options.headless) {
         display.renderer = SDL_CreateRenderer(display.window, -1,
                                               SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     } else {
@@ -557,6 +578,7 @@ bool OpenDisplay(const TDisplayOptions& options) {
             display.renderer = SDL_CreateRenderer(display.window, -1, SDL_RENDERER_SOFTWARE);
         }
     }
+#endif
     if (display.renderer) {
         SDL_RendererInfo info;
         display.vsync = SDL_GetRendererInfo(display.renderer, &info) == 0 &&
@@ -567,6 +589,8 @@ bool OpenDisplay(const TDisplayOptions& options) {
         DestroyDisplayObjects();
         return false;
     }
+#ifndef __EMSCRIPTEN__
+    // (A page's back buffer is the renderer's own picture: its target is left unset.)
     display.backBuffer = SDL_CreateTexture(display.renderer, SDL_PIXELFORMAT_ARGB8888,
                                            SDL_TEXTUREACCESS_TARGET, ScreenWidth, ScreenHeight);
     if (!display.backBuffer) {
@@ -577,6 +601,7 @@ bool OpenDisplay(const TDisplayOptions& options) {
     SDL_SetTextureBlendMode(display.backBuffer, SDL_BLENDMODE_NONE);
     // Only Flip draws the back buffer, scaled to the window: smooth rather than blocky.
     SDL_SetTextureScaleMode(display.backBuffer, SDL_ScaleModeLinear);
+#endif
 #ifndef __EMSCRIPTEN__
     // A page goes full screen from the page's own button or keys, in the player's gesture.
     if (options.fullscreen && !options.headless) {
@@ -612,6 +637,48 @@ bool IsHeadless() {
     return display.headless;
 }
 
+#ifdef __EMSCRIPTEN__
+// The picture onto the page's canvas: its pixels turned to the canvas's byte order (red,
+// green, blue, alpha) with alpha made opaque (a solid copy may leave any alpha behind), two
+// at a time in one 64-bit pass, then put on the canvas straight from the module's memory.
+void PresentToCanvas() {
+    SDL_RenderFlush(display.renderer);
+    SDL_Surface* frame = display.frame;
+    const size_t pairs = static_cast<size_t>(ScreenWidth) * ScreenHeight / 2;
+    display.canvasPixels.resize(pairs);
+    uint64_t* to = display.canvasPixels.data();
+    for (int row = 0; row < ScreenHeight; ++row) {
+        const auto* from = reinterpret_cast<const uint64_t*>(static_cast<const uint8_t*>(
+                                                                 frame->pixels) +
+                                                             static_cast<size_t>(row) * frame->pitch);
+        for (int i = 0; i < ScreenWidth / 2; ++i) {
+            const uint64_t p = from[i];
+            *to++ = 0xFF000000FF000000ull | ((p & 0x000000FF000000FFull) << 16) |
+                    (p & 0x0000FF000000FF00ull) | ((p >> 16) & 0x000000FF000000FFull);
+        }
+    }
+    // The canvas's 2D context without alpha, as the page asks for it: nothing shows through.
+    EM_ASM(
+        {
+            var b = Module['botfieldCanvas'];
+            var canvas = Module['canvas'];
+            if (!b || b.canvas !== canvas) {
+                b = Module['botfieldCanvas'] = {};
+                b.canvas = canvas;
+                b.context = canvas.getContext('2d', {alpha : false});
+            }
+            // A view on the module's memory, made again only when the memory has grown.
+            if (b.buffer !== HEAPU8.buffer || b.pointer !== $0) {
+                b.buffer = HEAPU8.buffer;
+                b.pointer = $0;
+                b.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, $0, $1 * $2 * 4), $1, $2);
+            }
+            b.context.putImageData(b.image, 0, 0);
+        },
+        display.canvasPixels.data(), ScreenWidth, ScreenHeight);
+}
+#endif
+
 void Flip() {
     if (!display.open) {
         return;
@@ -621,6 +688,12 @@ void Flip() {
         SDL_RenderFlush(display.renderer);
         return;
     }
+#ifdef __EMSCRIPTEN__
+    display.outputWidth = ScreenWidth;
+    display.outputHeight = ScreenHeight;
+    PresentToCanvas();
+    return;
+#endif
     SDL_SetRenderTarget(display.renderer, nullptr);
     SDL_RenderSetClipRect(display.renderer, nullptr);
     SDL_GetRendererOutputSize(display.renderer, &display.outputWidth, &display.outputHeight);
