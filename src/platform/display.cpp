@@ -60,6 +60,9 @@ struct TDisplayState {
     // hands it to the canvas (PresentToCanvas) in the byte order a canvas takes.
     SDL_Surface* frame = nullptr;
     std::vector<uint64_t> canvasPixels;
+    // The frame as the canvas last got it, in the frame's own byte order: what changed is
+    // found by comparing with it, without turning every pixel each time.
+    std::vector<uint64_t> shownPixels;
 #endif
 };
 TDisplayState display;
@@ -253,6 +256,9 @@ void DestroyDisplayObjects() {
         SDL_FreeSurface(display.frame);
         display.frame = nullptr;
     }
+    // A display opened again shows its first picture whole.
+    display.canvasPixels.clear();
+    display.shownPixels.clear();
 #endif
     if (display.window) {
         SDL_DestroyWindow(display.window);
@@ -460,6 +466,35 @@ SDL_Texture* BackBuffer() {
 uint64_t RendererGeneration() {
     return display.generation;
 }
+
+bool FillBackBuffer(uint8_t r, uint8_t g, uint8_t b) {
+#ifdef __EMSCRIPTEN__
+    // Only while the renderer draws into the frame itself (its target unset), after what
+    // it was asked to draw before.
+    if (!display.frame || !display.renderer || SDL_GetRenderTarget(display.renderer)) {
+        return false;
+    }
+    SDL_RenderFlush(display.renderer);
+    SDL_Surface* frame = display.frame;
+    const uint32_t colour = SDL_MapRGBA(frame->format, r, g, b, 255);
+    auto* pixels = static_cast<uint8_t*>(frame->pixels);
+    auto* first = reinterpret_cast<uint32_t*>(pixels);
+    std::fill(first, first + frame->w, colour);
+    // The rows filled so far doubled at each copy: a dozen copies for the whole picture.
+    const size_t pitch = static_cast<size_t>(frame->pitch);
+    for (size_t done = 1, rows = static_cast<size_t>(frame->h); done < rows;) {
+        const size_t now = std::min(done, rows - done);
+        std::memcpy(pixels + done * pitch, pixels, now * pitch);
+        done += now;
+    }
+    return true;
+#else
+    (void)r;
+    (void)g;
+    (void)b;
+    return false;
+#endif
+}
 }  // namespace detail
 
 bool InitPlatform(bool withAudio) {
@@ -638,34 +673,93 @@ bool IsHeadless() {
 }
 
 #ifdef __EMSCRIPTEN__
-// The picture onto the page's canvas: its pixels turned to the canvas's byte order (red,
-// green, blue, alpha) with alpha made opaque (a solid copy may leave any alpha behind), two
-// at a time in one 64-bit pass, then put on the canvas straight from the module's memory.
+// Two pixels of the back buffer in the canvas's byte order (red, green, blue, alpha), alpha
+// made opaque: a solid copy may leave any alpha behind, and the screen has none.
+inline uint64_t CanvasPair(uint64_t p) {
+    return 0xFF000000FF000000ull | ((p & 0x000000FF000000FFull) << 16) |
+           (p & 0x0000FF000000FF00ull) | ((p >> 16) & 0x000000FF000000FFull);
+}
+
+// The picture onto the page's canvas, put there straight from the module's memory. Only
+// what changed since the last picture is put: a frame of play is drawn whole, but most of
+// the board stands still, and each pixel a canvas takes costs a copy in the page and another
+// in its compositing. The changed part is found as the picture is turned into the canvas's
+// byte order: in each row, from either end to the first pixel that differs from the last
+// picture's.
 void PresentToCanvas() {
     SDL_RenderFlush(display.renderer);
-    SDL_Surface* frame = display.frame;
-    const size_t pairs = static_cast<size_t>(ScreenWidth) * ScreenHeight / 2;
-    display.canvasPixels.resize(pairs);
-    uint64_t* to = display.canvasPixels.data();
-    for (int row = 0; row < ScreenHeight; ++row) {
-        const auto* from = reinterpret_cast<const uint64_t*>(static_cast<const uint8_t*>(
-                                                                 frame->pixels) +
-                                                             static_cast<size_t>(row) * frame->pitch);
-        for (int i = 0; i < ScreenWidth / 2; ++i) {
-            const uint64_t p = from[i];
-            *to++ = 0xFF000000FF000000ull | ((p & 0x000000FF000000FFull) << 16) |
-                    (p & 0x0000FF000000FF00ull) | ((p >> 16) & 0x000000FF000000FFull);
+    const SDL_Surface* frame = display.frame;
+    constexpr int Pairs = ScreenWidth / 2;
+    constexpr int BandRows = 32;
+    display.canvasPixels.resize(static_cast<size_t>(Pairs) * ScreenHeight);
+    // Nothing shown yet: every pixel counts as changed.
+    const bool fresh = display.shownPixels.size() != display.canvasPixels.size();
+    display.shownPixels.resize(display.canvasPixels.size());
+    // The rectangles to put (x, y, width, height), a run of changed bands each.
+    int32_t boxes[4 * (ScreenHeight / BandRows + 1)];
+    int count = 0;
+    bool open = false;
+    for (int band = 0; band < ScreenHeight; band += BandRows) {
+        int left = Pairs;
+        int right = -1;
+        for (int row = band; row < band + BandRows && row < ScreenHeight; ++row) {
+            const auto* from = reinterpret_cast<const uint64_t*>(
+                static_cast<const uint8_t*>(frame->pixels) + static_cast<size_t>(row) * frame->pitch);
+            uint64_t* to = display.canvasPixels.data() + static_cast<size_t>(row) * Pairs;
+            uint64_t* shown = display.shownPixels.data() + static_cast<size_t>(row) * Pairs;
+            int l = 0;
+            while (!fresh && l < Pairs && from[l] == shown[l]) {
+                ++l;
+            }
+            if (l == Pairs) {
+                continue;
+            }
+            int r = Pairs - 1;
+            while (!fresh && r > l && from[r] == shown[r]) {
+                --r;
+            }
+            for (int i = l; i <= r; ++i) {
+                shown[i] = from[i];
+                to[i] = CanvasPair(from[i]);
+            }
+            left = std::min(left, l);
+            right = std::max(right, r);
+        }
+        if (right < 0) {
+            open = false;
+            continue;
+        }
+        const int x = 2 * left;
+        const int end = 2 * (right + 1);
+        const int bottom = std::min(band + BandRows, ScreenHeight);
+        if (open) {
+            // Joined to the band above it: one rectangle over both.
+            int32_t* box = &boxes[4 * (count - 1)];
+            const int boxEnd = std::max(box[0] + box[2], end);
+            box[0] = std::min(box[0], x);
+            box[2] = boxEnd - box[0];
+            box[3] = bottom - box[1];
+        } else {
+            int32_t* box = &boxes[4 * count++];
+            box[0] = x;
+            box[1] = band;
+            box[2] = end - x;
+            box[3] = bottom - band;
+            open = true;
         }
     }
     // The canvas's 2D context without alpha, as the page asks for it: nothing shows through.
+    // A context new to this code (the first picture, another canvas) gets the whole picture.
     EM_ASM(
         {
             var b = Module['botfieldCanvas'];
             var canvas = Module['canvas'];
+            var whole = false;
             if (!b || b.canvas !== canvas) {
                 b = Module['botfieldCanvas'] = {};
                 b.canvas = canvas;
-                b.context = canvas.getContext('2d', {alpha : false});
+                b.context = canvas.getContext('2d', {alpha : false, desynchronized : true});
+                whole = true;
             }
             // A view on the module's memory, made again only when the memory has grown.
             if (b.buffer !== HEAPU8.buffer || b.pointer !== $0) {
@@ -673,9 +767,17 @@ void PresentToCanvas() {
                 b.pointer = $0;
                 b.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, $0, $1 * $2 * 4), $1, $2);
             }
-            b.context.putImageData(b.image, 0, 0);
+            if (whole) {
+                b.context.putImageData(b.image, 0, 0);
+                return;
+            }
+            for (var i = 0; i < $4; i++) {
+                var at = ($3 >> 2) + 4 * i;
+                b.context.putImageData(b.image, 0, 0, HEAP32[at], HEAP32[at + 1], HEAP32[at + 2],
+                                       HEAP32[at + 3]);
+            }
         },
-        display.canvasPixels.data(), ScreenWidth, ScreenHeight);
+        display.canvasPixels.data(), ScreenWidth, ScreenHeight, boxes, count);
 }
 #endif
 

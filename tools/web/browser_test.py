@@ -139,6 +139,21 @@ class Page:
         self.driver.execute_cdp_cmd('Input.dispatchTouchEvent',
                                     {'type': 'touchEnd', 'touchPoints': []})
 
+    def canvas_mismatches(self):
+        """How many of the canvas's pixels differ from the game's own picture."""
+        return self.js("""
+            var at = Module._botfield_screen();
+            if (!at) return -1;
+            var game = Module.HEAPU32.subarray(at >> 2, (at >> 2) + 1024 * 768);
+            var shown = Module.canvas.getContext('2d').getImageData(0, 0, 1024, 768).data;
+            var differ = 0;
+            for (var i = 0; i < 1024 * 768; i++) {
+                var p = game[i];
+                if (shown[4 * i] !== ((p >>> 16) & 255) || shown[4 * i + 1] !== ((p >>> 8) & 255) ||
+                    shown[4 * i + 2] !== (p & 255)) differ++;
+            }
+            return differ;""")
+
     def tap(self, key):
         ActionChains(self.driver).key_down(key).pause(0.07).key_up(key).perform()
 
@@ -284,6 +299,11 @@ def main():
             playing.save(os.path.join(args.screenshots, 'web-level1.png'))
             won.save(os.path.join(args.screenshots, 'web-level1-won.png'))
         after_win = page.state()
+        # Only what changed is put on the canvas each frame: after a level's worth of them,
+        # the canvas must still be the game's picture, pixel for pixel.
+        differ = page.canvas_mismatches()
+        check(differ == 0, 'the canvas shows exactly the game\'s picture (%d pixels differ)'
+              % differ)
         check(after_win['completed'] == 1, 'level 1 is completed')
         page.wait('the player files stored', lambda: page.js(
             "return Module.botfieldSyncs > 0 && Module.botfieldSyncIdle();"), 10)
