@@ -133,6 +133,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* botfield_state() {
     return text.c_str();
 }
 
+// A file the page put into its file system for the game to take as if dropped on its window
+// (a level pack the player chose or dropped on the page): installed by the next frame.
+extern "C" EMSCRIPTEN_KEEPALIVE void botfield_drop_file(const char* path) {
+    if (path != nullptr) {
+        platform::DropFile(path);
+    }
+}
+
 // The game's own picture, the back buffer as 1024x768 pixels 0xAARRGGBB, for the browser
 // test to hold the canvas to: the page must show exactly what the game drew. Null when
 // nothing can be read.

@@ -25,6 +25,7 @@ import sys
 import tempfile
 import threading
 import time
+import zipfile
 
 from PIL import Image
 from selenium import webdriver
@@ -34,6 +35,7 @@ from selenium.webdriver.common.keys import Keys
 from selenium.common.exceptions import WebDriverException
 
 SCREEN_W, SCREEN_H = 1024, 768
+PLAYER_FOLDER = '/home/web_user/.local/share/botfield'
 # Screen ids as the game numbers them (TScreenId).
 MENU, SELECTOR, LEVEL_START, PLAYING, SET_CHOOSER = 1, 4, 5, 6, 10
 
@@ -75,6 +77,12 @@ class Page:
     def __init__(self, driver, url):
         self.driver = driver
         self.url = url
+        self.logged = []
+
+    def console(self):
+        """Every console entry of the page so far (the driver hands each out only once)."""
+        self.logged.extend(self.driver.get_log('browser'))
+        return self.logged
 
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
@@ -354,6 +362,34 @@ def main():
         if args.screenshots:
             back.save(os.path.join(args.screenshots, 'web-selector-after-reload.png'))
 
+        # A level pack from the player's files, as the page's button or a drop hands it in:
+        # unpacked by the page's zip library into the player's folder, kept across a reload.
+        pack = io.BytesIO()
+        with zipfile.ZipFile(pack, 'w', zipfile.ZIP_DEFLATED) as archive:
+            archive.writestr('pack.txt', 'botfield-pack 1.0\nname: Web Test Pack\n'
+                             'level: first\n')
+            with open(os.path.join(data, 'newlevels', 'ls1L1.dat'), 'rb') as f:
+                archive.writestr('levels/first.dat', f.read())
+        page.js("window.botfieldInstall(new File([new Uint8Array(arguments[0])], "
+                "'web-test.bfpack'));", list(pack.getvalue()))
+        installed = PLAYER_FOLDER + '/packs/web-test-pack/set.dat'
+        page.wait('the pack installed', lambda: page.js(
+            "return Module.FS.analyzePath(arguments[0]).exists;", installed), 10)
+        said = [e.get('message') for e in page.console()
+                if 'Installed \\"Web Test Pack\\"' in str(e.get('message'))]
+        check(said, 'a pack handed to the page is installed (%s)' % (said[:1] or 'no message'))
+        page.wait('the pack stored', lambda: page.js(
+            "return Module.botfieldSyncIdle();"), 10)
+        sync_error = page.js("return Module.botfieldSyncError;")
+        check(sync_error == '', 'the player files were stored without an error (%s)'
+              % (sync_error or 'none'))
+        page.check_errors()
+        driver.refresh()
+        page.wait('the click to start after the second reload', lambda: page.js(
+            "return window.botfieldPage && window.botfieldPage.readyAt > 0;"))
+        check(page.js("return Module.FS.analyzePath(arguments[0]).exists;", installed),
+              'the installed pack is there after a reload')
+
         if args.measure:
             raw, packed = page_bytes(folder)
             print('budget: page, code and data %.2f MB as sent, %.2f MB gzip-compressed'
@@ -366,13 +402,13 @@ def main():
                   ' (%.2f s after the click)' % (ready - opened, at_menu - opened,
                                                  at_menu - ready))
         page.check_errors()
-        uncaught = [e.get('message') for e in driver.get_log('browser')
+        uncaught = [e.get('message') for e in page.console()
                     if 'Uncaught' in str(e.get('message'))]
         check(not uncaught, 'no uncaught error in the console (%s)' % '; '.join(uncaught))
     except (AssertionError, WebDriverException) as error:
         failures += 1
         print('FAILED: %s' % error)
-        for entry in driver.get_log('browser')[-30:]:
+        for entry in page.console()[-30:]:
             print('  console: %s' % entry.get('message'))
     finally:
         driver.quit()
