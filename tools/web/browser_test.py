@@ -162,6 +162,29 @@ class Page:
             }
             return differ;""")
 
+    def connect_pad(self):
+        """A gamepad of the browser's standard layout, as the Gamepad API shows one. A
+        headless browser has none, so the page's own view of the API is stood in for."""
+        self.js("""
+            var buttons = [];
+            for (var i = 0; i < 17; i++) buttons.push({pressed: false, touched: false, value: 0});
+            var pad = {id: 'Test pad (STANDARD GAMEPAD)', index: 0, connected: true,
+                       mapping: 'standard', timestamp: performance.now(), axes: [0, 0, 0, 0],
+                       buttons: buttons};
+            window.botfieldTestPad = pad;
+            navigator.getGamepads = function () { return [pad]; };
+            var connected = new Event('gamepadconnected');
+            connected.gamepad = pad;
+            window.dispatchEvent(connected);""")
+
+    def press_pad(self, button):
+        """The pad's button (its standard number: 0 is A, 13 the pad's down) pressed, let go."""
+        for down in (True, False):
+            self.js("var b = window.botfieldTestPad.buttons[arguments[0]];"
+                    "b.pressed = b.touched = arguments[1]; b.value = arguments[1] ? 1 : 0;"
+                    "window.botfieldTestPad.timestamp = performance.now();", button, down)
+            time.sleep(0.2)
+
     def tap(self, key):
         ActionChains(self.driver).key_down(key).pause(0.07).key_up(key).perform()
 
@@ -260,10 +283,15 @@ def main():
         if args.screenshots:
             menu.save(os.path.join(args.screenshots, 'web-menu.png'))
 
-        # Into level 1: the menu's Play, the first shipped set in the set chooser (the game
-        # ships two), then the selector's Play.
-        page.click_game(512, 185)
-        page.wait_screen(SET_CHOOSER)
+        # Into level 1: the menu's Play (by a gamepad: its pad's down reaches Play, its A
+        # presses it), the first shipped set in the set chooser (the game ships two), then
+        # the selector's Play.
+        page.connect_pad()
+        time.sleep(0.3)
+        page.press_pad(13)
+        page.press_pad(0)
+        page.wait_screen(SET_CHOOSER, 5)
+        print('  ok: a gamepad pressed the menu\'s Play')
         time.sleep(0.5)
         check(difference(menu, page.canvas()) > 0.2, 'the set chooser replaced the menu')
         # The first set chosen by a finger: a tap on a touch screen is a click.
