@@ -4,6 +4,7 @@
 // level won, runs on nothing but that one call.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -174,6 +175,13 @@ TEST_F(WholeGameByFrames, FromTheLoadingScreenToALevelWon) {
 TEST_F(WholeGameByFrames, APageStartSkipsTheFadeInAndMakesPreviewsWhenShown) {
     WriteLevels({LevelBytes("First", {"#####", "#@X.#", "#####"}),
                  LevelBytes("Second", {"######", "#@.X.#", "######"})});
+    // The build's picture folder may hold previews a run of the game left there; the links
+    // to them go, so that only what this start makes is found.
+    for (const auto& entry : std::filesystem::directory_iterator("data/graphics")) {
+        if (entry.path().filename().string().find("levelpreview") != std::string::npos) {
+            std::filesystem::remove(entry.path());
+        }
+    }
     app->SetDisplayOptions(platform::TDisplayOptions{.headless = true});
     app->SetStartUp(TStartUp::Page());
     app->Init();

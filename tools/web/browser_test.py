@@ -282,6 +282,16 @@ def main():
         check(share < 0.10, 'the menu shows its Play button (%.1f%% differ)' % (100 * share))
         if args.screenshots:
             menu.save(os.path.join(args.screenshots, 'web-menu.png'))
+        # The sound: the click let the audio context run, and the menu's music reaches its
+        # output (each buffer is filled by the game's mixer, called back through SDL).
+        heard = page.wait('the music in the sound output', lambda: page.js(
+            "var s = Module.SDL2;"
+            "if (!s || !s.audioContext || s.audioContext.state !== 'running' || !s.audio ||"
+            "    !s.audio.currentOutputBuffer) return 0;"
+            "var d = s.audio.currentOutputBuffer.getChannelData(0), n = 0;"
+            "for (var i = 0; i < d.length; i++) if (d[i] !== 0) n++;"
+            "return n;"), 5)
+        check(heard > 0, 'the menu\'s music plays (%d samples of a buffer sound)' % heard)
 
         # Into level 1: the menu's Play (by a gamepad: its pad's down reaches Play, its A
         # presses it), the first shipped set in the set chooser (the game ships two), then
