@@ -191,7 +191,7 @@ python3 /usr/share/emscripten/tools/file_packager.py "$out/botfield.data" \
 
 # --- the game ----------------------------------------------------------------------------------
 web_build=$out/game-build
-# The emscripten build of the libraries is found only through this prefix.
+# The emscripten build of the libraries is found only through these prefixes.
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig:$prefix/share/pkgconfig:$zip_prefix/lib/pkgconfig
 export PKG_CONFIG_PATH=""
 roots="$prefix;$zip_prefix"

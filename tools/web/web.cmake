@@ -31,8 +31,8 @@ target_link_options(botfield PRIVATE
     "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','FS','HEAPU32','ccall']"
     # SDL's audio calls back into the module through the functions listed there, from its
     # own JavaScript, which this emscripten does not see as a use: without them the first
-    # sound callback throws. (In a file: their names begin with a $, which the build's
-    # shell would take.)
+    # sound callback throws. (In a file: their names begin with a $, which the generated
+    # link line doubles.)
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_dir}/library-functions.txt"
     # The data package is loaded by its own loader script, which fills the file system
     # before main; the player's folder is kept in IndexedDB.
