@@ -14,6 +14,7 @@
 #include "app/data_folder.h"
 #include "app/game_app.h"
 #include "assets/assets.h"
+#include "assets/picture_language.h"
 #include "app/files/level_set.h"
 #include "app/files/window_settings.h"
 #include "app/packs/set_catalogue.h"
@@ -114,7 +115,7 @@ void RunPageFrames(void* state) {
 #ifdef __EMSCRIPTEN__
 // What the page (and its browser test) can ask of the running game, as one line of JSON:
 // the screen on top, the level shown, whether its win banner shows, how many levels of the
-// set are completed.
+// set are completed, the language of the pictures.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* botfield_state() {
     static std::string text;
     if (pageRun == nullptr) {
@@ -129,7 +130,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* botfield_state() {
            ",\"completed\":" +
            std::to_string(CountCompletedLevels(app.GetLevelSet(), app.GetProgress())) +
            ",\"playFrames\":" + std::to_string(pageRun->playFrames) +
-           ",\"playMs\":" + std::to_string(pageRun->playMs) + "}";
+           ",\"playMs\":" + std::to_string(pageRun->playMs) +
+           ",\"pictures\":\"" + picture_language::Get() + "\"}";
     return text.c_str();
 }
 
@@ -223,6 +225,12 @@ int main(int argc, char** argv) {
 
     if (!platform::InitPlatform()) {
         platform::FatalError("Botfield cannot start: the system's display could not be started.");
+    }
+    // A language's pictures already in the file system before the game begins (a page that
+    // fetched them with its data) are the ones it starts with, read once.
+    std::string pictures;
+    if (platform::TakeArrivedPictures(pictures)) {
+        picture_language::Set(pictures);
     }
 #ifdef __EMSCRIPTEN__
     {

@@ -16,6 +16,7 @@
 #include "app/replays/replay_deck.h"
 #include "app/files/settings.h"
 #include "assets/assets.h"
+#include "assets/picture_language.h"
 #include "platform/display.h"
 #include "rules/command_tile_manager.h"
 #include "rules/player.h"
@@ -913,6 +914,66 @@ TEST_F(HintTest, TheTextShowsWithinAFrameOrTwoOfSteppingOntoTheMarker) {
         ++frames;
     }
     EXPECT_LE(frames, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A page fetches a language's pictures while the game runs: the menu, made long before,
+// must take them on the frame after they came, and only then.
+class ArrivingPicturesTest : public app_fixture::TAppTest {
+  protected:
+    void SetUp() override {
+        TAppTest::SetUp();
+        ASSERT_TRUE(platform::OpenDisplay(platform::TDisplayOptions{.headless = true}));
+        platform::ResetGraphicsState();
+        platform::MoveMouse(10, 700);
+    }
+    void TearDown() override {
+        picture_language::Set("");
+        platform::CloseDisplay();
+        TAppTest::TearDown();
+    }
+    // How many of the picture's opaque pixels the screen shows at (x, y), of how many.
+    static std::pair<int, int> Shown(const std::string& path, int x, int y) {
+        platform::TImagePtr picture = platform::LoadImage(path, platform::ImageMasked);
+        int opaque = 0, same = 0;
+        for (int py = 0; py < picture->GetHeight(); py += 3) {
+            for (int px = 0; px < picture->GetWidth(); px += 3) {
+                const uint32_t colour = picture->GetPixel(0, px, py);
+                if ((colour & 0xFFFFFFu) == 0) {
+                    continue;
+                }
+                ++opaque;
+                same += (platform::ReadPixel(x + px, y + py) | 0xFF000000u) ==
+                        (colour | 0xFF000000u);
+            }
+        }
+        return {same, opaque};
+    }
+};
+
+TEST_F(ArrivingPicturesTest, TheMenuTakesALanguagesPicturesOnTheFrameAfterTheyCame) {
+    ASSERT_EQ(app->TopScreen(), TScreenId::Menu);
+    Frame();
+    app->Draw();
+    auto english = Shown("data/graphics/playup.png", 364, 150);
+    ASSERT_GT(english.second, 100);
+    EXPECT_EQ(english.first, english.second);
+    const auto german = Shown("data/graphics/de/playup.png", 364, 150);
+    ASSERT_LT(german.first, german.second * 9 / 10) << "the German Play button looks English";
+
+    // Only queued when told: nothing changes until the game's own frame takes it, and of
+    // two languages told before a frame the latest counts.
+    platform::NotePicturesArrived("fr");
+    platform::NotePicturesArrived("de");
+    EXPECT_EQ(picture_language::Get(), "");
+    Frame();
+    app->Draw();
+    EXPECT_EQ(picture_language::Get(), "de");
+    const auto shown = Shown("data/graphics/de/playup.png", 364, 150);
+    EXPECT_EQ(shown.first, shown.second);
 }
 
 }  // namespace

@@ -289,6 +289,20 @@ void TGameApp::ShowKeyBindings(const TKeyBindings& keys) {
     help->SetKeyNote(note);
 }
 
+void TGameApp::TakeArrivedPictures() {
+    // A page fetches a language's pictures while the game runs: English ones show until
+    // they are in, then everything made from now on, and the screens still standing, take
+    // the language's own.
+    std::string code;
+    if (!platform::TakeArrivedPictures(code)) {
+        return;
+    }
+    assets->UseLanguage(code);
+    for (const std::unique_ptr<TScreen>& screen : stack) {
+        screen->PicturesChanged();
+    }
+}
+
 void TGameApp::Update() {
     TScreen* top = Top();
     if (!top) {
@@ -302,6 +316,7 @@ void TGameApp::Update() {
     }
     soundPlayer->UpdateMusic();
     InstallDroppedPacks();
+    TakeArrivedPictures();
     top = Top();
     Apply(top->Update());
 }

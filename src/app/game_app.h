@@ -149,6 +149,8 @@ class TGameApp {
     TScreenChange AfterLoading();
     // Installs the level packs dropped on the window, and tells what came of it.
     void InstallDroppedPacks();
+    // A language's pictures that came in since the last frame (platform::WantPictureLanguage).
+    void TakeArrivedPictures();
     // What came of a pack dropped where nothing could say it (in play), for the set chooser
     // to say when it next shows.
     std::string dropNotice;

@@ -1,5 +1,9 @@
 #include "platform/program.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,6 +15,8 @@ namespace platform {
 namespace {
 std::function<void(const std::string&)> fatalHandler;
 bool quitRequested = false;
+std::string arrivedPictures;
+bool picturesArrived = false;
 }  // namespace
 
 void PrintLine(const std::string& line) {
@@ -51,4 +57,39 @@ void RequestQuit() { quitRequested = true; }
 bool IsQuitRequested() { return quitRequested; }
 void ResetQuitRequest() { quitRequested = false; }
 
+void WantPictureLanguage(const std::string& code) {
+#ifdef __EMSCRIPTEN__
+    // The page keeps which languages it has fetched, so asking again costs nothing.
+    EM_ASM({
+        if (Module.botfieldWantPictures) Module.botfieldWantPictures(UTF8ToString($0));
+    }, code.c_str());
+#else
+    (void)code;
+#endif
+}
+
+void NotePicturesArrived(const std::string& code) {
+    arrivedPictures = code;
+    picturesArrived = true;
+}
+
+bool TakeArrivedPictures(std::string& code) {
+    if (!picturesArrived) {
+        return false;
+    }
+    picturesArrived = false;
+    code = arrivedPictures;
+    return true;
+}
+
 }  // namespace platform
+
+#ifdef __EMSCRIPTEN__
+// The page's word that a language's pictures are in the file system. Only queued: the page
+// calls it from its own events, between the game's frames, never inside one.
+extern "C" EMSCRIPTEN_KEEPALIVE void botfield_pictures_arrived(const char* code) {
+    if (code != nullptr) {
+        platform::NotePicturesArrived(code);
+    }
+}
+#endif

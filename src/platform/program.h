@@ -33,4 +33,16 @@ void RequestQuit();
 bool IsQuitRequested();
 void ResetQuitRequest();
 
+// The pictures of a language (data/graphics/<code>/), where a run does not have them all on
+// disk from the start: a page fetches each language's pictures only once the game wants
+// them. Asks for them (once; asking again, or for English, does nothing). Where every
+// language is on disk, as on the desktop, it does nothing at all.
+void WantPictureLanguage(const std::string& code);
+// Called when a language's pictures have come into the file system (the page calls it
+// through botfield_pictures_arrived): kept for the game's next frame, which reloads its
+// pictures then; of several, the latest counts.
+void NotePicturesArrived(const std::string& code);
+// The language whose pictures came since the last call (then true), once.
+bool TakeArrivedPictures(std::string& code);
+
 }  // namespace platform

@@ -6,10 +6,11 @@
 Serves BUILD_WEB_DIR on the loopback address, opens the page, clicks "click to start",
 waits for the menu, clicks Play, the first set in the set chooser and the selector's Play,
 walks level 1 with the arrow keys to the win banner, reloads the page and finds level 1 completed in the selector: progress
-kept in the browser's storage across a reload. Each step is judged on screenshots of the
+kept in the browser's storage across a reload. Last, the page in German shows the German
+pictures, and the French ones once the game asks for them. Each step is judged on screenshots of the
 canvas (pixels compared with the game's own pictures and with the step before), and on
 what the game reports of itself. With --screenshots the menu and level-1 pictures are saved
-there. With --measure it also prints the page's budgets: its size compressed, the time to
+there. With --measure it also prints the page's budgets: its size compressed (English, and with the German pictures), the time to
 the menu, and the time a frame takes.
 """
 import argparse
@@ -227,11 +228,14 @@ def check(condition, message):
     print('  ok: ' + message)
 
 
-def page_bytes(folder):
-    """The page, its code and its data: as sent, and gzip-compressed as a server would."""
+def page_bytes(folder, language=None):
+    """The page, its code and its data, with the pictures of the language when one is
+    named (a player gets one language's): as sent, and gzip-compressed as a server would."""
     raw = packed = 0
-    for name in ('index.html', 'botfield.js', 'botfield.wasm', 'botfield-data.js',
-                 'botfield.data'):
+    names = ['index.html', 'botfield.js', 'botfield.wasm', 'botfield-data.js', 'botfield.data']
+    if language:
+        names += ['botfield-%s.js' % language, 'botfield-%s.data' % language]
+    for name in names:
         with open(os.path.join(folder, name), 'rb') as f:
             data = f.read()
         raw += len(data)
@@ -254,7 +258,8 @@ def main():
     menu_picture = Image.open(os.path.join(data, 'graphics', 'opening.jpg')).convert('RGB')
 
     server = serve(folder)
-    url = 'http://127.0.0.1:%d/index.html' % server.server_address[1]
+    # English whatever the browser's own language is; the German page comes last.
+    url = 'http://127.0.0.1:%d/index.html?lang=en' % server.server_address[1]
     profile = tempfile.mkdtemp(prefix='botfield-web-test-')
     driver = start_browser(profile)
     failures = 0
@@ -428,10 +433,42 @@ def main():
         check(page.js("return Module.FS.analyzePath(arguments[0]).exists;", installed),
               'the installed pack is there after a reload')
 
+        # The pictures of a language: only English ones come with the data. The page asked
+        # in German fetches the German ones before the game begins, and the menu shows them;
+        # another language the game asks for while it runs comes in and is shown at once.
+        check(not page.js("return Module.FS.analyzePath('/data/graphics/de').exists;"),
+              'the English page has no German pictures')
+        driver.get(url.replace('?lang=en', '?lang=de'))
+        page.wait('the click to start in German', lambda: page.js(
+            "return window.botfieldPage && window.botfieldPage.readyAt > 0;"))
+        driver.find_element('id', 'start-button').click()
+        page.wait_screen(MENU)
+        time.sleep(0.5)
+        check(page.state()['pictures'] == 'de', 'the German page\'s game shows German pictures')
+        for code in ('de', 'fr'):
+            if code == 'fr':
+                page.js("Module.botfieldWantPictures('fr');")
+                page.wait('the French pictures', lambda: page.state()['pictures'] == 'fr', 10)
+                time.sleep(0.3)
+            shown = page.canvas().crop((364, 150, 364 + play_button.width,
+                                         150 + play_button.height))
+            translated = Image.open(os.path.join(data, 'graphics', code, 'playup.png'))
+            share = difference(shown, translated.convert('RGB'))
+            english = difference(shown, play_button)
+            check(share < 0.10 and english > 0.05, 'the menu shows the %s Play button (%.1f%% '
+                  'differ, %.1f%% from the English one)' % (code, 100 * share, 100 * english))
+        check(page.js("return Module.botfieldPictures.fr === 'in' && "
+                      "FS.stat('/data/graphics/fr').mode % 512 === 365;"
+                      .replace('FS.', 'Module.FS.')),
+              'the French pictures came in while the game ran, read-only like the data')
+
         if args.measure:
             raw, packed = page_bytes(folder)
             print('budget: page, code and data %.2f MB as sent, %.2f MB gzip-compressed'
-                  % (raw / 1e6, packed / 1e6))
+                  ' (English)' % (raw / 1e6, packed / 1e6))
+            raw, packed = page_bytes(folder, 'de')
+            print('budget: page, code and data %.2f MB as sent, %.2f MB gzip-compressed'
+                  ' (with the German pictures)' % (raw / 1e6, packed / 1e6))
             frames = after_win['playFrames'] - before_walk['playFrames']
             spent = after_win['playMs'] - before_walk['playMs']
             print('budget: a frame of level 1 takes %.2f ms in the browser (%d frames)'

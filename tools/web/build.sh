@@ -185,9 +185,36 @@ find "$staged" \( -name s.dat -o -name c.dat -o -name cf.dat -o -name window.cfg
                  -o -name '*.new' -o -name '*.new-*' -o -regex '.*/c?levelpreview[0-9]+\.png' \) \
      -delete
 rm -rf "$staged/replays" "$staged/mylevels"
-python3 /usr/share/emscripten/tools/file_packager.py "$out/botfield.data" \
-        --preload "$staged@/data" --js-output="$out/botfield-data.js" 2>&1 |
-    { grep -v -e '^Remember to build the main file with' -e '^$' >&2 || true; }
+packager() {
+    python3 /usr/share/emscripten/tools/file_packager.py "$@" 2>&1 |
+        { grep -v -e '^Remember to build the main file with' -e '^$' >&2 || true; }
+}
+# Each language's pictures (data/graphics/<code>/) are a package of their own, fetched only
+# when the page or the game wants that language; the main package holds everything else.
+# Made from the page's folder, so that a package's name in its loader is its file's name,
+# which is how the page knows which one has come in.
+languages=()
+for dir in "$staged"/graphics/*/; do
+    [ -d "$dir" ] && languages+=("$(basename "$dir")")
+done
+rm -f "$out"/botfield-*.data "$out"/botfield-[a-z]*.js
+excluded=()
+for code in "${languages[@]}"; do
+    excluded+=("$staged/graphics/$code")
+done
+packager "$out/botfield.data" --preload "$staged@/data" ${excluded[@]:+--exclude "${excluded[@]}"} \
+         --js-output="$out/botfield-data.js"
+for code in "${languages[@]}"; do
+    (cd "$out" && packager "botfield-$code.data" --preload "$staged/graphics/$code@/data/graphics/$code" \
+                          --js-output="botfield-$code.js")
+done
+# The languages there are packages of, for the page: told by the data's loader, which the
+# page always loads first.
+list=""
+for code in "${languages[@]}"; do
+    list+="${list:+, }'$code'"
+done
+printf "\nModule.botfieldPictureLanguages = [%s];\n" "$list" >>"$out/botfield-data.js"
 
 # --- the game ----------------------------------------------------------------------------------
 web_build=$out/game-build

@@ -49,6 +49,45 @@
   Module.botfieldFilesChanged = flush;
   Module.botfieldSyncIdle = function () { return !syncing && !again; };
 
+  // Each language's pictures with words are a package of their own (botfield-<code>.data
+  // and its loader, botfield-<code>.js), fetched only once the game wants that language.
+  // The page may fetch one with the data, before the game begins (its loader then runs
+  // before main, like the data's); the rest come while the game runs, when it asks for
+  // them (platform::WantPictureLanguage). The languages there are packages of are listed
+  // by the data's loader (botfieldPictureLanguages).
+  var pictures = {};  // code: 'asked' before the run, 'loading', 'in' or 'failed'
+  Module.botfieldPictures = pictures;
+  (Module.botfieldPicturesAsked || []).forEach(function (code) { pictures[code] = 'asked'; });
+
+  function setWritable(path, writable) {
+    if (FS.analyzePath(path).exists) FS.chmod(path, writable ? 493 /* 0755 */ : 365);
+  }
+  function tellGame(code) {
+    pictures[code] = 'in';
+    Module.ccall('botfield_pictures_arrived', null, ['string'], [code]);
+  }
+  Module.botfieldWantPictures = function (code) {
+    var known = Module.botfieldPictureLanguages || [];
+    if (pictures[code] || known.indexOf(code) < 0) return;
+    pictures[code] = 'loading';
+    // The loader makes the language's folder at once and fills it when its package is in:
+    // until then the data's pictures folder takes a new folder, and is read-only again
+    // after.
+    setWritable('/data/graphics', true);
+    var script = document.createElement('script');
+    script.src = 'botfield-' + code + '.js';
+    script.onerror = function () { Module.botfieldPicturesFailed(code); };
+    document.body.appendChild(script);
+  };
+  // A package that could not be fetched: the game goes on with the English pictures.
+  Module.botfieldPicturesFailed = function (code) {
+    if (pictures[code] !== 'loading') return;
+    pictures[code] = 'failed';
+    setWritable('/data/graphics', false);
+    console.warn('Botfield: the pictures of language "' + code + '" could not be fetched; ' +
+                 'the English ones show.');
+  };
+
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
     ENV.XDG_DATA_HOME = playerHome;
@@ -84,6 +123,28 @@
       FS.chmod(path, 365 /* 0555 */);
     };
     if (FS.analyzePath('/data').exists) readOnly('/data');
+    // A package is in when its loader lets go of its run dependency (named after its data
+    // file): its files are all in the file system by then.
+    var removeDependency = Module['removeRunDependency'];
+    Module['removeRunDependency'] = function (id) {
+      removeDependency(id);
+      var m = /^datafile_botfield-([A-Za-z_-]+)\.data$/.exec(id);
+      if (m && pictures[m[1]] === 'loading') {
+        readOnly('/data/graphics/' + m[1]);
+        setWritable('/data/graphics', false);
+        tellGame(m[1]);
+      }
+    };
+    // One fetched with the data is in already: the game begins with it.
+    Object.keys(pictures).forEach(function (code) {
+      if (pictures[code] === 'asked') {
+        if (FS.analyzePath('/data/graphics/' + code).exists) {
+          tellGame(code);
+        } else {
+          pictures[code] = 'failed';
+        }
+      }
+    });
     if (previousInitialized) previousInitialized();
   };
 })();

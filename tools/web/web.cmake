@@ -27,7 +27,7 @@ target_link_options(botfield PRIVATE
     -sINITIAL_MEMORY=67108864
     -sFORCE_FILESYSTEM=1
     -sEXIT_RUNTIME=0
-    "-sEXPORTED_FUNCTIONS=['_main','_botfield_state','_botfield_screen','_botfield_drop_file']"
+    "-sEXPORTED_FUNCTIONS=['_main','_botfield_state','_botfield_screen','_botfield_drop_file','_botfield_pictures_arrived']"
     "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','FS','HEAPU32','ccall']"
     # SDL's audio calls back into the module through the functions listed there, from its
     # own JavaScript, which this emscripten does not see as a use: without them the first

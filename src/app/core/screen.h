@@ -63,4 +63,7 @@ class TScreen {
     virtual TRedraw Redraw(int64_t /*now*/) { return TRedraw::Whole; }
     // Draws what Redraw asked for (never called with None) and flips.
     virtual void Draw(TRedraw how) = 0;
+    // The pictures with words have been read again in another language: a screen that
+    // outlives the change (the menu, at the foot of the stack) takes its own again.
+    virtual void PicturesChanged() {}
 };

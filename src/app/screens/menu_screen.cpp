@@ -15,15 +15,24 @@
 TMenuScreen::TMenuScreen(TServices& services, TScreenMaker& maker)
     : services(services), maker(maker) {
     playButton.SetRect(364, 150, 296, 71);
-    playButton.SetImages(364, 150, "data/graphics/playup.png", "data/graphics/playdown.png");
     optionsButton.SetRect(364, 235, 296, 71);
+    helpButton.SetRect(364, 320, 296, 71);
+    exitButton.SetRect(364, 420, 296, 71);
+    LoadButtonPictures();
+}
+
+void TMenuScreen::LoadButtonPictures() {
+    playButton.SetImages(364, 150, "data/graphics/playup.png", "data/graphics/playdown.png");
     optionsButton.SetImages(364, 235, "data/graphics/optionsup.png",
                             "data/graphics/optionsdown.png");
-    helpButton.SetRect(364, 320, 296, 71);
     helpButton.SetImages(364, 320, "data/graphics/helpup.png", "data/graphics/helpdown.png");
     // The Exit picture sits 15 pixels above its sensitive rectangle.
-    exitButton.SetRect(364, 420, 296, 71);
     exitButton.SetImages(364, 405, "data/graphics/exitup.png", "data/graphics/exitdown.png");
+}
+
+void TMenuScreen::PicturesChanged() {
+    LoadButtonPictures();
+    still.Forget();
 }
 
 TScreenChange TMenuScreen::Update() {

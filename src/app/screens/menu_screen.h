@@ -18,8 +18,11 @@ class TMenuScreen : public TScreen {
     TScreenChange Update() override;
     TRedraw Redraw(int64_t now) override;
     void Draw(TRedraw how) override;
+    void PicturesChanged() override;
 
   private:
+    void LoadButtonPictures();
+
     TScreenChange Click();
 
     TServices& services;
