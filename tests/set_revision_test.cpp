@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <utility>
 
 #include "app/files/level_previews.h"
+#include "app/files/level_records.h"
 #include "app/files/progress_store.h"
 #include "app/files/save_file.h"
+#include "app/replays/replay_library.h"
 #include "platform/files.h"
 #include "scoped_data_dir.h"
 
@@ -77,6 +81,134 @@ TEST_F(SetRevisionTest, WhereTheRecordCannotBeWrittenNothingIsForgotten) {
     EXPECT_TRUE(progress.FindCompletion(27));
     EXPECT_TRUE(progress.FindSavePoint(27));
     EXPECT_TRUE(fs::exists(TLevelPreviews::ColourPath(TSetPlace::Shipped(1), 8)));
+}
+
+// A player's folder as a build before the set was reordered left it: Haystack (12) and
+// Wildfire (18) each won, a save point on Short Fuse (15), Wildfire won with a hint, records
+// of Heavy Lifting (16) and Wildfire, kept runs of Wildfire (best) and Haystack (last), the
+// pictures of 12 and 20, and a win of the old puzzle 27.
+class SetReorderTest : public testing::Test {
+  protected:
+    void WriteEarlierFolder(int revision) {
+        if (revision > 0) {
+            WriteFileBytes("data/ls1rev.dat", {static_cast<uint8_t>(revision)});
+        }
+        TProgressStore earlier;
+        earlier.NoteWin(18, true);
+        earlier.WriteHintMarks();
+        for (int level : {12, 18, 20, 27}) {
+            earlier.SetCompletion(level, 1);
+        }
+        earlier.WriteCompletions();
+        earlier.SetSavePoint(15, 3, 2);
+        earlier.WriteSavePoints();
+        TLevelRecords records(TSetPlace::Shipped(1));
+        records.Win(16, 400, 1);
+        records.Win(18, 300, 0);
+        ASSERT_TRUE(records.Write());
+        fs::create_directories("data/replays");
+        for (const auto& [level, which] : {std::pair{18, replay_library::TWhich::Best},
+                                           std::pair{12, replay_library::TWhich::Last}}) {
+            TReplay run;
+            run.levelNumber = level;
+            run.levelHash = 0x1234500 + level;
+            run.seed = 77;
+            run.frames.resize(40);
+            run.frames[3].events.push_back({TReplayEvent::KeyPress, 79, 0});
+            ASSERT_TRUE(replay_library::Save(Kept(level, which), run));
+            runs[level] = run;
+        }
+        fs::create_directories("data/graphics");
+        for (int level : {12, 20}) {
+            WriteFileText(TLevelPreviews::ColourPath(TSetPlace::Shipped(1), level), "png");
+        }
+    }
+    static std::string Kept(int level, replay_library::TWhich which) {
+        return replay_library::PlayerReplayPath(TSetPlace::Shipped(1), level, which);
+    }
+    std::map<int, TReplay> runs;
+    TScopedDataDir dir;
+};
+
+// Every file kept of a level that moved is found under its new number, and nothing of it
+// under the old; a run of a level moved unchanged still fits it (the level's file, which its
+// hash names, is the same). Whatever revision the folder had, it comes out the same but for
+// what the earlier revision forgot.
+TEST_F(SetReorderTest, EveryFileOfAMovedLevelGoesWithIt) {
+    using replay_library::TWhich;
+    for (int revision : {0, 2}) {
+        SCOPED_TRACE(revision);
+        TScopedDataDir fresh;
+        WriteEarlierFolder(revision);
+        TProgressStore progress;
+        ASSERT_TRUE(set_revision::Apply(progress));
+
+        for (const TProgressStore& store : {progress, TProgressStore()}) {
+            EXPECT_TRUE(store.FindCompletion(12));  // Wildfire
+            EXPECT_TRUE(store.FindCompletion(13));  // Haystack
+            EXPECT_FALSE(store.FindCompletion(18));
+            EXPECT_TRUE(store.FindCompletion(20));
+            EXPECT_EQ(store.FindCompletion(27).has_value(), revision == 2);
+            ASSERT_EQ(store.GetSavePoints().size(), 1u);
+            EXPECT_EQ(store.GetSavePoints()[0].level, 16);
+            EXPECT_EQ(store.GetSavePoints()[0].x, 3);
+            EXPECT_TRUE(store.IsWonWithHint(12));
+            EXPECT_FALSE(store.IsWonWithHint(18));
+        }
+        const TLevelRecords records(TSetPlace::Shipped(1));
+        ASSERT_EQ(records.GetRecords().size(), 2u);
+        EXPECT_EQ(records.Find(17)->frames, 400);
+        EXPECT_EQ(records.Find(12)->frames, 300);
+
+        const TReplayReadResult wildfire = replay_library::Load(Kept(12, TWhich::Best));
+        ASSERT_TRUE(wildfire.IsOk()) << wildfire.error;
+        TReplay expected = runs[18];
+        expected.levelNumber = 12;
+        EXPECT_EQ(wildfire.replay, expected);
+        EXPECT_TRUE(replay_library::Fits(wildfire, 12, runs[18].levelHash));
+        const TReplayReadResult haystack = replay_library::Load(Kept(13, TWhich::Last));
+        EXPECT_TRUE(replay_library::Fits(haystack, 13, runs[12].levelHash)) << haystack.error;
+        EXPECT_FALSE(fs::exists(Kept(18, TWhich::Best)));
+        EXPECT_FALSE(fs::exists(Kept(12, TWhich::Last)));
+
+        EXPECT_FALSE(fs::exists(TLevelPreviews::ColourPath(TSetPlace::Shipped(1), 12)));
+        EXPECT_TRUE(fs::exists(TLevelPreviews::ColourPath(TSetPlace::Shipped(1), 20)));
+        EXPECT_FALSE(fs::exists("data/ls1move.dat"));
+
+        // Moved once: at the next start Haystack's win stays at 13 and Wildfire's at 12.
+        TProgressStore again;
+        EXPECT_FALSE(set_revision::Apply(again));
+        EXPECT_TRUE(again.FindCompletion(12));
+        EXPECT_TRUE(again.FindCompletion(13));
+        EXPECT_FALSE(again.FindCompletion(14));
+        EXPECT_TRUE(fs::exists(Kept(12, TWhich::Best)));
+        EXPECT_TRUE(fs::exists(Kept(13, TWhich::Last)));
+    }
+}
+
+// A start that stops after the revision is recorded but before every file is written (here a
+// kept run's place cannot be written) finishes from its journal at the next start, and only
+// then: what was carried already is not carried a second time.
+TEST_F(SetReorderTest, AStartCutShortIsFinishedFromItsJournal) {
+    using replay_library::TWhich;
+    WriteEarlierFolder(2);
+    fs::create_directories(Kept(12, TWhich::Best));
+    {
+        TProgressStore progress;
+        EXPECT_TRUE(set_revision::Apply(progress));
+        EXPECT_TRUE(progress.FindCompletion(13));
+    }
+    EXPECT_TRUE(fs::exists("data/ls1move.dat"));
+    fs::remove(Kept(12, TWhich::Best));
+    TProgressStore progress;
+    EXPECT_FALSE(set_revision::Apply(progress));
+    EXPECT_FALSE(fs::exists("data/ls1move.dat"));
+    EXPECT_TRUE(replay_library::Fits(replay_library::Load(Kept(12, TWhich::Best)), 12,
+                                     runs[18].levelHash));
+    EXPECT_TRUE(progress.FindCompletion(12));
+    EXPECT_TRUE(progress.FindCompletion(13));
+    EXPECT_FALSE(progress.FindCompletion(14));
+    EXPECT_EQ(TProgressStore().GetCompletions().size(), 4u);
 }
 
 }  // namespace
