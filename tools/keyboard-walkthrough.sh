@@ -54,10 +54,10 @@ key space                      # pause: the drawer opens
 sleep 3
 key Return                     # the palette focus, on the one command the level has
 key Return                     # take it: the cell cursor comes up on the player
-for _ in 1 2 3 4 5 6 7 8; do key Right; done
+for _ in 1 2 3; do key Right; done
 for _ in 1 2 3 4 5 6; do key Down; done
 shot keyboard-3-cell-cursor.png
-key Return                     # drop the turn-right tile where the track meets the branch
+key Return                     # drop the turn-left tile where the track meets the branch
 key space                      # go on
 sleep 20                       # the robot turns into the branch and crosses the switch
 key Down
