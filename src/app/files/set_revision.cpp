@@ -302,7 +302,7 @@ int NumberNow(int before) {
 }
 
 const std::vector<int>& ChangedByReorder() {
-    static const std::vector<int> levels = {8, 11, 13, 16, 17};
+    static const std::vector<int> levels = {8, 11, 13, 16, 17, 24};
     return levels;
 }
 
