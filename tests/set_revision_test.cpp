@@ -22,18 +22,18 @@ class SetRevisionTest : public testing::Test {
   protected:
     void SetUp() override {
         TSaveFile::ResetWarning();
-        // Progress as an earlier build left it: levels 26, 27 and 30 won, a save point on 27
-        // (no old level 27 had one, but a file may say anything), previews of 8 and 9.
+        // Progress as an earlier build left it: levels 22, 27 and 30 won, a save point on 27
+        // (no old level 27 had one, but a file may say anything), previews of 8 and 23.
         TProgressStore earlier;
-        for (int level : {26, 27, 30}) {
+        for (int level : {22, 27, 30}) {
             earlier.SetCompletion(level, 1);
         }
         earlier.WriteCompletions();
         earlier.SetSavePoint(27, 3, 4);
-        earlier.SetSavePoint(20, 16, 4);
+        earlier.SetSavePoint(23, 16, 4);
         earlier.WriteSavePoints();
         fs::create_directories("data/graphics");
-        for (int level : {8, 9}) {
+        for (int level : {8, 23}) {
             WriteFileText(TLevelPreviews::ColourPath(TSetPlace::Shipped(1), level), "png");
             WriteFileText(TLevelPreviews::GreyPath(TSetPlace::Shipped(1), level), "png");
         }
@@ -46,14 +46,14 @@ class SetRevisionTest : public testing::Test {
 TEST_F(SetRevisionTest, TheFirstStartForgetsOnlyWhatWasOfTheOldPuzzles) {
     TProgressStore progress;
     EXPECT_TRUE(set_revision::Apply(progress));
-    EXPECT_TRUE(progress.FindCompletion(26));
+    EXPECT_TRUE(progress.FindCompletion(22));
     EXPECT_FALSE(progress.FindCompletion(27));
     EXPECT_FALSE(progress.FindCompletion(30));
     EXPECT_FALSE(progress.FindSavePoint(27));
-    EXPECT_TRUE(progress.FindSavePoint(20));
+    EXPECT_TRUE(progress.FindSavePoint(23));
     EXPECT_FALSE(fs::exists(TLevelPreviews::ColourPath(TSetPlace::Shipped(1), 8)));
     EXPECT_FALSE(fs::exists(TLevelPreviews::GreyPath(TSetPlace::Shipped(1), 8)));
-    EXPECT_TRUE(fs::exists(TLevelPreviews::ColourPath(TSetPlace::Shipped(1), 9)));
+    EXPECT_TRUE(fs::exists(TLevelPreviews::ColourPath(TSetPlace::Shipped(1), 23)));
     const TProgressStore reread;
     EXPECT_EQ(reread.GetCompletions().size(), 1u);
     EXPECT_EQ(reread.GetSavePoints().size(), 1u);
@@ -83,10 +83,11 @@ TEST_F(SetRevisionTest, WhereTheRecordCannotBeWrittenNothingIsForgotten) {
     EXPECT_TRUE(fs::exists(TLevelPreviews::ColourPath(TSetPlace::Shipped(1), 8)));
 }
 
-// A player's folder as a build before the set was reordered left it: Haystack (12) and
-// Wildfire (18) each won, a save point on Short Fuse (15), Wildfire won with a hint, records
-// of Heavy Lifting (16) and Wildfire, kept runs of Wildfire (best) and Haystack (last), the
-// pictures of 12 and 20, and a win of the old puzzle 27.
+// A player's folder as a build before the set was reordered left it: Haystack (12), Wildfire
+// (18) and Skating Rink (21, which left the set) each won, a save point on Short Fuse (15),
+// Wildfire won with a hint, records of Heavy Lifting (16) and Wildfire, kept runs of Wildfire
+// (best), Haystack (last) and Skating Rink, the pictures of 12 and 23, and a win of the old
+// puzzle 27.
 class SetReorderTest : public testing::Test {
   protected:
     void WriteEarlierFolder(int revision) {
@@ -96,7 +97,7 @@ class SetReorderTest : public testing::Test {
         TProgressStore earlier;
         earlier.NoteWin(18, true);
         earlier.WriteHintMarks();
-        for (int level : {12, 18, 20, 27}) {
+        for (int level : {12, 18, 21, 27}) {
             earlier.SetCompletion(level, 1);
         }
         earlier.WriteCompletions();
@@ -108,7 +109,8 @@ class SetReorderTest : public testing::Test {
         ASSERT_TRUE(records.Write());
         fs::create_directories("data/replays");
         for (const auto& [level, which] : {std::pair{18, replay_library::TWhich::Best},
-                                           std::pair{12, replay_library::TWhich::Last}}) {
+                                           std::pair{12, replay_library::TWhich::Last},
+                                           std::pair{21, replay_library::TWhich::Best}}) {
             TReplay run;
             run.levelNumber = level;
             run.levelHash = 0x1234500 + level;
@@ -119,7 +121,7 @@ class SetReorderTest : public testing::Test {
             runs[level] = run;
         }
         fs::create_directories("data/graphics");
-        for (int level : {12, 20}) {
+        for (int level : {12, 23}) {
             WriteFileText(TLevelPreviews::ColourPath(TSetPlace::Shipped(1), level), "png");
         }
     }
@@ -132,8 +134,8 @@ class SetReorderTest : public testing::Test {
 
 // Every file kept of a level that moved is found under its new number, and nothing of it
 // under the old; a run of a level moved unchanged still fits it (the level's file, which its
-// hash names, is the same). Whatever revision the folder had, it comes out the same but for
-// what the earlier revision forgot.
+// hash names, is the same); nothing is left of a level that left the set. Whatever revision
+// the folder had, it comes out the same but for what the earlier revision forgot.
 TEST_F(SetReorderTest, EveryFileOfAMovedLevelGoesWithIt) {
     using replay_library::TWhich;
     for (int revision : {0, 2}) {
@@ -144,45 +146,45 @@ TEST_F(SetReorderTest, EveryFileOfAMovedLevelGoesWithIt) {
         ASSERT_TRUE(set_revision::Apply(progress));
 
         for (const TProgressStore& store : {progress, TProgressStore()}) {
-            EXPECT_TRUE(store.FindCompletion(12));  // Wildfire
-            EXPECT_TRUE(store.FindCompletion(13));  // Haystack
-            EXPECT_FALSE(store.FindCompletion(18));
-            EXPECT_TRUE(store.FindCompletion(20));
+            EXPECT_TRUE(store.FindCompletion(13));  // Wildfire
+            EXPECT_TRUE(store.FindCompletion(14));  // Haystack
             EXPECT_EQ(store.FindCompletion(27).has_value(), revision == 2);
+            EXPECT_EQ(store.GetCompletions().size(), revision == 2 ? 3u : 2u);
             ASSERT_EQ(store.GetSavePoints().size(), 1u);
-            EXPECT_EQ(store.GetSavePoints()[0].level, 16);
+            EXPECT_EQ(store.GetSavePoints()[0].level, 17);
             EXPECT_EQ(store.GetSavePoints()[0].x, 3);
-            EXPECT_TRUE(store.IsWonWithHint(12));
+            EXPECT_TRUE(store.IsWonWithHint(13));
             EXPECT_FALSE(store.IsWonWithHint(18));
         }
         const TLevelRecords records(TSetPlace::Shipped(1));
         ASSERT_EQ(records.GetRecords().size(), 2u);
-        EXPECT_EQ(records.Find(17)->frames, 400);
-        EXPECT_EQ(records.Find(12)->frames, 300);
+        EXPECT_EQ(records.Find(18)->frames, 400);
+        EXPECT_EQ(records.Find(13)->frames, 300);
 
-        const TReplayReadResult wildfire = replay_library::Load(Kept(12, TWhich::Best));
+        const TReplayReadResult wildfire = replay_library::Load(Kept(13, TWhich::Best));
         ASSERT_TRUE(wildfire.IsOk()) << wildfire.error;
         TReplay expected = runs[18];
-        expected.levelNumber = 12;
+        expected.levelNumber = 13;
         EXPECT_EQ(wildfire.replay, expected);
-        EXPECT_TRUE(replay_library::Fits(wildfire, 12, runs[18].levelHash));
-        const TReplayReadResult haystack = replay_library::Load(Kept(13, TWhich::Last));
-        EXPECT_TRUE(replay_library::Fits(haystack, 13, runs[12].levelHash)) << haystack.error;
+        EXPECT_TRUE(replay_library::Fits(wildfire, 13, runs[18].levelHash));
+        const TReplayReadResult haystack = replay_library::Load(Kept(14, TWhich::Last));
+        EXPECT_TRUE(replay_library::Fits(haystack, 14, runs[12].levelHash)) << haystack.error;
         EXPECT_FALSE(fs::exists(Kept(18, TWhich::Best)));
         EXPECT_FALSE(fs::exists(Kept(12, TWhich::Last)));
+        EXPECT_FALSE(fs::exists(Kept(21, TWhich::Best)));
 
         EXPECT_FALSE(fs::exists(TLevelPreviews::ColourPath(TSetPlace::Shipped(1), 12)));
-        EXPECT_TRUE(fs::exists(TLevelPreviews::ColourPath(TSetPlace::Shipped(1), 20)));
+        EXPECT_TRUE(fs::exists(TLevelPreviews::ColourPath(TSetPlace::Shipped(1), 23)));
         EXPECT_FALSE(fs::exists("data/ls1move.dat"));
 
-        // Moved once: at the next start Haystack's win stays at 13 and Wildfire's at 12.
+        // Moved once: at the next start Haystack's win stays at 14 and Wildfire's at 13.
         TProgressStore again;
         EXPECT_FALSE(set_revision::Apply(again));
-        EXPECT_TRUE(again.FindCompletion(12));
         EXPECT_TRUE(again.FindCompletion(13));
-        EXPECT_FALSE(again.FindCompletion(14));
-        EXPECT_TRUE(fs::exists(Kept(12, TWhich::Best)));
-        EXPECT_TRUE(fs::exists(Kept(13, TWhich::Last)));
+        EXPECT_TRUE(again.FindCompletion(14));
+        EXPECT_FALSE(again.FindCompletion(15));
+        EXPECT_TRUE(fs::exists(Kept(13, TWhich::Best)));
+        EXPECT_TRUE(fs::exists(Kept(14, TWhich::Last)));
     }
 }
 
@@ -192,23 +194,23 @@ TEST_F(SetReorderTest, EveryFileOfAMovedLevelGoesWithIt) {
 TEST_F(SetReorderTest, AStartCutShortIsFinishedFromItsJournal) {
     using replay_library::TWhich;
     WriteEarlierFolder(2);
-    fs::create_directories(Kept(12, TWhich::Best));
+    fs::create_directories(Kept(13, TWhich::Best));
     {
         TProgressStore progress;
         EXPECT_TRUE(set_revision::Apply(progress));
-        EXPECT_TRUE(progress.FindCompletion(13));
+        EXPECT_TRUE(progress.FindCompletion(14));
     }
     EXPECT_TRUE(fs::exists("data/ls1move.dat"));
-    fs::remove(Kept(12, TWhich::Best));
+    fs::remove(Kept(13, TWhich::Best));
     TProgressStore progress;
     EXPECT_FALSE(set_revision::Apply(progress));
     EXPECT_FALSE(fs::exists("data/ls1move.dat"));
-    EXPECT_TRUE(replay_library::Fits(replay_library::Load(Kept(12, TWhich::Best)), 12,
+    EXPECT_TRUE(replay_library::Fits(replay_library::Load(Kept(13, TWhich::Best)), 13,
                                      runs[18].levelHash));
-    EXPECT_TRUE(progress.FindCompletion(12));
     EXPECT_TRUE(progress.FindCompletion(13));
-    EXPECT_FALSE(progress.FindCompletion(14));
-    EXPECT_EQ(TProgressStore().GetCompletions().size(), 4u);
+    EXPECT_TRUE(progress.FindCompletion(14));
+    EXPECT_FALSE(progress.FindCompletion(15));
+    EXPECT_EQ(TProgressStore().GetCompletions().size(), 3u);
 }
 
 }  // namespace

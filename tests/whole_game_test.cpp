@@ -218,7 +218,10 @@ TEST_F(WholeGame, RunsRecordedByAnEarlierBuildEndAsTheyDidThen) {
 
         const int number = std::stoi(level.substr(4));
         const int numberNow = set_revision::NumberNow(number);
-        ASSERT_GT(numberNow, 0) << stem;
+        if (numberNow == 0) {
+            changed.insert(number);  // the level left the set: nothing to play it on
+            continue;
+        }
         const std::string now = std::string(BOTFIELD_GAME_DIR) + "/data/newlevels/ls1L" +
                                 std::to_string(numberNow) + ".dat";
         const bool same = Read(now) == Read(then);
@@ -239,8 +242,8 @@ TEST_F(WholeGame, RunsRecordedByAnEarlierBuildEndAsTheyDidThen) {
                          set_revision::ChangedLevels().end());
     for (int number = 1; number <= 40; ++number) {
         const std::vector<int>& since = set_revision::ChangedByReorder();
-        if (std::find(since.begin(), since.end(), set_revision::NumberNow(number)) !=
-            since.end()) {
+        const int numberNow = set_revision::NumberNow(number);
+        if (numberNow == 0 || std::find(since.begin(), since.end(), numberNow) != since.end()) {
             listed.insert(number);
         }
     }

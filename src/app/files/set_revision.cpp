@@ -291,18 +291,23 @@ const std::vector<int>& ChangedLevels() {
 }
 
 int NumberNow(int before) {
-    // Wildfire teaches fire spreading before the fire robot's level uses it.
-    if (before == 18) {
-        return 12;
-    }
-    if (before >= 12 && before <= 17) {
-        return before + 1;
+    // Revision 3 put a new level at 3 (pushing a block, before sinking one), so 3 to 11 move
+    // one on; Wildfire (18) teaches spreading fire before the fire robot's level (12) uses
+    // it; the third small rink (21) repeated the first and left; the easier rink (29) comes
+    // before the harder one (26).
+    static const int now[] = {0,  1,  2,  4,  5,  6,  7,  8,  9,  10, 11, 12, 14, 15,
+                              16, 17, 18, 19, 13, 20, 21, 0,  22, 23, 24, 25, 29, 27,
+                              28, 26, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40};
+    if (before >= 1 && before < static_cast<int>(sizeof(now) / sizeof(now[0]))) {
+        return now[before];
     }
     return before;
 }
 
 const std::vector<int>& ChangedByReorder() {
-    static const std::vector<int> levels = {8, 11, 13, 16, 17, 24};
+    // 3 is new; 9 and 12, 14, 17, 18 and 24 were changed (9's turn is to the left, the
+    // others' hints speak of F).
+    static const std::vector<int> levels = {3, 9, 12, 14, 17, 18, 24};
     return levels;
 }
 
