@@ -1,9 +1,10 @@
 #pragma once
-// Set 1 was revised three times. The second revision changed some levels and replaced two by
-// new puzzles under the same numbers; the third put levels in a new order. The first start
-// of a build with the revised set brings the player's files of set 1 up to it, once: the
-// completions, save points, hint marks, records and kept runs of a level that moved go with
-// it to its new number, and the pictures of every level moved or changed are made again.
+// Set 1 was revised: the second revision changed some levels and replaced two by new puzzles
+// under the same numbers; the third put levels in a new order, added one and dropped one.
+// The first start of a build with the revised set brings the player's files of set 1 up to
+// it, once: the completions, save points, hint marks, records and kept runs of a level that
+// moved go with it to its new number, and the pictures of every level moved or changed are
+// made again.
 #include <vector>
 
 class TProgressStore;
@@ -29,12 +30,12 @@ int NumberNow(int before);
 const std::vector<int>& ChangedByReorder();
 
 // Brings the player's files of set 1 up to this revision, unless the player's folder says
-// that was done; `progress`, when it holds set 1, holds its files as they are afterwards. The
-// new files are first planned in full and kept in one journal file,
-// then the revision is recorded, and only then are the files written from the journal, which
-// is removed last: a start cut short part-way finishes the journal at the next start, and
-// where the journal or the record cannot be written nothing moves and nothing is forgotten.
-// Returns whether it was applied now.
+// that was done; `progress`, when it holds set 1, holds its files as they are afterwards.
+// The new files are first planned in full and kept in one journal file, then the revision is
+// recorded, and only then are the files written from the journal, which is removed last: a
+// start cut short part-way finishes the journal at the next start, and where the journal or
+// the record cannot be written nothing moves and nothing is forgotten. Returns whether it
+// was applied now.
 bool Apply(TProgressStore& progress);
 
 }  // namespace set_revision
