@@ -35,8 +35,10 @@ void ResetQuitRequest();
 
 // The pictures of a language (data/graphics/<code>/), where a run does not have them all on
 // disk from the start: a page fetches each language's pictures only once the game wants
-// them. Asks for them (once; asking again, or for English, does nothing). Where every
-// language is on disk, as on the desktop, it does nothing at all.
+// them. Asks for them (fetched once; English has none to fetch); the game still chooses its
+// language itself (picture_language::Set, TAssets::UseLanguage), and hears when the files of
+// the language it asked for last have come. Where every language is on disk, as on the
+// desktop, it does nothing at all.
 void WantPictureLanguage(const std::string& code);
 // Called when a language's pictures have come into the file system (the page calls it
 // through botfield_pictures_arrived): kept for the game's next frame, which reloads its

@@ -53,27 +53,38 @@
   // and its loader, botfield-<code>.js), fetched only once the game wants that language.
   // The page may fetch one with the data, before the game begins (its loader then runs
   // before main, like the data's); the rest come while the game runs, when it asks for
-  // them (platform::WantPictureLanguage). The languages there are packages of are listed
-  // by the data's loader (botfieldPictureLanguages).
+  // them (platform::WantPictureLanguage). The data's loader lists the languages that have
+  // packages (botfieldPictureLanguages).
   var pictures = {};  // code: 'asked' before the run, 'loading', 'in' or 'failed'
   Module.botfieldPictures = pictures;
   (Module.botfieldPicturesAsked || []).forEach(function (code) { pictures[code] = 'asked'; });
+  // The language last asked for: a package that comes in after the game has asked for
+  // another is kept, and not shown.
+  var wanted = (Module.botfieldPicturesAsked || [''])[0];
 
-  function setWritable(path, writable) {
-    if (FS.analyzePath(path).exists) FS.chmod(path, writable ? 493 /* 0755 */ : 365);
+  // The data's pictures folder takes a language's folder while a package is on its way,
+  // and is read-only again once none is.
+  function pictureFolderWritable(writable) {
+    var loading = Object.keys(pictures).some(function (code) {
+      return pictures[code] === 'loading';
+    });
+    if (FS.analyzePath('/data/graphics').exists && (writable || !loading)) {
+      FS.chmod('/data/graphics', writable ? 493 /* 0755 */ : 365 /* 0555 */);
+    }
   }
   function tellGame(code) {
     pictures[code] = 'in';
+    if (code !== wanted) return;
     Module.ccall('botfield_pictures_arrived', null, ['string'], [code]);
   }
   Module.botfieldWantPictures = function (code) {
+    wanted = code;
     var known = Module.botfieldPictureLanguages || [];
     if (pictures[code] || known.indexOf(code) < 0) return;
     pictures[code] = 'loading';
-    // The loader makes the language's folder at once and fills it when its package is in:
-    // until then the data's pictures folder takes a new folder, and is read-only again
-    // after.
-    setWritable('/data/graphics', true);
+    // The loader makes the language's folder as soon as it runs, and fills it when its
+    // package is in.
+    pictureFolderWritable(true);
     var script = document.createElement('script');
     script.src = 'botfield-' + code + '.js';
     script.onerror = function () { Module.botfieldPicturesFailed(code); };
@@ -83,7 +94,7 @@
   Module.botfieldPicturesFailed = function (code) {
     if (pictures[code] !== 'loading') return;
     pictures[code] = 'failed';
-    setWritable('/data/graphics', false);
+    pictureFolderWritable(false);
     console.warn('Botfield: the pictures of language "' + code + '" could not be fetched; ' +
                  'the English ones show.');
   };
@@ -130,8 +141,9 @@
       removeDependency(id);
       var m = /^datafile_botfield-([A-Za-z_-]+)\.data$/.exec(id);
       if (m && pictures[m[1]] === 'loading') {
+        pictures[m[1]] = 'in';
         readOnly('/data/graphics/' + m[1]);
-        setWritable('/data/graphics', false);
+        pictureFolderWritable(false);
         tellGame(m[1]);
       }
     };
