@@ -201,6 +201,16 @@ void TLevelSelector::CheckReplays() {
         recordsShown.fewestCommands = record->commands;
         recordsShown.parCommands = hasSolution ? record->parCommands : -1;
     }
+    // The par counted beside the solution (by the build, the pack's installing or the
+    // editor), or counted now for a pack an earlier build installed; a solution watched to
+    // its win told it in the records before.
+    if (hasSolution) {
+        const int par =
+            replay_library::ParOf(services.levelSet.GetPlace(), level, parCounter);
+        if (par >= 0) {
+            recordsShown.parCommands = par;
+        }
+    }
     recordsShown.parFrames = hasSolution ? static_cast<int>(solution.replay.frames.size()) : 0;
     PlaceSolutionButton();
 }
