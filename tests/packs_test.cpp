@@ -400,13 +400,19 @@ TEST_F(PackInstallTest, TheParAPackGivesIsKeptAndOneItLacksIsCountedWhenInstalle
     ASSERT_TRUE(InstallPackBytes(stored, "stored.bfpack").ok);
     EXPECT_EQ(replay_library::ParOf(TSetPlace::Pack("stored"), 1, nullptr), 7);
 
-    // Not given (as a pack of an earlier build): counted when installed, or, installed
-    // without a counter, when it is first asked for (the selector asks), and kept then.
-    const Bytes lacking = Written(packOf("Lacking", -1));
+    // Not given, as in a pack of format 1.0: counted when installed, or, installed without a
+    // counter, when it is first asked for (the selector asks), and kept then.
+    auto earlier = [&shipped](const std::string& name) {
+        return Zip({{"pack.txt", Text("botfield-pack 1.0\nname: " + name + "\nlevel: " +
+                                      shipped.name + "\n")},
+                    {"levels/" + shipped.name + ".dat", shipped.level},
+                    {"solutions/" + shipped.name + ".rpl", shipped.solution}});
+    };
+    const Bytes lacking = earlier("Lacking");
     EXPECT_EQ(pack_file::ReadPack(lacking, "l").pack.levels[0].parCommands, -1);
     ASSERT_TRUE(InstallPackBytes(lacking, "lacking.bfpack", ParCounter()).ok);
     EXPECT_EQ(replay_library::ParOf(TSetPlace::Pack("lacking"), 1, nullptr), counted);
-    const Bytes later = Written(packOf("Later", -1));
+    const Bytes later = earlier("Later");
     ASSERT_TRUE(InstallPackBytes(later, "later.bfpack").ok);
     const TSetPlace place = TSetPlace::Pack("later");
     EXPECT_EQ(replay_library::ParOf(place, 1, nullptr), -1);
