@@ -111,14 +111,18 @@ TEST_F(ShippedParTest, AReplayThatDoesNotWinHasNoParAndTheGameIsLeftAsItWas) {
     }
 
     // The game's clock, random sequence and held keys are as they were; a key held (F runs
-    // play fast) does not reach the run aside.
+    // play fast) does not reach the run aside, and it prints nothing (reading the player's
+    // completions again, the game would say each one).
+    WriteFileBytes("data/c.dat", Bytes{1, 1});
     platform::SeedRandom(77);
     const int expected[3] = {platform::RandomInt(0, 1 << 30), platform::RandomInt(0, 1 << 30),
                              platform::RandomInt(0, 1 << 30)};
     platform::SeedRandom(77);
     platform::PressKey(platform::KeyF);
     const int64_t now = platform::Millis();
+    testing::internal::CaptureStdout();
     const int counted = CountParCommands(levelBytes, solution);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(counted, replay_library::ReadPar(TSetPlace::Shipped(1).SolutionPath(level)));
     EXPECT_TRUE(platform::IsManualClock());
     EXPECT_EQ(platform::Millis(), now);

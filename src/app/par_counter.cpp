@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/image.h"
 #include "platform/input.h"
+#include "platform/program.h"
 #include "platform/random.h"
 #include "rules/level.h"
 #include "rules/player.h"
@@ -23,8 +24,10 @@ class TMachineKept {
           input(platform::SaveInput()),
           random(platform::SaveRandom()),
           images(platform::IsImageLoading()),
-          sounds(platform::IsSoundLoading()) {}
+          sounds(platform::IsSoundLoading()),
+          lines(platform::AreLinesPrinted()) {}
     ~TMachineKept() {
+        platform::SetLinesPrinted(lines);
         platform::SetImageLoading(images);
         platform::SetSoundLoading(sounds);
         platform::RestoreRandom(random);
@@ -45,6 +48,7 @@ class TMachineKept {
     platform::TRandomState random;
     bool images;
     bool sounds;
+    bool lines;
 };
 
 }  // namespace
@@ -64,6 +68,7 @@ int CountParCommands(const std::vector<uint8_t>& levelBytes, const TReplay& solu
     platform::SetManualClock(1000000);
     platform::SetImageLoading(false);
     platform::SetSoundLoading(false);
+    platform::SetLinesPrinted(false);
     int commands = -1;
     {
         TGameApp app;

@@ -2,8 +2,8 @@
 // The designer's par in commands: how many commands a level's solution drops on its way to
 // the exit. A solution is the player's input frame by frame, so the count is had only by
 // playing it: here, off-screen, through the game's own play code, in an application of its
-// own that reads no pictures, plays no sound and keeps nothing in the player's files. The
-// game's clock, input and random generator are left as they were found.
+// own that reads no pictures, plays no sound, prints no line and keeps nothing in the
+// player's files. The game's clock, input and random generator are left as they were found.
 #include <cstdint>
 #include <vector>
 

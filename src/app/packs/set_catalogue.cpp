@@ -188,7 +188,8 @@ TInstallResult InstallPackBytes(const std::vector<uint8_t>& bytes, const std::st
     result.place = TSetPlace::Pack(id);
     if (platform::IsDirectory(target) || platform::FileExists(target)) {
         result.message = path + ": a pack of the set \"" + pack.name +
-                         "\" is installed already (in " + platform::ResolvePath(target) + ")";
+                         "\" is installed already (in " + platform::ResolvePath(target) +
+                         "); remove it in the set chooser first to install this one";
         return result;
     }
     if (!platform::MakeDirectories(packs)) {

@@ -174,6 +174,7 @@ void TLevelSelector::DrawRecords() {
 
 void TLevelSelector::CheckReplays() {
     const int level = services.levelSet.GetCurrent();
+    const bool newLevel = replaysCheckedFor != level;
     replaysCheckedFor = level;
     // Files can appear while the selector shows (a win just kept), so look again now and then.
     replaysCheckedAt = platform::Millis();
@@ -202,11 +203,12 @@ void TLevelSelector::CheckReplays() {
         recordsShown.parCommands = hasSolution ? record->parCommands : -1;
     }
     // The par counted beside the solution (by the build, the pack's installing or the
-    // editor), or counted now for a pack an earlier build installed; a solution watched to
-    // its win told it in the records before.
+    // editor), or counted now for a pack an earlier build installed: once a visit of the
+    // level, not at every look, since a solution that does not win is counted in vain. A
+    // solution watched to its win told it in the records before.
     if (hasSolution) {
-        const int par =
-            replay_library::ParOf(services.levelSet.GetPlace(), level, parCounter);
+        const int par = replay_library::ParOf(services.levelSet.GetPlace(), level,
+                                              newLevel ? parCounter : nullptr);
         if (par >= 0) {
             recordsShown.parCommands = par;
         }
