@@ -793,6 +793,14 @@ TEST_F(PackJourneyTest, APackIsRemovedFromTheChooserOnceAskedAndOnlyItsOwnFilesG
                                        &listed),
               0);
     EXPECT_EQ(listed.find("pack-"), std::string::npos) << listed;
+
+    // Installed again, it finds its progress; the pictures made of the old copy's levels
+    // are made again from the new one's.
+    const std::string picture = TLevelPreviews::ColourPath(TSetPlace::Pack("corridors-co"), 1);
+    WriteFileText(picture, "a picture of the level as it was");
+    ASSERT_TRUE(InstallPackBytes(Written(TwoLevelPack()), "corridors.bfpack").ok);
+    EXPECT_EQ(TProgressStore::ReadCompletionsOf(TSetPlace::Pack("corridors-co")).size(), 1u);
+    EXPECT_FALSE(fs::exists(picture));
 }
 
 // Removing goes no further than the packs folder: a pack folder that is a link loses the

@@ -239,6 +239,19 @@ TInstallResult InstallPackBytes(const std::vector<uint8_t>& bytes, const std::st
                          platform::ResolvePath(packs) + " (is the disk full or read-only?)";
         return result;
     }
+    // Pictures made of the levels of a pack installed under this name before (and removed
+    // since) would show its levels, not these: they are made again from these. The player's
+    // progress in it is theirs and stays.
+    const bool pictures =
+        platform::IsDirectory(PlayerFilePath(result.place.PlayerPrefix() + "graphics"));
+    for (int number = 1; pictures && number <= pack_file::MostLevels; ++number) {
+        for (const std::string& picture : {TLevelPreviews::ColourPath(result.place, number),
+                                           TLevelPreviews::GreyPath(result.place, number)}) {
+            if (platform::FileExists(picture)) {
+                platform::RemoveFile(picture);
+            }
+        }
+    }
     result.ok = true;
     result.message = "Installed \"" + pack.name + "\" (" + std::to_string(pack.levels.size()) +
                      (pack.levels.size() == 1 ? " level" : " levels") + ") from " + path;
