@@ -147,8 +147,10 @@ std::vector<std::string> TLevelSelector::RecordLines() const {
     lines.push_back("Commands: " +
                     (r.fewestCommands >= 0 ? std::to_string(r.fewestCommands) : std::string("-")) +
                     (r.parCommands >= 0 ? "  (" + std::to_string(r.parCommands) + ")"
-                     : r.parFrames > 0  ? "  (watch it)"
-                                        : ""));
+                     // Only watching tells it where nothing counts it; where a count was
+                     // tried, the solution does not reach the exit, and watching it will not.
+                     : r.parFrames > 0 && !parCounter ? "  (watch it)"
+                                                      : ""));
     return lines;
 }
 
