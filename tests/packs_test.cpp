@@ -418,6 +418,22 @@ TEST_F(PackInstallTest, TheParAPackGivesIsKeptAndOneItLacksIsCountedWhenInstalle
     EXPECT_EQ(replay_library::ParOf(place, 1, nullptr), -1);
     EXPECT_EQ(replay_library::ParOf(place, 1, ParCounter()), counted);
     EXPECT_EQ(replay_library::ReadPar(place.SolutionPath(1)), counted);
+
+    // A solution that stops short of the exit has none, and is played through once only:
+    // the selector asks again at each visit of the level.
+    TReplay cut = DecodeReplay(shipped.solution, "s").replay;
+    cut.frames.resize(cut.frames.size() / 2);
+    pack_file::TPack shortOne = packOf("Short", -1);
+    shortOne.levels[0].solution = EncodeReplay(cut);
+    int plays = 0;
+    const replay_library::TParCounter counting = [&plays](const Bytes& level, const TReplay& run) {
+        ++plays;
+        return CountParCommands(level, run);
+    };
+    ASSERT_TRUE(InstallPackBytes(Written(shortOne), "short.bfpack", counting).ok);
+    EXPECT_EQ(plays, 1);
+    EXPECT_EQ(replay_library::ParOf(TSetPlace::Pack("short"), 1, counting), -1);
+    EXPECT_EQ(plays, 1);
 }
 
 TEST_F(PackInstallTest, MakingAPackCountsEachParAndRefusesASolutionThatDoesNotWin) {

@@ -215,11 +215,11 @@ TInstallResult InstallPackBytes(const std::vector<uint8_t>& bytes, const std::st
             solution.replay.levelNumber = number;
             const std::string solutionPath = folder + "L" + std::to_string(number) + ".rpl";
             written = replay_library::Save(solutionPath, solution.replay);
-            // A pack of an earlier build does not say its par: it is counted here, once.
-            const int par = level.parCommands >= 0 ? level.parCommands
-                            : countPar             ? countPar(level.level, solution.replay)
-                                                   : -1;
-            if (written && par >= 0) {
+            // A pack of an earlier build does not say its par: it is counted here, once (and
+            // a solution that does not win is noted as such, not counted again).
+            if (written && (level.parCommands >= 0 || countPar)) {
+                const int par = level.parCommands >= 0 ? level.parCommands
+                                                       : countPar(level.level, solution.replay);
                 written = replay_library::WritePar(solutionPath, par);
             }
         }

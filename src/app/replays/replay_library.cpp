@@ -139,16 +139,18 @@ std::string ParPath(const std::string& solutionPath) {
     return (hasExtension ? solutionPath.substr(0, dot) : solutionPath) + ".par";
 }
 
-int ReadPar(const std::string& solutionPath) {
+// The par file's count (-1: "none", the solution was counted and does not win), and whether
+// the file is there and names the solution file as it is.
+int ReadParFile(const std::string& solutionPath, bool& fits) {
+    fits = false;
     platform::TBinaryReader in;
     uint64_t solution = 0;
-    if (!in.Open(ParPath(solutionPath), 4096) || !HashFile(solutionPath, solution)) {
+    if (!in.Open(ParPath(solutionPath), 4096) || !HashFile(solutionPath, solution) ||
+        in.ReadLine() != ParFirstLine) {
         return -1;
     }
-    if (in.ReadLine() != ParFirstLine) {
-        return -1;
-    }
-    bool fits = false;
+    bool named = false;
+    bool counted = false;
     int commands = -1;
     while (!in.AtEnd()) {
         const std::string line = in.ReadLine();
@@ -161,33 +163,41 @@ int ReadPar(const std::string& solutionPath) {
         char* end = nullptr;
         if (key == "solution") {
             const unsigned long long hash = std::strtoull(value.c_str(), &end, 16);
-            fits = value.size() == 16 && *end == '\0' && hash == solution;
+            named = value.size() == 16 && *end == '\0' && hash == solution;
         } else if (key == "commands") {
             const long number = std::strtol(value.c_str(), &end, 10);
-            commands = !value.empty() && *end == '\0' && number >= 0 && number <= MostPar
-                           ? static_cast<int>(number)
-                           : -1;
+            counted = value == "none" ||
+                      (!value.empty() && *end == '\0' && number >= 0 && number <= MostPar);
+            commands = counted && value != "none" ? static_cast<int>(number) : -1;
         }
     }
+    fits = named && counted;
     return fits ? commands : -1;
+}
+
+int ReadPar(const std::string& solutionPath) {
+    bool fits = false;
+    return ReadParFile(solutionPath, fits);
 }
 
 bool WritePar(const std::string& solutionPath, int commands) {
     uint64_t solution = 0;
-    if (commands < 0 || commands > MostPar || !HashFile(solutionPath, solution)) {
+    if (commands > MostPar || !HashFile(solutionPath, solution)) {
         return false;
     }
+    const std::string count = commands < 0 ? "none" : std::to_string(commands);
     char text[96];
-    std::snprintf(text, sizeof text, "%s\nsolution: %016" PRIx64 "\ncommands: %d\n", ParFirstLine,
-                  solution, commands);
+    std::snprintf(text, sizeof text, "%s\nsolution: %016" PRIx64 "\ncommands: %s\n", ParFirstLine,
+                  solution, count.c_str());
     const std::string bytes = text;
     return TSaveFile::Write(ParPath(solutionPath), std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 
 int ParOf(const TSetPlace& set, int level, const TParCounter& count) {
     const std::string solutionPath = SolutionPath(set, level);
-    const int kept = ReadPar(solutionPath);
-    if (kept >= 0 || !count) {
+    bool known = false;
+    const int kept = ReadParFile(solutionPath, known);
+    if (known || !count) {
         return kept;
     }
     platform::TBinaryReader in;
@@ -201,8 +211,9 @@ int ParOf(const TSetPlace& set, int level, const TParCounter& count) {
     }
     const int counted = count(levelBytes, solution.replay);
     // A shipped set's folder is the game's (its par is counted when the game is built); a
-    // pack's and My levels' are the player's.
-    if (counted >= 0 && set.IsPlayers()) {
+    // pack's and My levels' are the player's. A solution that does not win is noted too, so
+    // that it is not played through again at every look.
+    if (set.IsPlayers()) {
         WritePar(solutionPath, counted);
     }
     return counted;

@@ -49,7 +49,7 @@ TLevelRecords ReadRecords(const TSetPlace& set, int levelCount);
 //
 //   botfield-par 1
 //   solution: <16 hex digits>
-//   commands: <N>
+//   commands: <N>          ("none": counted, and it does not reach the exit)
 //
 // so that a solution replaced since (a level of My levels saved again) has no par until
 // counted again. The count, given the level file's bytes and a solution: -1 when it does not
@@ -57,13 +57,16 @@ TLevelRecords ReadRecords(const TSetPlace& set, int levelCount);
 using TParCounter =
     std::function<int(const std::vector<uint8_t>& levelBytes, const TReplay& solution)>;
 std::string ParPath(const std::string& solutionPath);
-// The par kept beside the solution file, or -1 when there is none that fits it.
+// The par kept beside the solution file, or -1 when there is none that fits it (or it
+// says "none").
 int ReadPar(const std::string& solutionPath);
-// Keeps `commands` as the par of the solution file as it is now; false when it cannot.
+// Keeps `commands` as the par of the solution file as it is now (-1: "none"); false when it
+// cannot.
 bool WritePar(const std::string& solutionPath, int commands);
 // The par of level `level` of `set`: kept beside its solution, or else counted now with
-// `count` (when one is given) and kept, where the set's folder can be written. -1 when the
-// level has no solution that fits it, or no par is known.
+// `count` (when one is given) and kept, where the set's folder can be written; a solution
+// noted as not winning is not counted again. -1 when the level has no solution that fits
+// it, it does not win, or no par is known.
 int ParOf(const TSetPlace& set, int level, const TParCounter& count);
 
 // A replay that can be watched on level `level` whose file hashes to `levelHash`: a readable
