@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < pack.levels.size(); ++i) {
         if (back.pack.levels[i].name != pack.levels[i].name ||
             back.pack.levels[i].level != pack.levels[i].level ||
-            back.pack.levels[i].solution != pack.levels[i].solution) {
+            back.pack.levels[i].solution != pack.levels[i].solution ||
+            back.pack.levels[i].parCommands != pack.levels[i].parCommands) {
             __builtin_trap();
         }
     }

@@ -13,6 +13,7 @@
 #include "app/command_line.h"
 #include "app/data_folder.h"
 #include "app/game_app.h"
+#include "app/par_counter.h"
 #include "assets/assets.h"
 #include "assets/picture_language.h"
 #include "app/files/level_set.h"
@@ -181,10 +182,22 @@ int main(int argc, char** argv) {
     platform::SetDataFolder(dataFolder);
 
     // Installing and listing need neither the display nor the sound: they answer and end.
-    if (!commandLine.install.empty() || commandLine.listSets) {
+    if (!commandLine.install.empty() || !commandLine.removePacks.empty() || commandLine.listSets) {
         int status = 0;
         for (const std::string& file : commandLine.install) {
-            const TInstallResult result = InstallPack(file);
+            const TInstallResult result = InstallPack(file, ParCounter());
+            std::fprintf(result.ok ? stdout : stderr, "botfield: %s\n", result.message.c_str());
+            status = result.ok ? status : 1;
+        }
+        for (const std::string& name : commandLine.removePacks) {
+            TSetPlace place;
+            TRemoveResult result;
+            if (FindPack(name, place)) {
+                result = RemovePack(place);
+            } else {
+                result.message = "there is no installed pack \"" + name +
+                                 "\" (botfield --list-sets lists them)";
+            }
             std::fprintf(result.ok ? stdout : stderr, "botfield: %s\n", result.message.c_str());
             status = result.ok ? status : 1;
         }
@@ -204,7 +217,8 @@ int main(int argc, char** argv) {
         set.Load(startSet);
         pack_file::TPack pack;
         std::string error;
-        const bool made = MakePackOfSet(set, commandLine.levels, commandLine.author, pack, error);
+        const bool made = MakePackOfSet(set, commandLine.levels, commandLine.author, pack, error,
+                                        ParCounter());
         if (made && !commandLine.packName.empty()) {
             pack.name = commandLine.packName;
         }
@@ -248,6 +262,7 @@ int main(int argc, char** argv) {
         options.windowWidth = window.GetWidth();
         options.windowHeight = window.GetHeight();
         app.SetDisplayOptions(options);
+        app.SetParCounter(ParCounter());
         app.StartInSet(startSet);
 #ifdef __EMSCRIPTEN__
         app.SetStartUp(TStartUp::Page());

@@ -17,6 +17,7 @@
 #include "app/screens/level_selector.h"
 #include "app/files/level_set.h"
 #include "app/files/progress_store.h"
+#include "app/par_counter.h"
 #include "app/replays/replay_deck.h"
 #include "app/play/side_panel.h"
 #include "assets/assets.h"
@@ -588,6 +589,8 @@ TEST_F(EditorDrawingTest, TheStatusStripLeavesTheScrollArrowsInSight) {
 // before K, or after a change the run did not win, it brings none.
 TEST_F(EditorDrawingTest, F8BringsTheKeptSolutionToTheSelector) {
     OpenSmallLevel();
+    // As the game has it: the editor counts the par of a solution it adds.
+    app->SetParCounter(ParCounter());
     TLevelSelector& selector = app->GetSelector();
     auto offered = [&](int level) {
         while (app->LevelNumber() < level) {
@@ -612,6 +615,8 @@ TEST_F(EditorDrawingTest, F8BringsTheKeptSolutionToTheSelector) {
     EXPECT_NE(Editor().GetStatus().find("with its solution"), std::string::npos)
         << Editor().GetStatus();
     EXPECT_TRUE(fs::exists(TSetPlace::Mine().SolutionPath(2)));
+    // Its par in commands is counted and kept beside it (the walk lays none).
+    EXPECT_EQ(replay_library::ReadPar(TSetPlace::Mine().SolutionPath(2)), 0);
 
     Doc().Paint(3, 2, 1, 13);  // a crate the kept run never saw
     Frame();
@@ -624,6 +629,7 @@ TEST_F(EditorDrawingTest, F8BringsTheKeptSolutionToTheSelector) {
     EXPECT_FALSE(offered(3)) << "changed after K";
     // Back to level 2, and from the selector to its solution.
     ASSERT_TRUE(offered(2));
+    EXPECT_EQ(selector.GetRecordsShown().parCommands, 0) << "shown before it is watched";
     app->ShowScreenForTest(TScreenId::LevelSelector);
     app->Draw();
     const THotspot& show = selector.GetSolutionButton();

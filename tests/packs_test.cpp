@@ -15,17 +15,20 @@
 #include <vector>
 
 #include "app/editor/editor_screen.h"
+#include "app/files/level_set.h"
 #include "app/files/level_previews.h"
 #include "app/files/level_records.h"
 #include "app/files/progress_store.h"
 #include "app/files/set_place.h"
 #include "app/packs/pack_file.h"
 #include "app/packs/set_catalogue.h"
+#include "app/par_counter.h"
 #include "app/replays/replay_deck.h"
 #include "app/replays/replay_library.h"
 #include "app/screens/level_selector.h"
 #include "app/screens/set_chooser_screen.h"
 #include "app_fixture.h"
+#include "test_support.h"
 #include "platform/display.h"
 #include "rules/player.h"
 
@@ -206,6 +209,12 @@ TEST(PackFile, BadPacksAreRefusedWithAMessageNamingTheFile) {
               {"levels/a.dat", level},
               {"solutions/a.rpl", EncodeReplay(other)}}),
          "another version"},
+        {"a par that is no count",
+         Zip({{"pack.txt", Text(Manifest("1.1", {"a"}) + "par: a many\n")}, {"levels/a.dat", level}}),
+         "is not \"par: <level> <commands>\""},
+        {"a par of a level it does not hold",
+         Zip({{"pack.txt", Text(Manifest("1.1", {"a"}) + "par: b 3\n")}, {"levels/a.dat", level}}),
+         "not one of its levels"},
         {"a huge picture",
          Zip({{"pack.txt", Text(Manifest("1.0", {"a"}))},
               {"levels/a.dat", level},
@@ -350,6 +359,110 @@ TEST_F(PackInstallTest, AReadOnlyDataFolderGetsItsPacksInThePlayersFolder) {
     ASSERT_TRUE(result.ok) << result.message;
     EXPECT_TRUE(fs::exists(readOnly.GetXdgDataHome() + "/botfield/packs/corridors-co/set.dat"));
     EXPECT_FALSE(fs::exists("data"));
+}
+
+// A shipped level whose built solution drops commands, as a pack's level: its par (the
+// build's count) in `par`.
+pack_file::TPackLevel ShippedLevelWithPar(int& par) {
+    const std::string built = std::string(BOTFIELD_GAME_DIR) + "/data/";
+    for (int n = 1; n <= 255; ++n) {
+        const std::string solution = built + "solutions/ls1L" + std::to_string(n) + ".rpl";
+        if (!fs::exists(solution)) {
+            break;
+        }
+        par = replay_library::ReadPar(solution);
+        if (par > 0) {
+            return {"01-shipped", ReadFileBytes(built + "newlevels/ls1L" + std::to_string(n) + ".dat"),
+                    ReadFileBytes(solution), -1};
+        }
+    }
+    ADD_FAILURE() << "the build counted no shipped par above 0";
+    return {};
+}
+
+TEST_F(PackInstallTest, TheParAPackGivesIsKeptAndOneItLacksIsCountedWhenInstalled) {
+    int counted = -1;
+    const pack_file::TPackLevel shipped = ShippedLevelWithPar(counted);
+    ASSERT_FALSE(shipped.solution.empty());
+    auto packOf = [&shipped](const std::string& name, int par) {
+        pack_file::TPack pack;
+        pack.name = name;
+        pack.levels.push_back(shipped);
+        pack.levels.back().parCommands = par;
+        return pack;
+    };
+    // Given: written as a 1.1 manifest line, read back, and installed as it says (not
+    // counted again: 7 is not what the solution drops).
+    const Bytes stored = Written(packOf("Stored", 7));
+    const pack_file::TPackReadResult read = pack_file::ReadPack(stored, "stored.bfpack");
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.pack.levels[0].parCommands, 7);
+    ASSERT_TRUE(InstallPackBytes(stored, "stored.bfpack").ok);
+    EXPECT_EQ(replay_library::ParOf(TSetPlace::Pack("stored"), 1, nullptr), 7);
+
+    // Not given, as in a pack of format 1.0: counted when installed, or, installed without a
+    // counter, when it is first asked for (the selector asks), and kept then.
+    auto earlier = [&shipped](const std::string& name) {
+        return Zip({{"pack.txt", Text("botfield-pack 1.0\nname: " + name + "\nlevel: " +
+                                      shipped.name + "\n")},
+                    {"levels/" + shipped.name + ".dat", shipped.level},
+                    {"solutions/" + shipped.name + ".rpl", shipped.solution}});
+    };
+    const Bytes lacking = earlier("Lacking");
+    EXPECT_EQ(pack_file::ReadPack(lacking, "l").pack.levels[0].parCommands, -1);
+    ASSERT_TRUE(InstallPackBytes(lacking, "lacking.bfpack", ParCounter()).ok);
+    EXPECT_EQ(replay_library::ParOf(TSetPlace::Pack("lacking"), 1, nullptr), counted);
+    const Bytes later = earlier("Later");
+    ASSERT_TRUE(InstallPackBytes(later, "later.bfpack").ok);
+    const TSetPlace place = TSetPlace::Pack("later");
+    EXPECT_EQ(replay_library::ParOf(place, 1, nullptr), -1);
+    EXPECT_EQ(replay_library::ParOf(place, 1, ParCounter()), counted);
+    EXPECT_EQ(replay_library::ReadPar(place.SolutionPath(1)), counted);
+
+    // A solution that stops short of the exit has none, and is played through once only:
+    // the selector asks again at each visit of the level.
+    TReplay cut = DecodeReplay(shipped.solution, "s").replay;
+    cut.frames.resize(cut.frames.size() / 2);
+    pack_file::TPack shortOne = packOf("Short", -1);
+    shortOne.levels[0].solution = EncodeReplay(cut);
+    int plays = 0;
+    const replay_library::TParCounter counting = [&plays](const Bytes& level, const TReplay& run) {
+        ++plays;
+        return CountParCommands(level, run);
+    };
+    ASSERT_TRUE(InstallPackBytes(Written(shortOne), "short.bfpack", counting).ok);
+    EXPECT_EQ(plays, 1);
+    EXPECT_EQ(replay_library::ParOf(TSetPlace::Pack("short"), 1, counting), -1);
+    EXPECT_EQ(plays, 1);
+}
+
+TEST_F(PackInstallTest, MakingAPackCountsEachParAndRefusesASolutionThatDoesNotWin) {
+    const TSetPlace mine = TSetPlace::Mine();
+    const Bytes level = LevelBytes("Designer Walk", Corridor);
+    fs::create_directories(mine.Folder());
+    WriteFileBytes(mine.SetFilePath(), Text("My levels\n\x01"));
+    WriteFileBytes(mine.LevelPath(1), level);
+    // Made on these very bytes, but it never presses a key.
+    TReplay standing = WalkRight(level, 1);
+    standing.frames.assign(90, TReplayFrame());
+    ASSERT_TRUE(replay_library::Save(mine.SolutionPath(1), standing));
+    TLevelSet set;
+    set.Load(mine);
+    pack_file::TPack pack;
+    std::string error;
+    EXPECT_FALSE(MakePackOfSet(set, {}, "", pack, error, ParCounter()));
+    EXPECT_NE(error.find("Level 1 (Designer Walk): its solution does not reach the exit"),
+              std::string::npos)
+        << error;
+    // Without a way to count, the pack is made and its installer counts (and checks) then.
+    EXPECT_TRUE(MakePackOfSet(set, {}, "", pack, error)) << error;
+    EXPECT_EQ(pack.levels[0].parCommands, -1);
+
+    ASSERT_TRUE(replay_library::Save(mine.SolutionPath(1), WalkRight(level, 1)));
+    ASSERT_TRUE(MakePackOfSet(set, {}, "", pack, error, ParCounter())) << error;
+    EXPECT_EQ(pack.levels[0].parCommands, 0);
+    const Bytes bytes = Written(pack);
+    EXPECT_EQ(pack_file::ReadPack(bytes, "p").pack.levels[0].parCommands, 0);
 }
 
 // Every set keeps its own completions, save points, kept replays and pictures; set 1 keeps
@@ -536,15 +649,18 @@ TEST_F(PackJourneyTest, EditorExportInstalledByTheCommandThenChosenAndPlayed) {
     EXPECT_TRUE(fs::exists(replay_library::PlayerReplayPath(TSetPlace::Pack("my-levels"), 1,
                                                             replay_library::TWhich::Fewest)));
 
-    // The selector shows them beside the par, and watching the solution to its win tells
-    // the par in commands.
+    // The selector shows them beside the par, known at once: the editor here had nothing to
+    // count it with, so the pack came without it and its install counted it.
     app->ToSelector();
     ASSERT_EQ(app->TopScreen(), TScreenId::LevelSelector);
     TLevelSelector& selector = app->GetSelector();
     selector.CheckReplays();
     EXPECT_EQ(selector.GetRecordsShown().bestFrames, record->frames);
     EXPECT_EQ(selector.GetRecordsShown().parFrames, 90);
-    EXPECT_EQ(selector.GetRecordsShown().parCommands, -1);
+    EXPECT_EQ(selector.GetRecordsShown().parCommands, 0);
+    EXPECT_TRUE(fs::exists(
+        replay_library::ParPath(TSetPlace::Pack("my-levels").SolutionPath(1))));
+    // Watching the solution to its win tells the same par, kept in the records as before.
     EXPECT_TRUE(selector.HasFewestReplay());
     app->Draw();
     const THotspot& show = selector.GetSolutionButton();
@@ -615,6 +731,134 @@ TEST_F(PackJourneyTest, APackDroppedOnTheMenuIsInstalledAndTheChooserSaysSo) {
     ASSERT_EQ(app->TopScreen(), TScreenId::SetChooser);
     EXPECT_NE(Chooser().GetNotice().find("dropped.bfpack"), std::string::npos)
         << Chooser().GetNotice();
+}
+
+TEST_F(PackJourneyTest, APackIsRemovedFromTheChooserOnceAskedAndOnlyItsOwnFilesGo) {
+    WriteLevels({LevelBytes("Shipped", Corridor)});
+    pack_file::TPack other = TwoLevelPack();
+    other.name = "Other Pack";
+    ASSERT_TRUE(InstallPackBytes(Written(TwoLevelPack()), "corridors.bfpack").ok);
+    ASSERT_TRUE(InstallPackBytes(Written(other), "other.bfpack").ok);
+    // Progress in each set of the game.
+    TServices& services = app->GetServices();
+    for (const TSetPlace& place :
+         {TSetPlace::Pack("corridors-co"), TSetPlace::Pack("other-pack"), TSetPlace::Shipped(1)}) {
+        SwitchSet(services.levelSet, services.progress, services.previews, place);
+        services.progress.SetCompletion(1, 1);
+        services.progress.WriteCompletions();
+    }
+    const Bytes shippedProgress = ReadFileBytes("data/c.dat");
+    const Bytes otherProgress = ReadFileBytes("data/sets/pack-other-pack/c.dat");
+
+    app->ShowScreenForTest(TScreenId::Menu);
+    Click(500, 180);
+    ASSERT_EQ(Chooser().GetSets().size(), 4u);
+    // Neither a shipped set nor My levels is asked about.
+    Tap(platform::KeyDownArrow);
+    ASSERT_EQ(Chooser().GetShownSet(), 0);
+    Tap(46);  // Delete
+    EXPECT_FALSE(Chooser().IsAskingToRemove());
+    Chooser().AskToRemove(3);
+    EXPECT_FALSE(Chooser().IsAskingToRemove()) << "My levels";
+    EXPECT_FALSE(RemovePack(TSetPlace::Shipped(1)).ok);
+    EXPECT_FALSE(RemovePack(TSetPlace::Mine()).ok);
+
+    // Asked, Escape keeps the pack and stays in the chooser; asked again, Enter removes it.
+    Tap(platform::KeyDownArrow);
+    ASSERT_EQ(Chooser().GetSets()[Chooser().GetShownSet()].name, "Corridors & Co");
+    Tap(46);
+    ASSERT_TRUE(Chooser().IsAskingToRemove());
+    Tap(platform::KeyEscape);
+    EXPECT_EQ(app->TopScreen(), TScreenId::SetChooser);
+    EXPECT_FALSE(Chooser().IsAskingToRemove());
+    EXPECT_TRUE(fs::exists("data/packs/corridors-co/set.dat"));
+    Tap(46);
+    Tap(platform::KeyEnter);
+    EXPECT_EQ(app->TopScreen(), TScreenId::SetChooser);
+    EXPECT_NE(Chooser().GetNotice().find("Removed \"Corridors & Co\""), std::string::npos)
+        << Chooser().GetNotice();
+    EXPECT_EQ(Chooser().GetSets().size(), 3u);
+    EXPECT_FALSE(fs::exists("data/packs/corridors-co"));
+    EXPECT_EQ(TProgressStore::ReadCompletionsOf(TSetPlace::Pack("corridors-co")).size(), 1u)
+        << "its progress stays for a new install";
+
+    // By the mouse: the shown pack's Remove button, then the question's Remove. The pack the
+    // game plays is removed, and the game plays the first set instead.
+    SwitchSet(services.levelSet, services.progress, services.previews,
+              TSetPlace::Pack("other-pack"));
+    const THotspot& row = Chooser().GetRows()[1];
+    platform::MoveMouse(row.GetX() + 20, row.GetY() + 20);
+    Frame();
+    ASSERT_EQ(Chooser().GetSets()[Chooser().GetShownSet()].name, "Other Pack");
+    app->Draw();
+    const THotspot& remove = Chooser().GetRemoveButton();
+    Click(remove.GetX() + 10, remove.GetY() + 10);
+    ASSERT_TRUE(Chooser().IsAskingToRemove());
+    app->Draw();
+    const THotspot& yes = Chooser().GetRemoveYesButton();
+    Click(yes.GetX() + 10, yes.GetY() + 10);
+    EXPECT_FALSE(fs::exists("data/packs/other-pack"));
+    EXPECT_EQ(app->GetLevelSet().GetPlace(), TSetPlace::Shipped(1));
+    EXPECT_EQ(Chooser().GetSets().size(), 2u);
+
+    EXPECT_EQ(ReadFileBytes("data/c.dat"), shippedProgress);
+    EXPECT_EQ(ReadFileBytes("data/sets/pack-other-pack/c.dat"), otherProgress);
+    std::string listed;
+    ASSERT_EQ(test_support::RunCommand("'" + std::string(BOTFIELD_GAME_DIR) +
+                                           "/botfield' --data data --list-sets",
+                                       &listed),
+              0);
+    EXPECT_EQ(listed.find("pack-"), std::string::npos) << listed;
+
+    // Installed again, it finds its progress; the pictures made of the old copy's levels
+    // are made again from the new one's.
+    const std::string picture = TLevelPreviews::ColourPath(TSetPlace::Pack("corridors-co"), 1);
+    WriteFileText(picture, "a picture of the level as it was");
+    ASSERT_TRUE(InstallPackBytes(Written(TwoLevelPack()), "corridors.bfpack").ok);
+    EXPECT_EQ(TProgressStore::ReadCompletionsOf(TSetPlace::Pack("corridors-co")).size(), 1u);
+    EXPECT_FALSE(fs::exists(picture));
+}
+
+// Removing goes no further than the packs folder: a pack folder that is a link loses the
+// link, and a link inside a pack is removed as a link; what they point to stays.
+TEST_F(PackInstallTest, RemovingAPackFollowsNoLinkOutOfThePacksFolder) {
+    fs::create_directory("data/newlevels");
+    ASSERT_TRUE(InstallPackBytes(Written(TwoLevelPack()), "corridors.bfpack").ok);
+    fs::create_directories("outside/kept");
+    fs::copy("data/packs/corridors-co", "outside/linked", fs::copy_options::recursive);
+    WriteFileText("outside/kept/precious.txt", "mine");
+    fs::create_directory_symlink(fs::absolute("outside/linked"), "data/packs/linked");
+    fs::create_directory_symlink(fs::absolute("outside/kept"), "data/packs/corridors-co/escape");
+    ASSERT_EQ(ListSets().size(), 3u) << "the linked folder is listed as a pack, beside My levels";
+    const std::vector<std::string> linkedFiles = [] {
+        std::vector<std::string> files;
+        for (const auto& e : fs::recursive_directory_iterator("outside")) {
+            files.push_back(e.path().string());
+        }
+        std::sort(files.begin(), files.end());
+        return files;
+    }();
+
+    const std::string botfield = "'" + std::string(BOTFIELD_GAME_DIR) + "/botfield' --data data ";
+    std::string said;
+    EXPECT_EQ(test_support::RunCommand(botfield + "--remove-pack linked", &said), 0) << said;
+    EXPECT_EQ(test_support::RunCommand(botfield + "--remove-pack 'Corridors & Co'", &said), 0)
+        << said;
+    EXPECT_NE(said.find("Removed \"Corridors & Co\""), std::string::npos) << said;
+    for (const char* notAPack : {"ls1", "my-levels", "nothing"}) {
+        EXPECT_NE(test_support::RunCommand(botfield + "--remove-pack " + notAPack, &said), 0)
+            << notAPack;
+    }
+    EXPECT_FALSE(fs::exists(fs::symlink_status("data/packs/linked")));
+    EXPECT_FALSE(fs::exists("data/packs/corridors-co"));
+    std::vector<std::string> after;
+    for (const auto& e : fs::recursive_directory_iterator("outside")) {
+        after.push_back(e.path().string());
+    }
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, linkedFiles);
+    EXPECT_EQ(ReadFileBytes("outside/kept/precious.txt"), Text("mine"));
+    EXPECT_EQ(ListSets().size(), 1u);
 }
 
 }  // namespace

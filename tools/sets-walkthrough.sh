@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the screenshots of the level sets on a virtual X display: the set chooser with the
 # two shipped sets, an installed pack and My levels, the level selector showing the second
-# shipped set, and the selector showing the pack's records beside its par.
+# shipped set, the selector showing the pack's records beside its par, and the chooser asking
+# before it removes the pack.
 #
 #   tools/sets-walkthrough.sh GAME DISPLAY OUT_DIR
 #
@@ -13,7 +14,7 @@
 # levels are marked completed; a level stands in My levels so that it shows a count too.
 # For the selector's records, the pack's level 3 gets a kept run (its own solution stands in
 # for the player's best and fewest-commands runs) and a records file of 21.0 s and 2
-# commands; the script then watches the solution to its win, which tells the par in commands.
+# commands; its par in commands was counted when it was exported.
 set -euo pipefail
 
 if [ $# -ne 3 ]; then
@@ -60,13 +61,18 @@ shot sets-selector.png
 key Escape                                 # back to the chooser
 sleep 1
 click 300 328 3                            # the pack: its selector, on its first level not done
-click 96 348 30                            # the designer's solution, watched to its win
-key Escape                                 # back to the selector
-sleep 3
 xdotool mousemove 1000 20
 sleep 1
 shot sets-selector-records.png
 key Escape                                 # back to the chooser
+sleep 1
+xdotool mousemove 300 328                  # the pack shown
+sleep 0.5
+key Delete                                 # asked before it goes
+xdotool mousemove 1000 760
+sleep 1
+shot sets-remove.png
+key Escape                                 # kept
 sleep 1
 key Escape                                 # and to the menu
 stop_game

@@ -45,6 +45,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         }
         const bool takesValue =
             name == "--data" || name == "--level" || name == "--install" || name == "--set" ||
+            name == "--remove-pack" ||
             name == "--export-pack" || name == "--levels" || name == "--author" || name == "--name";
         // --edit takes a file if one follows: "--edit" alone opens a new level.
         if (name == "--edit") {
@@ -92,6 +93,11 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 return Refuse("option --install needs a pack file");
             }
             line.install.push_back(*value);
+        } else if (name == "--remove-pack") {
+            if (value->empty()) {
+                return Refuse("option --remove-pack needs a pack's name (see --list-sets)");
+            }
+            line.removePacks.push_back(*value);
         } else if (name == "--export-pack") {
             if (value->empty()) {
                 return Refuse("option --export-pack needs a file to write");
@@ -145,6 +151,8 @@ std::string UsageText() {
            "                  file), or on a new level\n"
            "  --set NAME      play the level set NAME (ls1, pack-..., my-levels)\n"
            "  --install FILE  install the level pack FILE (.bfpack) and exit\n"
+           "  --remove-pack NAME  remove the installed pack NAME (pack-..., as --list-sets\n"
+           "                  shows, or its name) and exit; its progress is kept\n"
            "  --list-sets     list the level sets there are to play and exit\n"
            "  --export-pack FILE  write the set --set names (My levels when none) as a\n"
            "                  level pack, and exit; --levels 1,3,4 takes only those levels,\n"
@@ -160,7 +168,7 @@ std::string UsageText() {
 std::string ShortUsage() {
     return "Usage: botfield [--windowed | --fullscreen] [--data DIR]\n"
            "                [--set NAME] [--level N | --edit [FILE]]\n"
-           "       botfield [--data DIR] --install FILE... | --list-sets\n"
+           "       botfield [--data DIR] --install FILE... | --remove-pack NAME... | --list-sets\n"
            "       botfield [--data DIR] --export-pack FILE [--set NAME] [--levels LIST]\n"
            "Try 'botfield --help' for more.\n";
 }

@@ -18,6 +18,9 @@ struct TCommandLine {
     std::string editFile;
     // --install FILE (more than one may be given): install level packs, then end.
     std::vector<std::string> install;
+    // --remove-pack NAME (more than one may be given): remove installed packs, by their key
+    // ("pack-<id>"), folder or set name, then end. Their progress is kept.
+    std::vector<std::string> removePacks;
     // --list-sets: print the sets there are to play, then end.
     bool listSets = false;
     // --export-pack FILE: write a pack of the set --set names (My levels when none), of

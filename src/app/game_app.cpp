@@ -323,7 +323,7 @@ void TGameApp::Update() {
 
 void TGameApp::InstallDroppedPacks() {
     for (const std::string& path : platform::TakeDroppedFiles()) {
-        const TInstallResult result = InstallPack(path);
+        const TInstallResult result = InstallPack(path, parCounter);
         if (result.ok) {
             platform::PrintLine(result.message);
         } else {
@@ -450,6 +450,19 @@ void TGameApp::OpenEditor(const std::string& path) {
 
 void TGameApp::EnterClosing() {
     Apply(TScreenChange::Push(screens->MakeClosing()));
+}
+
+void TGameApp::SetParCounter(replay_library::TParCounter counter) {
+    parCounter = counter;
+    editor->SetParCounter(counter);
+    selector->SetParCounter(std::move(counter));
+}
+
+void TGameApp::WatchOnLevelBytes(std::vector<uint8_t> levelBytes, const TReplay& replay) {
+    auto test = std::make_unique<TPlayTest>();
+    test->levelBytes = std::move(levelBytes);
+    test->watch = replay;
+    Apply(TScreenChange::Push(screens->MakePlay(std::move(test))));
 }
 
 void TGameApp::ShowScreenForTest(TScreenId id) {

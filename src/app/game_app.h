@@ -13,6 +13,7 @@
 #include "app/core/services.h"
 #include "app/files/set_place.h"
 #include "app/play/play_request.h"
+#include "app/replays/replay_library.h"
 #include "app/screens/loading_screen.h"
 #include "platform/display.h"
 #include "platform/image.h"
@@ -124,6 +125,12 @@ class TGameApp {
     // Starts the set's current level now, as the level start's end does (a host that skips
     // the selector and the zoom: botfield-sim, tests).
     void BeginLevel();
+    // How the par of a solution is counted where none is kept (installing a dropped pack,
+    // the selector, the editor): the program hands it app/par_counter's. None: not counted.
+    void SetParCounter(replay_library::TParCounter counter);
+    // Watches `replay` on a level held in memory, as the editor's play-tests are played:
+    // nothing of it is kept in the player's files.
+    void WatchOnLevelBytes(std::vector<uint8_t> levelBytes, const TReplay& replay);
     // Leaves play as the panel's Menu button and the watching Escape do, at once.
     void BackToMenu();
     void ToSelector();
@@ -154,6 +161,7 @@ class TGameApp {
     // What came of a pack dropped where nothing could say it (in play), for the set chooser
     // to say when it next shows.
     std::string dropNotice;
+    replay_library::TParCounter parCounter;
 
     // Declared first, so that the members handed them are gone before they are.
     std::unique_ptr<TAssets> assets;

@@ -324,6 +324,10 @@ void SetSoundLoading(bool on) {
     soundLoading = on;
 }
 
+bool IsSoundLoading() {
+    return soundLoading;
+}
+
 TSoundPtr LoadSound(const std::string& path, bool loop) {
     if (!soundLoading) {
         return nullptr;

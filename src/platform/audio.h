@@ -45,6 +45,7 @@ constexpr TChannel NoChannel = -1;
 // Whether sounds are decoded at all: a run that plays nothing (the headless runner)
 // switches it off, and every load then gives nullptr without touching the disk.
 void SetSoundLoading(bool on);
+bool IsSoundLoading();
 // Decodes an Ogg Vorbis file in full. nullptr when missing, not a regular file, undecodable
 // or without a single sample.
 TSoundPtr LoadSound(const std::string& path, bool loop);

@@ -15,11 +15,23 @@ namespace platform {
 namespace {
 std::function<void(const std::string&)> fatalHandler;
 bool quitRequested = false;
+bool linesPrinted = true;
 std::string arrivedPictures;
 bool picturesArrived = false;
 }  // namespace
 
+void SetLinesPrinted(bool on) {
+    linesPrinted = on;
+}
+
+bool AreLinesPrinted() {
+    return linesPrinted;
+}
+
 void PrintLine(const std::string& line) {
+    if (!linesPrinted) {
+        return;
+    }
     std::fputs(line.c_str(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);

@@ -8,6 +8,10 @@ namespace platform {
 
 // Writes one line to standard output.
 void PrintLine(const std::string& line);
+// Whether PrintLine prints: a run played aside (a solution's par counted off-screen) reads
+// the player's files again, and its lines would tell nothing the game did.
+void SetLinesPrinted(bool on);
+bool AreLinesPrinted();
 // Writes one line to standard error (user-facing problems that do not stop the game).
 void PrintError(const std::string& line);
 

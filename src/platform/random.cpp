@@ -34,6 +34,20 @@ void SeedRandom(uint64_t seed) {
     }
 }
 
+TRandomState SaveRandom() {
+    TRandomState saved;
+    for (int i = 0; i < 4; ++i) {
+        saved.words[i] = state[i];
+    }
+    return saved;
+}
+
+void RestoreRandom(const TRandomState& saved) {
+    for (int i = 0; i < 4; ++i) {
+        state[i] = saved.words[i];
+    }
+}
+
 double RandomReal(double lo, double hi) {
     const double unit = static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0);
     return lo + (hi - lo) * unit;

@@ -1,5 +1,5 @@
 // botfield-sim LEVEL.dat [SCRIPT] [--frames N] [--seed N] [--screenshot FILE.png] [--data DIR]
-//              [--record FILE.rpl] [--quiet]
+//              [--record FILE.rpl [--par]] [--quiet]
 // botfield-sim LEVEL.dat --replay FILE.rpl [--frames N] [--screenshot FILE.png] [--data DIR]
 //
 // Plays one level headless through the game's own code, so level designers can prove that
@@ -15,7 +15,9 @@
 // fit the level (made on another level file, or by a newer Botfield) or the level file
 // cannot be read, 3 the replay file cannot be read (missing, damaged, not a replay).
 // --quiet leaves out the end-of-run report. --record writes the replay of the run: the
-// input of every frame of its last attempt.
+// input of every frame of its last attempt. --par then plays that replay again as the game
+// would and keeps the commands it drops by its win beside it (FILE.par): the par the level
+// selector shows (exit code 1 when the recorded run does not win).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -27,6 +29,7 @@
 #include "platform/image.h"
 #include "platform/paths.h"
 #include "platform/program.h"
+#include "app/par_counter.h"
 #include "app/replays/replay.h"
 #include "app/replays/replay_library.h"
 #include "sim_runner.h"
@@ -37,7 +40,7 @@ namespace {
 int Usage(const std::string& why) {
     std::fprintf(stderr,
                  "botfield-sim: %s\nusage: botfield-sim LEVEL.dat [SCRIPT] [--frames N] "
-                 "[--seed N] [--screenshot FILE.png] [--data DIR] [--record FILE.rpl] [--quiet]\n"
+                 "[--seed N] [--screenshot FILE.png] [--data DIR] [--record FILE.rpl [--par]] [--quiet]\n"
                  "       botfield-sim LEVEL.dat --replay FILE.rpl [--frames N] "
                  "[--screenshot FILE.png] [--data DIR]\n",
                  why.c_str());
@@ -59,6 +62,7 @@ int main(int argc, char** argv) {
     std::string recordPath;
     std::string replayPath;
     bool quiet = false;
+    bool par = false;
     std::string dataFolder;
     long long frames = 0;
     long long seed = 1;
@@ -83,6 +87,8 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--quiet") {
             quiet = true;
+        } else if (arg == "--par") {
+            par = true;
         } else if (levelPath.empty()) {
             levelPath = arg;
         } else if (scriptPath.empty()) {
@@ -93,6 +99,9 @@ int main(int argc, char** argv) {
     }
     if (levelPath.empty()) {
         return Usage("no level file given");
+    }
+    if (par && recordPath.empty()) {
+        return Usage("--par counts the par of the run --record keeps: give --record FILE");
     }
     if (!replayPath.empty() && (!scriptPath.empty() || !recordPath.empty())) {
         return Usage("--replay plays a replay: it takes no script and records nothing");
@@ -157,6 +166,7 @@ int main(int argc, char** argv) {
     platform::SetSoundLoading(false);
     platform::InitPlatform(false);
     int exitCode = 0;
+    TReplay recorded;
     {
         TSimRunner runner;
         // A script that goes back in time rewinds the way the game does, from the states
@@ -195,6 +205,7 @@ int main(int argc, char** argv) {
         if (!quiet) {
             std::fputs(runner.Report().c_str(), stdout);
         }
+        recorded = runner.GetRecording();
         if (!recordPath.empty() &&
             !platform::WriteFileReplacing(recordPath, EncodeReplay(runner.GetRecording()))) {
             std::fprintf(stderr, "botfield-sim: cannot write the replay %s\n", recordPath.c_str());
@@ -210,6 +221,22 @@ int main(int argc, char** argv) {
                     exitCode = 3;
                 }
             }
+        }
+    }
+    if (par && exitCode == 0) {
+        // Counted as the game counts it, by the game's own code, on the replay as kept.
+        platform::TBinaryReader in;
+        const int commands =
+            in.Open(levelPath) ? CountParCommands(in.ReadBlock(in.GetSize()), recorded) : -1;
+        if (commands < 0) {
+            std::fprintf(stderr, "botfield-sim: %s: the recorded run does not win the level, so it "
+                                 "has no par\n",
+                         recordPath.c_str());
+            exitCode = 1;
+        } else if (!replay_library::WritePar(recordPath, commands)) {
+            std::fprintf(stderr, "botfield-sim: cannot write %s\n",
+                         replay_library::ParPath(recordPath).c_str());
+            exitCode = 3;
         }
     }
     platform::ShutdownPlatform();

@@ -128,6 +128,8 @@ void TEditorScreen::AddToLevelSet() {
         status = message + "; " + solution + ": cannot write its solution";
         return;
     }
+    // Its par, counted now and kept beside it, shows in the level selector at once.
+    replay_library::ParOf(levelSet.GetPlace(), number, host.countPar);
     status = message + ", with its solution";
 }
 
@@ -141,7 +143,7 @@ void TEditorScreen::ExportMyLevels(const std::string& list) {
         return;
     }
     pack_file::TPack pack;
-    if (!MakePackOfSet(mine, numbers, "", pack, error)) {
+    if (!MakePackOfSet(mine, numbers, "", pack, error, host.countPar)) {
         status = "Not exported: " + error;
         return;
     }

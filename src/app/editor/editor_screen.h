@@ -13,6 +13,7 @@
 #include "app/editor/editor_palette.h"
 #include "app/editor/editor_rect.h"
 #include "app/replays/replay.h"
+#include "app/replays/replay_library.h"
 #include "app/core/screen.h"
 #include "app/core/services.h"
 #include "editor/level_document.h"
@@ -31,6 +32,9 @@ struct TEditorHost {
     // The screen that plays a win the prover found on these level bytes, to watch it.
     std::function<std::unique_ptr<TScreen>(std::vector<uint8_t> levelBytes, const TProveWin& win)>
         makeWatch;
+    // Counts a solution's par in commands by playing it (-1: it does not win); none: the
+    // par is left for later.
+    replay_library::TParCounter countPar;
 };
 
 class TEditorScreen : public TScreen {
@@ -50,6 +54,8 @@ class TEditorScreen : public TScreen {
     // The whole editor, or only where animated pictures stepped on; the pointer over it.
     void Draw(TRedraw how) override;
 
+    // How a solution's par is counted when the level joins My levels or is exported.
+    void SetParCounter(replay_library::TParCounter counter) { host.countPar = std::move(counter); }
     // Opens a file (an empty path: a new level). On failure the editor keeps what it had and
     // shows why.
     void Open(const std::string& path);

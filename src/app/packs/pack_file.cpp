@@ -5,6 +5,7 @@
 #include <zip.h>
 #endif
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <memory>
@@ -300,6 +301,8 @@ class TReader {
                         std::to_string(FormatMajor) + ".x)");
         }
         std::set<std::string> names;
+        // "par: <level> <commands>", matched to the levels once all are read.
+        std::vector<std::pair<std::string, int>> pars;
         for (size_t i = 1; i < lines.size(); ++i) {
             const std::string l = Trim(lines[i]);
             if (l.empty() || l[0] == '#') {
@@ -334,7 +337,19 @@ class TReader {
                 if (pack.levels.size() >= static_cast<size_t>(MostLevels)) {
                     return Fail("it holds more than " + std::to_string(MostLevels) + " levels");
                 }
-                pack.levels.push_back(TPackLevel{value, {}, {}});
+                pack.levels.push_back(TPackLevel{value, {}, {}, -1});
+            } else if (key == "par") {
+                const size_t space = value.find(' ');
+                const std::string level = value.substr(0, space);
+                const std::string count =
+                    space == std::string::npos ? "" : Trim(value.substr(space + 1));
+                const bool number = !count.empty() && count.size() <= 5 &&
+                                    count.find_first_not_of("0123456789") == std::string::npos;
+                if (!IsLevelName(level) || !number || std::atoi(count.c_str()) > MostParCommands) {
+                    return Fail("pack.txt line " + std::to_string(i + 1) +
+                                " is not \"par: <level> <commands>\"");
+                }
+                pars.emplace_back(level, std::atoi(count.c_str()));
             }
             // Other keys are a later minor version's, which this build passes over.
         }
@@ -345,6 +360,15 @@ class TReader {
         }
         if (pack.levels.empty()) {
             return Fail("it holds no level (level: ... in pack.txt)");
+        }
+        for (const auto& par : pars) {
+            auto level = std::find_if(pack.levels.begin(), pack.levels.end(),
+                                      [&par](const TPackLevel& l) { return l.name == par.first; });
+            if (level == pack.levels.end()) {
+                return Fail("its pack.txt gives a par for \"" + par.first +
+                            "\", which is not one of its levels");
+            }
+            level->parCommands = par.second;
         }
         return true;
     }
@@ -375,6 +399,8 @@ class TReader {
                 if (present) {
                     return false;
                 }
+                // A par is a solution's: without one there is nothing it was counted on.
+                level.parCommands = -1;
                 continue;
             }
             const TReplayReadResult read = DecodeReplay(level.solution, SolutionMember(level.name));
@@ -414,6 +440,11 @@ std::string ManifestText(const TPack& pack) {
     text += DescriptionLines(pack.description);
     for (const TPackLevel& level : pack.levels) {
         text += "level: " + level.name + "\n";
+    }
+    for (const TPackLevel& level : pack.levels) {
+        if (level.parCommands >= 0 && !level.solution.empty()) {
+            text += "par: " + level.name + " " + std::to_string(level.parCommands) + "\n";
+        }
     }
     return text;
 }

@@ -18,7 +18,8 @@ namespace pack_file {
 // The format written. A pack of a newer major version is refused; a newer minor version
 // only adds what this build may pass over.
 constexpr int FormatMajor = 1;
-constexpr int FormatMinor = 0;
+// 1.1 added the solutions' par ("par:" lines), which a 1.0 reader passes over.
+constexpr int FormatMinor = 1;
 
 // What a pack may hold at most: a set counts its levels in a byte, and nothing a player
 // makes comes near the sizes.
@@ -32,6 +33,8 @@ constexpr int MostPicturePixels = 1024;
 constexpr size_t MostTextBytes = 64 * 1024;
 constexpr size_t MostMembers = 4 * MostLevels + 16;
 constexpr size_t MostNameBytes = 64;
+// A par is kept in 16 bits, as the player's records keep counts of commands.
+constexpr int MostParCommands = 0xFFFE;
 
 struct TPackLevel {
     // Its name inside the pack: letters, digits, '-' and '_' (the stem of its members).
@@ -39,6 +42,9 @@ struct TPackLevel {
     std::vector<uint8_t> level;
     // A replay made on exactly these level bytes, or empty.
     std::vector<uint8_t> solution;
+    // The commands the solution drops by its win, as the pack's maker counted them; -1 when
+    // the pack does not say (a 1.0 pack, or a level without a solution).
+    int parCommands = -1;
 };
 
 struct TPack {

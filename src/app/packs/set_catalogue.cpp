@@ -157,7 +157,7 @@ void SwitchSet(TLevelSet& set, TProgressStore& progress, TLevelPreviews& preview
     previews.LoadAll();
 }
 
-TInstallResult InstallPack(const std::string& path) {
+TInstallResult InstallPack(const std::string& path, const replay_library::TParCounter& countPar) {
     platform::TBinaryReader in;
     if (!in.Open(path, pack_file::MostPackBytes, true)) {
         TInstallResult result;
@@ -170,10 +170,11 @@ TInstallResult InstallPack(const std::string& path) {
                          std::to_string(pack_file::MostPackBytes >> 20) + " MiB)";
         return result;
     }
-    return InstallPackBytes(in.ReadBlock(in.GetSize()), path);
+    return InstallPackBytes(in.ReadBlock(in.GetSize()), path, countPar);
 }
 
-TInstallResult InstallPackBytes(const std::vector<uint8_t>& bytes, const std::string& path) {
+TInstallResult InstallPackBytes(const std::vector<uint8_t>& bytes, const std::string& path,
+                                const replay_library::TParCounter& countPar) {
     TInstallResult result;
     const pack_file::TPackReadResult read = pack_file::ReadPack(bytes, path);
     if (!read.ok) {
@@ -187,7 +188,8 @@ TInstallResult InstallPackBytes(const std::vector<uint8_t>& bytes, const std::st
     result.place = TSetPlace::Pack(id);
     if (platform::IsDirectory(target) || platform::FileExists(target)) {
         result.message = path + ": a pack of the set \"" + pack.name +
-                         "\" is installed already (in " + platform::ResolvePath(target) + ")";
+                         "\" is installed already (in " + platform::ResolvePath(target) +
+                         "); remove it in the set chooser first to install this one";
         return result;
     }
     if (!platform::MakeDirectories(packs)) {
@@ -211,8 +213,15 @@ TInstallResult InstallPackBytes(const std::vector<uint8_t>& bytes, const std::st
             // The replay names the level by its number in the set it is played in.
             TReplayReadResult solution = DecodeReplay(level.solution, level.name);
             solution.replay.levelNumber = number;
-            written = replay_library::Save(folder + "L" + std::to_string(number) + ".rpl",
-                                           solution.replay);
+            const std::string solutionPath = folder + "L" + std::to_string(number) + ".rpl";
+            written = replay_library::Save(solutionPath, solution.replay);
+            // A pack of an earlier build does not say its par: it is counted here, once (and
+            // a solution that does not win is noted as such, not counted again).
+            if (written && (level.parCommands >= 0 || countPar)) {
+                const int par = level.parCommands >= 0 ? level.parCommands
+                                                       : countPar(level.level, solution.replay);
+                written = replay_library::WritePar(solutionPath, par);
+            }
         }
     }
     if (written && !pack.picture.empty()) {
@@ -230,9 +239,71 @@ TInstallResult InstallPackBytes(const std::vector<uint8_t>& bytes, const std::st
                          platform::ResolvePath(packs) + " (is the disk full or read-only?)";
         return result;
     }
+    // Pictures made of the levels of a pack installed under this name before (and removed
+    // since) would show its levels, not these: they are made again from these. The player's
+    // progress in it is theirs and stays.
+    const bool pictures =
+        platform::IsDirectory(PlayerFilePath(result.place.PlayerPrefix() + "graphics"));
+    for (int number = 1; pictures && number <= pack_file::MostLevels; ++number) {
+        for (const std::string& picture : {TLevelPreviews::ColourPath(result.place, number),
+                                           TLevelPreviews::GreyPath(result.place, number)}) {
+            if (platform::FileExists(picture)) {
+                platform::RemoveFile(picture);
+            }
+        }
+    }
     result.ok = true;
     result.message = "Installed \"" + pack.name + "\" (" + std::to_string(pack.levels.size()) +
                      (pack.levels.size() == 1 ? " level" : " levels") + ") from " + path;
+    return result;
+}
+
+bool FindPack(const std::string& name, TSetPlace& place) {
+    for (const TSetInfo& info : ListSets()) {
+        if (info.place.kind == TSetPlace::TKind::Pack &&
+            (info.place.Key() == name || info.place.id == name || info.name == name)) {
+            place = info.place;
+            return true;
+        }
+    }
+    return false;
+}
+
+TRemoveResult RemovePack(const TSetPlace& place) {
+    TRemoveResult result;
+    if (place.kind != TSetPlace::TKind::Pack) {
+        result.message = place.kind == TSetPlace::TKind::Mine
+                             ? "My levels cannot be removed: the editor's levels are yours."
+                             : "A set that came with the game cannot be removed.";
+        return result;
+    }
+    const std::string name = DescribeSet(place).name;
+    // Only a folder name of the packs folder itself: nothing that climbs out of it.
+    if (place.id.empty() || place.id[0] == '.' || place.id.find('/') != std::string::npos ||
+        place.id.find('\\') != std::string::npos) {
+        result.message = "\"" + place.id + "\" is not the name of an installed pack.";
+        return result;
+    }
+    const std::string packs = PacksFolder();
+    const std::string folder = packs + place.id;
+    if (!platform::IsDirectory(folder) && !platform::FileExists(folder)) {
+        result.message = "There is no pack \"" + place.id + "\" installed.";
+        return result;
+    }
+    // Renamed out of the listing first, under a dot name in the packs folder, so that a
+    // removal cut short leaves no half set behind. A folder that is a link moves as the link,
+    // and removing the tree removes links as links: nothing they point to is touched.
+    const std::string doomed =
+        packs + ".remove-" + place.id + "-" + std::to_string(static_cast<long>(getpid()));
+    platform::RemoveFolderTree(doomed);
+    if (!platform::RenameFolder(folder, doomed)) {
+        result.message = "\"" + name + "\" cannot be removed from " +
+                         platform::ResolvePath(packs) + " (is it read-only?)";
+        return result;
+    }
+    platform::RemoveFolderTree(doomed);
+    result.ok = true;
+    result.message = "Removed \"" + name + "\". Your progress in it is kept for a new install.";
     return result;
 }
 
@@ -289,7 +360,8 @@ bool ParseLevelList(const std::string& list, int count, std::vector<int>& number
 }
 
 bool MakePackOfSet(const TLevelSet& set, const std::vector<int>& chosen, const std::string& author,
-                   pack_file::TPack& pack, std::string& error) {
+                   pack_file::TPack& pack, std::string& error,
+                   const replay_library::TParCounter& countPar) {
     std::vector<int> numbers = chosen;
     if (numbers.empty()) {
         for (int n = 1; n <= set.GetCount(); ++n) {
@@ -335,6 +407,12 @@ bool MakePackOfSet(const TLevelSet& set, const std::vector<int>& chosen, const s
             return false;
         }
         entry.solution = EncodeReplay(solution.replay);
+        entry.parCommands = replay_library::ParOf(set.GetPlace(), n, countPar);
+        if (entry.parCommands < 0 && countPar) {
+            error = title + ": its solution does not reach the exit (win a play-test again, "
+                    "keep it with K, add it with F8)";
+            return false;
+        }
         // Names in the pack are its order and the level's name, which keeps them unique.
         std::string name = std::to_string(i + 1);
         if (name.size() < 2) {

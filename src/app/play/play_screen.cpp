@@ -90,9 +90,13 @@ int TPlayScreen::CommandsDropped() const {
     if (!start || playTest) {
         return -1;
     }
+    return CommandsDroppedSince(*start, *level);
+}
+
+int TPlayScreen::CommandsDroppedSince(const TLevel& start, const TLevel& now) {
     int dropped = 0;
     for (int kind = 1; kind <= 11; ++kind) {
-        dropped += std::max(0, start->GetCommandStock(kind) - level->GetCommandStock(kind));
+        dropped += std::max(0, start.GetCommandStock(kind) - now.GetCommandStock(kind));
     }
     return dropped;
 }

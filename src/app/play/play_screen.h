@@ -113,6 +113,9 @@ class TPlayScreen : public TScreen, private TSidePanel::THost, private TCommandC
     // The commands the attempt has taken from the level's stock and not put back (-1 in a
     // play-test, whose level is not the set's).
     int CommandsDropped() const;
+    // The same between any start of a level and a later state of it: what each kind's stock
+    // lost, summed.
+    static int CommandsDroppedSince(const TLevel& start, const TLevel& now);
     bool IsPlayTesting() const { return playTest != nullptr; }
     bool IsWatchPaused() const { return watchPaused; }
     // What the strip along the board's foot says (empty: no strip): the keys of a replay

@@ -147,8 +147,10 @@ std::vector<std::string> TLevelSelector::RecordLines() const {
     lines.push_back("Commands: " +
                     (r.fewestCommands >= 0 ? std::to_string(r.fewestCommands) : std::string("-")) +
                     (r.parCommands >= 0 ? "  (" + std::to_string(r.parCommands) + ")"
-                     : r.parFrames > 0  ? "  (watch it)"
-                                        : ""));
+                     // Only watching tells it where nothing counts it; where a count was
+                     // tried, the solution does not reach the exit, and watching it will not.
+                     : r.parFrames > 0 && !parCounter ? "  (watch it)"
+                                                      : ""));
     return lines;
 }
 
@@ -174,6 +176,7 @@ void TLevelSelector::DrawRecords() {
 
 void TLevelSelector::CheckReplays() {
     const int level = services.levelSet.GetCurrent();
+    const bool newLevel = replaysCheckedFor != level;
     replaysCheckedFor = level;
     // Files can appear while the selector shows (a win just kept), so look again now and then.
     replaysCheckedAt = platform::Millis();
@@ -200,6 +203,17 @@ void TLevelSelector::CheckReplays() {
         recordsShown.bestFrames = record->frames;
         recordsShown.fewestCommands = record->commands;
         recordsShown.parCommands = hasSolution ? record->parCommands : -1;
+    }
+    // The par counted beside the solution (by the build, the pack's installing or the
+    // editor), or counted now for a pack an earlier build installed: once a visit of the
+    // level, not at every look, since a solution that does not win is counted in vain. A
+    // solution watched to its win told it in the records before.
+    if (hasSolution) {
+        const int par = replay_library::ParOf(services.levelSet.GetPlace(), level,
+                                              newLevel ? parCounter : nullptr);
+        if (par >= 0) {
+            recordsShown.parCommands = par;
+        }
     }
     recordsShown.parFrames = hasSolution ? static_cast<int>(solution.replay.frames.size()) : 0;
     PlaceSolutionButton();

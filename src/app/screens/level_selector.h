@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/replays/replay_library.h"
 #include "app/widgets/button_navigator.h"
 #include "app/widgets/hotspot.h"
 #include "platform/image.h"
@@ -92,9 +93,11 @@ class TLevelSelector {
         int bestFrames = 0;      // 0: none
         int fewestCommands = -1; // -1: none
         int parFrames = 0;       // the solution's length; 0: no solution
-        int parCommands = -1;    // known once the solution has been watched to its win
+        int parCommands = -1;    // -1: not known (no solution, or it could not be counted)
     };
     const TRecordsShown& GetRecordsShown() const { return recordsShown; }
+    // How the par of a solution with none kept beside it is counted (none: it is not).
+    void SetParCounter(replay_library::TParCounter counter) { parCounter = std::move(counter); }
     // The lines the selector shows of them, top to bottom.
     std::vector<std::string> RecordLines() const;
     bool HasFewestReplay() const { return hasFewestReplay; }
@@ -154,6 +157,7 @@ class TLevelSelector {
     THotspot watchFewestButton;
     bool hasFewestReplay = false;
     TRecordsShown recordsShown;
+    replay_library::TParCounter parCounter;
     // The number being typed, and when its last digit came.
     int typedNumber = 0;
     int64_t typedAt = 0;

@@ -30,6 +30,19 @@ constexpr int DetailX = 590;
 constexpr int DetailY = 104;
 constexpr int PictureWidth = 400;
 constexpr int PictureHeight = 300;
+// Under the shown pack's details: its Remove button and the keys that do the same.
+constexpr int RemoveY = 588;
+constexpr int RemoveWidth = 190;
+constexpr int RemoveHeight = 30;
+// The question asked before a pack is removed, over the middle of the screen.
+constexpr int QuestionX = 192;
+constexpr int QuestionY = 280;
+constexpr int QuestionWidth = 640;
+constexpr int QuestionHeight = 200;
+constexpr int AnswerWidth = 180;
+constexpr int AnswerHeight = 40;
+// The keys that ask: Delete, and R, which a gamepad's Y gives.
+constexpr int KeyDelete = 46;
 
 // A filled rectangle; the colour is the drawing's tint too, so the state goes back after.
 void Fill(int r, int g, int b, int x, int y, int width, int height) {
@@ -51,7 +64,57 @@ TSetChooserScreen::TSetChooserScreen(TServices& services, TLevelSelector& select
                          "data/graphics/levelselectormenudown.png");
     TLevelSelector::SetUpPreviousButton(previousButton);
     TLevelSelector::SetUpNextButton(nextButton);
+    removeButton.SetRect(DetailX, RemoveY, RemoveWidth, RemoveHeight);
+    const int answersY = QuestionY + QuestionHeight - AnswerHeight - 20;
+    removeYesButton.SetRect(QuestionX + QuestionWidth / 2 - AnswerWidth - 20, answersY,
+                            AnswerWidth, AnswerHeight);
+    removeNoButton.SetRect(QuestionX + QuestionWidth / 2 + 20, answersY, AnswerWidth,
+                           AnswerHeight);
     Read();
+}
+
+void TSetChooserScreen::AskToRemove(int index) {
+    if (index >= 0 && index < static_cast<int>(sets.size()) &&
+        sets[index].place.kind == TSetPlace::TKind::Pack) {
+        removing = index;
+        notice.clear();
+    }
+}
+
+void TSetChooserScreen::AnswerRemove(bool yes) {
+    const int index = removing;
+    removing = -1;
+    platform::FlushKeys();
+    if (!yes || index < 0 || index >= static_cast<int>(sets.size())) {
+        return;
+    }
+    const TSetPlace place = sets[index].place;
+    const TRemoveResult result = RemovePack(place);
+    // The set the game played is gone: it plays the first set there is instead.
+    if (result.ok && place == services.levelSet.GetPlace()) {
+        const std::vector<TSetInfo> left = ListSets();
+        SwitchSet(services.levelSet, services.progress, services.previews,
+                  left.empty() ? TSetPlace::Shipped(1) : left.front().place);
+    }
+    Read();
+    SetNotice(result.message);
+}
+
+void TSetChooserScreen::UpdateQuestion() {
+    // Enter (a gamepad's A) or Remove removes; Escape (B) or Keep keeps it.
+    const bool yes = platform::KeyHit(platform::KeyEnter) > 0;
+    const bool no = platform::KeyHit(platform::KeyEscape) > 0;
+    if (yes || no) {
+        AnswerRemove(yes && !no);
+        return;
+    }
+    if (platform::MouseHit(1) > 0) {
+        if (removeYesButton.IsMouseOver()) {
+            AnswerRemove(true);
+        } else if (removeNoButton.IsMouseOver()) {
+            AnswerRemove(false);
+        }
+    }
 }
 
 void TSetChooserScreen::Read() {
@@ -134,6 +197,12 @@ TScreenChange TSetChooserScreen::Click() {
             return Open(first + static_cast<int>(r));
         }
     }
+    const int shown = GetShownSet();
+    if (removeButton.IsMouseOver() && shown >= 0 && shown < static_cast<int>(sets.size()) &&
+        sets[shown].place.kind == TSetPlace::TKind::Pack) {
+        AskToRemove(shown);
+        return TScreenChange::Stay();
+    }
     if (previousButton.IsMouseOver() && first > 0) {
         Page(-1);
     } else if (nextButton.IsMouseOver()) {
@@ -146,10 +215,22 @@ TScreenChange TSetChooserScreen::Click() {
 }
 
 TScreenChange TSetChooserScreen::Update() {
+    if (removing >= 0) {
+        UpdateQuestion();
+        return TScreenChange::Stay();
+    }
     const int shown = GetShownSet();
     if (shown != lastShown) {
         lastShown = shown;
         notice.clear();
+    }
+    const bool askRemove =
+        platform::KeyHit(KeyDelete) > 0 || platform::KeyHit(platform::KeyR) > 0;
+    if (askRemove) {
+        AskToRemove(shown);
+        if (removing >= 0) {
+            return TScreenChange::Stay();
+        }
     }
     if (platform::KeyHit(platform::KeyEscape) > 0) {
         return TScreenChange::Pop();
@@ -182,7 +263,9 @@ TRedraw TSetChooserScreen::Redraw(int64_t now) {
                                         platform::MouseDown(1) ? 1 : 0,
                                         reinterpret_cast<intptr_t>(navigator.GetFocused()),
                                         first,
-                                        static_cast<int64_t>(notice.size())};
+                                        static_cast<int64_t>(notice.size()),
+                                        removing,
+                                        static_cast<int64_t>(sets.size())};
     return still.WholeDue(scene, now) ? TRedraw::Whole : TRedraw::None;
 }
 
@@ -198,6 +281,29 @@ const TLevel* TSetChooserScreen::FirstLevelOf(int index) {
         }
     }
     return firstLevels[index].get();
+}
+
+void TSetChooserScreen::DrawQuestion(TBitmapFont* font) {
+    Fill(200, 190, 150, QuestionX - 3, QuestionY - 3, QuestionWidth + 6, QuestionHeight + 6);
+    Fill(28, 30, 40, QuestionX, QuestionY, QuestionWidth, QuestionHeight);
+    if (font) {
+        font->DrawText("Remove " + sets[removing].name + "?", 512, QuestionY + 18, 1, 0);
+    }
+    // What goes and what stays: the pack's own files go; the player's progress in it is
+    // theirs and stays, so that installing the pack again brings it back.
+    platform::DrawText(QuestionX + 40, QuestionY + 70, "Its levels are deleted from this computer.");
+    platform::DrawText(QuestionX + 40, QuestionY + 88,
+                       "Your progress and records in it stay, for when you install it again.");
+    const struct {
+        const THotspot& button;
+        const char* text;
+    } answers[] = {{removeYesButton, "Remove (Enter)"}, {removeNoButton, "Keep it (Escape)"}};
+    for (const auto& a : answers) {
+        const bool lit = a.button.IsMouseOver() != 0;
+        Fill(lit ? 90 : 50, lit ? 110 : 64, lit ? 170 : 110, a.button.GetX(), a.button.GetY(),
+             a.button.GetWidth(), a.button.GetHeight());
+        platform::DrawText(a.button.GetX() + 16, a.button.GetY() + 16, a.text);
+    }
 }
 
 void TSetChooserScreen::Draw(TRedraw) {
@@ -277,8 +383,20 @@ void TSetChooserScreen::Draw(TRedraw) {
             }
         }
     }
+    if (shown >= 0 && shown < static_cast<int>(sets.size()) &&
+        sets[shown].place.kind == TSetPlace::TKind::Pack) {
+        const bool lit = removeButton.IsMouseOver() != 0;
+        Fill(lit ? 150 : 96, lit ? 60 : 40, lit ? 50 : 36, removeButton.GetX(), removeButton.GetY(),
+             removeButton.GetWidth(), removeButton.GetHeight());
+        platform::DrawText(removeButton.GetX() + 12, removeButton.GetY() + 11, "Remove this pack");
+        platform::DrawText(removeButton.GetX() + RemoveWidth + 14, removeButton.GetY() + 11,
+                           "or Delete (gamepad Y)");
+    }
     if (font && !notice.empty()) {
         font->DrawText(notice, 512, 640, 1, 0);
+    }
+    if (removing >= 0) {
+        DrawQuestion(font);
     }
     if (first > 0) {
         previousButton.Draw();

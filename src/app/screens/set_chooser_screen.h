@@ -4,7 +4,8 @@
 // level count, levels completed and a picture. Choosing one opens the level selector on
 // it. Up and Down (and Tab) walk the sets and the buttons, Enter (a gamepad's A) or a click
 // opens the set, Left and Right (and the wheel) turn the page when there are more sets than
-// fit, Escape goes back to the menu.
+// fit, Escape goes back to the menu. An installed pack shown can be removed: Delete (a
+// gamepad's Y) or its Remove button asks first, and Enter (A) or Remove there removes it.
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 struct TServices;
 class TLevelSelector;
 class TScreenMaker;
+class TBitmapFont;
 
 class TSetChooserScreen : public TScreen {
   public:
@@ -49,10 +51,22 @@ class TSetChooserScreen : public TScreen {
 
     static constexpr int RowsShown = 5;
 
+    // Removing a pack: asked for the set shown (only a pack is asked for), then answered.
+    void AskToRemove(int index);
+    bool IsAskingToRemove() const { return removing >= 0; }
+    void AnswerRemove(bool yes);
+    // The Remove button under a pack's details, and the question's two answers.
+    const THotspot& GetRemoveButton() const { return removeButton; }
+    const THotspot& GetRemoveYesButton() const { return removeYesButton; }
+    const THotspot& GetRemoveNoButton() const { return removeNoButton; }
+
   private:
     void Read();
     void Page(int delta);
     TScreenChange Click();
+    // The question over the list while it is asked: its keys and clicks, and its drawing.
+    void UpdateQuestion();
+    void DrawQuestion(TBitmapFont* font);
     const TLevel* FirstLevelOf(int index);
 
     TServices& services;
@@ -70,6 +84,11 @@ class TSetChooserScreen : public TScreen {
     THotspot backButton;
     THotspot previousButton;
     THotspot nextButton;
+    THotspot removeButton;
+    THotspot removeYesButton;
+    THotspot removeNoButton;
+    // The set asked about, or -1.
+    int removing = -1;
     TButtonNavigator navigator{TButtonNavigator::TSideArrows::LeftToScreen};
     std::string notice;
     TStillScene still;
