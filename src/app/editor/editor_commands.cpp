@@ -154,6 +154,11 @@ void TEditorScreen::ExportMyLevels(const std::string& list) {
     const size_t count = pack.levels.size();
     status = "Exported " + std::to_string(count) + (count == 1 ? " level" : " levels") +
              " of My levels as " + file;
+    // In a page the player gets it as a download, their folders being out of the game's
+    // reach.
+    if (!platform::OfferFile(file)) {
+        status += " (it could not be handed over)";
+    }
 }
 
 void TEditorScreen::AskToLeave() {
