@@ -6,6 +6,7 @@
 #include "platform/paths.h"
 #include "platform/program.h"
 #include "rules/level.h"
+#include "platform/language.h"
 
 namespace {
 
@@ -174,4 +175,22 @@ const TLevel& TLevelSet::GetCurrentLevel() const {
     static const TLevel empty;
     const std::shared_ptr<TLevel> level = GetLevel(current);
     return level ? *level : empty;
+}
+
+std::string ShownLevelText(const TSetPlace& place, const std::string& levelText) {
+    if (place.kind != TSetPlace::TKind::Shipped) {
+        return levelText;
+    }
+    // A level file's texts are Latin-1; the catalogue's msgids, as every text of the game,
+    // are UTF-8.
+    std::string utf8;
+    for (unsigned char c : levelText) {
+        if (c < 0x80) {
+            utf8 += static_cast<char>(c);
+        } else {
+            utf8 += static_cast<char>(0xC0 | (c >> 6));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return platform::TranslateIn(platform::LevelsDomain, utf8);
 }

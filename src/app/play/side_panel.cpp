@@ -209,7 +209,7 @@ void TSidePanel::DrawTicker(const TLevel& level) {
     }
     tickerShown = true;
     if (tickerText.empty()) {
-        std::string name = level.GetName();
+        std::string name = host ? host->PanelShownText(level.GetName()) : level.GetName();
         for (char& c : name) {
             if (c >= 'a' && c <= 'z') {
                 c = static_cast<char>(c - 'a' + 'A');
@@ -291,10 +291,11 @@ void TSidePanel::ShowHintAt(const TLevel& level, int x, int y) {
     if (hint == nullptr) {
         return;
     }
-    if (hint->GetText() != message) {
+    const std::string text = host ? host->PanelShownText(hint->GetText()) : hint->GetText();
+    if (text != message) {
         StartFlashing();
     }
-    message = hint->GetText();
+    message = text;
 }
 
 void TSidePanel::DrawMessage() {
