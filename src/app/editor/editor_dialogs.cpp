@@ -12,6 +12,7 @@
 #include "platform/input.h"
 #include "rules/tile_codes.h"
 #include "platform/language.h"
+#include "platform/utf8.h"
 
 using platform::Format;
 
@@ -306,7 +307,7 @@ void TEditorDialogs::Draw(const std::vector<TLevelProblem>& problems,
             std::string shown = text;
             // The end of a long text stays in sight while typing.
             while (platform::TextWidth(shown + "_") > DialogW - 40 && !shown.empty()) {
-                shown.erase(0, 1);
+                shown = platform::WithoutFirstCharacter(shown);
             }
             const bool blink = (platform::Millis() / 400) % 2 == 0;
             Text(DialogX + 20, DialogY + 46, shown + (blink ? "_" : ""), 255, 255, 255);

@@ -15,6 +15,7 @@
 #include "view/cell_picture.h"
 #include "view/tile_graphics.h"
 #include "platform/language.h"
+#include "platform/utf8.h"
 
 using platform::Format;
 
@@ -321,8 +322,8 @@ void TEditorScreen::DrawPanel() {
     // The name in the level window; a click renames.
     std::string name = doc.GetName();
     const int maxChars = 24;
-    if (int(name.size()) > maxChars) {
-        name = name.substr(0, maxChars - 2) + "..";
+    if (int(platform::CharacterCount(name)) > maxChars) {
+        name = platform::FirstCharacters(name, maxChars - 2) + "..";
     }
     Text(NameBox.x + NameBox.w / 2 - platform::TextWidth(name) / 2, NameBox.y + 20, name, 255, 210,
          90);

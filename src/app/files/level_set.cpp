@@ -8,6 +8,8 @@
 #include "rules/level.h"
 #include "platform/language.h"
 
+using platform::Format;
+
 namespace {
 
 bool IsDigits(const std::string& s) {
@@ -32,8 +34,8 @@ void TLevelSet::Load(const TSetPlace& where) {
     platform::TBinaryReader in;
     const std::string setFile = place.SetFilePath();
     const bool shipped = !place.IsPlayers();
-    const std::string fallback = shipped ? "; the default set of 40 levels is used."
-                                         : "; the set is taken as one of no levels.";
+    const std::string fallback = shipped ? _("; the default set of 40 levels is used.")
+                                         : _("; the set is taken as one of no levels.");
     // The set file is a name line and a count. One that is empty or ends before its count
     // would read as a set of no levels: it is taken as one that cannot be read.
     bool read = in.Open(setFile, 64 * 1024);
@@ -42,8 +44,9 @@ void TLevelSet::Load(const TSetPlace& where) {
         read = !in.AtEnd();
         levelCount = in.ReadByte();
         if (!read) {
-            platform::PrintError(platform::ResolvePath(setFile) +
-                                 " holds no level count (it is empty or cut short)" + fallback);
+            platform::PrintError(Format(_("%s holds no level count (it is empty or cut short)"),
+                                        platform::ResolvePath(setFile)) +
+                                 fallback);
         }
     } else if (!in.GetError().empty()) {
         platform::PrintError(in.GetError() + fallback);
@@ -157,7 +160,7 @@ std::shared_ptr<TLevel> TLevelSet::ReadLevel(const std::string& path, std::strin
         // The set's place stays empty, as for a missing file; the designer learns which file and why.
         error = level->GetLoadError();
         if (!error.empty()) {
-            platform::PrintError("Level file " + path + " is left out: " + error);
+            platform::PrintError(Format(_("Level file %1$s is left out: %2$s"), path, error));
         }
         return nullptr;
     }

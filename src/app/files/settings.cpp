@@ -9,6 +9,9 @@
 #include "app/files/save_file.h"
 #include "platform/files.h"
 #include "platform/program.h"
+#include "platform/language.h"
+
+using platform::Format;
 
 namespace {
 std::string SettingsPath() {
@@ -38,6 +41,8 @@ TSettings::TSettings() {
 // Without a tail (a file of an earlier build, or every choice at its default) the file is
 // what the earlier builds wrote, and "on" is the full volume.
 namespace {
+// The tail is written in the lowest version that holds what is set: a player who never
+// chose a language keeps the very file the builds before languages wrote.
 constexpr uint8_t TailVersion = 2;
 // A language code is a few letters ("de", "pt_BR"); anything longer is not one.
 constexpr size_t MaxLanguageCode = 16;
@@ -150,7 +155,7 @@ void TSettings::Load() {
         if (in.GetError().empty()) {
             Save();
         } else {
-            platform::PrintError(in.GetError() + "; the default settings are used.");
+            platform::PrintError(Format(_("%s; the default settings are used."), in.GetError()));
         }
         return;
     }
@@ -213,14 +218,16 @@ void TSettings::Save() {
     }
     if (tail) {
         const std::vector<uint8_t> bindings = keys.Encode();
-        bytes.push_back(TailVersion);
+        bytes.push_back(language.empty() ? 1 : TailVersion);
         bytes.push_back(static_cast<uint8_t>(musicVolume));
         bytes.push_back(static_cast<uint8_t>(soundVolume));
         bytes.push_back(static_cast<uint8_t>((reduceMotion ? 1 : 0) | (largeText ? 2 : 0)));
         bytes.push_back(static_cast<uint8_t>(bindings.size() / 3));
         bytes.insert(bytes.end(), bindings.begin(), bindings.end());
-        bytes.push_back(static_cast<uint8_t>(language.size()));
-        bytes.insert(bytes.end(), language.begin(), language.end());
+        if (!language.empty()) {
+            bytes.push_back(static_cast<uint8_t>(language.size()));
+            bytes.insert(bytes.end(), language.begin(), language.end());
+        }
     }
     TSaveFile::Write(SettingsPath(), bytes);
 }

@@ -21,6 +21,7 @@
 #include "app/replays/replay_library.h"
 #include "rules/level.h"
 #include "platform/language.h"
+#include "platform/utf8.h"
 
 using platform::Format;
 
@@ -264,7 +265,7 @@ void TLevelSelector::DrawName() {
                 c = static_cast<char>(c - 'a' + 'A');
             }
         }
-        const int length = static_cast<int>(name.size());
+        const int length = static_cast<int>(platform::CharacterCount(name));
         font->DrawWaveText(name, static_cast<float>(512 - (length * 22) / 2), 740,
                            static_cast<float>(wavePhase), 45, 8, 0, 8);
     }
