@@ -136,6 +136,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* botfield_state() {
 #endif
 
 int main(int argc, char** argv) {
+    // The command line answers in the environment's language, from the catalogues of the
+    // data folder the program would find; the game itself then speaks the options' choice.
+    platform::StartTranslations(
+        FindDataFolder(DataFolderCandidates(platform::ExecutableFolder(), BOTFIELD_DATA_FROM_PROGRAM),
+                       [](const std::string& path) { return platform::IsDirectory(path); }) +
+            "/locale",
+        "");
     const TCommandLine commandLine = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (commandLine.action) {
         case TCommandLine::ShowHelp:
@@ -154,6 +161,9 @@ int main(int argc, char** argv) {
         return CommandLineExitCode;
     }
     platform::SetDataFolder(dataFolder);
+    if (!commandLine.dataFolder.empty()) {
+        platform::StartTranslations(dataFolder + "/locale", "");
+    }
 
     // Installing and listing need neither the display nor the sound: they answer and end.
     if (!commandLine.install.empty() || commandLine.listSets) {

@@ -1,11 +1,27 @@
 #include "platform/language.h"
 
+#ifndef __EMSCRIPTEN__
 #include <libintl.h>
+#endif
 
 #include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+
+// The browser build has no gettext that works: emscripten's C library (3.1.6) links one,
+// but it faults reading a catalogue. There the game speaks English, its own texts, and
+// offers no other language.
+#ifdef __EMSCRIPTEN__
+namespace {
+const char* dgettext(const char*, const char* text) {
+    return text;
+}
+const char* dngettext(const char*, const char* one, const char* many, unsigned long n) {
+    return n == 1 ? one : many;
+}
+}  // namespace
+#endif
 
 #ifdef __GLIBC__
 // glibc's documented way to make gettext forget the translations it has looked up, after
@@ -39,8 +55,12 @@ std::string CodeOfLocaleName(const std::string& name) {
 }  // namespace
 
 const std::vector<TLanguage>& Languages() {
+#ifdef __EMSCRIPTEN__
+    static const std::vector<TLanguage> languages = {{"en", "English"}};
+#else
     static const std::vector<TLanguage> languages = {
         {"en", "English"}, {"de", "Deutsch"}, {"fr", "Fran\xC3\xA7" "ais"}};
+#endif
     return languages;
 }
 
@@ -84,11 +104,15 @@ void StartTranslations(const std::string& localeFolder, const std::string& langu
         started = true;
     }
     current = language.empty() || !IsOurs(language) ? environmentLanguage : language;
+#ifndef __EMSCRIPTEN__
     for (const char* domain : {GameDomain, LevelsDomain, ArtDomain}) {
         bindtextdomain(domain, localeFolder.c_str());
         bind_textdomain_codeset(domain, "UTF-8");
     }
     setenv("LANGUAGE", current.c_str(), 1);
+#else
+    (void)localeFolder;
+#endif
 #ifdef __GLIBC__
     ++_nl_msg_cat_cntr;
 #endif
