@@ -197,7 +197,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, _("botfield: no pack written: %s\n").c_str(), error.c_str());
             return 1;
         }
-        std::fputs(platform::Format(P_("botfield: wrote %1$d level of \"%2$s\" to %3$s\n",
+        std::fputs(platform::Format(P_("botfield: wrote %1$d levels of \"%2$s\" to %3$s\n",
                                        "botfield: wrote %1$d levels of \"%2$s\" to %3$s\n",
                                        static_cast<long>(pack.levels.size())),
                                     pack.levels.size(), pack.name, commandLine.exportPack)

@@ -59,6 +59,7 @@ namespace detail {
 std::string FormatWith(const std::string& pattern, std::initializer_list<std::string> args);
 inline std::string FormatArgument(const std::string& s) { return s; }
 inline std::string FormatArgument(const char* s) { return s; }
+inline std::string FormatArgument(char* s) { return s; }
 template <typename T>
 std::string FormatArgument(T number) {
     return std::to_string(number);

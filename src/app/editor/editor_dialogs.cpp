@@ -84,26 +84,28 @@ const std::vector<std::string>& TEditorDialogs::HelpLines() {
 }
 
 std::vector<std::string> TEditorDialogs::HelpLinesFor(const TKeyBindings& keys) {
-    std::vector<std::string> lines = HelpLines();
-    for (std::string& line : lines) {
-        line = _(line.c_str());
-    }
+    const std::vector<std::string>& english = HelpLines();
+    std::vector<std::string> lines;
     const auto key = [&keys](TAction action) { return KeyName(keys.GetKey(action)); };
-    for (std::string& line : lines) {
+    for (const std::string& line : english) {
+        // Each line starts with its keys, then two spaces: the English line tells which keys,
+        // and the translated one has its own words for them up to its two spaces.
+        std::string shown = _(line.c_str());
+        const size_t gap = shown.find("  ");
         for (const TActionInfo& info : AllActions()) {
             if (info.context != TKeyContext::Editor ||
                 keys.GetKey(info.action) == info.defaultKey) {
                 continue;
             }
-            // Each line starts with its keys as the table writes them, then two spaces.
             const std::string written = info.defaultKey == 46 ? "Delete" : KeyName(info.defaultKey);
-            if (line.rfind(written + "  ", 0) == 0) {
-                line = key(info.action) + line.substr(written.size());
+            if (line.rfind(written + "  ", 0) == 0 && gap != std::string::npos) {
+                shown = key(info.action) + shown.substr(gap);
             }
         }
-        if (line.rfind("Z / X  ", 0) == 0) {
-            line = key(TAction::EditZoomOut) + " / " + key(TAction::EditZoomIn) + line.substr(5);
+        if (line.rfind("Z / X  ", 0) == 0 && gap != std::string::npos) {
+            shown = key(TAction::EditZoomOut) + " / " + key(TAction::EditZoomIn) + shown.substr(gap);
         }
+        lines.push_back(shown);
     }
     return lines;
 }

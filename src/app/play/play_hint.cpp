@@ -76,7 +76,7 @@ std::string TPlayScreen::HintText() const {
         case THintState::None:
             return "";
         case THintState::Thinking:
-            return Format(P_("HINT  thinking... %d position tried",
+            return Format(P_("HINT  thinking... %d positions tried",
                              "HINT  thinking... %d positions tried",
                              static_cast<long>(hintProver.GetProgress().states)),
                           hintProver.GetProgress().states);
