@@ -194,12 +194,12 @@ void TEditorScreen::DrawOverlays() {
     // Stopped robots and unlit lasers are marked, since their pictures look the same.
     for (const levelfile::TRobotRecord& r : doc.GetLevel().robots) {
         if (r.state == 2 && cell >= 16) {
-            Text(cx(r.x) + 2, cy(r.y) + 2, "Zz", 255, 255, 120);
+            Text(cx(r.x) + 2, cy(r.y) + 2, C_("cell label", "Zz"), 255, 255, 120);
         }
     }
     for (const levelfile::TLaserRecord& l : doc.GetLevel().lasers) {
         if (l.lit != 2 && cell >= 16) {
-            Text(cx(l.x) + 2, cy(l.y) + 2, "off", 255, 120, 120);
+            Text(cx(l.x) + 2, cy(l.y) + 2, C_("cell label", "off"), 255, 120, 120);
         }
     }
     for (const TLevelProblem& p : problems) {
@@ -231,7 +231,8 @@ void TEditorScreen::DrawEntry(const TEntry& e, int sx, int sy, int size) {
             if (e.code == 0) {
                 platform::SetScale(1, 1);
                 FillBox(sx, sy, size, size, 0, 0, 0, 1);
-                Text(sx + 2, sy + size / 2 - 4, e.layer == 0 ? "void" : "none", 200, 200, 200);
+                Text(sx + 2, sy + size / 2 - 4, e.layer == 0 ? C_("cell label", "void") : C_("cell label", "none"),
+                     200, 200, 200);
             } else {
                 const bool steel = e.layer == 1 && e.code == tiles::object::SteelFirst;
                 if (e.layer > 0) {
@@ -262,7 +263,7 @@ void TEditorScreen::DrawEntry(const TEntry& e, int sx, int sy, int size) {
         case TThing::Eraser:
             platform::SetScale(1, 1);
             FillBox(sx, sy, size, size, 60, 20, 20, 1);
-            Text(sx + 4, sy + size / 2 - 4, "del", 255, 200, 200);
+            Text(sx + 4, sy + size / 2 - 4, C_("cell label", "del"), 255, 200, 200);
             break;
     }
     platform::SetScale(1, 1);

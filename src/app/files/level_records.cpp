@@ -163,7 +163,8 @@ std::string FramesAsTime(int frames) {
     if (tenths >= 600) {
         std::snprintf(text, sizeof text, "%d:%02d.%d", tenths / 600, (tenths / 10) % 60, tenths % 10);
     } else {
-        std::snprintf(text, sizeof text, "%d.%d s", tenths / 10, tenths % 10);
+        std::snprintf(text, sizeof text, "%d.%d", tenths / 10, tenths % 10);
+        return Format(_("%s s"), text);
     }
     return text;
 }
