@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/image.h"
+#include "assets/picture_language.h"
 #include "assets/robot_frames.h"
 #include "scoped_data_dir.h"
 
@@ -21,11 +22,12 @@ const char* const Effects[] = {
     "drill",      "doorunlock", "hint",     "footstep",      "savePoint",   "dropCommand", "bump",
     "robotdies",  "keyjingle",  "brake",    "morph",         "burnt",       "explosion"};
 
-// A picture whose width tells which file it came from.
-void WritePicture(const std::string& path, int width, int height = 4) {
+// A picture whose width (or colour) tells which file it came from.
+void WritePicture(const std::string& path, int width, int height = 4,
+                  uint32_t colour = 0xFF336699u) {
     const platform::TImagePtr image = platform::CreateImage(width, height);
     uint32_t* pixels = image->LockFrame(0);
-    std::fill(pixels, pixels + width * height, 0xFF336699u);
+    std::fill(pixels, pixels + width * height, colour);
     image->UnlockFrame(0);
     ASSERT_TRUE(platform::SaveImagePng(*image, 0, path, 1));
 }
@@ -181,6 +183,55 @@ TEST_F(AssetsTest, MissingOrBrokenFilesAreListedInLoadOrder) {
     EXPECT_EQ(assets.GetUfoImage(), nullptr);
     EXPECT_EQ(assets.GetHintSound(), nullptr);
     EXPECT_TRUE(assets.GetJetImage());
+}
+
+// A language has copies of the pictures whose words it translates, under the English names;
+// the rest, and every picture of a language without a folder, are the English ones.
+TEST_F(AssetsTest, PicturesWithWordsComeFromTheChosenLanguageElseFromEnglish) {
+    // the choice outlives a test: English again whatever happens below
+    struct TBackToEnglish {
+        ~TBackToEnglish() { picture_language::Set(""); }
+    } backToEnglish;
+    std::filesystem::create_directories("data/graphics/de");
+    WritePicture("data/graphics/de/loading.jpg", 91);
+    WritePicture("data/graphics/de/helpscreen3.png", 92);
+    const uint32_t english = 0xFF336699u, german = 0xFF993366u;
+    WritePicture("data/graphics/de/robotcommands.bmp", 48 * 13, 48, german);
+    struct TCase {
+        std::string code;
+        int loading, help3, help1;
+        uint32_t commands;
+    };
+    for (const TCase& c : std::vector<TCase>{{"", 1, 20, 18, english},
+                                             {"de", 91, 92, 18, german},
+                                             {"fr", 1, 20, 18, english},
+                                             {"../graphics/de", 1, 20, 18, english}}) {
+        SCOPED_TRACE(c.code);
+        picture_language::Set(c.code);
+        TAssets assets;
+        EXPECT_TRUE(assets.GetMissingFiles().empty());
+        EXPECT_EQ(assets.GetLoadingScreen()->GetWidth(), c.loading);
+        EXPECT_EQ(assets.GetHelpScreen(3)->GetWidth(), c.help3);
+        EXPECT_EQ(assets.GetHelpScreen(1)->GetWidth(), c.help1);
+        EXPECT_EQ(assets.GetCommandImage()->GetPixel(5, 10, 10), c.commands);
+    }
+    // buttons and panels open their files through the same choice
+    picture_language::Set("de");
+    EXPECT_EQ(picture_language::PathOf("data/graphics/playup.png"), "data/graphics/playup.png");
+    WritePicture("data/graphics/de/playup.png", 5);
+    EXPECT_EQ(picture_language::PathOf("data/graphics/playup.png"), "data/graphics/de/playup.png");
+    EXPECT_EQ(picture_language::PathOf("data/levels/playup.png"), "data/levels/playup.png");
+    // a change of language reads the catalogue's pictures with words again
+    picture_language::Set("");
+    TAssets assets;
+    ASSERT_EQ(assets.GetLoadingScreen()->GetWidth(), 1);
+    assets.UseLanguage("de");
+    EXPECT_EQ(picture_language::Get(), "de");
+    EXPECT_EQ(assets.GetLoadingScreen()->GetWidth(), 91);
+    EXPECT_EQ(assets.GetHelpScreen(3)->GetWidth(), 92);
+    assets.UseLanguage("");
+    EXPECT_EQ(assets.GetLoadingScreen()->GetWidth(), 1);
+    EXPECT_TRUE(assets.GetMissingFiles().empty());
 }
 
 TEST(AssetsEmptyFolder, EveryRequiredFileIsListed) {

@@ -172,6 +172,40 @@ TEST(DataGraphics, EveryStillPictureDecodesAtItsSize) {
     }
 }
 
+// A language's picture stands in for the English one of its name: the game places it the
+// same way, so it must exist in English and have its size.
+TEST(DataGraphics, EachLanguagesPicturesReplaceEnglishOnesOfTheirSize) {
+    int languages = 0;
+    for (const auto& folder : fs::directory_iterator(kDir)) {
+        if (!folder.is_directory())
+            continue;
+        ++languages;
+        for (const auto& entry : fs::directory_iterator(folder.path())) {
+            const std::string name = entry.path().filename().string();
+            SCOPED_TRACE(folder.path().filename().string() + "/" + name);
+            auto english = platform::LoadImage(kDir + name, platform::ImageMasked);
+            auto translated = platform::LoadImage(entry.path().string(), platform::ImageMasked);
+            ASSERT_TRUE(english) << "no English picture of this name";
+            ASSERT_TRUE(translated);
+            EXPECT_EQ(translated->GetWidth(), english->GetWidth());
+            EXPECT_EQ(translated->GetHeight(), english->GetHeight());
+        }
+    }
+    // the build draws the languages of po/LINGUAS that have their translations (each of
+    // which changes some picture's words)
+    std::ifstream linguas(std::string(BOTFIELD_SOURCE_DIR) + "/po/LINGUAS");
+    std::string line;
+    int listed = 0;
+    while (std::getline(linguas, line)) {
+        std::istringstream words(line);
+        std::string code;
+        while (!line.empty() && line[0] != '#' && words >> code)
+            listed +=
+                fs::exists(std::string(BOTFIELD_SOURCE_DIR) + "/po/botfield-art/" + code + ".po");
+    }
+    EXPECT_EQ(languages, listed);
+}
+
 struct TStrip {
     std::string file;
     int frames;
@@ -452,23 +486,40 @@ TEST(DataGraphics, CatalogueAndTileGraphicsLoadEveryPicture) {
     platform::SetFatalErrorHandler(nullptr);
 }
 
-// The generator is deterministic: drawing the tree again gives the same bytes.
+// The generator is deterministic: drawing the tree again, with the pictures of every
+// language the build draws, gives the same bytes and no other file.
 TEST(DataGraphics, GeneratorRepeatsItselfByteForByte) {
     const fs::path again = fs::path(test_support::TempPath("graphics_again"));
     const std::string sheet = test_support::TempPath("sheet_again.png");
+#ifdef BOTFIELD_ART_LANGUAGE_ARGS
+    const std::string languages = BOTFIELD_ART_LANGUAGE_ARGS;
+#else
+    const std::string languages;
+#endif
     const std::string command = std::string(BOTFIELD_BINARY_DIR) + "/tools/artgen/artgen " +
                                 BOTFIELD_SOURCE_DIR + "/content/art " + again.string() + " " +
-                                sheet;
+                                sheet + " " + languages;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     int compared = 0;
-    for (const auto& entry : fs::directory_iterator(again)) {
-        const std::string name = entry.path().filename().string();
+    std::set<std::string> drawn;
+    for (const auto& entry : fs::recursive_directory_iterator(again)) {
+        if (!entry.is_regular_file())
+            continue;
+        const std::string name = fs::relative(entry.path(), again).generic_string();
         SCOPED_TRACE(name);
+        drawn.insert(name);
         EXPECT_EQ(test_support::ReadBytes(entry.path().string()),
                   test_support::ReadBytes(kDir + name));
         ++compared;
     }
     EXPECT_GT(compared, 70);
+    // a language's pictures that the sources no longer make are not left in the tree
+    for (const auto& entry : fs::recursive_directory_iterator(kDir)) {
+        const std::string name = fs::relative(entry.path(), kDir).generic_string();
+        if (entry.is_regular_file() && name.find('/') != std::string::npos) {
+            EXPECT_TRUE(drawn.count(name)) << name << " is not drawn any more";
+        }
+    }
     EXPECT_EQ(test_support::ReadBytes(sheet),
               test_support::ReadBytes(std::string(BOTFIELD_BINARY_DIR) + "/contact_sheet.png"));
     fs::remove_all(again);

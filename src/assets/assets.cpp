@@ -5,6 +5,7 @@
 
 #include "platform/audio.h"
 #include "platform/files.h"
+#include "assets/picture_language.h"
 #include "assets/robot_frames.h"
 
 namespace {
@@ -16,12 +17,8 @@ const char* const ClosingMusicPath = "data/sounds/closing.ogg";
 TAssets::TAssets() {
     using platform::ImageDefault;
     using platform::ImageMasked;
-    loadingScreen = LoadImage("data/graphics/loading.jpg", ImageDefault);
-    openingScreen = LoadImage("data/graphics/opening.jpg", ImageDefault);
-    closingScreen = LoadImage("data/graphics/closing.jpg", ImageDefault);
-    endOfSetScreen = LoadImage("data/graphics/endofset.jpg", ImageDefault);
+    LoadPicturesWithWords();
     robotImage = LoadStrip("data/graphics/robots.png", robot_frames::Count);
-    commandImage = LoadStrip("data/graphics/robotcommands.bmp", 13);
     playerImages[0] = LoadImage("data/graphics/playerup.bmp", ImageMasked);
     playerImages[1] = LoadImage("data/graphics/playerright.bmp", ImageMasked);
     playerImages[2] = LoadImage("data/graphics/playerdown.bmp", ImageMasked);
@@ -68,11 +65,6 @@ TAssets::TAssets() {
     explosionSound = LoadSound("data/sounds/explosion.ogg", false);
 
     staticImage = LoadImage("data/graphics/static.png", ImageMasked);
-    uncompressingImage = LoadImage("data/graphics/uncompressingImage.png", ImageMasked);
-    for (int i = 0; i < HelpPageCount; ++i) {
-        helpScreens[i] =
-            LoadImage("data/graphics/helpscreen" + std::to_string(i + 1) + ".png", ImageMasked);
-    }
 
     // The music is streamed from its file while it plays, so opening a track reads only
     // its headers; a missing or damaged track is as much a broken install as a missing
@@ -91,6 +83,26 @@ TAssets::TAssets() {
     }
 }
 
+void TAssets::LoadPicturesWithWords() {
+    using platform::ImageDefault;
+    using platform::ImageMasked;
+    loadingScreen = LoadImage("data/graphics/loading.jpg", ImageDefault);
+    openingScreen = LoadImage("data/graphics/opening.jpg", ImageDefault);
+    closingScreen = LoadImage("data/graphics/closing.jpg", ImageDefault);
+    endOfSetScreen = LoadImage("data/graphics/endofset.jpg", ImageDefault);
+    commandImage = LoadStrip("data/graphics/robotcommands.bmp", 13);
+    uncompressingImage = LoadImage("data/graphics/uncompressingImage.png", ImageMasked);
+    for (int i = 0; i < HelpPageCount; ++i) {
+        helpScreens[i] =
+            LoadImage("data/graphics/helpscreen" + std::to_string(i + 1) + ".png", ImageMasked);
+    }
+}
+
+void TAssets::UseLanguage(const std::string& code) {
+    picture_language::Set(code);
+    LoadPicturesWithWords();
+}
+
 std::vector<std::string> TAssets::FindBrokenTracks() {
     std::vector<std::string> broken;
     for (const char* path : {GameMusicPath, OpeningMusicPath, ClosingMusicPath}) {
@@ -102,7 +114,7 @@ std::vector<std::string> TAssets::FindBrokenTracks() {
 }
 
 platform::TImagePtr TAssets::LoadImage(const std::string& path, int flags) {
-    platform::TImagePtr image = platform::LoadImage(path, flags);
+    platform::TImagePtr image = platform::LoadImage(picture_language::PathOf(path), flags);
     if (!image) {
         missing.push_back(path);
     }
@@ -112,8 +124,8 @@ platform::TImagePtr TAssets::LoadImage(const std::string& path, int flags) {
 platform::TImagePtr TAssets::LoadStrip(const std::string& path, int frames) {
     // The strips are cut into board cells of 48 pixels.
     const int cell = 48;
-    platform::TImagePtr image =
-        platform::LoadAnimImage(path, cell, cell, 0, frames, platform::ImageMasked);
+    platform::TImagePtr image = platform::LoadAnimImage(picture_language::PathOf(path), cell, cell,
+                                                        0, frames, platform::ImageMasked);
     if (!image) {
         missing.push_back(path);
     }

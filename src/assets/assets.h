@@ -10,7 +10,12 @@
 
 class TAssets {
 public:
+    // The pictures with words are those of the language picture_language holds now.
     TAssets();
+    // Chooses the language of the pictures with words (picture_language::Set) and reads this
+    // catalogue's ones again: the title screens, the command tiles, the help pages. Buttons
+    // read theirs when their screen is made.
+    void UseLanguage(const std::string& code);
 
     // The files that could not be loaded, in load order (empty when all is well). The
     // application stops at start-up with a message naming the first one.
@@ -81,6 +86,7 @@ public:
     void LetGoOfScreens() const;
 
 private:
+    void LoadPicturesWithWords();
     platform::TImagePtr LoadImage(const std::string& path, int flags);
     platform::TImagePtr LoadStrip(const std::string& path, int frames);
     platform::TSoundPtr LoadSound(const std::string& path, bool loop);

@@ -28,22 +28,50 @@ TRgb Darker(const TRgb& c, double t);   // towards black
 // Tunables read from content/art/: the palette, the texts and the animation timings.
 class TParams {
   public:
+    // A text of texts.txt as written there, with the comment lines just above it.
+    struct TEntry {
+        std::string key, value;
+        std::vector<std::string> comments;
+    };
+
     void Load(const std::string& dir);
     TRgb Color(const std::string& name) const;
+    // A text in the language being drawn (English when it has no translation of the key).
     std::string Text(const std::string& key) const;
+    std::string EnglishText(const std::string& key) const;
     bool HasText(const std::string& key) const { return texts.count(key) != 0; }
     int Number(const std::string& key) const;
     std::string FontDir() const { return fontDir; }
+    const std::vector<TEntry>& Entries() const { return entries; }
+    // "" draws English; any other code reads its texts from the translators' catalogue.
+    void SetLanguage(const std::string& code);
+    const std::string& Language() const { return language; }
 
   private:
-    std::map<std::string, TRgb> colors;
     std::map<std::string, std::string> texts;
+    std::map<std::string, TRgb> colors;
     std::map<std::string, int> numbers;
+    std::vector<TEntry> entries;
+    std::string language;
     std::string fontDir = "/usr/share/fonts/truetype/dejavu";
 };
 
 const TParams& Params();
 TRgb Pal(const std::string& name);
+
+// ---- texts for each language ----
+// The translators' catalogues: DIR/<code>/LC_MESSAGES/botfield-art.mo, compiled by the
+// build from po/botfield-art/<code>.po. A help row ("pictures | text") is translated by its
+// text only; the key is the message's context.
+void BindCatalogues(const std::string& localeDir);
+std::string Translate(const std::string& key, const std::string& english);
+// A help row ("helpN.rowM = pictures | text"): its pictures and its words, trimmed, which
+// are what the translators see.
+bool SplitHelpRow(const std::string& key, const std::string& value, std::string& pictures,
+                  std::string& text);
+// The template for translators (po/botfield-art/botfield-art.pot): one message per text,
+// with the comments of texts.txt and the room each text has in its pictures.
+void WriteTemplate(const std::string& path);
 
 // Small deterministic generator (xorshift); never seeded from the clock.
 class TRng {
@@ -86,7 +114,10 @@ class TCanvas {
 // Writers. Pixels are 0xRRGGBB, row by row.
 void WritePng(const std::string& path, int width, int height, const std::vector<uint32_t>& px);
 void WriteJpeg(const std::string& path, int width, int height, const std::vector<uint32_t>& px,
-               int quality);
+               int quality, bool optimized = false);
+// The smaller of the PNGs with and without row filters (flat pictures do best without).
+void WriteSmallestPng(const std::string& path, int width, int height,
+                      const std::vector<uint32_t>& px);
 void WriteBmp(const std::string& path, int width, int height, const std::vector<uint32_t>& px);
 // Flattens (masked, over the outline colour) and writes by the file's extension.
 void Save(const TCanvas& canvas, const std::string& path, bool masked = true);
@@ -133,6 +164,24 @@ void DrawText(cairo_t* cr, const std::string& text, double x, double y, double a
 std::vector<std::string> Wrap(cairo_t* cr, const std::string& text, TFace face, double size,
                               double width);
 
+// ---- the fit check ----
+// Every text is measured against the room its picture gives it. English is drawn as it is
+// and only noted (the room goes into the template for translators); a translation that does
+// not fit at its size may shrink down to kFitFloor of it, and past that it is an overflow:
+// the generator names the language, the key and by how much, and fails.
+constexpr double kFitFloor = 0.8;
+void NoteRoom(const std::string& key, const std::string& room);
+void Overflow(const std::string& key, const std::string& what);
+const std::vector<std::string>& Overflows();
+// The same for what only the review pictures show: told, without failing.
+void Warn(const std::string& key, const std::string& what);
+const std::vector<std::string>& Warnings();
+// The size to draw a one-line text of key at: size itself when it is no wider than room,
+// else (translations only) the largest size down to the floor that fits; an overflow is
+// reported when none does. where names the box for the messages and the template.
+double FitSize(cairo_t* cr, const std::string& key, const std::string& text, TFace face,
+               double size, double room, const std::string& where);
+
 // Painters of single 48x48 cells, shared by the strips, the screens and the help pages.
 // Each draws into the cell whose top-left corner is at the current origin.
 void DrawGroundTile(cairo_t* cr, int code);
@@ -162,8 +211,9 @@ struct TAnimInfo {
 };
 std::vector<TAnimInfo> AnimList(int layer);
 void WriteTiles(const std::string& dir);
-void WriteSprites(const std::string& dir);
-void WriteScreens(const std::string& dir);
+// wordsOnly draws only the pictures that hold words, for a language other than English.
+void WriteSprites(const std::string& dir, bool wordsOnly = false);
+void WriteScreens(const std::string& dir, bool wordsOnly = false);
 void WriteFonts(const std::string& dir);
 // The desktop icons, DIR/NxN/apps/NAME.png at 48, 64, 128 and 256 pixels.
 void WriteIcons(const std::string& dir, const std::string& name);

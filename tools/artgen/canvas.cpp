@@ -64,29 +64,51 @@ void TParams::Load(const std::string& dir) {
         unsigned v = std::stoul(hex.substr(1), nullptr, 16);
         colors[name] = {((v >> 16) & 255) / 255.0, ((v >> 8) & 255) / 255.0, (v & 255) / 255.0};
     }
-    for (const std::string& file : {std::string("texts.txt"), std::string("numbers.txt")}) {
-        for (const std::string& line : ReadLines(dir + "/" + file)) {
-            size_t eq = line.find('=');
-            if (eq == std::string::npos)
-                throw std::runtime_error(file + ": line without '=': " + line);
-            std::string key = Trim(line.substr(0, eq));
-            std::string value = Trim(line.substr(eq + 1));
-            if (file == "texts.txt") {
-                // "\n" in a text stands for a line break.
-                std::string out;
-                for (size_t i = 0; i < value.size(); ++i) {
-                    if (value[i] == '\\' && i + 1 < value.size() && value[i + 1] == 'n') {
-                        out += '\n';
-                        ++i;
-                    } else {
-                        out += value[i];
-                    }
-                }
-                texts[key] = out;
+    for (const std::string& line : ReadLines(dir + "/numbers.txt")) {
+        size_t eq = line.find('=');
+        if (eq == std::string::npos)
+            throw std::runtime_error("numbers.txt: line without '=': " + line);
+        numbers[Trim(line.substr(0, eq))] = std::stoi(Trim(line.substr(eq + 1)));
+    }
+    // The texts keep their order and the comments just above each: the translators'
+    // template is made from them. The comment at the head of the file is about the file.
+    std::ifstream in(dir + "/texts.txt");
+    if (!in)
+        throw std::runtime_error("cannot read " + dir + "/texts.txt");
+    std::vector<std::string> comments;
+    bool head = true;
+    std::string line;
+    while (std::getline(in, line)) {
+        line = Trim(line);
+        if (line.empty()) {
+            comments.clear();
+            head = false;
+            continue;
+        }
+        if (line[0] == ';') {
+            comments.push_back(Trim(line.substr(1)));
+            continue;
+        }
+        size_t eq = line.find('=');
+        if (eq == std::string::npos)
+            throw std::runtime_error("texts.txt: line without '=': " + line);
+        std::string key = Trim(line.substr(0, eq));
+        std::string value = Trim(line.substr(eq + 1));
+        // "\n" in a text stands for a line break.
+        std::string out;
+        for (size_t i = 0; i < value.size(); ++i) {
+            if (value[i] == '\\' && i + 1 < value.size() && value[i + 1] == 'n') {
+                out += '\n';
+                ++i;
             } else {
-                numbers[key] = std::stoi(value);
+                out += value[i];
             }
         }
+        if (!texts.count(key))
+            entries.push_back({key, out, head ? std::vector<std::string>{} : comments});
+        texts[key] = out;
+        comments.clear();
+        head = false;
     }
     auto it = texts.find("font.dir");
     if (it != texts.end())
@@ -100,7 +122,7 @@ TRgb TParams::Color(const std::string& name) const {
     return it->second;
 }
 
-std::string TParams::Text(const std::string& key) const {
+std::string TParams::EnglishText(const std::string& key) const {
     auto it = texts.find(key);
     if (it == texts.end())
         throw std::runtime_error("texts.txt has no " + key);
@@ -209,8 +231,62 @@ void WritePng(const std::string& path, int width, int height, const std::vector<
     std::fclose(f);
 }
 
+namespace {
+
+// A PNG in memory, with libpng's choice of filters for each row or with none at all.
+std::vector<unsigned char> EncodePng(int width, int height, const std::vector<uint32_t>& px,
+                                     bool unfiltered) {
+    std::vector<unsigned char> bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        throw std::runtime_error("libpng failed");
+    }
+    png_set_write_fn(
+        png, &bytes,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            auto* out = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(p));
+            out->insert(out->end(), data, data + n);
+        },
+        nullptr);
+    png_set_compression_level(png, 9);
+    if (unfiltered)
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<unsigned char> row(size_t(width) * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            uint32_t v = px[size_t(y) * width + x];
+            row[x * 3] = (v >> 16) & 255;
+            row[x * 3 + 1] = (v >> 8) & 255;
+            row[x * 3 + 2] = v & 255;
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+}  // namespace
+
+void WriteSmallestPng(const std::string& path, int width, int height,
+                      const std::vector<uint32_t>& px) {
+    std::vector<unsigned char> best = EncodePng(width, height, px, false);
+    std::vector<unsigned char> plain = EncodePng(width, height, px, true);
+    if (plain.size() < best.size())
+        best.swap(plain);
+    std::ofstream f(path, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(best.data()), std::streamsize(best.size()));
+    if (!f)
+        throw std::runtime_error("cannot write " + path);
+}
+
 void WriteJpeg(const std::string& path, int width, int height, const std::vector<uint32_t>& px,
-               int quality) {
+               int quality, bool optimized) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
         throw std::runtime_error("cannot write " + path);
@@ -225,6 +301,8 @@ void WriteJpeg(const std::string& path, int width, int height, const std::vector
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, quality, TRUE);
+    // Huffman tables made for the picture: fewer bytes, the same pixels
+    cinfo.optimize_coding = optimized ? TRUE : FALSE;
     jpeg_start_compress(&cinfo, TRUE);
     std::vector<unsigned char> row(size_t(width) * 3);
     while (cinfo.next_scanline < cinfo.image_height) {
@@ -284,15 +362,33 @@ void WriteBmp(const std::string& path, int width, int height, const std::vector<
 
 namespace {
 
+// The English pixels of each picture by its file name: a language's picture that comes out
+// the same is not written, and the game shows the English one.
+std::map<std::string, std::vector<uint32_t>> englishPixels;
+
 void SaveFlat(const TCanvas& canvas, const std::string& path, bool masked, const TRgb& edge) {
     if (cairo_status(canvas.Cr()) != CAIRO_STATUS_SUCCESS)
         throw std::runtime_error(path + ": " + cairo_status_to_string(cairo_status(canvas.Cr())));
     std::vector<uint32_t> px = canvas.Flatten(masked, edge);
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    // Another language's pictures are written as small as their formats allow without
+    // changing a pixel: each one adds to what the browser's page loads. English is written
+    // as it always was.
+    const bool english = Params().Language().empty();
+    if (english) {
+        englishPixels[name] = px;
+    } else {
+        auto it = englishPixels.find(name);
+        if (it != englishPixels.end() && it->second == px)
+            return;
+    }
     std::string ext = path.substr(path.size() - 4);
-    if (ext == ".png")
+    if (ext == ".png" && !english)
+        WriteSmallestPng(path, canvas.Width(), canvas.Height(), px);
+    else if (ext == ".png")
         WritePng(path, canvas.Width(), canvas.Height(), px);
     else if (ext == ".jpg")
-        WriteJpeg(path, canvas.Width(), canvas.Height(), px, 92);
+        WriteJpeg(path, canvas.Width(), canvas.Height(), px, 92, !english);
     else if (ext == ".bmp")
         WriteBmp(path, canvas.Width(), canvas.Height(), px);
     else

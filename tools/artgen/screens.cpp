@@ -10,12 +10,8 @@ namespace artgen {
 
 namespace {
 
-const std::string& T(const std::string& key) {
-    static std::map<std::string, std::string> cache;
-    auto it = cache.find(key);
-    if (it == cache.end())
-        it = cache.emplace(key, Params().Text(key)).first;
-    return it->second;
+std::string T(const std::string& key) {
+    return Params().Text(key);
 }
 
 // ---- the world picture behind the title screens, built from the game's own tiles ----
@@ -272,10 +268,11 @@ void Vignette(cairo_t* cr, double w, double h, double strength) {
     cairo_pattern_destroy(p);
 }
 
-void Title(cairo_t* cr, double cx, double baseline, double size) {
+void Title(cairo_t* cr, double cx, double baseline, double size, double room,
+           const std::string& where) {
     TTextStyle st;
     st.face = TFace::SansBold;
-    st.size = size;
+    st.size = FitSize(cr, "title", T("title"), st.face, size, room, where);
     st.fill = Pal("title_top");
     st.fill2 = Pal("title_bottom");
     st.outline = size / 14;
@@ -284,10 +281,11 @@ void Title(cairo_t* cr, double cx, double baseline, double size) {
     DrawText(cr, T("title"), cx, baseline, 0.5, st);
 }
 
-void Tagline(cairo_t* cr, const std::string& text, double cx, double y, double size) {
+void Tagline(cairo_t* cr, const std::string& key, const std::string& text, double cx, double y,
+             double size, double room, const std::string& where) {
     TTextStyle st;
     st.face = TFace::SansBold;
-    st.size = size;
+    st.size = FitSize(cr, key, text, st.face, size, room, where);
     st.fill = {1, 1, 1};
     st.fill2 = Lighter(Pal("button_up"), 0.6);
     st.outline = size / 9;
@@ -302,6 +300,9 @@ void CalmPanel(cairo_t* cr, double x, double y, double w, double h, double r, do
     cairo_fill_preserve(cr);
     Outline(cr, 3, Lighter(Pal("outline"), 0.25));
 }
+
+// A title screen's texts keep clear of its edges.
+constexpr double kScreenRoom = 1024 - 64;
 
 void TitleScreen(const std::string& path, int kind) {
     TCanvas c(1024, 768);
@@ -319,35 +320,41 @@ void TitleScreen(const std::string& path, int kind) {
     cairo_pattern_destroy(p);
     if (kind == 0) {
         // loading
-        Title(cr, 512, 300, 132);
-        Tagline(cr, T("tagline"), 512, 360, 26);
+        Title(cr, 512, 300, 132, kScreenRoom, "the loading screen");
+        Tagline(cr, "tagline", T("tagline"), 512, 360, 26, kScreenRoom, "the loading screen");
         RoundRect(cr, 640, 690, 350, 56, 14);
         SetRgb(cr, Pal("outline"), 0.8);
         cairo_fill(cr);
-        Tagline(cr, T("loading"), 815, 728, 28);
+        Tagline(cr, "loading", T("loading"), 815, 728, 28, 350 - 28,
+                "its box on the loading screen");
     } else if (kind == 1) {
         // opening: the menu buttons sit on the calm panel in the middle
-        Title(cr, 512, 118, 104);
+        Title(cr, 512, 118, 104, kScreenRoom, "the menu screen");
         CalmPanel(cr, 344, 138, 336, 400, 22, 0.62);
-        Tagline(cr, T("tagline"), 512, 578, 22);
+        Tagline(cr, "tagline", T("tagline"), 512, 578, 22, kScreenRoom, "the menu screen");
     } else if (kind == 3) {
         // after the last level of a set: the game writes what was done on the panel, which
         // is nearly opaque, as the field behind it is busy
-        Title(cr, 512, 150, 96);
+        Title(cr, 512, 150, 96, kScreenRoom, "the end of a set");
         CalmPanel(cr, 112, 236, 800, 380, 28, 0.9);
     } else {
         // closing
-        Title(cr, 512, 150, 96);
+        Title(cr, 512, 150, 96, kScreenRoom, "the closing screen");
         CalmPanel(cr, 112, 236, 800, 380, 28, 0.7);
         std::istringstream lines(T("closing"));
         std::string line;
         double y = 304;
-        bool first = true;
+        int count = 0;
         while (std::getline(lines, line)) {
-            Tagline(cr, line, 512, y, first ? 44 : 22);
-            y += first ? 56 : 34;
-            first = false;
+            Tagline(cr, "closing", line, 512, y, count == 0 ? 44 : 22, 800 - 48,
+                    count == 0 ? "the closing panel, first line" : "the closing panel");
+            y += count == 0 ? 56 : 34;
+            ++count;
         }
+        // the robots below stand where a fourth line would be written
+        NoteRoom("closing", "at most 3 lines");
+        if (count > 3)
+            Overflow("closing", std::to_string(count) + " lines, where the panel has room for 3");
         // the seven robots line up to wave goodbye, with the worker in front
         for (int k = 0; k < 7; ++k) {
             cairo_save(cr);
@@ -552,20 +559,57 @@ void Button(const std::string& path, int w, int h, const std::string& label, TIc
 }
 
 struct TButtonSpec {
-    std::string up, down, label;
+    std::string up, down, key;  // key "" for a button without words
     TIcon icon;
     int toggle;
 };
 
+std::string Num(double v) {
+    std::ostringstream os;
+    os.precision(3);
+    os << v;
+    return os.str();
+}
+
 // Buttons that are seen together share one label size: the largest that fits all of them.
+// A translation may make the family smaller, down to the floor of its English size.
 void ButtonFamily(const std::string& dir, int w, int h, const std::vector<TButtonSpec>& specs) {
     TCanvas probe(w, h);
-    double size = 30;
-    for (const TButtonSpec& b : specs)
-        size = std::min(size, FitLabel(probe.Cr(), w, h, b.label, b.icon, b.toggle, size).size);
+    cairo_t* cr = probe.Cr();
+    auto label = [](const TButtonSpec& b, bool english) {
+        return b.key.empty() ? std::string() : english ? Params().EnglishText(b.key) : T(b.key);
+    };
+    double englishSize = 30, size = 30;
     for (const TButtonSpec& b : specs) {
-        Button(dir + "/" + b.up, w, h, b.label, b.icon, false, b.toggle, size);
-        Button(dir + "/" + b.down, w, h, b.label, b.icon, true, b.toggle, size);
+        englishSize = std::min(
+            englishSize, FitLabel(cr, w, h, label(b, true), b.icon, b.toggle, englishSize).size);
+        size = std::min(size, FitLabel(cr, w, h, label(b, false), b.icon, b.toggle, size).size);
+    }
+    const double room = w - h * 0.6;
+    for (const TButtonSpec& b : specs) {
+        if (b.key.empty())
+            continue;
+        const TLabelFit english = FitLabel(cr, w, h, label(b, true), b.icon, b.toggle, englishSize);
+        NoteRoom(b.key, "a button of " + std::to_string(w) + " x " + std::to_string(h) +
+                            " px: at most " + Num(room - (english.total - english.textW)) +
+                            " px wide at size " + Num(englishSize));
+        const std::string text = label(b, false);
+        const TLabelFit alone = FitLabel(cr, w, h, text, b.icon, b.toggle, 30);
+        const std::string where =
+            "its button (" + std::to_string(w) + " x " + std::to_string(h) + " px)";
+        if (alone.total > room)
+            Overflow(b.key, "\"" + text + "\" is " + Num(alone.total - room) + " px wider than " +
+                                where + " even at size " + Num(alone.size));
+        else if (alone.size < englishSize * kFitFloor - 1e-9)
+            Overflow(b.key, "\"" + text + "\" fits " + where + " only at size " + Num(alone.size) +
+                                ", below " + Num(englishSize * kFitFloor) + " (" +
+                                std::to_string(int(kFitFloor * 100 + 0.5)) +
+                                " % of its English size " + Num(englishSize) + ")");
+    }
+    size = std::max(size, englishSize * kFitFloor);
+    for (const TButtonSpec& b : specs) {
+        Button(dir + "/" + b.up, w, h, label(b, false), b.icon, false, b.toggle, size);
+        Button(dir + "/" + b.down, w, h, label(b, false), b.icon, true, b.toggle, size);
     }
 }
 
@@ -596,9 +640,12 @@ void Inset(cairo_t* cr, double x, double y, double w, double h, double r, const 
     OutlineDefault(cr, 2);
 }
 
-void Label(cairo_t* cr, const std::string& text, double x, double y, double size, double align) {
+// An engraved label of the panel, its words the text of key; room is the width it may take.
+void Label(cairo_t* cr, const std::string& key, double x, double y, double size, double align,
+           double room) {
+    const std::string text = T(key);
     TTextStyle st;
-    st.size = size;
+    st.size = FitSize(cr, key, text, st.face, size, room, "the side panel");
     st.fill = Pal("engrave");
     st.fill2 = Darker(Pal("engrave"), 0.15);
     st.outline = 1.2;
@@ -610,7 +657,7 @@ void Label(cairo_t* cr, const std::string& text, double x, double y, double size
 // editor shows its palette, stock and checks where play shows messages, commands and keys,
 // and its tool's name where play has a vent.
 struct TPanelLook {
-    std::string messages, commands, keys;
+    std::string messages, commands, keys;  // the keys of the texts
     bool forPlay = true;  // the vent's slots and the key ring's hooks
 };
 
@@ -655,10 +702,11 @@ void PanelPicture(const std::string& path, const TPanelLook& look) {
     st.outline = 2.6;
     st.outlineColor = Pal("outline");
     st.shadow = 2.5;
+    st.size = FitSize(cr, "title", T("title"), st.face, st.size, W - 20, "the side panel");
     DrawText(cr, T("title"), 128, 96, 0.5, st);
-    Label(cr, T("panel.tagline"), 128, 120, 11.5, 0.5);
+    Label(cr, "panel.tagline", 128, 120, 11.5, 0.5, W - 20);
     // level-name ticker window; the ticker writes from (42, 165)
-    Label(cr, T("panel.level"), 34, 146, 12, 0);
+    Label(cr, "panel.level", 34, 146, 12, 0, W - 34 - 22);
     Inset(cr, 32, 152, 196, 46, 6, Pal("lcd"));
     cairo_set_line_width(cr, 1);
     for (double y = 156; y < 196; y += 3) {
@@ -689,7 +737,7 @@ void PanelPicture(const std::string& path, const TPanelLook& look) {
         OutlineDefault(cr, 1);
     }
     // message screen; hint text is centred on x 127 and static flickers over 25..225, 280..450
-    Label(cr, look.messages, 26, 258, 12, 0);
+    Label(cr, look.messages, 26, 258, 12, 0, W - 26 - 22);
     Inset(cr, 22, 266, 212, 192, 10, Pal("screen_bg"));
     cairo_pattern_t* glow = cairo_pattern_create_radial(128, 350, 10, 128, 360, 140);
     TRgb sb = Lighter(Pal("screen_bg"), 0.12);
@@ -700,7 +748,7 @@ void PanelPicture(const std::string& path, const TPanelLook& look) {
     cairo_fill(cr);
     cairo_pattern_destroy(glow);
     // drawer rails and the command tray (the glass drawer covers 485..685 when closed)
-    Label(cr, look.commands, 26, 478, 12, 0);
+    Label(cr, look.commands, 26, 478, 12, 0, W - 26 - 22);
     Inset(cr, 8, 488, 240, 190, 8, Pal("tray"));
     const int slots[11][2] = {{783, 496}, {843, 496}, {903, 496}, {962, 496},
                               {783, 556}, {843, 556}, {903, 556}, {962, 556},
@@ -713,7 +761,7 @@ void PanelPicture(const std::string& path, const TPanelLook& look) {
         Outline(cr, 1.2, Darker(Pal("tray"), 0.3));
     }
     // key ring: four hooks for keys drawn at (30 + 50 i, 705)
-    Label(cr, look.keys, 26, 699, 12, 0);
+    Label(cr, look.keys, 26, 699, 12, 0, W - 26 - 22);
     Inset(cr, 22, 703, 212, 52, 8, Pal("key_slots"));
     for (int i = 0; look.forPlay && i < 4; ++i) {
         double x = 30 + 50 * i;
@@ -735,11 +783,13 @@ void PanelPicture(const std::string& path, const TPanelLook& look) {
     Save(c, path);
 }
 
-void SidePanel(const std::string& dir) {
+void SidePanel(const std::string& dir, bool wordsOnly) {
     PanelPicture(dir + "/gameinterface.png",
-                 {T("panel.messages"), T("panel.commands"), T("panel.keys"), true});
+                 {"panel.messages", "panel.commands", "panel.keys", true});
     PanelPicture(dir + "/editorinterface.png",
-                 {T("editor.palette"), T("editor.stock"), T("editor.checks"), false});
+                 {"editor.palette", "editor.stock", "editor.checks", false});
+    if (wordsOnly)
+        return;
 
     // the glass of the drawer, drawn at half opacity over the tray
     {
@@ -987,13 +1037,18 @@ void Keycap(cairo_t* cr, const std::string& label, double w) {
 //   rK.F           robot of kind K facing F, on the floor
 //   pF             the player facing F, on the floor
 //   k:LABEL        a key cap
+double HelpItemWidth(cairo_t* cr, const std::string& item) {
+    if (item.size() > 1 && item[0] == 'k' && item[1] == ':')
+        return std::max(48.0, TextWidth(cr, item.substr(2), TFace::SansBold, 12) + 22);
+    return kCell;
+}
+
 double HelpItem(cairo_t* cr, const std::string& item) {
     auto num = [&](size_t from) { return std::stoi(item.substr(from)); };
     char kind = item[0];
     if (kind == 'k' && item.size() > 1 && item[1] == ':') {
-        std::string label = item.substr(2);
-        double w = std::max(48.0, TextWidth(cr, label, TFace::SansBold, 12) + 22);
-        Keycap(cr, label, w);
+        double w = HelpItemWidth(cr, item);
+        Keycap(cr, item.substr(2), w);
         return w;
     }
     // an optional ".F" picks the animation frame of an animated code
@@ -1081,6 +1136,8 @@ void HelpPage(const std::string& path, int page, int pageCount) {
     ts.fill2 = Pal("title_bottom");
     ts.outline = 2.2;
     ts.outlineColor = Pal("outline");
+    ts.size = FitSize(cr, key + ".title", T(key + ".title"), ts.face, ts.size, W - 28 - 32,
+                      "the title bar of a help page");
     DrawText(cr, T(key + ".title"), W / 2, 47, 0.5, ts);
     std::string pageText = std::to_string(page) + " / " + std::to_string(pageCount);
     TTextStyle ps;
@@ -1091,34 +1148,123 @@ void HelpPage(const std::string& path, int page, int pageCount) {
     int columns = Params().Number(key + ".columns");
     int rowHeight = Params().Number(key + ".rowheight");
     double colW = (W - 28) / columns;
-    double y = 78;
-    double introSize = 15;
+    const bool english = Params().Language().empty();
+
+    // First the layout: each row's picture items, and its words wrapped beside them at the
+    // largest size that keeps them within the row's height (English at its one size).
+    struct TRow {
+        std::string key, pictures;
+        double textX, size;
+        std::vector<std::string> lines;
+    };
+    std::vector<TRow> rows;
+    for (int i = 1; Params().HasText(key + ".row" + std::to_string(i)); ++i) {
+        TRow r;
+        r.key = key + ".row" + std::to_string(i);
+        const std::string row = T(r.key);
+        size_t bar = row.find('|');
+        if (bar == std::string::npos)
+            throw std::runtime_error(r.key + ": no '|'");
+        r.pictures = row.substr(0, bar);
+        double px = 16 + ((i - 1) % columns) * colW;
+        std::istringstream items(r.pictures);
+        std::string item;
+        while (items >> item)
+            px += HelpItemWidth(cr, item) + 4;
+        r.textX = px + 6;
+        const double room = 16 + ((i - 1) % columns) * colW + colW - r.textX - 8;
+        const std::string text = row.substr(bar + 1);
+        NoteRoom(r.key, "a help row: at most " +
+                            std::to_string(int((rowHeight - 4) / (13.5 * 1.25))) + " lines of " +
+                            Num(room) + " px at size 13.5");
+        auto fits = [&](const std::vector<std::string>& lines, double size) {
+            if (lines.size() * size * 1.25 > rowHeight - 4)
+                return false;
+            for (const std::string& line : lines)
+                if (TextWidth(cr, line, TFace::Sans, size) > room)
+                    return false;
+            return true;
+        };
+        const double floor = english ? 13.5 : 13.5 * kFitFloor;
+        for (r.size = 13.5;; r.size -= 0.25) {
+            r.lines = Wrap(cr, text, TFace::Sans, r.size, room);
+            if (fits(r.lines, r.size))
+                break;
+            if (r.size - 0.25 < floor - 1e-9) {
+                Overflow(r.key, "its words take " + std::to_string(r.lines.size()) + " lines of " +
+                                    Num(room) + " px at size " + Num(r.size) +
+                                    ", more than its row of " + std::to_string(rowHeight) +
+                                    " px holds");
+                break;
+            }
+        }
+        // a leading "*name*" is written bold, so it must close on the first line
+        std::string first = r.lines.empty() ? "" : r.lines[0];
+        first.erase(0, first.find_first_not_of(' '));
+        const bool englishBold = Params().EnglishText(r.key).find("| *") != std::string::npos;
+        if (englishBold &&
+            (first.size() < 3 || first[0] != '*' || first.find('*', 1) == std::string::npos))
+            Overflow(r.key, "its bold name must open it as *name* and end on the first line");
+        rows.push_back(r);
+    }
+
+    // Then the intro above the rows: English at its size, a translation smaller if the rows
+    // would otherwise run into the page's foot.
+    const double introRoom = W - 44;
+    const int rowsDown = int((rows.size() + columns - 1) / columns);
+    auto bottomOf = [&](double introEnd) {
+        double bottom = introEnd;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            double ry = introEnd + double(i / columns) * rowHeight;
+            double half = rows[i].lines.size() * rows[i].size * 1.25 / 2;
+            bottom = std::max({bottom, ry + kCell, ry + 24 + half});
+        }
+        return bottom;
+    };
+    // the page number is written at the foot
+    const double foot = H - 24;
     std::string intro = T(key + ".intro");
+    double introSize = 15;
+    std::vector<std::string> introLines;
+    double introEnd = 0;
+    NoteRoom(key + ".intro", "the head of a help page: lines of " + Num(introRoom) +
+                                 " px at size 15, above " + std::to_string(rowsDown) + " rows of " +
+                                 std::to_string(rowHeight) + " px");
+    for (;; introSize -= 0.25) {
+        introLines = Wrap(cr, intro, TFace::Sans, introSize, introRoom);
+        introEnd = 78 + introLines.size() * introSize * 1.35 + 8;
+        bool wide = false;
+        for (const std::string& line : introLines)
+            wide = wide || TextWidth(cr, line, TFace::Sans, introSize) > introRoom;
+        if (!wide && bottomOf(introEnd) <= foot)
+            break;
+        if (english || introSize - 0.25 < 15 * kFitFloor - 1e-9) {
+            Overflow(key + ".intro",
+                     wide ? "a word is wider than the page (" + Num(introRoom) + " px)"
+                          : "with its " + std::to_string(introLines.size()) +
+                                " lines the page's rows end " + Num(bottomOf(introEnd) - foot) +
+                                " px below its foot");
+            break;
+        }
+    }
+
     TTextStyle body;
     body.face = TFace::Sans;
     body.size = introSize;
     body.fill = body.fill2 = Pal("help_ink");
-    for (const std::string& line : Wrap(cr, intro, TFace::Sans, introSize, W - 44)) {
+    double y = 78;
+    for (const std::string& line : introLines) {
         DrawText(cr, line, 22, y + introSize, 0, body);
         y += introSize * 1.35;
     }
     y += 8;
-    for (int i = 1;; ++i) {
-        std::string rowKey = key + ".row" + std::to_string(i);
-        std::string row;
-        try {
-            row = T(rowKey);
-        } catch (const std::runtime_error&) {
-            break;
-        }
-        size_t bar = row.find('|');
-        if (bar == std::string::npos)
-            throw std::runtime_error(rowKey + ": no '|'");
-        std::string pics = row.substr(0, bar), text = row.substr(bar + 1);
+    for (size_t n = 0; n < rows.size(); ++n) {
+        const TRow& r = rows[n];
+        const int i = int(n) + 1;
         int col = (i - 1) % columns;
         double x = 16 + col * colW;
         double ry = y + ((i - 1) / columns) * rowHeight;
-        std::istringstream items(pics);
+        std::istringstream items(r.pictures);
         std::string item;
         double px = x;
         while (items >> item) {
@@ -1127,12 +1273,10 @@ void HelpPage(const std::string& path, int page, int pageCount) {
             px += HelpItem(cr, item) + 4;
             cairo_restore(cr);
         }
-        double textX = px + 6;
-        double size = 13.5;
+        const double size = r.size;
         TTextStyle rs = body;
         rs.size = size;
-        std::vector<std::string> lines = Wrap(cr, Params().Text(rowKey).substr(bar + 1),
-                                              TFace::Sans, size, x + colW - textX - 8);
+        const std::vector<std::string>& lines = r.lines;
         double ty = ry + 24 - (lines.size() * size * 1.25) / 2 + size * 0.9;
         for (const std::string& line : lines) {
             // a leading "*word*" is written bold: the name of the thing in the picture
@@ -1144,18 +1288,17 @@ void HelpPage(const std::string& path, int page, int pageCount) {
                 std::string bold = l.substr(1, end - 1);
                 TTextStyle bs = rs;
                 bs.face = TFace::SansBold;
-                DrawText(cr, bold, textX, ty, 0, bs);
+                DrawText(cr, bold, r.textX, ty, 0, bs);
                 double bw = TextWidth(cr, bold + " ", TFace::SansBold, size);
                 std::string rest = l.substr(end + 1);
                 if (!rest.empty() && rest[0] == ' ')
                     rest = rest.substr(1);
-                DrawText(cr, rest, textX + bw, ty, 0, rs);
+                DrawText(cr, rest, r.textX + bw, ty, 0, rs);
             } else {
-                DrawText(cr, l, textX, ty, 0, rs);
+                DrawText(cr, l, r.textX, ty, 0, rs);
             }
             ty += size * 1.25;
         }
-        (void)text;
     }
     // a paper border so the page reads as a sheet under the frame
     cairo_rectangle(cr, 1, 1, W - 2, H - 2);
@@ -1185,20 +1328,25 @@ void Uncompressing(const std::string& dir) {
     st.size = 16;
     st.outline = 1.5;
     st.outlineColor = Pal("outline");
+    // centred at 204: between the stack of tiles (to x 58) and the pill's round end
+    st.size = FitSize(cr, "uncompressing", T("uncompressing"), st.face, st.size, 2 * (204 - 58),
+                      "the unpacking strip");
     DrawText(cr, T("uncompressing"), 204, 24, 0.5, st);
     Save(c, dir + "/uncompressingImage.png");
 }
 
 }  // namespace
 
-void WriteScreens(const std::string& dir) {
+void WriteScreens(const std::string& dir, bool wordsOnly) {
     TitleScreen(dir + "/loading.jpg", 0);
     TitleScreen(dir + "/opening.jpg", 1);
     TitleScreen(dir + "/closing.jpg", 2);
     TitleScreen(dir + "/endofset.jpg", 3);
-    SidePanel(dir);
-    GameFrame(dir);
-    Selector(dir);
+    SidePanel(dir, wordsOnly);
+    if (!wordsOnly) {
+        GameFrame(dir);
+        Selector(dir);
+    }
     Uncompressing(dir);
     // As many pages as the texts have titles for.
     int helpPages = 0;
@@ -1208,45 +1356,43 @@ void WriteScreens(const std::string& dir) {
         HelpPage(dir + "/helpscreen" + std::to_string(i) + ".png", i, helpPages);
 
     ButtonFamily(dir, 296, 71,
-                 {{"playup.png", "playdown.png", T("button.play"), TIcon::Play, -1},
-                  {"optionsup.png", "optionsdown.png", T("button.options"), TIcon::Gear, -1},
-                  {"helpup.png", "helpdown.png", T("button.help"), TIcon::Help, -1},
-                  {"exitup.png", "exitdown.png", T("button.exit"), TIcon::Door, -1}});
+                 {{"playup.png", "playdown.png", "button.play", TIcon::Play, -1},
+                  {"optionsup.png", "optionsdown.png", "button.options", TIcon::Gear, -1},
+                  {"helpup.png", "helpdown.png", "button.help", TIcon::Help, -1},
+                  {"exitup.png", "exitdown.png", "button.exit", TIcon::Door, -1}});
     // The options screen's way out: back to the menu, not out of the game. A family of its
     // own, so that its longer label does not shrink the main menu's.
-    ButtonFamily(dir, 296, 71,
-                 {{"backup.png", "backdown.png", T("button.back"), TIcon::Prev, -1}});
+    ButtonFamily(dir, 296, 71, {{"backup.png", "backdown.png", "button.back", TIcon::Prev, -1}});
     // Narrower than the menu's panel behind them (336 wide), as the menu's buttons are.
     ButtonFamily(dir, 316, 80,
-                 {{"musicOnUp.png", "musicOnDown.png", T("button.music_on"), TIcon::Music, 1},
-                  {"musicOffUp.png", "musicOffDown.png", T("button.music_off"), TIcon::Music, 0},
-                  {"soundOnUp.png", "soundOnDown.png", T("button.sound_on"), TIcon::Sound, 1},
-                  {"soundOffUp.png", "soundOffDown.png", T("button.sound_off"), TIcon::Sound, 0},
-                  {"cloudsOnUp.png", "cloudsOnDown.png", T("button.clouds_on"), TIcon::Cloud, 1},
-                  {"cloudsOffUp.png", "cloudsOffDown.png", T("button.clouds_off"), TIcon::Cloud,
-                   0}});
+                 {{"musicOnUp.png", "musicOnDown.png", "button.music_on", TIcon::Music, 1},
+                  {"musicOffUp.png", "musicOffDown.png", "button.music_off", TIcon::Music, 0},
+                  {"soundOnUp.png", "soundOnDown.png", "button.sound_on", TIcon::Sound, 1},
+                  {"soundOffUp.png", "soundOffDown.png", "button.sound_off", TIcon::Sound, 0},
+                  {"cloudsOnUp.png", "cloudsOnDown.png", "button.clouds_on", TIcon::Cloud, 1},
+                  {"cloudsOffUp.png", "cloudsOffDown.png", "button.clouds_off", TIcon::Cloud, 0}});
     ButtonFamily(dir, 100, 36,
-                 {{"playmenuup.png", "playmenudown.png", T("button.menu"), TIcon::Menu, -1}});
+                 {{"playmenuup.png", "playmenudown.png", "button.menu", TIcon::Menu, -1}});
     ButtonFamily(
         dir, 140, 36,
-        {{"playrestartup.png", "playrestartdown.png", T("button.restart"), TIcon::Restart, -1}});
-    ButtonFamily(dir, 85, 60,
-                 {{"previouslevelup.png", "previousleveldown.png", "", TIcon::Prev, -1},
-                  {"nextlevelup.png", "nextleveldown.png", "", TIcon::Next, -1}});
-    ButtonFamily(dir, 154, 58,
-                 {{"levelselectormenuup.png", "levelselectormenudown.png", T("button.menu"),
-                   TIcon::Menu, -1},
-                  {"levelselectorplayup.png", "levelselectorplaydown.png", T("button.play"),
-                   TIcon::Play, -1},
-                  {"levelselectorresumeup.png", "levelselectorresumedown.png", T("button.resume"),
-                   TIcon::Resume, -1},
-                  {"levelselectorrestartup.png", "levelselectorrestartdown.png",
-                   T("button.restart"), TIcon::Restart, -1}});
+        {{"playrestartup.png", "playrestartdown.png", "button.restart", TIcon::Restart, -1}});
+    if (!wordsOnly)
+        ButtonFamily(dir, 85, 60,
+                     {{"previouslevelup.png", "previousleveldown.png", "", TIcon::Prev, -1},
+                      {"nextlevelup.png", "nextleveldown.png", "", TIcon::Next, -1}});
+    ButtonFamily(
+        dir, 154, 58,
+        {{"levelselectormenuup.png", "levelselectormenudown.png", "button.menu", TIcon::Menu, -1},
+         {"levelselectorplayup.png", "levelselectorplaydown.png", "button.play", TIcon::Play, -1},
+         {"levelselectorresumeup.png", "levelselectorresumedown.png", "button.resume",
+          TIcon::Resume, -1},
+         {"levelselectorrestartup.png", "levelselectorrestartdown.png", "button.restart",
+          TIcon::Restart, -1}});
     // The selector's ways to watch a level, in the strip beside the film: buttons like every
     // other, narrower for the room they have.
     ButtonFamily(dir, 166, 48,
-                 {{"watchbestup.png", "watchbestdown.png", T("button.watch_best"), TIcon::Play, -1},
-                  {"watchsolutionup.png", "watchsolutiondown.png", T("button.watch_solution"),
+                 {{"watchbestup.png", "watchbestdown.png", "button.watch_best", TIcon::Play, -1},
+                  {"watchsolutionup.png", "watchsolutiondown.png", "button.watch_solution",
                    TIcon::Help, -1}});
 }
 

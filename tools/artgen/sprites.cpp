@@ -405,9 +405,11 @@ void DrawCommand(cairo_t* cr, int frame) {
         }
         cairo_close_path(cr);
         Outline(cr, 1.2, {1, 1, 1});
+        // the word of the road sign: it may cross the white ring, not the sign's edge
         TTextStyle st;
-        st.size = 9.5;
-        DrawText(cr, "STOP", 24, 27.5, 0.5, st);
+        st.size = FitSize(cr, "command.stop", Params().Text("command.stop"), st.face, 9.5, 29,
+                          "the stop sign of the Stop command tile");
+        DrawText(cr, Params().Text("command.stop"), 24, 27.5, 0.5, st);
         return;
     }
     if (frame >= 6 && frame <= 11) {
@@ -514,8 +516,8 @@ void Cloud(cairo_t* cr, double w, double h, bool mad, uint32_t seed) {
 
 }  // namespace
 
-void WriteSprites(const std::string& dir) {
-    {
+void WriteSprites(const std::string& dir, bool wordsOnly) {
+    if (!wordsOnly) {
         auto strip = MakeStrip(robot_frames::Count, 24, [](cairo_t* cr, int i) {
             const robot_frames::TPose pose = robot_frames::PoseOf(i);
             DrawRobot(cr, pose.kind, pose.facing, pose.walkFrame, pose.stopped);
@@ -526,6 +528,8 @@ void WriteSprites(const std::string& dir) {
         auto strip = MakeStrip(13, 13, [](cairo_t* cr, int i) { DrawCommand(cr, i); });
         Save(*strip, dir + "/robotcommands.bmp");
     }
+    if (wordsOnly)
+        return;
     const char* players[] = {"playerup.bmp", "playerright.bmp", "playerdown.bmp", "playerleft.bmp"};
     for (int f = 1; f <= 4; ++f) {
         TCanvas c(kCell, kCell);

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "app/editor/editor_words.h"
+#include "assets/picture_language.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
@@ -40,7 +41,8 @@ void TEditorScreen::Enter() {
 
 void TEditorScreen::LoadImages() {
     // The game's panel picture with the editor's own headings over its windows.
-    panelImage = platform::LoadImage("data/graphics/editorinterface.png", platform::ImageDefault);
+    panelImage = platform::LoadImage(picture_language::PathOf("data/graphics/editorinterface.png"),
+                                     platform::ImageDefault);
 }
 
 void TEditorScreen::Open(const std::string& file) {

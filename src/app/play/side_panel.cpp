@@ -7,6 +7,7 @@
 #include "app/play/command_palette.h"
 #include "assets/assets.h"
 #include "assets/bitmap_font.h"
+#include "assets/picture_language.h"
 #include "rules/hint_manager.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
@@ -51,7 +52,7 @@ void TSidePanel::LoadImages(const std::string& panelPath, const std::string& gla
                             const std::string& glassFramePath) {
     // Masked, so that the glass frame's open middle shows the palette through it.
     const int flags = platform::ImageMasked | platform::ImageFiltered;
-    panelImage = platform::LoadImage(panelPath, flags);
+    panelImage = platform::LoadImage(picture_language::PathOf(panelPath), flags);
     glassImage = platform::LoadImage(glassPath, flags);
     glassFrameImage = platform::LoadImage(glassFramePath, flags);
 }

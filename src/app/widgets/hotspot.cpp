@@ -1,5 +1,6 @@
 #include "app/widgets/hotspot.h"
 
+#include "assets/picture_language.h"
 #include "view/graphics_state.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
@@ -15,8 +16,9 @@ void THotspot::SetImages(int newImageX, int newImageY, const std::string& upPath
                          const std::string& hoverPath) {
     imageX = newImageX;
     imageY = newImageY;
-    upImage = platform::LoadImage(upPath, platform::ImageMasked);
-    hoverImage = platform::LoadImage(hoverPath, platform::ImageMasked);
+    // a button's words are in the chosen language's picture
+    upImage = platform::LoadImage(picture_language::PathOf(upPath), platform::ImageMasked);
+    hoverImage = platform::LoadImage(picture_language::PathOf(hoverPath), platform::ImageMasked);
 }
 
 namespace {
