@@ -16,6 +16,7 @@
 #include "app/files/settings.h"
 #include "app/files/set_place.h"
 #include "app_fixture.h"
+#include "assets/picture_language.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/utf8.h"
@@ -106,6 +107,7 @@ class LanguageInGame : public app_fixture::TAppTest {
     void TearDown() override {
         TAppTest::TearDown();
         platform::StartTranslations(BOTFIELD_TEST_LOCALE_DIR, "en");
+        picture_language::Set("");
     }
 };
 
@@ -125,6 +127,7 @@ TEST_F(LanguageInGame, TheOptionsChooseALanguageThatShowsAtOnceAndIsKept) {
     Frame();
     EXPECT_EQ(app->GetServices().settings.GetLanguage(), "de");
     EXPECT_EQ(platform::CurrentLanguage(), "de");
+    EXPECT_EQ(picture_language::Get(), "de") << "the pictures with words follow";
 
     // The shipped set's level name comes from the levels' catalogue, into a sentence whose
     // translation puts it first.
@@ -133,6 +136,12 @@ TEST_F(LanguageInGame, TheOptionsChooseALanguageThatShowsAtOnceAndIsKept) {
     ASSERT_EQ(Player().GetWon(), 1);
     EXPECT_EQ(PlayScreen().WinBannerTitle(), "Erste Schritte \xE2\x80\x93 Stufe 1");
     EXPECT_EQ(TSettings().GetLanguage(), "de");
+    // A game started again speaks the choice from its first screen, pictures and all.
+    app.reset();
+    picture_language::Set("");
+    app = std::make_unique<TGameApp>();
+    EXPECT_EQ(platform::CurrentLanguage(), "de");
+    EXPECT_EQ(picture_language::Get(), "de");
 
     // Plurals take the language's forms.
     app->EnterClosing();

@@ -28,6 +28,7 @@
 #include "app/play/side_panel.h"
 #include "app/widgets/sound_player.h"
 #include "assets/assets.h"
+#include "assets/picture_language.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -40,6 +41,15 @@
 TGameApp::TGameApp() {
     // Init checks the pictures loaded from here on; earlier failures are none of its concern.
     platform::TakeFailedImageLoads();
+    // Before anything is read or written: saves cut short by a crash leave their temporary
+    // files behind, in the player's folder and beside the level previews.
+    TSaveFile::RemoveStale(PlayerFolder());
+    TSaveFile::RemoveStale(PlayerFolder() + "/graphics");
+    settings = std::make_unique<TSettings>();
+    // The language chosen in the options, else the environment's, from the first screen
+    // on: its texts, and its pictures with words.
+    platform::StartTranslations(platform::ResolvePath("data/locale"), settings->GetLanguage());
+    picture_language::Set(platform::CurrentLanguage());
     assets = std::make_unique<TAssets>();
     tiles = std::make_unique<TTileGraphics>();
     boardView = std::make_unique<TBoardView>(*assets, *tiles);
@@ -49,16 +59,9 @@ TGameApp::TGameApp() {
     effect = std::make_unique<TScreenEffect>(*assets);
     flyovers = std::make_unique<TFlyovers>(board);
     levelSet = std::make_unique<TLevelSet>();
-    // Before anything is read or written: saves cut short by a crash leave their temporary
-    // files behind, in the player's folder and beside the level previews.
-    TSaveFile::RemoveStale(PlayerFolder());
-    TSaveFile::RemoveStale(PlayerFolder() + "/graphics");
     progress = std::make_unique<TProgressStore>();
     set_revision::Apply(*progress);
     soundPlayer = std::make_unique<TSoundPlayer>(*assets);
-    settings = std::make_unique<TSettings>();
-    // The language chosen in the options, else the environment's, from the first screen on.
-    platform::StartTranslations(platform::ResolvePath("data/locale"), settings->GetLanguage());
     previews = std::make_unique<TLevelPreviews>(board, *levelSet, *settings);
     services.reset(new TServices{*assets, *tiles, *soundPlayer, *settings, *progress, *levelSet,
                                  *previews, *effect, *panel, *flyovers, *boardView});
@@ -117,6 +120,7 @@ TGameApp::TGameApp() {
     editor = std::make_unique<TEditorScreen>(*services, std::move(editorHost));
     deck = std::make_unique<TReplayDeck>();
     optionsButtons = std::make_unique<TOptionsButtons>();
+    optionsButtons->startLanguage = platform::CurrentLanguage();
     screens = std::make_unique<TScreenFactory>(
         TScreenFactory::TParts{*services, *selector, *help, *editor, *optionsButtons, playRequest,
                                *deck},
@@ -147,6 +151,18 @@ TGameApp::TGameApp() {
     listeners.language = [this](const std::string& code) {
         platform::StartTranslations(platform::ResolvePath("data/locale"), code);
         ShowKeyBindings(settings->GetKeys());
+        // The title screens, help pages and command tiles, and the options' own buttons,
+        // are read again in the new language; the other screens' buttons were read when
+        // they were made, and the comfort page says they follow at the next start.
+        assets->UseLanguage(platform::CurrentLanguage());
+        TOptionsButtons& buttons = *optionsButtons;
+        const TOptionsButtons::TPage page = buttons.page;
+        const TKeyContext context = buttons.context;
+        const std::string startLanguage = buttons.startLanguage;
+        buttons = TOptionsButtons();
+        buttons.page = page;
+        buttons.context = context;
+        buttons.startLanguage = startLanguage;
     };
     settings->SetListeners(std::move(listeners));
     ShowKeyBindings(settings->GetKeys());

@@ -451,6 +451,10 @@ void TOptionsScreen::DrawComfort() {
                settings.GetLargeText());
     TextButton(services, buttons.language, LanguageLabel(settings.GetLanguage()),
                !settings.GetLanguage().empty());
+    if (!buttons.startLanguage.empty() && buttons.startLanguage != platform::CurrentLanguage()) {
+        Words(services, _("The buttons of the menu, the selector and play change at the next start."),
+              512, 528, 1, 255, 225, 140);
+    }
     TextButton(services, buttons.comfortBack, _("Back"));
 }
 

@@ -29,6 +29,8 @@ struct TOptionsButtons {
     THotspot playTab, editorTab, defaults, keysBack;
     TKeyContext context = TKeyContext::Play;
     std::vector<THotspot> keyCells, padCells;
+    // The language the game started in: the other screens' buttons are its pictures.
+    std::string startLanguage;
     TButtonNavigator navigator;
 };
 
