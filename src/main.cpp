@@ -19,6 +19,7 @@
 #include "app/packs/set_catalogue.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/image.h"
 #include "platform/language.h"
 #include "platform/paths.h"
 #include "platform/program.h"
@@ -133,6 +134,30 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* botfield_state() {
            ",\"playMs\":" + std::to_string(pageRun->playMs) + "}";
     return text.c_str();
 }
+
+// A file the page put into its file system for the game to take as if dropped on its window
+// (a level pack the player chose or dropped on the page): installed by the next frame.
+extern "C" EMSCRIPTEN_KEEPALIVE void botfield_drop_file(const char* path) {
+    if (path != nullptr) {
+        platform::DropFile(path);
+    }
+}
+
+// The game's own picture, the back buffer as 1024x768 pixels 0xAARRGGBB, for the browser
+// test to hold the canvas to: the page must show exactly what the game drew. Null when
+// nothing can be read.
+extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* botfield_screen() {
+    static std::vector<uint32_t> pixels;
+    platform::TImagePtr image =
+        platform::GrabImage(0, 0, platform::ScreenWidth, platform::ScreenHeight);
+    const uint32_t* grabbed = image ? image->LockFrame(0) : nullptr;
+    if (grabbed == nullptr) {
+        return nullptr;
+    }
+    pixels.assign(grabbed, grabbed + platform::ScreenWidth * platform::ScreenHeight);
+    image->UnlockFrame(0);
+    return pixels.data();
+}
 #endif
 
 int main(int argc, char** argv) {
@@ -232,6 +257,9 @@ int main(int argc, char** argv) {
         options.windowHeight = window.GetHeight();
         app.SetDisplayOptions(options);
         app.StartInSet(startSet);
+#ifdef __EMSCRIPTEN__
+        app.SetStartUp(TStartUp::Page());
+#endif
         if (commandLine.edit) {
             app.StartInEditorOnceLoaded(commandLine.editFile);
         } else if (commandLine.level != 0) {

@@ -4,6 +4,7 @@
 // level won, runs on nothing but that one call.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "app/files/level_previews.h"
 #include "app/files/progress_store.h"
+#include "app/widgets/screen_effect.h"
 #include "app_fixture.h"
 #include "platform/display.h"
 #include "platform/files.h"
@@ -145,6 +147,8 @@ TEST_F(WholeGameByFrames, FromTheLoadingScreenToALevelWon) {
     app->SetDisplayOptions(platform::TDisplayOptions{.headless = true});
     app->Init();
     ASSERT_EQ(app->TopScreen(), TScreenId::Loading);
+    EXPECT_TRUE(app->RunFrame());
+    EXPECT_EQ(app->GetEffect().GetMode(), TScreenEffect::FadeInMode) << "the loading picture fades in";
     const int loading = RunUntil([&] { return app->TopScreen() != TScreenId::Loading; }, 600);
     ASSERT_EQ(app->TopScreen(), TScreenId::Menu);
     // Two fades played out frame by frame, a second or so of them.
@@ -164,6 +168,42 @@ TEST_F(WholeGameByFrames, FromTheLoadingScreenToALevelWon) {
     EXPECT_EQ(Player().GetWon(), 1);
     EXPECT_TRUE(app->GetProgress().FindCompletion(1).has_value());
     EXPECT_TRUE(PlayScreen().IsWinBannerShown());
+}
+
+// A page's start: the loading picture shows at once (no fade in) and cross-fades to the
+// menu, and no preview is made before the menu; the selector makes the one it shows.
+TEST_F(WholeGameByFrames, APageStartSkipsTheFadeInAndMakesPreviewsWhenShown) {
+    WriteLevels({LevelBytes("First", {"#####", "#@X.#", "#####"}),
+                 LevelBytes("Second", {"######", "#@.X.#", "######"})});
+    // The build's picture folder may hold previews a run of the game left there; the links
+    // to them go, so that only what this start makes is found.
+    for (const auto& entry : std::filesystem::directory_iterator("data/graphics")) {
+        if (entry.path().filename().string().find("levelpreview") != std::string::npos) {
+            std::filesystem::remove(entry.path());
+        }
+    }
+    app->SetDisplayOptions(platform::TDisplayOptions{.headless = true});
+    app->SetStartUp(TStartUp::Page());
+    app->Init();
+    ASSERT_EQ(app->TopScreen(), TScreenId::Loading);
+    EXPECT_TRUE(app->RunFrame());
+    EXPECT_EQ(app->GetEffect().GetMode(), TScreenEffect::CrossFadeMode)
+        << "the first frame shows the loading picture, already cross-fading to the title";
+    const int loading = RunUntil([&] { return app->TopScreen() != TScreenId::Loading; }, 600);
+    ASSERT_EQ(app->TopScreen(), TScreenId::Menu);
+    EXPECT_GT(loading, 20) << "the cross-fade plays out";
+    for (int level : {1, 2}) {
+        EXPECT_FALSE(platform::FileExists(TLevelPreviews::ColourPath(TSetPlace::Shipped(1), level)))
+            << "level " << level << "'s preview was made before the menu";
+    }
+
+    ClickAt(500, 180);  // Play
+    ASSERT_EQ(app->TopScreen(), TScreenId::LevelSelector);
+    EXPECT_TRUE(app->RunFrame());
+    EXPECT_TRUE(platform::FileExists(TLevelPreviews::ColourPath(TSetPlace::Shipped(1), 1)))
+        << "the selector made the preview of the level it shows";
+    ASSERT_TRUE(app->GetPreviews().GetColourPreview());
+    EXPECT_GT(app->GetPreviews().GetColourPreview()->GetWidth(), 0);
 }
 
 }  // namespace

@@ -209,7 +209,7 @@ void TGameApp::Init() {
     platform::SeedRandom(static_cast<uint64_t>(platform::Millis()));
     Apply(TScreenChange::Push(
         std::make_unique<TLoadingScreen>(*services, *selector, startSet,
-                                         [this] { return AfterLoading(); })));
+                                         [this] { return AfterLoading(); }, startUp)));
 }
 
 TScreenChange TGameApp::AfterLoading() {

@@ -13,6 +13,7 @@
 #include "app/core/services.h"
 #include "app/files/set_place.h"
 #include "app/play/play_request.h"
+#include "app/screens/loading_screen.h"
 #include "platform/display.h"
 #include "platform/image.h"
 
@@ -89,6 +90,8 @@ class TGameApp {
     // The set the game plays from its start (set 1 unless the command line chose).
     void StartInSet(const TSetPlace& place) { startSet = place; }
     bool IsStartRefused() const { return startRefused; }
+    // How the loading screen goes (the desktop's whole sequence unless a host says).
+    void SetStartUp(const TStartUp& how) { startUp = how; }
     // Start-up: checks the game's files, opens the display and puts the loading screen on
     // top; the frames that follow run the loading sequence.
     void Init();
@@ -175,6 +178,7 @@ class TGameApp {
     std::string startEditorPath;
     int startLevel = 0;
     TSetPlace startSet;
+    TStartUp startUp;
     bool startRefused = false;
     // The screens, the top one last.
     std::vector<std::unique_ptr<TScreen>> stack;

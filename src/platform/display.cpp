@@ -10,6 +10,11 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "platform/audio_backend.h"
 #include "platform/gamepad_events.h"
@@ -51,6 +56,15 @@ struct TDisplayState {
     // back when the display closes.
     bool framebufferHintSet = false;
     std::chrono::steady_clock::time_point nextFlip;
+#ifdef __EMSCRIPTEN__
+    // In a page the renderer draws straight into this picture, its back buffer, and Flip
+    // hands it to the canvas (PresentToCanvas) in the byte order a canvas takes.
+    SDL_Surface* frame = nullptr;
+    std::vector<uint64_t> canvasPixels;
+    // The frame as the canvas last got it, in the frame's own byte order: what changed is
+    // found by comparing with it, without turning every pixel each time.
+    std::vector<uint64_t> shownPixels;
+#endif
 };
 TDisplayState display;
 
@@ -238,6 +252,15 @@ void DestroyDisplayObjects() {
         SDL_DestroyRenderer(display.renderer);  // frees every other texture made for it
         ++display.generation;
     }
+#ifdef __EMSCRIPTEN__
+    if (display.frame) {
+        SDL_FreeSurface(display.frame);
+        display.frame = nullptr;
+    }
+    // A display opened again shows its first picture whole.
+    display.canvasPixels.clear();
+    display.shownPixels.clear();
+#endif
     if (display.window) {
         SDL_DestroyWindow(display.window);
     }
@@ -266,8 +289,8 @@ void PaceFlip() {
         display.nextFlip = now + period;
     }
 }
-#endif
 
+// What the switch to plain X below asks of the machine (a page has no X to switch to).
 bool UserSet(const char* variable) {
     const char* value = SDL_getenv(variable);
     return value != nullptr && *value != '\0';
@@ -308,6 +331,7 @@ SDL_Renderer* PresentThroughPlainX(SDL_Renderer* renderer) {
     return SDL_CreateRenderer(display.window, -1,
                               SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
 }
+#endif
 
 // Whether a window manager runs. Only X11 can be without one; elsewhere the desktop always
 // handles full screen.
@@ -443,6 +467,35 @@ SDL_Texture* BackBuffer() {
 uint64_t RendererGeneration() {
     return display.generation;
 }
+
+bool FillBackBuffer(uint8_t r, uint8_t g, uint8_t b) {
+#ifdef __EMSCRIPTEN__
+    // Only while the renderer draws into the frame itself (its target unset), after what
+    // it was asked to draw before.
+    if (!display.frame || !display.renderer || SDL_GetRenderTarget(display.renderer)) {
+        return false;
+    }
+    SDL_RenderFlush(display.renderer);
+    SDL_Surface* frame = display.frame;
+    const uint32_t colour = SDL_MapRGBA(frame->format, r, g, b, 255);
+    auto* pixels = static_cast<uint8_t*>(frame->pixels);
+    auto* first = reinterpret_cast<uint32_t*>(pixels);
+    std::fill(first, first + frame->w, colour);
+    // The rows filled so far doubled at each copy: a dozen copies for the whole picture.
+    const size_t pitch = static_cast<size_t>(frame->pitch);
+    for (size_t done = 1, rows = static_cast<size_t>(frame->h); done < rows;) {
+        const size_t now = std::min(done, rows - done);
+        std::memcpy(pixels + done * pitch, pixels, now * pitch);
+        done += now;
+    }
+    return true;
+#else
+    (void)r;
+    (void)g;
+    (void)b;
+    return false;
+#endif
+}
 }  // namespace detail
 
 bool InitPlatform(bool withAudio) {
@@ -538,13 +591,16 @@ bool OpenDisplay(const TDisplayOptions& options) {
         return false;
     }
 #ifdef __EMSCRIPTEN__
-    // The software renderer shows its picture on a 2D canvas: no WebGL is needed, and a
-    // machine without a GPU draws it as fast as one with.
-    const bool software = true;
+    // The software renderer draws into a picture of ours, shown on a 2D canvas: no WebGL is
+    // needed, and a machine without a GPU draws it as fast as one with. SDL's own way to
+    // the canvas (a window surface) costs two more passes over the picture in JavaScript.
+    display.frame = SDL_CreateRGBSurfaceWithFormat(0, ScreenWidth, ScreenHeight, 32,
+                                                   SDL_PIXELFORMAT_ARGB8888);
+    if (display.frame) {
+        display.renderer = SDL_CreateSoftwareRenderer(display.frame);
+    }
 #else
-    const bool software = options.headless;
-#endif
-    if (software) {
+    if (options.headless) {
         display.renderer = SDL_CreateRenderer(display.window, -1,
                                               SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     } else {
@@ -558,6 +614,7 @@ bool OpenDisplay(const TDisplayOptions& options) {
             display.renderer = SDL_CreateRenderer(display.window, -1, SDL_RENDERER_SOFTWARE);
         }
     }
+#endif
     if (display.renderer) {
         SDL_RendererInfo info;
         display.vsync = SDL_GetRendererInfo(display.renderer, &info) == 0 &&
@@ -568,6 +625,8 @@ bool OpenDisplay(const TDisplayOptions& options) {
         DestroyDisplayObjects();
         return false;
     }
+#ifndef __EMSCRIPTEN__
+    // (A page's back buffer is the renderer's own picture: its target is left unset.)
     display.backBuffer = SDL_CreateTexture(display.renderer, SDL_PIXELFORMAT_ARGB8888,
                                            SDL_TEXTUREACCESS_TARGET, ScreenWidth, ScreenHeight);
     if (!display.backBuffer) {
@@ -578,6 +637,7 @@ bool OpenDisplay(const TDisplayOptions& options) {
     SDL_SetTextureBlendMode(display.backBuffer, SDL_BLENDMODE_NONE);
     // Only Flip draws the back buffer, scaled to the window: smooth rather than blocky.
     SDL_SetTextureScaleMode(display.backBuffer, SDL_ScaleModeLinear);
+#endif
 #ifndef __EMSCRIPTEN__
     // A page goes full screen from the page's own button or keys, in the player's gesture.
     if (options.fullscreen && !options.headless) {
@@ -613,6 +673,115 @@ bool IsHeadless() {
     return display.headless;
 }
 
+#ifdef __EMSCRIPTEN__
+// Two pixels of the back buffer in the canvas's byte order (red, green, blue, alpha), alpha
+// made opaque: a solid copy may leave any alpha behind, and the screen has none.
+inline uint64_t CanvasPair(uint64_t p) {
+    return 0xFF000000FF000000ull | ((p & 0x000000FF000000FFull) << 16) |
+           (p & 0x0000FF000000FF00ull) | ((p >> 16) & 0x000000FF000000FFull);
+}
+
+// The picture onto the page's canvas, put there straight from the module's memory. Only
+// what changed since the last picture is put: a frame of play is drawn whole, but most of
+// the board stands still, and each pixel a canvas takes costs a copy in the page and another
+// in its compositing. The changed part is found as the picture is turned into the canvas's
+// byte order: in each row, from either end to the first pixel that differs from the last
+// picture's.
+void PresentToCanvas() {
+    SDL_RenderFlush(display.renderer);
+    const SDL_Surface* frame = display.frame;
+    constexpr int Pairs = ScreenWidth / 2;
+    constexpr int BandRows = 32;
+    display.canvasPixels.resize(static_cast<size_t>(Pairs) * ScreenHeight);
+    // Nothing shown yet: every pixel counts as changed.
+    const bool fresh = display.shownPixels.size() != display.canvasPixels.size();
+    display.shownPixels.resize(display.canvasPixels.size());
+    // The rectangles to put (x, y, width, height), a run of changed bands each.
+    int32_t boxes[4 * (ScreenHeight / BandRows + 1)];
+    int count = 0;
+    bool open = false;
+    for (int band = 0; band < ScreenHeight; band += BandRows) {
+        int left = Pairs;
+        int right = -1;
+        for (int row = band; row < band + BandRows && row < ScreenHeight; ++row) {
+            const auto* from = reinterpret_cast<const uint64_t*>(
+                static_cast<const uint8_t*>(frame->pixels) + static_cast<size_t>(row) * frame->pitch);
+            uint64_t* to = display.canvasPixels.data() + static_cast<size_t>(row) * Pairs;
+            uint64_t* shown = display.shownPixels.data() + static_cast<size_t>(row) * Pairs;
+            int l = 0;
+            while (!fresh && l < Pairs && from[l] == shown[l]) {
+                ++l;
+            }
+            if (l == Pairs) {
+                continue;
+            }
+            int r = Pairs - 1;
+            while (!fresh && r > l && from[r] == shown[r]) {
+                --r;
+            }
+            for (int i = l; i <= r; ++i) {
+                shown[i] = from[i];
+                to[i] = CanvasPair(from[i]);
+            }
+            left = std::min(left, l);
+            right = std::max(right, r);
+        }
+        if (right < 0) {
+            open = false;
+            continue;
+        }
+        const int x = 2 * left;
+        const int end = 2 * (right + 1);
+        const int bottom = std::min(band + BandRows, ScreenHeight);
+        if (open) {
+            // Joined to the band above it: one rectangle over both.
+            int32_t* box = &boxes[4 * (count - 1)];
+            const int boxEnd = std::max(box[0] + box[2], end);
+            box[0] = std::min(box[0], x);
+            box[2] = boxEnd - box[0];
+            box[3] = bottom - box[1];
+        } else {
+            int32_t* box = &boxes[4 * count++];
+            box[0] = x;
+            box[1] = band;
+            box[2] = end - x;
+            box[3] = bottom - band;
+            open = true;
+        }
+    }
+    // The canvas's 2D context without alpha, as the page asks for it: nothing shows through.
+    // A context new to this code (the first picture, another canvas) gets the whole picture.
+    EM_ASM(
+        {
+            var b = Module['botfieldCanvas'];
+            var canvas = Module['canvas'];
+            var whole = false;
+            if (!b || b.canvas !== canvas) {
+                b = Module['botfieldCanvas'] = {};
+                b.canvas = canvas;
+                b.context = canvas.getContext('2d', {alpha : false, desynchronized : true});
+                whole = true;
+            }
+            // A view on the module's memory, made again only when the memory has grown.
+            if (b.buffer !== HEAPU8.buffer || b.pointer !== $0) {
+                b.buffer = HEAPU8.buffer;
+                b.pointer = $0;
+                b.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, $0, $1 * $2 * 4), $1, $2);
+            }
+            if (whole) {
+                b.context.putImageData(b.image, 0, 0);
+                return;
+            }
+            for (var i = 0; i < $4; i++) {
+                var at = ($3 >> 2) + 4 * i;
+                b.context.putImageData(b.image, 0, 0, HEAP32[at], HEAP32[at + 1], HEAP32[at + 2],
+                                       HEAP32[at + 3]);
+            }
+        },
+        display.canvasPixels.data(), ScreenWidth, ScreenHeight, boxes, count);
+}
+#endif
+
 void Flip() {
     if (!display.open) {
         return;
@@ -622,6 +791,12 @@ void Flip() {
         SDL_RenderFlush(display.renderer);
         return;
     }
+#ifdef __EMSCRIPTEN__
+    display.outputWidth = ScreenWidth;
+    display.outputHeight = ScreenHeight;
+    PresentToCanvas();
+    return;
+#endif
     SDL_SetRenderTarget(display.renderer, nullptr);
     SDL_RenderSetClipRect(display.renderer, nullptr);
     SDL_GetRendererOutputSize(display.renderer, &display.outputWidth, &display.outputHeight);

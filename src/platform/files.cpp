@@ -207,6 +207,34 @@ bool ProcessIsRunning(long pid) {
 }
 }  // namespace
 
+bool OfferFile(const std::string& path) {
+#ifdef __EMSCRIPTEN__
+    const std::string resolved = ResolvePath(path);
+    return EM_ASM_INT(
+               {
+                   var path = UTF8ToString($0);
+                   try {
+                       var bytes = FS.readFile(path);
+                       var link = document.createElement('a');
+                       link.href = URL.createObjectURL(new Blob([bytes]));
+                       link.download = path.substring(path.lastIndexOf('/') + 1);
+                       document.body.appendChild(link);
+                       link.click();
+                       link.remove();
+                       setTimeout(function() { URL.revokeObjectURL(link.href); }, 60000);
+                       if (Module.botfieldOffered) Module.botfieldOffered.push(path);
+                       return 1;
+                   } catch (e) {
+                       return 0;
+                   }
+               },
+               resolved.c_str()) != 0;
+#else
+    (void)path;
+    return true;
+#endif
+}
+
 std::string TemporaryNameFor(const std::string& path) {
     return path + TemporaryMark + std::to_string(static_cast<long>(getpid())) + "-" +
            std::to_string(writesStarted + 1);

@@ -90,6 +90,12 @@ bool RenameFolder(const std::string& from, const std::string& to);
 // nothing is left of it.
 bool RemoveFolderTree(const std::string& path);
 
+// Hands a file the game wrote for the player to take away (an exported pack) to them where
+// the game's folders are not theirs to open: in a page, the browser downloads it. Elsewhere
+// it does nothing, the file being where the game's message says. False when a page could
+// not read it back.
+bool OfferFile(const std::string& path);
+
 // Lists the names in a directory, "." and ".." included as the system gives them.
 class TDirectoryListing {
 public:

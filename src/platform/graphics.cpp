@@ -348,7 +348,10 @@ void ClearScreen() {
         }
         return;
     }
-    SDL_RenderClear(renderer);
+    if (!detail::FillBackBuffer(ToByte(state.clear.r), ToByte(state.clear.g),
+                                ToByte(state.clear.b))) {
+        SDL_RenderClear(renderer);
+    }
 }
 
 void ClearViewport() {

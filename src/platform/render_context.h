@@ -15,6 +15,12 @@ SDL_Texture* BackBuffer();
 // freed together with it) are never touched again.
 uint64_t RendererGeneration();
 
+// Fills the whole back buffer with one opaque colour, faster than SDL's clear where it can
+// (a page's back buffer is a picture in the module's memory: one row is filled, the rest
+// copied from it, which the browser does natively). False where it cannot: the caller
+// clears through SDL.
+bool FillBackBuffer(uint8_t r, uint8_t g, uint8_t b);
+
 // Points the renderer at the back buffer and re-applies the drawing state's clipping (SDL
 // keeps clipping per target, so it is lost whenever the target changes).
 void SelectBackBuffer();

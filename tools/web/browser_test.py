@@ -25,6 +25,7 @@ import sys
 import tempfile
 import threading
 import time
+import zipfile
 
 from PIL import Image
 from selenium import webdriver
@@ -34,6 +35,7 @@ from selenium.webdriver.common.keys import Keys
 from selenium.common.exceptions import WebDriverException
 
 SCREEN_W, SCREEN_H = 1024, 768
+PLAYER_FOLDER = '/home/web_user/.local/share/botfield'
 # Screen ids as the game numbers them (TScreenId).
 MENU, SELECTOR, LEVEL_START, PLAYING, SET_CHOOSER = 1, 4, 5, 6, 10
 
@@ -75,6 +77,12 @@ class Page:
     def __init__(self, driver, url):
         self.driver = driver
         self.url = url
+        self.logged = []
+
+    def console(self):
+        """Every console entry of the page so far (the driver hands each out only once)."""
+        self.logged.extend(self.driver.get_log('browser'))
+        return self.logged
 
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
@@ -91,12 +99,19 @@ class Page:
             failed = self.js("return window.botfieldPage ? window.botfieldPage.failed : '';")
             if failed:
                 raise AssertionError('the page says: ' + failed)
+            self.check_errors()
             value = test()
             if value:
                 return value
             time.sleep(0.05)
         raise AssertionError('timed out waiting for ' + what + '; game state ' +
                              json.dumps(self.state()))
+
+    def check_errors(self):
+        """Any uncaught error of the page's scripts fails the test, whatever came of it."""
+        errors = self.js("return window.botfieldPage ? window.botfieldPage.errors : [];")
+        if errors:
+            raise AssertionError('the page had an uncaught error: ' + '; '.join(errors))
 
     def wait_screen(self, screen, seconds=30.0):
         return self.wait('screen %d' % screen,
@@ -119,6 +134,56 @@ class Page:
         oy = (y + 0.5) * rect[3] / SCREEN_H - rect[3] / 2
         ActionChains(self.driver).move_to_element_with_offset(element, int(ox), int(oy)) \
             .pause(0.15).click().perform()
+
+    def touch_game(self, x, y):
+        """A finger's tap at game pixel (x, y), as a touch screen sends it."""
+        rect = self.js("var r = document.getElementById('canvas').getBoundingClientRect();"
+                       "return [r.left, r.top, r.width, r.height];")
+        point = {'x': rect[0] + (x + 0.5) * rect[2] / SCREEN_W,
+                 'y': rect[1] + (y + 0.5) * rect[3] / SCREEN_H}
+        self.driver.execute_cdp_cmd('Input.dispatchTouchEvent',
+                                    {'type': 'touchStart', 'touchPoints': [point]})
+        time.sleep(0.15)
+        self.driver.execute_cdp_cmd('Input.dispatchTouchEvent',
+                                    {'type': 'touchEnd', 'touchPoints': []})
+
+    def canvas_mismatches(self):
+        """How many of the canvas's pixels differ from the game's own picture."""
+        return self.js("""
+            var at = Module._botfield_screen();
+            if (!at) return -1;
+            var game = Module.HEAPU32.subarray(at >> 2, (at >> 2) + 1024 * 768);
+            var shown = Module.canvas.getContext('2d').getImageData(0, 0, 1024, 768).data;
+            var differ = 0;
+            for (var i = 0; i < 1024 * 768; i++) {
+                var p = game[i];
+                if (shown[4 * i] !== ((p >>> 16) & 255) || shown[4 * i + 1] !== ((p >>> 8) & 255) ||
+                    shown[4 * i + 2] !== (p & 255)) differ++;
+            }
+            return differ;""")
+
+    def connect_pad(self):
+        """A gamepad of the browser's standard layout, as the Gamepad API shows one. A
+        headless browser has none, so the page's own view of the API is stood in for."""
+        self.js("""
+            var buttons = [];
+            for (var i = 0; i < 17; i++) buttons.push({pressed: false, touched: false, value: 0});
+            var pad = {id: 'Test pad (STANDARD GAMEPAD)', index: 0, connected: true,
+                       mapping: 'standard', timestamp: performance.now(), axes: [0, 0, 0, 0],
+                       buttons: buttons};
+            window.botfieldTestPad = pad;
+            navigator.getGamepads = function () { return [pad]; };
+            var connected = new Event('gamepadconnected');
+            connected.gamepad = pad;
+            window.dispatchEvent(connected);""")
+
+    def press_pad(self, button):
+        """The pad's button (its standard number: 0 is A, 13 the pad's down) pressed, let go."""
+        for down in (True, False):
+            self.js("var b = window.botfieldTestPad.buttons[arguments[0]];"
+                    "b.pressed = b.touched = arguments[1]; b.value = arguments[1] ? 1 : 0;"
+                    "window.botfieldTestPad.timestamp = performance.now();", button, down)
+            time.sleep(0.2)
 
     def tap(self, key):
         ActionChains(self.driver).key_down(key).pause(0.07).key_up(key).perform()
@@ -204,7 +269,7 @@ def main():
         driver.find_element('id', 'start-button').click()
         page.wait_screen(MENU)
         at_menu = time.monotonic()
-        time.sleep(0.5)  # the menu's fade in
+        # At once: the menu is drawn whole in the frame that puts it on top, no fade after.
         menu = page.canvas()
         check(colours(menu, (0, 0, SCREEN_W, SCREEN_H)) > 200,
               'the menu is drawn (%d colours)' % colours(menu, (0, 0, SCREEN_W, SCREEN_H)))
@@ -217,15 +282,35 @@ def main():
         check(share < 0.10, 'the menu shows its Play button (%.1f%% differ)' % (100 * share))
         if args.screenshots:
             menu.save(os.path.join(args.screenshots, 'web-menu.png'))
+        # The sound: the click let the audio context run, and the menu's music reaches its
+        # output (each buffer is filled by the game's mixer, called back through SDL).
+        heard = page.wait('the music in the sound output', lambda: page.js(
+            "var s = Module.SDL2;"
+            "if (!s || !s.audioContext || s.audioContext.state !== 'running' || !s.audio ||"
+            "    !s.audio.currentOutputBuffer) return 0;"
+            "var d = s.audio.currentOutputBuffer.getChannelData(0), n = 0;"
+            "for (var i = 0; i < d.length; i++) if (d[i] !== 0) n++;"
+            "return n;"), 5)
+        check(heard > 0, 'the menu\'s music plays (%d samples of a buffer sound)' % heard)
 
-        # Into level 1: the menu's Play, the first shipped set in the set chooser (the game
-        # ships two), then the selector's Play.
-        page.click_game(512, 185)
-        page.wait_screen(SET_CHOOSER)
+        # Into level 1: the menu's Play (by a gamepad: its pad's down reaches Play, its A
+        # presses it), the first shipped set in the set chooser (the game ships two), then
+        # the selector's Play.
+        page.connect_pad()
+        time.sleep(0.3)
+        page.press_pad(13)
+        page.press_pad(0)
+        page.wait_screen(SET_CHOOSER, 5)
+        print('  ok: a gamepad pressed the menu\'s Play')
         time.sleep(0.5)
         check(difference(menu, page.canvas()) > 0.2, 'the set chooser replaced the menu')
-        page.click_game(300, 146)
+        # The first set chosen by a finger: a tap on a touch screen is a click.
+        driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled',
+                               {'enabled': True, 'maxTouchPoints': 1})
+        page.touch_game(300, 146)
         page.wait_screen(SELECTOR)
+        print('  ok: a tap chose the first set')
+        driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': False})
         time.sleep(0.5)
         selector = page.canvas()
         check(difference(menu, selector) > 0.2, 'the selector replaced the menu')
@@ -260,6 +345,11 @@ def main():
             playing.save(os.path.join(args.screenshots, 'web-level1.png'))
             won.save(os.path.join(args.screenshots, 'web-level1-won.png'))
         after_win = page.state()
+        # Only what changed is put on the canvas each frame: after a level's worth of them,
+        # the canvas must still be the game's picture, pixel for pixel.
+        differ = page.canvas_mismatches()
+        check(differ == 0, 'the canvas shows exactly the game\'s picture (%d pixels differ)'
+              % differ)
         check(after_win['completed'] == 1, 'level 1 is completed')
         page.wait('the player files stored', lambda: page.js(
             "return Module.botfieldSyncs > 0 && Module.botfieldSyncIdle();"), 10)
@@ -281,6 +371,7 @@ def main():
                   'desktop (botfield-sim exit %d %s)' % (run.returncode, run.stderr.strip()))
 
         # A reload: a new run of the game, with only what the browser stored.
+        page.check_errors()
         driver.refresh()
         page.wait('the click to start after the reload', lambda: page.js(
             "return window.botfieldPage && window.botfieldPage.readyAt > 0;"))
@@ -309,6 +400,34 @@ def main():
         if args.screenshots:
             back.save(os.path.join(args.screenshots, 'web-selector-after-reload.png'))
 
+        # A level pack from the player's files, as the page's button or a drop hands it in:
+        # unpacked by the page's zip library into the player's folder, kept across a reload.
+        pack = io.BytesIO()
+        with zipfile.ZipFile(pack, 'w', zipfile.ZIP_DEFLATED) as archive:
+            archive.writestr('pack.txt', 'botfield-pack 1.0\nname: Web Test Pack\n'
+                             'level: first\n')
+            with open(os.path.join(data, 'newlevels', 'ls1L1.dat'), 'rb') as f:
+                archive.writestr('levels/first.dat', f.read())
+        page.js("window.botfieldInstall(new File([new Uint8Array(arguments[0])], "
+                "'web-test.bfpack'));", list(pack.getvalue()))
+        installed = PLAYER_FOLDER + '/packs/web-test-pack/set.dat'
+        page.wait('the pack installed', lambda: page.js(
+            "return Module.FS.analyzePath(arguments[0]).exists;", installed), 10)
+        said = [e.get('message') for e in page.console()
+                if 'Installed \\"Web Test Pack\\"' in str(e.get('message'))]
+        check(said, 'a pack handed to the page is installed (%s)' % (said[:1] or 'no message'))
+        page.wait('the pack stored', lambda: page.js(
+            "return Module.botfieldSyncIdle();"), 10)
+        sync_error = page.js("return Module.botfieldSyncError;")
+        check(sync_error == '', 'the player files were stored without an error (%s)'
+              % (sync_error or 'none'))
+        page.check_errors()
+        driver.refresh()
+        page.wait('the click to start after the second reload', lambda: page.js(
+            "return window.botfieldPage && window.botfieldPage.readyAt > 0;"))
+        check(page.js("return Module.FS.analyzePath(arguments[0]).exists;", installed),
+              'the installed pack is there after a reload')
+
         if args.measure:
             raw, packed = page_bytes(folder)
             print('budget: page, code and data %.2f MB as sent, %.2f MB gzip-compressed'
@@ -320,10 +439,14 @@ def main():
             print('budget: click to start after %.2f s, menu %.2f s after opening the page'
                   ' (%.2f s after the click)' % (ready - opened, at_menu - opened,
                                                  at_menu - ready))
+        page.check_errors()
+        uncaught = [e.get('message') for e in page.console()
+                    if 'Uncaught' in str(e.get('message'))]
+        check(not uncaught, 'no uncaught error in the console (%s)' % '; '.join(uncaught))
     except (AssertionError, WebDriverException) as error:
         failures += 1
         print('FAILED: %s' % error)
-        for entry in driver.get_log('browser')[-30:]:
+        for entry in page.console()[-30:]:
             print('  console: %s' % entry.get('message'))
     finally:
         driver.quit()

@@ -136,6 +136,20 @@ else
     tools/web/build-libs.sh "$prefix" "$jobs" "${source_dirs[@]}"
     touch "$prefix/.complete"
 fi
+# libzip (level packs) beside them, under a key of its own: adding it to the cache, or
+# changing its recipe, leaves the libraries above as they are.
+zip_dir=$(fetch_source libzip)
+zip_key=$( (echo "$emcc_version"; echo "$key"; basename "$zip_dir"
+            cat tools/web/build-libzip.sh) | sha256sum | cut -c1-16)
+zip_prefix=$cache/libzip-$zip_key
+if [ -f "$zip_prefix/.complete" ]; then
+    log "libzip: reusing $zip_prefix"
+else
+    log "libzip: building into $zip_prefix"
+    rm -rf "$zip_prefix"
+    tools/web/build-libzip.sh "$zip_prefix" "$jobs" "$prefix" "$zip_dir"
+    touch "$zip_prefix/.complete"
+fi
 t_libs_done=$(seconds)
 
 # --- the data, made natively ---------------------------------------------------------------
@@ -178,14 +192,15 @@ python3 /usr/share/emscripten/tools/file_packager.py "$out/botfield.data" \
 
 # --- the game ----------------------------------------------------------------------------------
 web_build=$out/game-build
-# The emscripten build of the libraries is found only through this prefix.
-export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig:$prefix/share/pkgconfig
+# The emscripten build of the libraries is found only through these prefixes.
+export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig:$prefix/share/pkgconfig:$zip_prefix/lib/pkgconfig
 export PKG_CONFIG_PATH=""
+roots="$prefix;$zip_prefix"
 if [ ! -f "$web_build/CMakeCache.txt" ] ||
-   ! grep -q "^CMAKE_FIND_ROOT_PATH:.*=$prefix\$" "$web_build/CMakeCache.txt"; then
+   ! grep -q "^CMAKE_FIND_ROOT_PATH:[A-Z]*=$roots\$" "$web_build/CMakeCache.txt"; then
     rm -f "$web_build/CMakeCache.txt"
     emcmake cmake -S . -B "$web_build" -DCMAKE_BUILD_TYPE=Release -DBOTFIELD_TESTS=OFF \
-            -DBOTFIELD_BENCH=OFF -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
+            -DBOTFIELD_BENCH=OFF -DCMAKE_FIND_ROOT_PATH="$roots" -DCMAKE_PREFIX_PATH="$roots" \
             -DBOTFIELD_WEB_FONT_SOURCE="$gen_font" -DBOTFIELD_WEB_OUT="$out" >/dev/null
 fi
 cmake --build "$web_build" -j"$jobs" --target botfield_web

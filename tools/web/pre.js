@@ -13,6 +13,7 @@
 
   var syncing = false;
   var again = false;
+  var retried = false;
   Module.botfieldSyncs = 0;
   Module.botfieldSyncError = '';
 
@@ -26,10 +27,17 @@
     syncing = true;
     FS.syncfs(false, function (err) {
       syncing = false;
-      if (err) {
+      if (err && !retried) {
+        // A file listed for the copy and gone before it was read (a write's temporary
+        // name, renamed in the meantime): one more copy takes the folder as it is now.
+        retried = true;
+        again = true;
+      } else if (err) {
+        retried = false;
         Module.botfieldSyncError = String(err);
         console.warn('Botfield: the player files could not be stored:', err);
       } else {
+        retried = false;
         Module.botfieldSyncs++;
       }
       if (again) {
@@ -79,17 +87,3 @@
     if (previousInitialized) previousInitialized();
   };
 })();
-
-// SDL's audio asks for this helper of newer emscriptens: it resumes the audio context at
-// the player's first click or key, as browsers start it suspended.
-if (typeof autoResumeAudioContext === 'undefined') {
-  var autoResumeAudioContext = function (ctx) {
-    var resume = function () {
-      if (ctx && ctx.state === 'suspended') ctx.resume();
-    };
-    ['keydown', 'mousedown', 'touchstart', 'pointerdown'].forEach(function (name) {
-      document.addEventListener(name, resume, { capture: true });
-    });
-    resume();
-  };
-}

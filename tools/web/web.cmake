@@ -27,18 +27,19 @@ target_link_options(botfield PRIVATE
     -sINITIAL_MEMORY=67108864
     -sFORCE_FILESYSTEM=1
     -sEXIT_RUNTIME=0
-    "-sEXPORTED_FUNCTIONS=['_main','_botfield_state']"
-    "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','FS']"
+    "-sEXPORTED_FUNCTIONS=['_main','_botfield_state','_botfield_screen','_botfield_drop_file']"
+    "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','FS','HEAPU32','ccall']"
+    # SDL's audio calls back into the module through the functions listed there, from its
+    # own JavaScript, which this emscripten does not see as a use: without them the first
+    # sound callback throws. (In a file: their names begin with a $, which the generated
+    # link line doubles.)
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_dir}/library-functions.txt"
     # The data package is loaded by its own loader script, which fills the file system
     # before main; the player's folder is kept in IndexedDB.
     -lidbfs.js
     "SHELL:--pre-js ${web_dir}/pre.js")
-set_property(TARGET botfield APPEND PROPERTY LINK_DEPENDS ${web_dir}/pre.js)
-
-# LIBRARIES: the desktop game links libzip for level packs; the page goes without it for now
-# (the top level leaves it out under emscripten, and a pack gets a message saying this build
-# reads none). Bringing it in is building it in tools/web/build-libs.sh with the others and
-# dropping that exception.
+set_property(TARGET botfield APPEND PROPERTY LINK_DEPENDS ${web_dir}/pre.js
+                                                       ${web_dir}/library-functions.txt)
 
 add_custom_command(
   OUTPUT ${BOTFIELD_WEB_OUT}/index.html

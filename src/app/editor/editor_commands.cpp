@@ -158,6 +158,11 @@ void TEditorScreen::ExportMyLevels(const std::string& list) {
     status = Format(P_("Exported %1$d level of My levels as %2$s",
                        "Exported %1$d levels of My levels as %2$s", static_cast<long>(count)),
                     count, file);
+    // In a page the player gets it as a download, their folders being out of the game's
+    // reach.
+    if (!platform::OfferFile(file)) {
+        status += _(" (it could not be handed over)");
+    }
 }
 
 void TEditorScreen::AskToLeave() {

@@ -58,7 +58,7 @@ void TLoadingScreen::ReadLevels() {
     // A returning player is shown where they left off, not the set's first level.
     selector.GoToFirstUnfinished();
     services.previews.LoadAll();
-    if (services.settings.GetPreviewsDone() == 0) {
+    if (services.settings.GetPreviewsDone() == 0 && startUp.makeAllPreviews) {
         step = TStep::MakingPreviews;
         return;
     }

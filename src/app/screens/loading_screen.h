@@ -11,12 +11,27 @@
 struct TServices;
 class TLevelSelector;
 
+// How the start-up goes. The desktop's is the whole sequence. A browser page opens under a
+// loading bar of its own, so there the loading picture shows at once, without its fade in,
+// and the previews are not all made before the menu: the selector makes a level's when it
+// first shows the level, as it does for one whose pictures are missing.
+struct TStartUp {
+    bool fadeInLoadingPicture = true;
+    bool makeAllPreviews = true;
+    static TStartUp Page() { return {false, false}; }
+};
+
 class TLoadingScreen : public TScreen {
   public:
     // `set` is the set it reads (set 1 unless the command line chose another).
     TLoadingScreen(TServices& services, TLevelSelector& selector, const TSetPlace& set,
-                   std::function<TScreenChange()> whenLoaded)
-        : services(services), selector(selector), set(set), whenLoaded(std::move(whenLoaded)) {}
+                   std::function<TScreenChange()> whenLoaded, TStartUp startUp = {})
+        : services(services),
+          selector(selector),
+          set(set),
+          whenLoaded(std::move(whenLoaded)),
+          startUp(startUp),
+          step(startUp.fadeInLoadingPicture ? TStep::FadingIn : TStep::Reading) {}
     TScreenId Id() const override { return TScreenId::Loading; }
     void Enter() override;
     TScreenChange Update() override;
@@ -34,5 +49,6 @@ class TLoadingScreen : public TScreen {
     TLevelSelector& selector;
     TSetPlace set;
     std::function<TScreenChange()> whenLoaded;
-    TStep step = TStep::FadingIn;
+    TStartUp startUp;
+    TStep step;
 };
