@@ -2,10 +2,10 @@
 // level, and how many states a second the editor's background search goes through on the
 // start of a shipped level (on its own thread, while this one only waits for it).
 //
-// The hint's moments are on level 8 ("Pause and Place") paused three steps short of its exit,
+// The hint's moments are on level 9 ("Pause and Place") paused three steps short of its exit,
 // the command laid and the robot gone by, played there through botfield-sim's runner as
 // the game plays it; the background search is the checks' own (no command, then one more
-// at a time) on level 3 ("Stepping Stones"), which it proves to the end.
+// at a time) on level 4 ("Stepping Stones"), which it proves to the end.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -49,16 +49,16 @@ void MeasureHint(benchmark::State& state, TSimRunner& runner) {
                                                     benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void HintFromTheMiddleOfLevel8(benchmark::State& state) {
+void HintFromTheMiddleOfLevel9(benchmark::State& state) {
     TSimRunner runner;
-    if (!runner.Begin(kLevels + "ls1L8.dat", 1)) {
-        state.SkipWithError("level 8 is not built");
+    if (!runner.Begin(kLevels + "ls1L9.dat", 1)) {
+        state.SkipWithError("level 9 is not built");
         return;
     }
     // Level 8's solution less its last three steps (and the check of its win).
     platform::TBinaryReader in;
-    if (!in.Open(BOTFIELD_SOURCE_DIR "/content/levels/08-pause-and-place.sim")) {
-        state.SkipWithError("no solution of level 8");
+    if (!in.Open(BOTFIELD_SOURCE_DIR "/content/levels/09-pause-and-place.sim")) {
+        state.SkipWithError("no solution of level 9");
         return;
     }
     std::vector<std::string> lines;
@@ -83,10 +83,10 @@ void HintFromTheMiddleOfLevel8(benchmark::State& state) {
 // The same level paused after its first two steps, the command still to lay and the robot's
 // long round ahead: too deep for the hint's bound, which is the longest a hint takes to say
 // there is no way out.
-void HintAtItsBoundOnLevel8(benchmark::State& state) {
+void HintAtItsBoundOnLevel9(benchmark::State& state) {
     TSimRunner runner;
-    if (!runner.Begin(kLevels + "ls1L8.dat", 1)) {
-        state.SkipWithError("level 8 is not built");
+    if (!runner.Begin(kLevels + "ls1L9.dat", 1)) {
+        state.SkipWithError("level 9 is not built");
         return;
     }
     for (const TSimStep& step :
@@ -96,10 +96,10 @@ void HintAtItsBoundOnLevel8(benchmark::State& state) {
     MeasureHint(state, runner);
 }
 
-void BackgroundChecksOnLevel3(benchmark::State& state) {
+void BackgroundChecksOnLevel4(benchmark::State& state) {
     TSimRunner runner;
-    if (!runner.Begin(kLevels + "ls1L3.dat", 1)) {
-        state.SkipWithError("level 3 is not built");
+    if (!runner.Begin(kLevels + "ls1L4.dat", 1)) {
+        state.SkipWithError("level 4 is not built");
         return;
     }
     const TLevel start = runner.GetLevel();
@@ -125,9 +125,9 @@ void BackgroundChecksOnLevel3(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(HintFromTheMiddleOfLevel8)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(HintAtItsBoundOnLevel8)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BackgroundChecksOnLevel3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(HintFromTheMiddleOfLevel9)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(HintAtItsBoundOnLevel9)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BackgroundChecksOnLevel4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     // Headless as botfield-sim runs; progress files go to a folder of the benchmark's own.

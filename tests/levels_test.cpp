@@ -276,26 +276,26 @@ TEST_P(ShippedLevels, ItsSolutionReplayWrittenAsAScriptWinsToo) {
         << out << "\n" << script.text;
 }
 
-// Level 18 is about burning the dry scrub away; walking straight over it must not win.
-TEST(LevelSetOneShortcuts, Level18IsNotWonByWalkingOverTheScrub) {
+// Level 13 is about burning the dry scrub away; walking straight over it must not win.
+TEST(LevelSetOneShortcuts, Level13IsNotWonByWalkingOverTheScrub) {
     TScopedDataDir dir;
     LinkGameData();
-    fs::copy_file(kBuiltLevels + "/ls1L18.dat", "ls1L18.dat");
+    fs::copy_file(kBuiltLevels + "/ls1L13.dat", "ls1L13.dat");
     std::ofstream("shortcut.sim") << "press down\nwait 5\npress down\nwait 5\npress down\n"
                                      "wait 5\npress right\nwait 5\nexpect alive\nwait 60\n"
                                      "until won 1\n";
     std::string out;
-    EXPECT_EQ(RunCommand(Quoted(kSim) + " ls1L18.dat shortcut.sim", &out), 1) << out;
+    EXPECT_EQ(RunCommand(Quoted(kSim) + " ls1L13.dat shortcut.sim", &out), 1) << out;
     EXPECT_NE(out.find("not won within"), std::string::npos) << out;
 }
 
-// Level 15's second hint promises that a robot sent into the pocket unchanged, and shut in
+// Level 17's second hint promises that a robot sent into the pocket unchanged, and shut in
 // there for good, can be taken back with Backspace: the mistake made, run back, and the
 // level won from there.
-TEST(LevelSetOneShortcuts, Level15sRobotShutInIsTakenBackByRunningTimeBack) {
+TEST(LevelSetOneShortcuts, Level17sRobotShutInIsTakenBackByRunningTimeBack) {
     TScopedDataDir dir;
     LinkGameData();
-    fs::copy_file(kBuiltLevels + "/ls1L15.dat", "ls1L15.dat");
+    fs::copy_file(kBuiltLevels + "/ls1L17.dat", "ls1L17.dat");
     const std::string mistake =
         "press space\nwait 40\nplace 1 7 5\nwait 1\npress space\nwait 40\nwait 200\n";
     const std::string win =
@@ -306,9 +306,9 @@ TEST(LevelSetOneShortcuts, Level15sRobotShutInIsTakenBackByRunningTimeBack) {
         "wait 5\npress right\nwait 5\npress up\nwait 5\nuntil won 60\n";
     std::string out;
     std::ofstream("shut-in.sim") << mistake << win;
-    EXPECT_EQ(RunCommand(Quoted(kSim) + " ls1L15.dat shut-in.sim", &out), 1) << out;
+    EXPECT_EQ(RunCommand(Quoted(kSim) + " ls1L17.dat shut-in.sim", &out), 1) << out;
     std::ofstream("taken-back.sim") << mistake << "rewind 200\n" << win;
-    EXPECT_EQ(RunCommand(Quoted(kSim) + " ls1L15.dat taken-back.sim", &out), 0) << out;
+    EXPECT_EQ(RunCommand(Quoted(kSim) + " ls1L17.dat taken-back.sim", &out), 0) << out;
 }
 
 // ---- the shortcut search ----
@@ -535,15 +535,15 @@ TEST(DifficultyTable, MeasuresEachSolutionAndNamesTheLevelsItCannotMeasure) {
     LinkGameData();
     fs::create_directories("sources");
     fs::create_directories("built");
-    // Level 8 as level 1, and level 9's solution given to level 8's board as level 2.
+    // Level 9 as level 1, and level 10's solution given to level 9's board as level 2.
     for (const char* ext : {".lvl", ".sim"}) {
-        fs::copy_file(kLevelDir + "/08-pause-and-place" + ext,
+        fs::copy_file(kLevelDir + "/09-pause-and-place" + ext,
                       std::string("sources/01-pause") + ext);
     }
-    fs::copy_file(kLevelDir + "/08-pause-and-place.lvl", "sources/02-wrong.lvl");
-    fs::copy_file(kLevelDir + "/09-stop.sim", "sources/02-wrong.sim");
-    fs::copy_file(kBuiltLevels + "/ls1L8.dat", "built/ls1L1.dat");
-    fs::copy_file(kBuiltLevels + "/ls1L8.dat", "built/ls1L2.dat");
+    fs::copy_file(kLevelDir + "/09-pause-and-place.lvl", "sources/02-wrong.lvl");
+    fs::copy_file(kLevelDir + "/10-stop.sim", "sources/02-wrong.sim");
+    fs::copy_file(kBuiltLevels + "/ls1L9.dat", "built/ls1L1.dat");
+    fs::copy_file(kBuiltLevels + "/ls1L9.dat", "built/ls1L2.dat");
     std::string out;
     EXPECT_EQ(RunCommand(Quoted(kCurve) + " sources built", &out), 1) << out;
     // One command laid (the turn), and water, the switch, the robot and the turn at work.

@@ -198,13 +198,13 @@ TEST(ProverHint, FromTheMiddleOfAShippedLevelItsWinPlaysToTheExit) {
     fs::create_directory("data");
     fs::create_directory_symlink(BOTFIELD_GAME_DIR "/data/graphics", "data/graphics");
     fs::create_directory_symlink(BOTFIELD_GAME_DIR "/data/sounds", "data/sounds");
-    fs::copy_file(BOTFIELD_GAME_DIR "/data/newlevels/ls1L8.dat", "ls1L8.dat");
+    fs::copy_file(BOTFIELD_GAME_DIR "/data/newlevels/ls1L9.dat", "ls1L9.dat");
     TSimRunner runner;
-    ASSERT_TRUE(runner.Begin("ls1L8.dat", 1));
+    ASSERT_TRUE(runner.Begin("ls1L9.dat", 1));
     // The level's solution but for its last three steps (and the check of the win), then a
     // pause: the command is laid, the robot gone by, the exit a few steps away.
     platform::TBinaryReader in;
-    ASSERT_TRUE(in.Open(BOTFIELD_SOURCE_DIR "/content/levels/08-pause-and-place.sim"));
+    ASSERT_TRUE(in.Open(BOTFIELD_SOURCE_DIR "/content/levels/09-pause-and-place.sim"));
     std::vector<std::string> lines;
     while (!in.AtEnd()) {
         lines.push_back(in.ReadLine());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -194,9 +195,9 @@ TEST_F(WholeGame, ReplayExitCodesSayWhatIsWrong) {
 // a player's keys) play to the same end, frame for frame: the runner's whole report, the
 // board, every robot and the state hash, is what that build reported.
 // Each run ends, on the level file it was made on, as it did then. On the level as this build
-// ships it, a run plays the same where the level is unchanged, and where the level has
-// changed since (set 1 was revised) it is refused by the level's hash, saying so; the levels
-// found changed are those whose previews the revision makes again.
+// ships it, under the number the set's revisions gave it, a run plays the same where the level
+// is unchanged, and where the level has changed since (set 1 was revised) it is refused by the
+// level's hash, saying so; the levels found changed are those the revisions list as changed.
 TEST_F(WholeGame, RunsRecordedByAnEarlierBuildEndAsTheyDidThen) {
     const std::filesystem::path dir = std::filesystem::path(BOTFIELD_FIXTURE_DIR) / "recorded";
     const std::string sim = std::string(BOTFIELD_BINARY_DIR) + "/botfield-sim ";
@@ -215,8 +216,14 @@ TEST_F(WholeGame, RunsRecordedByAnEarlierBuildEndAsTheyDidThen) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << stem << Read("err.txt");
         EXPECT_EQ(Read("out.txt"), Read((dir / (stem + ".report")).string())) << stem;
 
-        const std::string now =
-            std::string(BOTFIELD_GAME_DIR) + "/data/newlevels/" + level + ".dat";
+        const int number = std::stoi(level.substr(4));
+        const int numberNow = set_revision::NumberNow(number);
+        if (numberNow == 0) {
+            changed.insert(number);  // the level left the set: nothing to play it on
+            continue;
+        }
+        const std::string now = std::string(BOTFIELD_GAME_DIR) + "/data/newlevels/ls1L" +
+                                std::to_string(numberNow) + ".dat";
         const bool same = Read(now) == Read(then);
         const int nowStatus = std::system((sim + now + replay).c_str());
         if (same) {
@@ -224,15 +231,23 @@ TEST_F(WholeGame, RunsRecordedByAnEarlierBuildEndAsTheyDidThen) {
                 << stem << Read("err.txt");
             EXPECT_EQ(Read("out.txt"), Read((dir / (stem + ".report")).string())) << stem;
         } else {
-            changed.insert(std::stoi(level.substr(4)));
+            changed.insert(number);
             EXPECT_TRUE(WIFEXITED(nowStatus) && WEXITSTATUS(nowStatus) == 2) << stem;
             EXPECT_NE(Read("err.txt").find("its level hash differs"), std::string::npos)
                 << stem << Read("err.txt");
         }
     }
     EXPECT_EQ(replays, 41);
-    const std::vector<int>& listed = set_revision::ChangedLevels();
-    EXPECT_EQ(changed, std::set<int>(listed.begin(), listed.end()));
+    std::set<int> listed(set_revision::ChangedLevels().begin(),
+                         set_revision::ChangedLevels().end());
+    for (int number = 1; number <= 40; ++number) {
+        const std::vector<int>& since = set_revision::ChangedByReorder();
+        const int numberNow = set_revision::NumberNow(number);
+        if (numberNow == 0 || std::find(since.begin(), since.end(), numberNow) != since.end()) {
+            listed.insert(number);
+        }
+    }
+    EXPECT_EQ(changed, listed);
 }
 
 }  // namespace

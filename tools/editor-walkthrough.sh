@@ -5,7 +5,7 @@
 # Things page and the name of the entry under the pointer, a robot's properties, the link
 # tool on the switch, the play-test with the door open and won, the level saved, the key
 # list, the play-test won again and kept as the solution, the level added to the set with
-# F8, and in the selector its solution offered and watched to the win; last, level 29
+# F8, and in the selector its solution offered and watched to the win; last, level 26
 # zoomed out.
 #
 #   tools/editor-walkthrough.sh GAME DISPLAY OUT_DIR
@@ -137,7 +137,7 @@ sleep 25                                    # the cross-fade, the zoom and the r
 shot editor-13-solution-won.png
 stop_game
 
-start --edit data/newlevels/ls1L29.dat
+start --edit data/newlevels/ls1L26.dat
 key z; key z; key z                         # zoom out to 16 pixels a cell
 point 400 410
 shot editor-09-zoom.png

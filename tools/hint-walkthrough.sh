@@ -72,11 +72,11 @@ sleep 5
 shot hint-1-ghost.png
 stop_game
 
-# The editor on a copy of level 8: the checks search it to their bound, saying how far they
+# The editor on a copy of level 9: the checks search it to their bound, saying how far they
 # got meanwhile.
 mkdir -p "$work/mylevels"
-cp "$here/content/levels/08-pause-and-place.lvl" "$work/mylevels/"
-start_game --edit "$work/mylevels/08-pause-and-place.lvl"
+cp "$here/content/levels/09-pause-and-place.lvl" "$work/mylevels/"
+start_game --edit "$work/mylevels/09-pause-and-place.lvl"
 sleep 2
 key c
 sleep 3

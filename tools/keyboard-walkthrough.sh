@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Plays Botfield from the keyboard alone on a virtual X display: the main menu, the level
-# selector, and level 8 ("Pause and Place") solved with the palette and the cell cursor,
-# without a single mouse event. Takes screenshots on the way, checks that level 8 was
+# selector, and level 9 ("Pause and Place") solved with the palette and the cell cursor,
+# without a single mouse event. Takes screenshots on the way, checks that level 9 was
 # recorded as completed, and that Alt+Enter fills the screen and comes back to the window
 # with no window manager running.
 #
@@ -30,16 +30,19 @@ key() {
 sleep 1
 key Down                       # the focus appears on Play
 shot keyboard-1-menu.png
-key Return                     # Play: the level selector
+key Return                     # Play: the set chooser
 sleep 1.5
-key 8                          # a typed number goes to that level
+key Down                       # the focus on the first set
+key Return                     # its level selector
+sleep 1.5
+key 9                          # a typed number goes to that level
 sleep 0.5
 key Tab                        # the focus appears on the first button, Previous
 key Tab                        # the solution
 key Tab                        # Menu
 key Tab                        # Play
 shot keyboard-2-selector.png
-key Return                     # start level 8: cross-fade and zoom
+key Return                     # start level 9: cross-fade and zoom
 # Keys pressed before the level begins are flushed, and the robot is on its way once it
 # has: wait until the panel's key box is drawn, in the level, then pause at once.
 for _ in $(seq 1 150); do
@@ -54,10 +57,10 @@ key space                      # pause: the drawer opens
 sleep 3
 key Return                     # the palette focus, on the one command the level has
 key Return                     # take it: the cell cursor comes up on the player
-for _ in 1 2 3 4 5 6 7 8; do key Right; done
+for _ in 1 2 3; do key Right; done
 for _ in 1 2 3 4 5 6; do key Down; done
 shot keyboard-3-cell-cursor.png
-key Return                     # drop the turn-right tile where the track meets the branch
+key Return                     # drop the turn-left tile where the track meets the branch
 key space                      # go on
 sleep 20                       # the robot turns into the branch and crosses the switch
 key Down
@@ -76,14 +79,14 @@ key alt+Return
 sleep 1
 [ "$(geometry)" = 1024x768 ] || { echo "the window came back as $(geometry)" >&2; exit 1; }
 
-# The completion record of level 8 is "08 01" in c.dat.
+# The completion record of level 9 is "09 01" in c.dat.
 for _ in $(seq 1 20); do
-    [ -f "$work/data/c.dat" ] && od -An -tx1 "$work/data/c.dat" | grep -q '08 01' && break
+    [ -f "$work/data/c.dat" ] && od -An -tx1 "$work/data/c.dat" | grep -q '09 01' && break
     sleep 0.25
 done
-if od -An -tx1 "$work/data/c.dat" 2>/dev/null | grep -q '08 01'; then
-    echo "level 8 solved from the keyboard alone; screenshots in $out"
+if od -An -tx1 "$work/data/c.dat" 2>/dev/null | grep -q '09 01'; then
+    echo "level 9 solved from the keyboard alone; screenshots in $out"
 else
-    echo "level 8 was not recorded as completed" >&2
+    echo "level 9 was not recorded as completed" >&2
     exit 1
 fi

@@ -29,6 +29,9 @@ session_begin "$1" "$2" "$3" 1024x768x24
 for level in $(seq 1 38); do
     printf "\\x$(printf %02x "$level")\\x01"
 done >"$work/data/c.dat"
+# Progress of this revision of set 1 (src/app/files/set_revision.h), so that the first start
+# does not carry it to the levels' new numbers as an earlier build's.
+printf '\x03' >"$work/data/ls1rev.dat"
 for level in 39 40; do
     "$levelc" "$here/../content/levels/screenshots/feedback/last-step.lvl" \
         -o "$work/data/newlevels/ls1L$level.dat" >/dev/null
@@ -48,7 +51,10 @@ win_last_step() {
 }
 
 key Down                                   # the focus on Play
-key Return                                 # the level selector, on level 39: the first not done
+key Return                                 # the set chooser
+sleep 2
+key Down                                   # the focus on the first set
+key Return                                 # its level selector, on level 39: the first not done
 sleep 2
 xdotool mousemove 1000 20
 key Home                                   # level 1

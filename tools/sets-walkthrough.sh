@@ -25,13 +25,13 @@ source "$here/xvfb-session.sh"
 session_begin "$1" "$2" "$3" 1024x768x24
 rm -rf "$work/data/packs" "$work/data/sets" "$work/data/my-levels"
 
-"$game" --data "$work/data" --set ls1 --levels 3,8,12,20 --name "Workshop Tour" \
+"$game" --data "$work/data" --set ls1 --levels 4,9,14,21 --name "Workshop Tour" \
     --author "The screenshot script" --export-pack "$work/tour.bfpack"
 "$game" --data "$work/data" --install "$work/tour.bfpack"
 mkdir -p "$work/data/sets/pack-workshop-tour" "$work/data/my-levels"
 printf '\x01\x01\x02\x01' >"$work/data/sets/pack-workshop-tour/c.dat"
 printf 'My levels\n\x01' >"$work/data/my-levels/set.dat"
-cp "$work/data/newlevels/ls1L5.dat" "$work/data/my-levels/L1.dat"
+cp "$work/data/newlevels/ls1L6.dat" "$work/data/my-levels/L1.dat"
 mkdir -p "$work/data/sets/pack-workshop-tour/replays"
 for which in best fewest; do
     cp "$work/data/packs/workshop-tour/L3.rpl" "$work/data/sets/pack-workshop-tour/replays/L3-$which.rpl"
