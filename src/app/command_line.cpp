@@ -99,7 +99,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.install.push_back(*value);
         } else if (name == "--remove-pack") {
             if (value->empty()) {
-                return Refuse("option --remove-pack needs a pack's name (see --list-sets)");
+                return Refuse(_("option --remove-pack needs a pack's name (see --list-sets)"));
             }
             line.removePacks.push_back(*value);
         } else if (name == "--export-pack") {

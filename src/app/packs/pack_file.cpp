@@ -346,8 +346,8 @@ class TReader {
                 const bool number = !count.empty() && count.size() <= 5 &&
                                     count.find_first_not_of("0123456789") == std::string::npos;
                 if (!IsLevelName(level) || !number || std::atoi(count.c_str()) > MostParCommands) {
-                    return Fail("pack.txt line " + std::to_string(i + 1) +
-                                " is not \"par: <level> <commands>\"");
+                    return Fail(Format(_("pack.txt line %d is not \"par: <level> <commands>\""),
+                                       static_cast<int>(i + 1)));
                 }
                 pars.emplace_back(level, std::atoi(count.c_str()));
             }
@@ -365,8 +365,9 @@ class TReader {
             auto level = std::find_if(pack.levels.begin(), pack.levels.end(),
                                       [&par](const TPackLevel& l) { return l.name == par.first; });
             if (level == pack.levels.end()) {
-                return Fail("its pack.txt gives a par for \"" + par.first +
-                            "\", which is not one of its levels");
+                return Fail(Format(_("its pack.txt gives a par for \"%s\", which is not one of its "
+                                     "levels"),
+                                   par.first));
             }
             level->parCommands = par.second;
         }

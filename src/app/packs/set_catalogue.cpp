@@ -280,21 +280,21 @@ TRemoveResult RemovePack(const TSetPlace& place) {
     TRemoveResult result;
     if (place.kind != TSetPlace::TKind::Pack) {
         result.message = place.kind == TSetPlace::TKind::Mine
-                             ? "My levels cannot be removed: the editor's levels are yours."
-                             : "A set that came with the game cannot be removed.";
+                             ? _("My levels cannot be removed: the editor's levels are yours.")
+                             : _("A set that came with the game cannot be removed.");
         return result;
     }
     const std::string name = DescribeSet(place).name;
     // Only a folder name of the packs folder itself: nothing that climbs out of it.
     if (place.id.empty() || place.id[0] == '.' || place.id.find('/') != std::string::npos ||
         place.id.find('\\') != std::string::npos) {
-        result.message = "\"" + place.id + "\" is not the name of an installed pack.";
+        result.message = Format(_("\"%s\" is not the name of an installed pack."), place.id);
         return result;
     }
     const std::string packs = PacksFolder();
     const std::string folder = packs + place.id;
     if (!platform::IsDirectory(folder) && !platform::FileExists(folder)) {
-        result.message = "There is no pack \"" + place.id + "\" installed.";
+        result.message = Format(_("There is no pack \"%s\" installed."), place.id);
         return result;
     }
     // Renamed out of the listing first, under a dot name in the packs folder, so that a
@@ -304,13 +304,14 @@ TRemoveResult RemovePack(const TSetPlace& place) {
         packs + ".remove-" + place.id + "-" + std::to_string(static_cast<long>(getpid()));
     platform::RemoveFolderTree(doomed);
     if (!platform::RenameFolder(folder, doomed)) {
-        result.message = "\"" + name + "\" cannot be removed from " +
-                         platform::ResolvePath(packs) + " (is it read-only?)";
+        result.message = Format(_("\"%1$s\" cannot be removed from %2$s (is it read-only?)"), name,
+                                platform::ResolvePath(packs));
         return result;
     }
     platform::RemoveFolderTree(doomed);
     result.ok = true;
-    result.message = "Removed \"" + name + "\". Your progress in it is kept for a new install.";
+    result.message =
+        Format(_("Removed \"%s\". Your progress in it is kept for a new install."), name);
     return result;
 }
 
@@ -419,8 +420,9 @@ bool MakePackOfSet(const TLevelSet& set, const std::vector<int>& chosen, const s
         entry.solution = EncodeReplay(solution.replay);
         entry.parCommands = replay_library::ParOf(set.GetPlace(), n, countPar);
         if (entry.parCommands < 0 && countPar) {
-            error = title + ": its solution does not reach the exit (win a play-test again, "
-                    "keep it with K, add it with F8)";
+            error = Format(_("%s: its solution does not reach the exit (win a play-test again, "
+                             "keep it with K, add it with F8)"),
+                           title);
             return false;
         }
         // Names in the pack are its order and the level's name, which keeps them unique.

@@ -290,17 +290,17 @@ void TSetChooserScreen::DrawQuestion(TBitmapFont* font) {
     Fill(200, 190, 150, QuestionX - 3, QuestionY - 3, QuestionWidth + 6, QuestionHeight + 6);
     Fill(28, 30, 40, QuestionX, QuestionY, QuestionWidth, QuestionHeight);
     if (font) {
-        font->DrawText("Remove " + sets[removing].name + "?", 512, QuestionY + 18, 1, 0);
+        font->DrawText(Format(_("Remove %s?"), sets[removing].name), 512, QuestionY + 18, 1, 0);
     }
     // What goes and what stays: the pack's own files go; the player's progress in it is
     // theirs and stays, so that installing the pack again brings it back.
-    platform::DrawText(QuestionX + 40, QuestionY + 70, "Its levels are deleted from this computer.");
+    platform::DrawText(QuestionX + 40, QuestionY + 70, _("Its levels are deleted from this computer."));
     platform::DrawText(QuestionX + 40, QuestionY + 88,
-                       "Your progress and records in it stay, for when you install it again.");
+                       _("Your progress and records in it stay, for when you install it again."));
     const struct {
         const THotspot& button;
-        const char* text;
-    } answers[] = {{removeYesButton, "Remove (Enter)"}, {removeNoButton, "Keep it (Escape)"}};
+        std::string text;
+    } answers[] = {{removeYesButton, _("Remove (Enter)")}, {removeNoButton, _("Keep it (Escape)")}};
     for (const auto& a : answers) {
         const bool lit = a.button.IsMouseOver() != 0;
         Fill(lit ? 90 : 50, lit ? 110 : 64, lit ? 170 : 110, a.button.GetX(), a.button.GetY(),
@@ -393,9 +393,9 @@ void TSetChooserScreen::Draw(TRedraw) {
         const bool lit = removeButton.IsMouseOver() != 0;
         Fill(lit ? 150 : 96, lit ? 60 : 40, lit ? 50 : 36, removeButton.GetX(), removeButton.GetY(),
              removeButton.GetWidth(), removeButton.GetHeight());
-        platform::DrawText(removeButton.GetX() + 12, removeButton.GetY() + 11, "Remove this pack");
+        platform::DrawText(removeButton.GetX() + 12, removeButton.GetY() + 11, _("Remove this pack"));
         platform::DrawText(removeButton.GetX() + RemoveWidth + 14, removeButton.GetY() + 11,
-                           "or Delete (gamepad Y)");
+                           _("or Delete (gamepad Y)"));
     }
     if (font && !notice.empty()) {
         font->DrawText(notice, 512, 640, 1, 0);
