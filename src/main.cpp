@@ -22,6 +22,7 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/image.h"
+#include "platform/language.h"
 #include "platform/paths.h"
 #include "platform/program.h"
 #include "platform/timer.h"
@@ -44,7 +45,7 @@ namespace {
 // device) is a failure, said on standard error and in the exit status.
 int PrintOut(const std::string& text) {
     if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "botfield: cannot write to standard output: %s\n",
+        std::fprintf(stderr, _("botfield: cannot write to standard output: %s\n").c_str(),
                      std::strerror(errno));
         return 1;
     }
@@ -55,7 +56,7 @@ int PrintOut(const std::string& text) {
 std::string ChooseDataFolder(const std::string& given) {
     if (!given.empty()) {
         if (!platform::IsDirectory(given + "/newlevels")) {
-            std::fprintf(stderr, "botfield: %s is not a game data folder (it has no newlevels/)\n",
+            std::fprintf(stderr, _("botfield: %s is not a game data folder (it has no newlevels/)\n").c_str(),
                          given.c_str());
             return "";
         }
@@ -66,8 +67,9 @@ std::string ChooseDataFolder(const std::string& given) {
         [](const std::string& path) { return platform::IsDirectory(path); });
     if (found.empty()) {
         std::fprintf(stderr,
-                     "botfield: the game's data folder was not found beside the program, in "
-                     "%s, or in the working folder; name it with --data DIR\n",
+                     _("botfield: the game's data folder was not found beside the program, in "
+                       "%s, or in the working folder; name it with --data DIR\n")
+                         .c_str(),
                      BOTFIELD_DATA_FROM_PROGRAM);
     }
     return found;
@@ -162,6 +164,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* botfield_screen() {
 #endif
 
 int main(int argc, char** argv) {
+    // The command line answers in the environment's language, from the catalogues of the
+    // data folder the program would find; the game itself then speaks the options' choice.
+    platform::StartTranslations(
+        FindDataFolder(DataFolderCandidates(platform::ExecutableFolder(), BOTFIELD_DATA_FROM_PROGRAM),
+                       [](const std::string& path) { return platform::IsDirectory(path); }) +
+            "/locale",
+        "");
     const TCommandLine commandLine = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (commandLine.action) {
         case TCommandLine::ShowHelp:
@@ -180,6 +189,9 @@ int main(int argc, char** argv) {
         return CommandLineExitCode;
     }
     platform::SetDataFolder(dataFolder);
+    if (!commandLine.dataFolder.empty()) {
+        platform::StartTranslations(dataFolder + "/locale", "");
+    }
 
     // Installing and listing need neither the display nor the sound: they answer and end.
     if (!commandLine.install.empty() || !commandLine.removePacks.empty() || commandLine.listSets) {
@@ -208,7 +220,7 @@ int main(int argc, char** argv) {
     }
     TSetPlace startSet = commandLine.exportPack.empty() ? TSetPlace::Shipped(1) : TSetPlace::Mine();
     if (!commandLine.set.empty() && !FindSet(commandLine.set, startSet)) {
-        std::fprintf(stderr, "botfield: there is no level set \"%s\" (botfield --list-sets lists them)\n",
+        std::fprintf(stderr, _("botfield: there is no level set \"%s\" (botfield --list-sets lists them)\n").c_str(),
                      commandLine.set.c_str());
         return CommandLineExitCode;
     }
@@ -223,11 +235,15 @@ int main(int argc, char** argv) {
             pack.name = commandLine.packName;
         }
         if (!made || !ExportPack(pack, commandLine.exportPack, error)) {
-            std::fprintf(stderr, "botfield: no pack written: %s\n", error.c_str());
+            std::fprintf(stderr, _("botfield: no pack written: %s\n").c_str(), error.c_str());
             return 1;
         }
-        std::printf("botfield: wrote %zu levels of \"%s\" to %s\n", pack.levels.size(),
-                    pack.name.c_str(), commandLine.exportPack.c_str());
+        std::fputs(platform::Format(P_("botfield: wrote %1$d levels of \"%2$s\" to %3$s\n",
+                                       "botfield: wrote %1$d levels of \"%2$s\" to %3$s\n",
+                                       static_cast<long>(pack.levels.size())),
+                                    pack.levels.size(), pack.name, commandLine.exportPack)
+                       .c_str(),
+                   stdout);
         return 0;
     }
 
@@ -238,7 +254,7 @@ int main(int argc, char** argv) {
     }
 
     if (!platform::InitPlatform()) {
-        platform::FatalError("Botfield cannot start: the system's display could not be started.");
+        platform::FatalError(_("Botfield cannot start: the system's display could not be started."));
     }
     // A language's pictures already in the file system before the game begins (a page that
     // fetched them with its data) are the ones it starts with, read once.
@@ -292,10 +308,11 @@ int main(int argc, char** argv) {
             const std::string why = app.GetLevelSet().GetLevelError(commandLine.level);
             if (why.empty()) {
                 std::fprintf(stderr,
-                             "botfield: there is no level %d in this level set (it has %d)\n",
+                             _("botfield: there is no level %d in this level set (it has %d)\n")
+                                 .c_str(),
                              commandLine.level, app.GetLevelSet().GetCount());
             } else {
-                std::fprintf(stderr, "botfield: level %d cannot be played: %s\n",
+                std::fprintf(stderr, _("botfield: level %d cannot be played: %s\n").c_str(),
                              commandLine.level, why.c_str());
             }
             exitCode = CommandLineExitCode;

@@ -90,7 +90,8 @@ TEST_F(BitmapFontParse, MalformedDescriptionsStopWithTheFileAndLine) {
         {Description(1, "A=1,2,-3\n"), "line 9"},
         {Description(1, "A=1,2,3.5\n"), "line 9"},
         {Description(1, "A\n"), "line 9"},
-        {Description(1, "U+0100=1,2,3\n"), "line 9"},
+        // A code is any character up to U+FFFF; the surrogates name none.
+        {Description(1, "U+D800=1,2,3\n"), "line 9"},
         {Description(1, "U+00G9=1,2,3\n"), "line 9"},
     };
     for (const Case& c : cases) {
@@ -201,6 +202,42 @@ TEST_F(BitmapFontDraw, TextAdvancesByWidthSpacingAndSpaces) {
 TEST_F(BitmapFontDraw, UndefinedCharactersLeaveNoGap) {
     font.DrawText("AxB\xFF", 100, 50, 0, 0);
     EXPECT_EQ(Row(50, 100, 110), Runs({{4, Red}, {6, Green}, {1, Black}}));
+}
+
+// Texts are UTF-8: a character of two or three bytes is one glyph wide, a byte that starts
+// no UTF-8 character is its Latin-1 character (a level file's text), and a printable
+// character the font lacks shows as its question mark. Here the blue glyph is the question
+// mark and é, the green one ’ (U+2019).
+TEST_F(BitmapFontDraw, Utf8TextIsDrawnAndMeasuredByCharacters) {
+    Parse(font, Description(1, "A=0,0,4\n?=20,0,3\nU+00E9=20,0,3\nU+2019=10,0,6\n"));
+    const uint32_t Blue = 0x0000FF;
+    const std::vector<uint32_t> redBlueGreen = Runs({{4, Red}, {3, Blue}, {6, Green}, {1, Black}});
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"two- and three-byte characters", "A\xC3\xA9\xE2\x80\x99"},
+        {"a Latin-1 byte", "A\xE9\xE2\x80\x99"},
+        {"a missing character", "A\xC3\xB1\xE2\x80\x99"},  // ñ
+        // A sequence cut short: its first byte is â (missing), the lone 0x80 a control
+        // character, which never showed.
+        {"a cut sequence", "A\xE2\x80\xE2\x80\x99"},
+    };
+    for (const auto& c : cases) {
+        platform::ClearScreen();
+        font.DrawText(c.text, 100, 50, 0, 0);
+        EXPECT_EQ(Row(50, 100, 113), redBlueGreen) << c.what;
+        EXPECT_FLOAT_EQ(font.LineLength(c.text, 1), 15) << c.what;
+    }
+    // A word of two-byte characters wraps where the same word of one-byte ones does.
+    platform::ClearScreen();
+    font.DrawTextBlock("\xC3\xA9\xC3\xA9\xC3\xA9 \xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 100, 50, 0, 0, 14, 0);
+    const std::vector<uint32_t> first = Row(50, 100, 120), second = Row(60, 100, 120);
+    platform::ClearScreen();
+    font.DrawTextBlock("??? ????", 100, 50, 0, 0, 14, 0);
+    EXPECT_EQ(Row(50, 100, 120), first);
+    EXPECT_EQ(Row(60, 100, 120), second);
+    EXPECT_EQ(Row(60, 100, 112), Runs({{9, Blue}, {4, Black}})) << "the second word wrapped";
 }
 
 TEST_F(BitmapFontDraw, CentredTextStartsHalfItsLengthToTheLeft) {

@@ -35,6 +35,14 @@ data="$prefix/share/botfield"
 [ -x "$prefix/bin/botfield" ] || fail "no program in bin/"
 [ -f "$data/newlevels/ls1.dat" ] || fail "no level set under share/botfield"
 [ -f "$data/graphics/spaceage.png" ] || fail "no pictures under share/botfield"
+# Every translation the sources hold is installed as a catalogue beside the data.
+for po in "$source"/po/*/*.po; do
+    [ -e "$po" ] || continue
+    domain=$(basename "$(dirname "$po")")
+    lang=$(basename "$po" .po)
+    grep -qw "$lang" "$source/po/LINGUAS" || continue
+    [ -f "$data/locale/$lang/LC_MESSAGES/$domain.mo" ] || fail "no $lang catalogue of $domain"
+done
 [ -f "$prefix/share/man/man6/botfield.6" ] || fail "no manual page"
 for size in 48 64 128 256; do
     icon="$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png"

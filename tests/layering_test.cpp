@@ -34,8 +34,10 @@ const std::map<std::string, int> kAppLayers = {
     {"app/packs", 3}, {"app/play", 4},    {"app/editor", 4}, {"app/screens", 5},
     {"app", 6},
 };
-// What a rule file may take from the platform.
-const std::set<std::string> kRulesPlatform = {"platform/files.h", "platform/program.h"};
+// What a rule file may take from the platform (the language module only marks the texts the
+// rules hand out; the application translates them where it shows them).
+const std::set<std::string> kRulesPlatform = {"platform/files.h", "platform/language.h",
+                                              "platform/program.h"};
 
 struct TInclude {
     std::string file;    // "rules/robot.cpp"

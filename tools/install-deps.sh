@@ -9,6 +9,7 @@ packages=(
     libpng-dev zlib1g-dev libjpeg62-turbo-dev
     libogg-dev libvorbis-dev
     libzip-dev  # level packs are zip archives
+    gettext  # xgettext and msgfmt: the translations' templates and catalogues
     libcairo2-dev libfreetype-dev fonts-dejavu-core
     fluidsynth libfluidsynth-dev fluid-soundfont-gm
     googletest libgtest-dev libgmock-dev libbenchmark-dev

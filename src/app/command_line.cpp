@@ -1,5 +1,9 @@
 #include "app/command_line.h"
 
+#include "platform/language.h"
+
+using platform::Format;
+
 #ifndef BOTFIELD_VERSION
 #define BOTFIELD_VERSION "1.0"
 #endif
@@ -53,18 +57,18 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 value = args[++i];
             }
             if (value && value->empty()) {
-                return Refuse("option --edit needs a level file after the = sign");
+                return Refuse(_("option --edit needs a level file after the = sign"));
             }
             line.edit = true;
             line.editFile = value.value_or("");
             continue;
         }
         if (value && !takesValue) {
-            return Refuse("option " + name + " takes no value");
+            return Refuse(Format(_("option %s takes no value"), name));
         }
         if (takesValue && !value) {
             if (i + 1 >= args.size()) {
-                return Refuse("option " + name + " needs a value");
+                return Refuse(Format(_("option %s needs a value"), name));
             }
             value = args[++i];
         }
@@ -80,27 +84,27 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.fullscreen = true;
         } else if (name == "--data") {
             if (value->empty()) {
-                return Refuse("option --data needs a folder");
+                return Refuse(_("option --data needs a folder"));
             }
             line.dataFolder = *value;
         } else if (name == "--level") {
             if (!ParseLevel(*value, line.level)) {
-                return Refuse("option --level needs a level number (1, 2, ...), not \"" +
-                              *value + "\"");
+                return Refuse(Format(_("option --level needs a level number (1, 2, ...), not \"%s\""),
+                                     *value));
             }
         } else if (name == "--install") {
             if (value->empty()) {
-                return Refuse("option --install needs a pack file");
+                return Refuse(_("option --install needs a pack file"));
             }
             line.install.push_back(*value);
         } else if (name == "--remove-pack") {
             if (value->empty()) {
-                return Refuse("option --remove-pack needs a pack's name (see --list-sets)");
+                return Refuse(_("option --remove-pack needs a pack's name (see --list-sets)"));
             }
             line.removePacks.push_back(*value);
         } else if (name == "--export-pack") {
             if (value->empty()) {
-                return Refuse("option --export-pack needs a file to write");
+                return Refuse(_("option --export-pack needs a file to write"));
             }
             line.exportPack = *value;
         } else if (name == "--levels") {
@@ -112,8 +116,9 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 }
                 int number = 0;
                 if (!ParseLevel(value->substr(start, comma - start), number)) {
-                    return Refuse("option --levels needs level numbers with commas between "
-                                  "(1,3,4), not \"" + *value + "\"");
+                    return Refuse(Format(_("option --levels needs level numbers with commas between "
+                                           "(1,3,4), not \"%s\""),
+                                         *value));
                 }
                 line.levels.push_back(number);
                 start = comma + 1;
@@ -126,20 +131,21 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.listSets = true;
         } else if (name == "--set") {
             if (value->empty()) {
-                return Refuse("option --set needs a set's name (see --list-sets)");
+                return Refuse(_("option --set needs a set's name (see --list-sets)"));
             }
             line.set = *value;
         } else if (name.compare(0, 1, "-") == 0) {
-            return Refuse("unknown option " + name);
+            return Refuse(Format(_("unknown option %s"), name));
         } else {
-            return Refuse("unexpected argument \"" + name + "\"");
+            return Refuse(Format(_("unexpected argument \"%s\""), name));
         }
     }
     return line;
 }
 
 std::string UsageText() {
-    return "Usage: botfield [OPTION]...\n"
+    // One text, so that a translator can lay the columns out anew.
+    return _("Usage: botfield [OPTION]...\n"
            "A tile puzzle game: steer robots with command tiles and reach the exit.\n"
            "\n"
            "  --windowed      play in a window\n"
@@ -162,15 +168,15 @@ std::string UsageText() {
            "\n"
            "The choice of window or full screen, and the window's size, are remembered.\n"
            "Progress is kept beside the data when that folder can be written, otherwise in\n"
-           "$XDG_DATA_HOME/botfield (~/.local/share/botfield).\n";
+           "$XDG_DATA_HOME/botfield (~/.local/share/botfield).\n");
 }
 
 std::string ShortUsage() {
-    return "Usage: botfield [--windowed | --fullscreen] [--data DIR]\n"
+    return _("Usage: botfield [--windowed | --fullscreen] [--data DIR]\n"
            "                [--set NAME] [--level N | --edit [FILE]]\n"
            "       botfield [--data DIR] --install FILE... | --remove-pack NAME... | --list-sets\n"
            "       botfield [--data DIR] --export-pack FILE [--set NAME] [--levels LIST]\n"
-           "Try 'botfield --help' for more.\n";
+           "Try 'botfield --help' for more.\n");
 }
 
 std::string VersionText() {

@@ -23,9 +23,12 @@
 #include "app/screens/set_chooser_screen.h"
 #include "app/packs/set_catalogue.h"
 #include "app/files/settings.h"
+#include "platform/language.h"
+#include "platform/paths.h"
 #include "app/play/side_panel.h"
 #include "app/widgets/sound_player.h"
 #include "assets/assets.h"
+#include "assets/picture_language.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -38,6 +41,15 @@
 TGameApp::TGameApp() {
     // Init checks the pictures loaded from here on; earlier failures are none of its concern.
     platform::TakeFailedImageLoads();
+    // Before anything is read or written: saves cut short by a crash leave their temporary
+    // files behind, in the player's folder and beside the level previews.
+    TSaveFile::RemoveStale(PlayerFolder());
+    TSaveFile::RemoveStale(PlayerFolder() + "/graphics");
+    settings = std::make_unique<TSettings>();
+    // The language chosen in the options, else the environment's, from the first screen
+    // on: its texts, and its pictures with words.
+    platform::StartTranslations(platform::ResolvePath("data/locale"), settings->GetLanguage());
+    picture_language::Set(platform::CurrentLanguage());
     assets = std::make_unique<TAssets>();
     tiles = std::make_unique<TTileGraphics>();
     boardView = std::make_unique<TBoardView>(*assets, *tiles);
@@ -47,14 +59,9 @@ TGameApp::TGameApp() {
     effect = std::make_unique<TScreenEffect>(*assets);
     flyovers = std::make_unique<TFlyovers>(board);
     levelSet = std::make_unique<TLevelSet>();
-    // Before anything is read or written: saves cut short by a crash leave their temporary
-    // files behind, in the player's folder and beside the level previews.
-    TSaveFile::RemoveStale(PlayerFolder());
-    TSaveFile::RemoveStale(PlayerFolder() + "/graphics");
     progress = std::make_unique<TProgressStore>();
     set_revision::Apply(*progress);
     soundPlayer = std::make_unique<TSoundPlayer>(*assets);
-    settings = std::make_unique<TSettings>();
     previews = std::make_unique<TLevelPreviews>(board, *levelSet, *settings);
     services.reset(new TServices{*assets, *tiles, *soundPlayer, *settings, *progress, *levelSet,
                                  *previews, *effect, *panel, *flyovers, *boardView});
@@ -101,7 +108,7 @@ TGameApp::TGameApp() {
             if (run) {
                 tested.PlayTestEnded(won, run, laid);
             } else {
-                tested.SetStatus("Back from the prover's win.");
+                tested.SetStatus(_("Back from the prover's win."));
             }
         };
         return screens->MakePlay(std::move(test));
@@ -113,6 +120,7 @@ TGameApp::TGameApp() {
     editor = std::make_unique<TEditorScreen>(*services, std::move(editorHost));
     deck = std::make_unique<TReplayDeck>();
     optionsButtons = std::make_unique<TOptionsButtons>();
+    optionsButtons->startLanguage = platform::CurrentLanguage();
     screens = std::make_unique<TScreenFactory>(
         TScreenFactory::TParts{*services, *selector, *help, *editor, *optionsButtons, playRequest,
                                *deck},
@@ -137,6 +145,24 @@ TGameApp::TGameApp() {
     listeners.largeText = [this](bool on) {
         panel->SetLargeText(on);
         help->SetLargeText(on);
+    };
+    // Texts are looked up as they are drawn, so the next frame speaks the new language;
+    // only what was worded ahead is worded again.
+    listeners.language = [this](const std::string& code) {
+        platform::StartTranslations(platform::ResolvePath("data/locale"), code);
+        ShowKeyBindings(settings->GetKeys());
+        // The title screens, help pages and command tiles, and the options' own buttons,
+        // are read again in the new language; the other screens' buttons were read when
+        // they were made, and the comfort page says they follow at the next start.
+        assets->UseLanguage(platform::CurrentLanguage());
+        TOptionsButtons& buttons = *optionsButtons;
+        const TOptionsButtons::TPage page = buttons.page;
+        const TKeyContext context = buttons.context;
+        const std::string startLanguage = buttons.startLanguage;
+        buttons = TOptionsButtons();
+        buttons.page = page;
+        buttons.context = context;
+        buttons.startLanguage = startLanguage;
     };
     settings->SetListeners(std::move(listeners));
     ShowKeyBindings(settings->GetKeys());
@@ -172,11 +198,13 @@ void TGameApp::Init() {
     // says plainly which file is missing.
     const std::vector<std::string> broken = FindBrokenFiles();
     if (!broken.empty()) {
-        platform::FatalError("Botfield cannot start: the file \"" + broken[0] +
-                             "\" is missing or damaged. Rebuild the game's data with ./play.sh.");
+        platform::FatalError(platform::Format(
+            _("Botfield cannot start: the file \"%s\" is missing or damaged. Rebuild the "
+              "game's data with ./play.sh."),
+            broken[0]));
     }
     if (!platform::OpenDisplay(displayOptions)) {
-        platform::FatalError("Botfield cannot start: the display could not be opened.");
+        platform::FatalError(_("Botfield cannot start: the display could not be opened."));
     }
     platform::SeedRandom(static_cast<uint64_t>(platform::Millis()));
     Apply(TScreenChange::Push(
@@ -279,12 +307,14 @@ void TGameApp::ShowKeyBindings(const TKeyBindings& keys) {
     // The help pages are pictures of the default keys: other keys are listed under them.
     std::string note;
     if (!keys.IsDefault()) {
-        note = "YOUR KEYS:  walk " + name(TAction::WalkUp) + " " + name(TAction::WalkLeft) + " " +
-               name(TAction::WalkDown) + " " + name(TAction::WalkRight) + "   pause " +
-               name(TAction::Pause) + "   restart " + name(TAction::Restart) + "   fast " +
-               name(TAction::Fast) + "   back " + name(TAction::Rewind) + "   frame on " +
-               name(TAction::Step) + "   leave " + name(TAction::Menu) + "   hint " +
-               name(TAction::Hint);
+        note = platform::Format(_("YOUR KEYS:  walk %1$s %2$s %3$s %4$s   pause %5$s   restart "
+                                  "%6$s   fast %7$s   back %8$s   frame on %9$s   leave %10$s   "
+                                  "hint %11$s"),
+                                name(TAction::WalkUp), name(TAction::WalkLeft),
+                                name(TAction::WalkDown), name(TAction::WalkRight),
+                                name(TAction::Pause), name(TAction::Restart), name(TAction::Fast),
+                                name(TAction::Rewind), name(TAction::Step), name(TAction::Menu),
+                                name(TAction::Hint));
     }
     help->SetKeyNote(note);
 }

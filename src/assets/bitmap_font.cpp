@@ -7,6 +7,7 @@
 #include "platform/graphics.h"
 #include "platform/image.h"
 #include "platform/program.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -140,24 +141,26 @@ void TBitmapFont::ReadDescription(platform::TBinaryReader& in, const std::string
 
     skipTo("[charset]");
     defined.fill(false);
-    glyphX.fill(0);
-    glyphY.fill(0);
-    glyphWidth.fill(0);
+    glyphs.fill(TGlyph());
+    beyond.clear();
     while (!in.AtEnd()) {
         const std::string line = nextLine();
         // A glyph line starts with its character and a separator. A character past ASCII may
-        // instead be written as its code, "U+00E9=", which keeps the file plain ASCII.
-        unsigned char c = line.empty() ? 0 : static_cast<unsigned char>(line[0]);
+        // instead be written as its code, "U+00E9=" (any character up to U+FFFF: the
+        // typographic quotes and the like lie past Latin-1), which keeps the file plain ASCII.
+        char32_t c = line.empty() ? 0 : static_cast<unsigned char>(line[0]);
         size_t numbers = 2;
         if (line.size() > 7 && line.compare(0, 2, "U+") == 0 && line[6] == '=') {
             const std::string hex = line.substr(2, 4);
             char* end = nullptr;
             const unsigned long code = std::strtoul(hex.c_str(), &end, 16);
-            if (end != hex.c_str() + 4 || code > 0xFF) {
+            if (end != hex.c_str() + 4 || (code >= 0xD800 && code <= 0xDFFF)) {
                 Malformed(path, lineNumber,
-                          "a glyph's code is four hex digits up to U+00FF; found \"" + line + "\"");
+                          "a glyph's code is four hex digits naming a character (not U+D800 to "
+                          "U+DFFF); found \"" +
+                              line + "\"");
             }
-            c = static_cast<unsigned char>(code);
+            c = static_cast<char32_t>(code);
             numbers = 7;
         }
         const size_t comma1 = line.find(',', numbers);
@@ -180,38 +183,64 @@ void TBitmapFont::ReadDescription(platform::TBinaryReader& in, const std::string
                       "glyph x and y must be numbers and the width a whole number; found \"" +
                           line + "\"");
         }
-        defined[c] = true;
-        glyphX[c] = x;
-        glyphY[c] = y;
-        glyphWidth[c] = width;
+        TGlyph glyph{x, y, width};
         if (glyphMode == 0) {
             // The number given is the left edge of a square cell one line height wide; the
             // glyph sits centred in it.
-            glyphX[c] += static_cast<float>(lineHeight - width) * 0.5f;
+            glyph.x += static_cast<float>(lineHeight - width) * 0.5f;
+        }
+        if (c < TableSize) {
+            defined[c] = true;
+            glyphs[c] = glyph;
+        } else {
+            beyond[c] = glyph;
         }
     }
 }
 
+const TBitmapFont::TGlyph* TBitmapFont::Find(char32_t c) const {
+    if (c < TableSize) {
+        return defined[c] ? &glyphs[c] : nullptr;
+    }
+    const auto found = beyond.find(c);
+    return found == beyond.end() ? nullptr : &found->second;
+}
+
+const TBitmapFont::TGlyph* TBitmapFont::Shown(char32_t c) const {
+    if (c == ' ') {
+        return nullptr;
+    }
+    if (const TGlyph* own = Find(c)) {
+        return own;
+    }
+    // Control characters never showed; a printable one the font lacks shows that
+    // something is missing.
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+        return nullptr;
+    }
+    return Find('?');
+}
+
 float TBitmapFont::LineLength(const std::string& text, float spacing) const {
     float length = 0;
-    for (char ch : text) {
-        const unsigned char c = static_cast<unsigned char>(ch);
+    for (size_t at = 0; at < text.size();) {
+        const char32_t c = platform::NextCharacter(text, at);
         if (c == ' ') {
             length += static_cast<float>(lineHeight) * SpaceShare;
-        } else if (defined[c]) {
-            length += static_cast<float>(glyphWidth[c]) + spacing;
+        } else if (const TGlyph* g = Shown(c)) {
+            length += static_cast<float>(g->width) + spacing;
         }
     }
     return length - spacing;
 }
 
-void TBitmapFont::DrawGlyph(unsigned char c, float x, float y) const {
+void TBitmapFont::DrawGlyph(const TGlyph& glyph, float x, float y) const {
     if (!image) {
         return;
     }
     // The platform adds the current origin and turns and scales about the glyph's corner.
-    platform::DrawImageRect(*image, x, y, static_cast<int>(glyphX[c]), static_cast<int>(glyphY[c]),
-                            glyphWidth[c], lineHeight);
+    platform::DrawImageRect(*image, x, y, static_cast<int>(glyph.x), static_cast<int>(glyph.y),
+                            glyph.width, lineHeight);
 }
 
 void TBitmapFont::DrawText(const std::string& text, float x, float y, int centred,
@@ -228,13 +257,13 @@ void TBitmapFont::DrawText(const std::string& text, float x, float y, int centre
         penX += f.cosR * d * f.scaleX;
         penY += f.sinR * d * f.scaleY;
     };
-    for (char ch : text) {
-        const unsigned char c = static_cast<unsigned char>(ch);
+    for (size_t at = 0; at < text.size();) {
+        const char32_t c = platform::NextCharacter(text, at);
         if (c == ' ') {
             advance(lineHeight * SpaceShare);
-        } else if (defined[c]) {
-            DrawGlyph(c, static_cast<float>(penX), static_cast<float>(penY));
-            advance(glyphWidth[c] + spacing);
+        } else if (const TGlyph* g = Shown(c)) {
+            DrawGlyph(*g, static_cast<float>(penX), static_cast<float>(penY));
+            advance(g->width + spacing);
         }
     }
 }
@@ -267,19 +296,20 @@ void TBitmapFont::DrawTextBlock(const std::string& text, float x, float y, int c
         penY += f.cosR * lineStep * f.scaleY;
         used = 0;
     };
-    for (size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
+    // A word is counted and measured in characters, however many bytes each takes.
+    for (size_t i = 0; i < text.size();) {
+        const size_t start = i;
+        const char32_t c = platform::NextCharacter(text, i);
         if (wordLeft < 1 && c != ' ' && wrap > 0) {
-            size_t end = i;
-            while (end < text.size() && text[end] != ' ' && text[end] != '\r') {
-                ++end;
-            }
-            wordLeft = static_cast<int>(end - i) + (end < text.size() ? 1 : 0);
+            size_t end = start;
+            int characters = 0;
             double measure = 0;
-            for (size_t k = i; k < end; ++k) {
-                const unsigned char w = static_cast<unsigned char>(text[k]);
-                measure += ((defined[w] ? glyphWidth[w] : 0) + spacing) * f.scaleX;
+            while (end < text.size() && text[end] != ' ' && text[end] != '\r') {
+                const TGlyph* w = Shown(platform::NextCharacter(text, end));
+                measure += ((w ? w->width : 0) + spacing) * f.scaleX;
+                ++characters;
             }
+            wordLeft = characters + (end < text.size() ? 1 : 0);
             if (used + measure > wrap) {
                 newLine();
                 wordLeft = 0;
@@ -293,11 +323,12 @@ void TBitmapFont::DrawTextBlock(const std::string& text, float x, float y, int c
             newLine();
             wordLeft = 0;
         }
-        if (defined[c]) {
+        // The space has a glyph of its own in some fonts: drawn and measured as ever.
+        if (const TGlyph* g = c == ' ' ? Find(c) : Shown(c)) {
             --wordLeft;
-            DrawGlyph(c, static_cast<float>(penX), static_cast<float>(penY));
-            advance(glyphWidth[c] + spacing);
-            used += (glyphWidth[c] + spacing) * f.scaleX;
+            DrawGlyph(*g, static_cast<float>(penX), static_cast<float>(penY));
+            advance(g->width + spacing);
+            used += (g->width + spacing) * f.scaleX;
         }
     }
 }
@@ -318,16 +349,17 @@ void TBitmapFont::DrawWaveText(const std::string& text, float x, float y, float 
         penY += f.sinR * d * f.scaleY;
     };
     double angle = phase;
-    for (char ch : text) {
-        const unsigned char c = static_cast<unsigned char>(ch);
+    for (size_t at = 0; at < text.size();) {
+        const char32_t c = platform::NextCharacter(text, at);
         if (c == ' ') {
             advance(lineHeight * SpaceShare);
             continue;
         }
-        if (!defined[c]) {
+        const TGlyph* g = Shown(c);
+        if (!g) {
             continue;
         }
-        const double w = glyphWidth[c];
+        const double w = g->width;
         const double h = lineHeight;
         const double s = std::sin(angle * Pi / 180.0);
         const double w2 = w + s * w * a;
@@ -339,7 +371,7 @@ void TBitmapFont::DrawWaveText(const std::string& text, float x, float y, float 
         const double cornerY = penY + f.sinR * dx + f.cosR * dy;
         // The glyph is stretched by drawing it under a scale that includes the pulse.
         platform::SetScale(w > 0 ? f.scaleX * w2 / w : f.scaleX, f.scaleY * h2 / h);
-        DrawGlyph(c, static_cast<float>(cornerX), static_cast<float>(cornerY));
+        DrawGlyph(*g, static_cast<float>(cornerX), static_cast<float>(cornerY));
         platform::SetScale(f.scaleX, f.scaleY);
         advance(w + spacing);
         angle += phaseStep;

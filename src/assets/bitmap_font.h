@@ -2,9 +2,12 @@
 // Text drawn from a glyph picture plus an .ini description beside it that says where each
 // character's glyph lies. Strings are drawn under the current origin, rotation, scale,
 // colour, alpha and blend mode, so callers can tint, fade, turn or scale whole strings.
+// Texts are UTF-8 (a stray byte is its Latin-1 character, see platform/utf8.h); a
+// character the font has no glyph for is drawn as its question mark.
 #include <array>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "platform/image.h"
 
@@ -36,22 +39,29 @@ class TBitmapFont {
     const platform::TImagePtr& GetImage() const { return image; }
     int GetLineHeight() const { return lineHeight; }
     int GetGlyphMode() const { return glyphMode; }
-    bool IsDefined(unsigned char c) const { return defined[c]; }
-    float GetGlyphX(unsigned char c) const { return glyphX[c]; }
-    float GetGlyphY(unsigned char c) const { return glyphY[c]; }
-    int GetGlyphWidth(unsigned char c) const { return glyphWidth[c]; }
+    bool IsDefined(char32_t c) const { return Find(c) != nullptr; }
+    float GetGlyphX(char32_t c) const { return Find(c) ? Find(c)->x : 0; }
+    float GetGlyphY(char32_t c) const { return Find(c) ? Find(c)->y : 0; }
+    int GetGlyphWidth(char32_t c) const { return Find(c) ? Find(c)->width : 0; }
 
   private:
-    // Every Latin-1 byte can have a glyph.
+    struct TGlyph {
+        float x = 0, y = 0;
+        int width = 0;
+    };
+    // Latin-1 in a table, the few characters past it in a map.
     static constexpr int TableSize = 256;
 
-    void DrawGlyph(unsigned char c, float x, float y) const;
+    const TGlyph* Find(char32_t c) const;
+    // The glyph a character is drawn with: its own, else the question mark's; nullptr for
+    // a space and where even that is missing.
+    const TGlyph* Shown(char32_t c) const;
+    void DrawGlyph(const TGlyph& glyph, float x, float y) const;
 
     platform::TImagePtr image;
     int lineHeight = 0;
-    std::array<bool, TableSize> defined{};
     int glyphMode = 0;
-    std::array<float, TableSize> glyphX{};
-    std::array<float, TableSize> glyphY{};
-    std::array<int, TableSize> glyphWidth{};
+    std::array<bool, TableSize> defined{};
+    std::array<TGlyph, TableSize> glyphs{};
+    std::unordered_map<char32_t, TGlyph> beyond;
 };

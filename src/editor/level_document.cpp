@@ -8,6 +8,9 @@
 #include "levelfile/legend.h"
 #include "levelfile/level_source.h"
 #include "platform/files.h"
+#include "platform/language.h"
+
+using platform::Format;
 
 using levelfile::TLaserRecord;
 using levelfile::TRobotRecord;
@@ -94,7 +97,7 @@ void TLevelDocument::ResetHistory() {
 bool TLevelDocument::Load(const std::string& path, std::string& message) {
     platform::TBinaryReader in;
     if (!in.Open(path)) {
-        message = path + ": cannot read the file";
+        message = Format(_("%s: cannot read the file"), path);
         return false;
     }
     const std::vector<uint8_t> bytes = in.ReadBlock(in.GetSize());
@@ -113,16 +116,15 @@ bool TLevelDocument::LoadSource(const std::string& text, std::string& message) {
     const levelfile::TCompileResult result = levelfile::CompileSource(text);
     if (!result.errors.empty()) {
         const levelfile::TDiagnostic& e = result.errors.front();
-        message = (e.line > 0 ? std::to_string(e.line) + ":" + std::to_string(e.column) + ": "
-                              : std::string()) +
-                  "error: " + e.text;
+        message = e.line > 0 ? Format(_("%1$d:%2$d: error: %3$s"), e.line, e.column, e.text)
+                             : Format(_("error: %s"), e.text);
         return false;
     }
     TState loaded;
     loaded.level = result.level;
     loaded.hasStart = result.hasStart;
     if (loaded.level.layers != 3 || loaded.level.width == 0 || loaded.level.height == 0) {
-        message = "the editor edits boards of three layers and at least one cell";
+        message = _("the editor edits boards of three layers and at least one cell");
         return false;
     }
     state = std::move(loaded);
@@ -137,7 +139,7 @@ bool TLevelDocument::LoadLevelBytes(const std::vector<uint8_t>& bytes, std::stri
     loaded.hasStart = true;
     levelfile::TLevelModel& level = loaded.level;
     if (level.layers != 3 || level.width == 0 || level.height == 0) {
-        message = "the editor edits boards of three layers and at least one cell";
+        message = _("the editor edits boards of three layers and at least one cell");
         return false;
     }
     // What only a damaged file holds is dropped: the editor writes whole, plain files.
@@ -157,7 +159,7 @@ bool TLevelDocument::LoadLevelBytes(const std::vector<uint8_t>& bytes, std::stri
         for (levelfile::TSwitchRecord& s : level.switches) {
             s.targetCount = -1;
         }
-        message = "note: the file is cut short or has odd counts; it is saved whole";
+        message = _("note: the file is cut short or has odd counts; it is saved whole");
     }
     state = std::move(loaded);
     ResetHistory();
@@ -169,7 +171,7 @@ bool TLevelDocument::Save(const std::string& path, std::string& message) {
     if (EndsWith(path, ".dat")) {
         for (const TLevelProblem& p : Check()) {
             if (p.error) {
-                message = path + ": not saved: " + p.text;
+                message = Format(_("%1$s: not saved: %2$s"), path, p.text);
                 return false;
             }
         }
@@ -179,10 +181,10 @@ bool TLevelDocument::Save(const std::string& path, std::string& message) {
         bytes.assign(text.begin(), text.end());
     }
     if (!platform::WriteFileReplacing(path, bytes)) {
-        message = path + ": cannot write the file";
+        message = Format(_("%s: cannot write the file"), path);
         return false;
     }
-    message = "Saved " + path;
+    message = Format(_("Saved %s"), path);
     MarkSaved();
     return true;
 }
@@ -626,12 +628,12 @@ std::vector<TLevelProblem> TLevelDocument::Check() const {
     const int w = GetWidth(), h = GetHeight();
 
     if (!state.hasStart) {
-        error(-1, -1, "the player has no start");
+        error(-1, -1, _("the player has no start"));
     } else if (!IsInside(level.startX, level.startY)) {
-        error(level.startX, level.startY, "the player's start is outside the map");
+        error(level.startX, level.startY, _("the player's start is outside the map"));
     } else if (level.startX == 0 || level.startY == 0 || level.startX == w - 1 ||
                level.startY == h - 1) {
-        warn(level.startX, level.startY, "the player starts on the outer ring of the board");
+        warn(level.startX, level.startY, _("the player starts on the outer ring of the board"));
     }
     bool exit = false;
     for (int y = 0; y < h && !exit; ++y) {
@@ -640,62 +642,62 @@ std::vector<TLevelProblem> TLevelDocument::Check() const {
         }
     }
     if (!exit) {
-        error(-1, -1, "the level has no exit");
+        error(-1, -1, _("the level has no exit"));
     }
     if (level.name.bytes.empty()) {
-        warn(-1, -1, "the level has no name");
+        warn(-1, -1, _("the level has no name"));
     }
 
     std::set<std::pair<int, int>> robotCells;
     for (const TRobotRecord& r : level.robots) {
         if (!IsInside(r.x, r.y)) {
-            error(r.x, r.y, "the robot at " + At(r.x, r.y) + " is outside the map");
+            error(r.x, r.y, Format(_("the robot at %s is outside the map"), At(r.x, r.y)));
         } else if (!robotCells.insert({r.x, r.y}).second) {
-            warn(r.x, r.y, "two robots stand on " + At(r.x, r.y) + "; the second never appears");
+            warn(r.x, r.y, Format(_("two robots stand on %s; the second never appears"), At(r.x, r.y)));
         }
     }
     for (const levelfile::TTileRecord& t : level.tiles) {
         if (!IsInside(t.x, t.y)) {
-            error(t.x, t.y, "the command tile at " + At(t.x, t.y) + " is outside the map");
+            error(t.x, t.y, Format(_("the command tile at %s is outside the map"), At(t.x, t.y)));
         }
     }
     for (const TLaserRecord& l : level.lasers) {
         if (!IsInside(l.x, l.y)) {
-            error(l.x, l.y, "the laser at " + At(l.x, l.y) + " is outside the map");
+            error(l.x, l.y, Format(_("the laser at %s is outside the map"), At(l.x, l.y)));
         } else if (!IsEmitter(Get(l.x, l.y, 2))) {
-            warn(l.x, l.y, "the laser at " + At(l.x, l.y) + " has no emitter on the map");
+            warn(l.x, l.y, Format(_("the laser at %s has no emitter on the map"), At(l.x, l.y)));
         }
     }
     for (const levelfile::THintRecord& hint : level.hints) {
         if (!IsInside(hint.x, hint.y)) {
-            error(hint.x, hint.y, "the hint at " + At(hint.x, hint.y) + " is outside the map");
+            error(hint.x, hint.y, Format(_("the hint at %s is outside the map"), At(hint.x, hint.y)));
         } else if (hint.text.bytes.empty()) {
-            warn(hint.x, hint.y, "the hint at " + At(hint.x, hint.y) + " has no text");
+            warn(hint.x, hint.y, Format(_("the hint at %s has no text"), At(hint.x, hint.y)));
         } else if (Get(hint.x, hint.y, 1) != tiles::object::Hint) {
-            warn(hint.x, hint.y, "the hint at " + At(hint.x, hint.y) + " has no marker");
+            warn(hint.x, hint.y, Format(_("the hint at %s has no marker"), At(hint.x, hint.y)));
         }
     }
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             if (Get(x, y, 1) == tiles::object::Hint && HintAt(x, y) < 0) {
-                warn(x, y, "the hint marker at " + At(x, y) + " has no text");
+                warn(x, y, Format(_("the hint marker at %s has no text"), At(x, y)));
             }
             if (IsEmitter(Get(x, y, 2)) && LaserAt(x, y) < 0) {
-                warn(x, y, "the laser emitter at " + At(x, y) + " has no laser");
+                warn(x, y, Format(_("the laser emitter at %s has no laser"), At(x, y)));
             }
         }
     }
     for (const levelfile::TSwitchRecord& s : level.switches) {
-        const std::string sw = "the switch at " + At(s.x, s.y);
+        const std::string sw = At(s.x, s.y);
         if (!IsInside(s.x, s.y)) {
-            error(s.x, s.y, sw + " is outside the map");
+            error(s.x, s.y, Format(_("the switch at %s is outside the map"), sw));
             continue;
         }
         if (!IsSwitchGround(Get(s.x, s.y, 0))) {
-            warn(s.x, s.y, sw + " has no switch tile");
+            warn(s.x, s.y, Format(_("the switch at %s has no switch tile"), sw));
         }
         if (s.targets.empty()) {
-            warn(s.x, s.y, sw + " works nothing");
+            warn(s.x, s.y, Format(_("the switch at %s works nothing"), sw));
         }
         for (const TTargetRecord& t : s.targets) {
             const std::string at = At(t.x, t.y);
@@ -718,8 +720,8 @@ std::vector<TLevelProblem> TLevelDocument::Check() const {
             }
             if (!exists) {
                 error(s.x, s.y,
-                      sw + " works a " + levelfile::TargetKindName(t.kind) + " at " + at +
-                          " that is not there");
+                      Format(_("the switch at %1$s works a %2$s at %3$s that is not there"), sw,
+                             levelfile::TargetKindName(t.kind), at));
             }
         }
     }

@@ -9,6 +9,9 @@
 #include <sstream>
 
 #include "levelfile/legend.h"
+#include "platform/language.h"
+
+using platform::Format;
 
 namespace levelfile {
 namespace {
@@ -115,7 +118,7 @@ void TParser::SplitLines(const std::string& text) {
         bool ok = true;
         lines.push_back(DecodeUtf8(rawLines[i], &ok));
         if (!ok) {
-            Error(int(i) + 1, 1, "the line is not valid UTF-8");
+            Error(int(i) + 1, 1, _("the line is not valid UTF-8"));
             lines.back().clear();
         }
     }
@@ -144,7 +147,7 @@ std::vector<TToken> TParser::Tokenize(int lineNo) {
                 ++j;
             }
             if (j >= line.size()) {
-                Error(lineNo, tok.column, "the text has no closing quote");
+                Error(lineNo, tok.column, _("the text has no closing quote"));
                 return {};
             }
             i = j + 1;
@@ -161,7 +164,7 @@ std::vector<TToken> TParser::Tokenize(int lineNo) {
 
 bool TParser::ParseString(const TToken& tok, int lineNo, TLine& out) {
     if (!tok.quoted) {
-        Error(lineNo, tok.column, "expected a text in double quotes");
+        Error(lineNo, tok.column, _("expected a text in double quotes"));
         return false;
     }
     bool ok = true;
@@ -171,13 +174,13 @@ bool TParser::ParseString(const TToken& tok, int lineNo, TLine& out) {
     for (size_t i = 0; i < cps.size(); ++i) {
         const int col = tok.column + 1 + int(i);
         if (out.endsWithNul) {
-            Error(lineNo, col, "nothing may follow \\0 in a text");
+            Error(lineNo, col, _("nothing may follow \\0 in a text"));
             return false;
         }
         char32_t c = cps[i];
         if (c == U'\\') {
             if (i + 1 >= cps.size()) {
-                Error(lineNo, col, "a text may not end with a lone backslash");
+                Error(lineNo, col, _("a text may not end with a lone backslash"));
                 return false;
             }
             const char32_t e = cps[++i];
@@ -195,11 +198,11 @@ bool TParser::ParseString(const TToken& tok, int lineNo, TLine& out) {
                 out.bytes += char(std::strtol(hex.c_str(), nullptr, 16));
                 i += 2;
             } else {
-                Error(lineNo, col, "unknown escape in a text (use \\\\ \\\" \\r \\t \\0 \\xNN)");
+                Error(lineNo, col, _("unknown escape in a text (use \\\\ \\\" \\r \\t \\0 \\xNN)"));
                 return false;
             }
         } else if (c > 0xff) {
-            Error(lineNo, col, "this character has no Latin-1 code; the game cannot show it");
+            Error(lineNo, col, _("this character has no Latin-1 code; the game cannot show it"));
             return false;
         } else {
             out.bytes += char(c);
@@ -209,16 +212,18 @@ bool TParser::ParseString(const TToken& tok, int lineNo, TLine& out) {
         const char added = out.bytes.empty() ? 1 : out.bytes.back();
         if (added == '\n' || added == '\0') {
             Error(lineNo, col,
-                  std::string("a text cannot hold ") +
-                      (added == '\n' ? "a line feed" : "a zero byte") +
-                      ": the game would end the line there (\\0 may only end a text)");
+                  added == '\n'
+                      ? _("a text cannot hold a line feed: the game would end the line there (\\0 "
+                          "may only end a text)")
+                      : _("a text cannot hold a zero byte: the game would end the line there (\\0 "
+                          "may only end a text)"));
             return false;
         }
         // A carriage return is legal in a file, but the game drops it, so the text shown
         // is not the text written.
         if (added == '\r' && !warnedCr) {
             warnedCr = true;
-            Warn({lineNo, col}, "the game drops carriage returns from texts");
+            Warn({lineNo, col}, _("the game drops carriage returns from texts"));
         }
     }
     return true;
@@ -234,8 +239,7 @@ std::optional<int> TParser::Int(const TToken& tok, int lineNo, int lo, int hi) {
     const long long v = digits ? std::atoll(s.c_str()) : 0;
     if (!digits || v < lo || v > hi) {
         Error(lineNo, tok.column,
-              "expected a number from " + std::to_string(lo) + " to " + std::to_string(hi) +
-                  ", found '" + s + "'");
+              Format(_("expected a number from %1$d to %2$d, found '%3$s'"), lo, hi, s));
         return std::nullopt;
     }
     return int(v);
@@ -252,7 +256,7 @@ TCompileResult TParser::Run() {
         Statement(lineNo, toks);
     }
     if (!haveName) {
-        Error(0, 0, "the level has no name line (name \"...\")");
+        Error(0, 0, _("the level has no name line (name \"...\")"));
     }
     if (result.errors.empty()) {
         BuildMap();
@@ -267,7 +271,7 @@ void TParser::Statement(int lineNo, const std::vector<TToken>& toks) {
     const std::string& word = toks[0].text;
     auto need = [&](size_t n, const char* usage) {
         if (toks.size() < n) {
-            Error(lineNo, toks[0].column, std::string("too few words; write ") + usage);
+            Error(lineNo, toks[0].column, Format(_("too few words; write %s"), usage));
             return false;
         }
         return true;
@@ -275,7 +279,7 @@ void TParser::Statement(int lineNo, const std::vector<TToken>& toks) {
     if (word == "name") {
         if (need(2, "name \"TEXT\"") && ParseString(toks[1], lineNo, level.name)) {
             if (haveName) {
-                Error(lineNo, 1, "the level has a second name line");
+                Error(lineNo, 1, _("the level has a second name line"));
             }
             haveName = true;
         }
@@ -303,7 +307,7 @@ void TParser::Statement(int lineNo, const std::vector<TToken>& toks) {
             auto y = Coord(toks[2], lineNo);
             if (x && y) {
                 if (start) {
-                    Error(lineNo, 1, "the player's start is given twice");
+                    Error(lineNo, 1, _("the player's start is given twice"));
                 }
                 start = std::make_pair(int(*x), int(*y));
                 startPlace = {lineNo, 1};
@@ -327,7 +331,7 @@ void TParser::Statement(int lineNo, const std::vector<TToken>& toks) {
         for (size_t i = 1; i < toks.size(); ++i) {
             const std::string& t = toks[i].text;
             if (t.size() != 2 || !isxdigit(t[0]) || !isxdigit(t[1])) {
-                Error(lineNo, toks[i].column, "expected a byte as two hex digits");
+                Error(lineNo, toks[i].column, _("expected a byte as two hex digits"));
                 return;
             }
             level.trailing.push_back(uint8_t(std::strtol(t.c_str(), nullptr, 16)));
@@ -341,19 +345,19 @@ void TParser::Statement(int lineNo, const std::vector<TToken>& toks) {
             }
         }
     } else {
-        Error(lineNo, toks[0].column, "unknown statement '" + word + "'");
+        Error(lineNo, toks[0].column, Format(_("unknown statement '%s'"), word));
     }
 }
 
 void TParser::Legend(int lineNo, const std::vector<TToken>& toks) {
     if (toks.size() < 2) {
-        Error(lineNo, 1, "write legend CHARACTER ground=CODE object=CODE top=CODE");
+        Error(lineNo, 1, _("write legend CHARACTER ground=CODE object=CODE top=CODE"));
         return;
     }
     bool ok = true;
     const std::vector<char32_t> ch = DecodeUtf8(toks[1].text, &ok);
     if (!ok || ch.size() != 1 || toks[1].quoted) {
-        Error(lineNo, toks[1].column, "a legend entry names exactly one map character");
+        Error(lineNo, toks[1].column, _("a legend entry names exactly one map character"));
         return;
     }
     TCell cell;
@@ -361,7 +365,7 @@ void TParser::Legend(int lineNo, const std::vector<TToken>& toks) {
         auto [key, value] = KeyValue(toks[i].text);
         const int layer = key == "ground" ? 0 : key == "object" ? 1 : key == "top" ? 2 : -1;
         if (layer < 0) {
-            Error(lineNo, toks[i].column, "expected ground=, object= or top=");
+            Error(lineNo, toks[i].column, _("expected ground=, object= or top="));
             return;
         }
         if (layer == 1 && value == "steel-joined") {
@@ -371,7 +375,7 @@ void TParser::Legend(int lineNo, const std::vector<TToken>& toks) {
         }
         auto code = ParseCode(layer, value);
         if (!code) {
-            Error(lineNo, toks[i].column, "unknown " + key + " code '" + value + "'");
+            Error(lineNo, toks[i].column, Format(_("unknown %1$s code '%2$s'"), key, value));
             return;
         }
         (layer == 0 ? cell.ground : layer == 1 ? cell.object : cell.top) = uint8_t(*code);
@@ -380,7 +384,7 @@ void TParser::Legend(int lineNo, const std::vector<TToken>& toks) {
         }
     }
     if (ch[0] == U'@') {
-        Error(lineNo, toks[1].column, "'@' marks the player's start and cannot be redefined");
+        Error(lineNo, toks[1].column, _("'@' marks the player's start and cannot be redefined"));
         return;
     }
     legend[ch[0]] = cell;
@@ -388,7 +392,7 @@ void TParser::Legend(int lineNo, const std::vector<TToken>& toks) {
 
 void TParser::MapBlock(int lineNo) {
     if (haveMap || !layerRows.empty()) {
-        Error(lineNo, 1, "the board is given twice");
+        Error(lineNo, 1, _("the board is given twice"));
     }
     haveMap = true;
     mapLine = lineNo + 1;
@@ -401,7 +405,7 @@ void TParser::MapBlock(int lineNo) {
         for (size_t i = 0; i < row.size(); ++i) {
             if (row[i] == U'@') {
                 if (start) {
-                    Error(rowLine, int(i) + 1, "the player's start is given twice");
+                    Error(rowLine, int(i) + 1, _("the player's start is given twice"));
                 }
                 start = std::make_pair(int(i), int(mapRows.size()));
                 startPlace = {rowLine, int(i) + 1};
@@ -413,12 +417,12 @@ void TParser::MapBlock(int lineNo) {
         }
         mapRows.push_back(row);
     }
-    Error(lineNo, 1, "the map has no 'end' line");
+    Error(lineNo, 1, _("the map has no 'end' line"));
 }
 
 void TParser::LayerBlock(int lineNo, const std::vector<TToken>& toks) {
     if (toks.size() < 2) {
-        Error(lineNo, 1, "write layer NUMBER, then rows of codes, then end");
+        Error(lineNo, 1, _("write layer NUMBER, then rows of codes, then end"));
         return;
     }
     int layer = -1;
@@ -434,7 +438,7 @@ void TParser::LayerBlock(int lineNo, const std::vector<TToken>& toks) {
         return;
     }
     if (haveMap || layerRows.count(layer)) {
-        Error(lineNo, 1, "this layer is given twice");
+        Error(lineNo, 1, _("this layer is given twice"));
     }
     auto& rows = layerRows[layer];
     layerLines[layer] = lineNo;
@@ -454,12 +458,12 @@ void TParser::LayerBlock(int lineNo, const std::vector<TToken>& toks) {
         }
         rows.push_back(row);
     }
-    Error(lineNo, 1, "the layer has no 'end' line");
+    Error(lineNo, 1, _("the layer has no 'end' line"));
 }
 
 void TParser::Robot(int lineNo, const std::vector<TToken>& toks) {
     if (toks.size() < 3) {
-        Error(lineNo, 1, "write robot COLUMN ROW kind=K facing=F [speed=S] [moving|stopped]");
+        Error(lineNo, 1, _("write robot COLUMN ROW kind=K facing=F [speed=S] [moving|stopped]"));
         return;
     }
     TRobotRecord r;
@@ -509,7 +513,7 @@ void TParser::Robot(int lineNo, const std::vector<TToken>& toks) {
             }
             continue;
         } else {
-            Error(lineNo, toks[i].column, "unknown robot field '" + toks[i].text + "'");
+            Error(lineNo, toks[i].column, Format(_("unknown robot field '%s'"), toks[i].text));
             return;
         }
         if (!v) {
@@ -518,7 +522,7 @@ void TParser::Robot(int lineNo, const std::vector<TToken>& toks) {
         }
     }
     if (!haveKind || !haveFacing) {
-        Error(lineNo, 1, "a robot needs kind= and facing=");
+        Error(lineNo, 1, _("a robot needs kind= and facing="));
         return;
     }
     level.robots.push_back(r);
@@ -527,7 +531,7 @@ void TParser::Robot(int lineNo, const std::vector<TToken>& toks) {
 
 void TParser::Laser(int lineNo, const std::vector<TToken>& toks) {
     if (toks.size() < 3) {
-        Error(lineNo, 1, "write laser COLUMN ROW facing=F on|off [push=DIRECTION]");
+        Error(lineNo, 1, _("write laser COLUMN ROW facing=F on|off [push=DIRECTION]"));
         return;
     }
     TLaserRecord l;
@@ -560,7 +564,7 @@ void TParser::Laser(int lineNo, const std::vector<TToken>& toks) {
             }
             haveLit = true;
         } else {
-            Error(lineNo, toks[i].column, "unknown laser field '" + toks[i].text + "'");
+            Error(lineNo, toks[i].column, Format(_("unknown laser field '%s'"), toks[i].text));
             return;
         }
         if (!v) {
@@ -570,7 +574,7 @@ void TParser::Laser(int lineNo, const std::vector<TToken>& toks) {
         (key == "facing" ? l.facing : key == "push" ? l.push : l.lit) = uint8_t(*v);
     }
     if (!haveFacing || !haveLit) {
-        Error(lineNo, 1, "a laser needs facing= and on or off");
+        Error(lineNo, 1, _("a laser needs facing= and on or off"));
         return;
     }
     level.lasers.push_back(l);
@@ -579,7 +583,7 @@ void TParser::Laser(int lineNo, const std::vector<TToken>& toks) {
 
 void TParser::Hint(int lineNo, const std::vector<TToken>& toks) {
     if (toks.size() != 4) {
-        Error(lineNo, 1, "write hint COLUMN ROW \"TEXT\"");
+        Error(lineNo, 1, _("write hint COLUMN ROW \"TEXT\""));
         return;
     }
     THintRecord h;
@@ -596,7 +600,7 @@ void TParser::Hint(int lineNo, const std::vector<TToken>& toks) {
 
 void TParser::Switch(int lineNo, const std::vector<TToken>& toks) {
     if (toks.size() < 4) {
-        Error(lineNo, 1, "write switch COLUMN ROW toggle|hold TARGET COLUMN ROW ...");
+        Error(lineNo, 1, _("write switch COLUMN ROW toggle|hold TARGET COLUMN ROW ..."));
         return;
     }
     TSwitchRecord s;
@@ -620,7 +624,7 @@ void TParser::Switch(int lineNo, const std::vector<TToken>& toks) {
         }
         s.hold = uint8_t(*v);
     } else {
-        Error(lineNo, toks[3].column, "expected toggle or hold");
+        Error(lineNo, toks[3].column, _("expected toggle or hold"));
         return;
     }
     size_t i = 4;
@@ -637,12 +641,12 @@ void TParser::Switch(int lineNo, const std::vector<TToken>& toks) {
             continue;
         }
         if (i + 2 >= toks.size()) {
-            Error(lineNo, toks[i].column, "a target is KIND COLUMN ROW");
+            Error(lineNo, toks[i].column, _("a target is KIND COLUMN ROW"));
             return;
         }
         auto kind = ParseTargetKind(toks[i].text);
         if (!kind) {
-            Error(lineNo, toks[i].column, "unknown target kind '" + toks[i].text + "'");
+            Error(lineNo, toks[i].column, Format(_("unknown target kind '%s'"), toks[i].text));
             return;
         }
         auto tx = Coord(toks[i + 1], lineNo);
@@ -654,7 +658,7 @@ void TParser::Switch(int lineNo, const std::vector<TToken>& toks) {
         i += 3;
     }
     if (s.targets.size() > 255) {
-        Error(lineNo, 1, "a switch has at most 255 targets");
+        Error(lineNo, 1, _("a switch has at most 255 targets"));
         return;
     }
     level.switches.push_back(s);
@@ -663,14 +667,14 @@ void TParser::Switch(int lineNo, const std::vector<TToken>& toks) {
 
 void TParser::Stock(int lineNo, const std::vector<TToken>& toks) {
     if (stockSeen) {
-        Error(lineNo, 1, "the command stock is given twice");
+        Error(lineNo, 1, _("the command stock is given twice"));
     }
     stockSeen = true;
     for (size_t i = 1; i < toks.size(); ++i) {
         auto [key, value] = KeyValue(toks[i].text);
         auto kind = ParseCommand(key);
         if (!kind || *kind < 1 || *kind > 11) {
-            Error(lineNo, toks[i].column, "unknown command '" + key + "'");
+            Error(lineNo, toks[i].column, Format(_("unknown command '%s'"), key));
             return;
         }
         TToken t{value, toks[i].column, false};
@@ -684,14 +688,14 @@ void TParser::Stock(int lineNo, const std::vector<TToken>& toks) {
 
 void TParser::Tile(int lineNo, const std::vector<TToken>& toks) {
     if (toks.size() != 4) {
-        Error(lineNo, 1, "write tile COLUMN ROW COMMAND");
+        Error(lineNo, 1, _("write tile COLUMN ROW COMMAND"));
         return;
     }
     auto x = Coord(toks[1], lineNo);
     auto y = Coord(toks[2], lineNo);
     auto c = ParseCommand(toks[3].text);
     if (!c) {
-        Error(lineNo, toks[3].column, "unknown command '" + toks[3].text + "'");
+        Error(lineNo, toks[3].column, Format(_("unknown command '%s'"), toks[3].text));
     }
     if (!x || !y || !c) {
         return;
@@ -702,7 +706,7 @@ void TParser::Tile(int lineNo, const std::vector<TToken>& toks) {
 
 void TParser::Count(int lineNo, const std::vector<TToken>& toks) {
     if (toks.size() != 3) {
-        Error(lineNo, 1, "write count robots|lasers|hints|switches|tiles NUMBER");
+        Error(lineNo, 1, _("write count robots|lasers|hints|switches|tiles NUMBER"));
         return;
     }
     const std::string& what = toks[1].text;
@@ -713,7 +717,7 @@ void TParser::Count(int lineNo, const std::vector<TToken>& toks) {
                     : what == "tiles"    ? &level.tileCount
                                          : nullptr;
     if (!count) {
-        Error(lineNo, toks[1].column, "unknown section '" + what + "'");
+        Error(lineNo, toks[1].column, Format(_("unknown section '%s'"), what));
         return;
     }
     auto n = Int(toks[2], lineNo, -2147483647 - 1, 2147483647);
@@ -741,18 +745,18 @@ void TParser::BuildMap() {
             w = size->first;
         }
         if (w > 255 || h > 255) {
-            Error(mapLine, 1, "a board is at most 255 by 255 cells");
+            Error(mapLine, 1, _("a board is at most 255 by 255 cells"));
             return;
         }
         if (layers && *layers != 3) {
-            Error(mapLine, 1, "a character map always makes three layers; use layer blocks");
+            Error(mapLine, 1, _("a character map always makes three layers; use layer blocks"));
             return;
         }
     } else if (size) {
         w = size->first;
         h = size->second;
     } else {
-        Error(0, 0, "the level has no map (map ... end) and no size");
+        Error(0, 0, _("the level has no map (map ... end) and no size"));
         return;
     }
     level.width = uint8_t(w);
@@ -812,7 +816,7 @@ void TParser::BuildMap() {
             }
         }
         if (w > 0 && h > 0 && int(layerRows.size()) != level.layers) {
-            Error(0, 0, "every layer of the board needs its layer block");
+            Error(0, 0, _("every layer of the board needs its layer block"));
             return;
         }
     }
@@ -861,9 +865,9 @@ void TParser::BuildMap() {
         }
     }
     if (cutLength && *cutLength > full) {
-        Error(cutLine, 1, "the file is only " + std::to_string(full) + " bytes long");
+        Error(cutLine, 1, Format(_("the file is only %d bytes long"), full));
     } else if (promisesMore && !cutLength) {
-        Error(0, 0, "a count promises more records than the level has; only a cut file may");
+        Error(0, 0, _("a count promises more records than the level has; only a cut file may"));
     }
 }
 
@@ -878,10 +882,10 @@ void TParser::Check() {
     auto top = [&](int x, int y) { return inside(x, y) ? level.Get(x, y, 2) : 0; };
     auto ground = [&](int x, int y) { return inside(x, y) ? level.Get(x, y, 0) : 0; };
     if (!start) {
-        Warn({0, 0}, "the player's start is not given ('@' in the map or a start line)");
+        Warn({0, 0}, _("the player's start is not given ('@' in the map or a start line)"));
     } else if (start->first < 1 || start->second < 1 || start->first + 2 > w ||
                start->second + 2 > h) {
-        Warn(startPlace, "the player starts outside the playable area (the outer ring)");
+        Warn(startPlace, _("the player starts outside the playable area (the outer ring)"));
     }
     bool exit = false;
     for (int y = 0; y < h; ++y) {
@@ -902,71 +906,71 @@ void TParser::Check() {
                 }
             }
             if (t == tiles::top::Fire) {
-                Warn({0, 0}, "fire cannot be placed by a level: it would never burn out");
+                Warn({0, 0}, _("fire cannot be placed by a level: it would never burn out"));
             }
         }
     }
     if (!exit) {
-        Warn({0, 0}, "the level has no exit");
+        Warn({0, 0}, _("the level has no exit"));
     }
     std::set<std::pair<int, int>> robotCells;
     for (size_t i = 0; i < level.robots.size(); ++i) {
         const TRobotRecord& r = level.robots[i];
         if (!inside(r.x, r.y)) {
-            Warn(robotAt[i], "the robot is outside the board");
+            Warn(robotAt[i], _("the robot is outside the board"));
         }
         if (!robotCells.insert({r.x, r.y}).second) {
-            Warn(robotAt[i], "a second robot on the same cell is never created");
+            Warn(robotAt[i], _("a second robot on the same cell is never created"));
         }
         if (r.kind < 1 || r.kind > 7 || r.facing < 1 || r.facing > 4 || r.state < 1 ||
             r.state > 2) {
-            Warn(robotAt[i], "the robot's kind, facing or state is out of range");
+            Warn(robotAt[i], _("the robot's kind, facing or state is out of range"));
         }
     }
     for (size_t i = 0; i < level.lasers.size(); ++i) {
         const TLaserRecord& l = level.lasers[i];
         const int t = top(l.x, l.y);
         if (!tiles::top::IsLaser(t)) {
-            Warn(laserAt[i], "there is no laser emitter on the map at the laser's cell");
+            Warn(laserAt[i], _("there is no laser emitter on the map at the laser's cell"));
         } else if (DirectionNumber(tiles::top::LaserFacing(t)) != l.facing) {
-            Warn(laserAt[i], "the emitter on the map faces another way than the laser");
+            Warn(laserAt[i], _("the emitter on the map faces another way than the laser"));
         }
         if (l.facing < 1 || l.facing > 4 || l.lit < 1 || l.lit > 2 || l.push > 4) {
-            Warn(laserAt[i], "the laser's facing, lit state or push is out of range");
+            Warn(laserAt[i], _("the laser's facing, lit state or push is out of range"));
         }
     }
     for (size_t i = 0; i < level.hints.size(); ++i) {
         if (obj(level.hints[i].x, level.hints[i].y) != tiles::object::Hint) {
-            Warn(hintAt[i], "there is no hint marker ('?') at the hint's cell");
+            Warn(hintAt[i], _("there is no hint marker ('?') at the hint's cell"));
         }
     }
     for (size_t i = 0; i < level.switches.size(); ++i) {
         const TSwitchRecord& s = level.switches[i];
         if (ground(s.x, s.y) != 9 && ground(s.x, s.y) != 10) {
-            Warn(switchAt[i], "there is no switch tile ('s' or 'S') at the switch's cell");
+            Warn(switchAt[i], _("there is no switch tile ('s' or 'S') at the switch's cell"));
         }
         for (const TTargetRecord& t : s.targets) {
             const std::string at = std::to_string(t.x) + " " + std::to_string(t.y);
             if (t.kind == 1 && obj(t.x, t.y) != 9 && obj(t.x, t.y) != 10) {
-                Warn(switchAt[i], "the door target at " + at + " is no door");
+                Warn(switchAt[i], Format(_("the door target at %s is no door"), at));
             } else if (t.kind == 2 && std::none_of(level.lasers.begin(), level.lasers.end(),
                                                    [&](const TLaserRecord& l) {
                                                        return l.x == t.x && l.y == t.y;
                                                    })) {
-                Warn(switchAt[i], "the laser target at " + at + " is no laser's cell");
+                Warn(switchAt[i], Format(_("the laser target at %s is no laser's cell"), at));
             } else if (t.kind == 3 && top(t.x, t.y) != 6) {
-                Warn(switchAt[i], "the bomb target at " + at + " is no bomb");
+                Warn(switchAt[i], Format(_("the bomb target at %s is no bomb"), at));
             } else if (t.kind == 4 && !robotCells.count({t.x, t.y})) {
-                Warn(switchAt[i], "the robot target at " + at + " is no robot's cell");
+                Warn(switchAt[i], Format(_("the robot target at %s is no robot's cell"), at));
             } else if (t.kind < 1 || t.kind > 4) {
-                Warn(switchAt[i], "unknown target kind");
+                Warn(switchAt[i], _("unknown target kind"));
             }
         }
     }
     for (size_t i = 0; i < level.tiles.size(); ++i) {
         const TTileRecord& t = level.tiles[i];
         if (!inside(t.x, t.y) || t.command < 1 || t.command > 11) {
-            Warn(tileAt[i], "the command tile is outside the board or has no command");
+            Warn(tileAt[i], _("the command tile is outside the board or has no command"));
         }
     }
 }

@@ -18,5 +18,9 @@ extern const int BuiltinFontAtlasWidth;  // in pixels
 extern const uint8_t BuiltinFontAtlas[];
 // Indexed by Latin-1 code; codes the font does not draw have width 0 and advance 0.
 extern const TBuiltinGlyph BuiltinFontGlyphs[256];
+// The characters past Latin-1 (platform/font_characters.h) and their glyphs, in that order.
+extern const int BuiltinFontExtraCount;
+extern const char32_t BuiltinFontExtraCodes[];
+extern const TBuiltinGlyph BuiltinFontExtraGlyphs[];
 
 }  // namespace platform::detail

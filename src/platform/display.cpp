@@ -20,6 +20,7 @@
 #include "platform/gamepad_events.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/language.h"
 #include "platform/program.h"
 #include "platform/render_context.h"
 
@@ -502,7 +503,7 @@ bool InitPlatform(bool withAudio) {
         return true;
     }
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
-        PrintError(std::string("Could not start SDL: ") + SDL_GetError());
+        PrintError(Format(_("Could not start SDL: %s"), SDL_GetError()));
         return false;
     }
     display.started = true;
@@ -538,7 +539,7 @@ bool OpenDisplay(const TDisplayOptions& options) {
             SDL_ResetHint(SDL_HINT_VIDEODRIVER);
         }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            PrintError(std::string("Could not start the video system: ") + SDL_GetError());
+            PrintError(Format(_("Could not start the video system: %s"), SDL_GetError()));
             return false;
         }
         // Without a real display SDL falls back to a driver that shows nothing, and the game
@@ -550,8 +551,8 @@ bool OpenDisplay(const TDisplayOptions& options) {
         const char* asked = SDL_getenv("SDL_VIDEODRIVER");
         if (!options.headless && invisible && (asked == nullptr || *asked == '\0')) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            PrintError("There is no display to show the game on (no X11 or Wayland session "
-                       "could be reached; is DISPLAY or WAYLAND_DISPLAY set?).");
+            PrintError(_("There is no display to show the game on (no X11 or Wayland session "
+                         "could be reached; is DISPLAY or WAYLAND_DISPLAY set?)."));
             return false;
         }
         display.videoStarted = true;
@@ -586,7 +587,7 @@ bool OpenDisplay(const TDisplayOptions& options) {
         SDL_CreateWindow(options.title ? options.title : "Botfield", SDL_WINDOWPOS_CENTERED,
                          SDL_WINDOWPOS_CENTERED, width, height, windowFlags);
     if (!display.window) {
-        PrintError(std::string("Could not open the game window: ") + SDL_GetError());
+        PrintError(Format(_("Could not open the game window: %s"), SDL_GetError()));
         return false;
     }
 #ifdef __EMSCRIPTEN__
@@ -620,7 +621,7 @@ bool OpenDisplay(const TDisplayOptions& options) {
                         (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
     if (!display.renderer) {
-        PrintError(std::string("Could not create a renderer: ") + SDL_GetError());
+        PrintError(Format(_("Could not create a renderer: %s"), SDL_GetError()));
         DestroyDisplayObjects();
         return false;
     }
@@ -629,7 +630,7 @@ bool OpenDisplay(const TDisplayOptions& options) {
     display.backBuffer = SDL_CreateTexture(display.renderer, SDL_PIXELFORMAT_ARGB8888,
                                            SDL_TEXTUREACCESS_TARGET, ScreenWidth, ScreenHeight);
     if (!display.backBuffer) {
-        PrintError(std::string("Could not create the back buffer: ") + SDL_GetError());
+        PrintError(Format(_("Could not create the back buffer: %s"), SDL_GetError()));
         DestroyDisplayObjects();
         return false;
     }

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/language.h"
 #include "platform/paths.h"
 
 #ifdef __EMSCRIPTEN__
@@ -42,19 +43,21 @@ bool TBinaryReader::Open(const std::string& name, size_t maxBytes, bool keepPref
         // A file under something that is not a folder cannot exist either.
         error = errno == ENOENT || errno == ENOTDIR
                     ? ""
-                    : path + " cannot be read: " + std::strerror(errno);
+                    : Format(_("%1$s cannot be read: %2$s"), path, std::strerror(errno));
         return false;
     }
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = path + (S_ISDIR(st.st_mode) ? " is a folder" : " is not a regular file") +
-                ", so it is not read";
+        error = Format(S_ISDIR(st.st_mode) ? _("%s is a folder, so it is not read")
+                                           : _("%s is not a regular file, so it is not read"),
+                       path);
         ::close(fd);
         return false;
     }
     if (static_cast<uint64_t>(st.st_size) > maxBytes && !keepPrefix) {
-        error = path + " is " + std::to_string(st.st_size) + " bytes, more than the " +
-                std::to_string(maxBytes) + " such a file can hold, so it is not read";
+        error = Format(_("%1$s is %2$d bytes, more than the %3$d such a file can hold, so it is "
+                         "not read"),
+                       path, st.st_size, maxBytes);
         ::close(fd);
         return false;
     }
@@ -78,13 +81,13 @@ bool TBinaryReader::Open(const std::string& name, size_t maxBytes, bool keepPref
     }
     ::close(fd);
     if (failed != 0) {
-        error = path + " cannot be read: " + std::strerror(failed);
+        error = Format(_("%1$s cannot be read: %2$s"), path, std::strerror(failed));
         return false;
     }
     if (bytes.size() > maxBytes) {
         if (!keepPrefix) {
-            error = path + " grew beyond " + std::to_string(maxBytes) +
-                    " bytes while it was read, so it is not read";
+            error = Format(_("%1$s grew beyond %2$d bytes while it was read, so it is not read"),
+                           path, maxBytes);
             return false;
         }
         bytes.resize(maxBytes);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/builtin_font.h"
+#include "platform/utf8.h"
 #include "platform/display.h"
 #include "platform/image_data.h"
 #include "platform/render_context.h"
@@ -187,6 +188,24 @@ void DrawFrame(const TImage& image, int frame, SDL_Rect src, double x, double y,
             CopyTexture(renderer, texture, band, x, y, band.w, band.h, hx - band.x, hy - band.y);
         }
     }
+}
+
+// A character's glyph in the built-in font; one it lacks shows as its question mark, a
+// control character as nothing, as ever.
+const detail::TBuiltinGlyph& BuiltinGlyphOf(char32_t c) {
+    static const detail::TBuiltinGlyph none{0, 0, 0, 0};
+    if (c < 256) {
+        const detail::TBuiltinGlyph& g = detail::BuiltinFontGlyphs[c];
+        if (g.advance > 0 || g.width > 0 || c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+            return g;
+        }
+    }
+    for (int i = 0; i < detail::BuiltinFontExtraCount; ++i) {
+        if (detail::BuiltinFontExtraCodes[i] == c) {
+            return detail::BuiltinFontExtraGlyphs[i];
+        }
+    }
+    return c == '?' ? none : detail::BuiltinFontGlyphs[static_cast<unsigned char>('?')];
 }
 
 SDL_Texture* FontTexture(SDL_Renderer* renderer) {
@@ -429,8 +448,8 @@ void DrawText(double x, double y, const std::string& text) {
     const double dx = std::cos(radians);
     const double dy = std::sin(radians);
     double pen = 0.0;
-    for (unsigned char c : text) {
-        const detail::TBuiltinGlyph& g = detail::BuiltinFontGlyphs[c];
+    for (size_t at = 0; at < text.size();) {
+        const detail::TBuiltinGlyph& g = BuiltinGlyphOf(NextCharacter(text, at));
         if (g.width > 0) {
             const double along = (pen + g.offsetX) * state.scaleX;
             const SDL_Rect src{g.x, 0, g.width, detail::BuiltinFontHeight};
@@ -443,8 +462,8 @@ void DrawText(double x, double y, const std::string& text) {
 
 int TextWidth(const std::string& text) {
     int width = 0;
-    for (unsigned char c : text) {
-        width += detail::BuiltinFontGlyphs[c].advance;
+    for (size_t at = 0; at < text.size();) {
+        width += BuiltinGlyphOf(NextCharacter(text, at)).advance;
     }
     return width;
 }

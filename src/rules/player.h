@@ -4,6 +4,7 @@
 
 #include "rules/direction.h"
 #include "rules/level_event.h"
+#include "platform/language.h"
 
 class TLevel;
 
@@ -47,12 +48,13 @@ class TPlayer {
         out(column, row, sliding, scrolling, dead, paused, won, DirectionNumber(facing));
     }
 
+    // Marked for translation; whoever shows them translates them.
     static constexpr const char* ExitMessage =
-        "You found the exit! Press any key to play the next level.";
+        N_("You found the exit! Press any key to play the next level.");
     static constexpr const char* DeathMessage =
-        "You died! Click the Restart button or press R to restart.";
+        N_("You died! Click the Restart button or press R to restart.");
     static constexpr const char* SavePointMessage =
-        "Save point reached: the level starts here next time.";
+        N_("Save point reached: the level starts here next time.");
 
   private:
     int column = 0;

@@ -8,6 +8,9 @@
 #include "view/cell_picture.h"
 #include "view/graphics_state.h"
 #include "view/tile_graphics.h"
+#include "platform/language.h"
+
+using platform::Format;
 
 namespace {
 // Map pixels to view pixels of the given level's window.
@@ -68,16 +71,17 @@ void TBoardView::DrawFrame(bool paused) {
         std::string lines[3];
     };
     const TRimKeys& k = rimKeys;
+    // Each label is a key and a short sentence in two lines; a translator keeps them short.
     const TRimLabel labels[] = {
-        {false, 244, 4, {"hold " + k.fast, "runs", "fast"}},
-        {false, 524, 4, {"hold " + k.rewind, "runs", "back"}},
-        {false, 244, 732, {k.restart, "restarts", "level"}},
-        {false, 524, 732, {k.menu, "leaves", "level"}},
-        {true, 244, 4, {k.step, "a frame", "on"}},
-        {true, 524, 4, {k.rewind, "a frame", "back"}},
-        {true, 244, 732, {k.scroll, "scroll", "the view"}},
-        {true, 524, 732, {k.pause, "goes", "on"}},
-        {true, 600, 4, {k.hint, "a hint", "from here"}},
+        {false, 244, 4, {Format(C_("rim", "hold %s"), k.fast), C_("rim", "runs"), C_("rim", "fast")}},
+        {false, 524, 4, {Format(C_("rim", "hold %s"), k.rewind), C_("rim", "runs"), C_("rim", "back")}},
+        {false, 244, 732, {k.restart, C_("rim", "restarts"), C_("rim", "level")}},
+        {false, 524, 732, {k.menu, C_("rim", "leaves"), C_("rim", "level")}},
+        {true, 244, 4, {k.step, C_("rim", "a frame"), C_("rim", "on")}},
+        {true, 524, 4, {k.rewind, C_("rim", "a frame"), C_("rim", "back")}},
+        {true, 244, 732, {k.scroll, C_("rim", "scroll"), C_("rim", "the view")}},
+        {true, 524, 732, {k.pause, C_("rim", "goes"), C_("rim", "on")}},
+        {true, 600, 4, {k.hint, C_("rim", "a hint"), C_("rim", "from here")}},
     };
     for (const TRimLabel& label : labels) {
         if (label.paused != paused) {
@@ -102,7 +106,7 @@ void TBoardView::DrawFrame(bool paused) {
         // Once under the top edge of the frame and once over its bottom edge.
         // Centred where "SPACEBAR pauses game" always stood.
         for (int top : {4, 732}) {
-            const std::string lines[3] = {k.pause, "pauses", "game"};
+            const std::string lines[3] = {k.pause, C_("rim", "pauses"), C_("rim", "game")};
             for (int i = 0; i < 3; ++i) {
                 const int left =
                     k.pause == "SPACEBAR" ? 353 + 9 * i : 384 - platform::TextWidth(lines[i]) / 2;
@@ -383,7 +387,8 @@ void TBoardView::DrawSavedSign(const TLevel& level) {
     platform::FillRect(sx - 6, sy - 16, cellSize + 12, 13);
     platform::SetColor(255, 255, 255);
     platform::SetAlpha(1.0);
-    platform::DrawText(sx + cellSize / 2 - platform::TextWidth("SAVED") / 2.0, sy - 14, "SAVED");
+    const std::string savedSign = _("SAVED");
+    platform::DrawText(sx + cellSize / 2 - platform::TextWidth(savedSign) / 2.0, sy - 14, savedSign);
     saved.Restore();
 }
 

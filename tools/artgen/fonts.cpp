@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "art.h"
+#include "platform/font_characters.h"
 
 namespace artgen {
 
@@ -34,14 +35,19 @@ struct TGlyph {
     int x, y, width;
 };
 
-// Latin-1 printable characters: 32..126 and 160..254. The C1 control block has no
-// pictures and would not survive as a text line of the description anyway.
+// Latin-1 printable characters: 32..126 and 160..254, then 255 and the few characters past
+// Latin-1 the translations need (platform/font_characters.h). The C1 control block has no
+// pictures and would not survive as a text line of the description anyway. The added ones
+// come last, so the Latin-1 glyphs keep their places in the picture.
 std::vector<int> Charset() {
     std::vector<int> codes;
     for (int c = 32; c <= 126; ++c)
         codes.push_back(c);
     for (int c = 160; c <= 254; ++c)
         codes.push_back(c);
+    codes.push_back(255);
+    for (char32_t c : platform::FontCharactersPastLatin1)
+        codes.push_back(int(c));
     return codes;
 }
 

@@ -9,8 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include "platform/font_characters.h"
 
 namespace {
 
@@ -51,12 +54,25 @@ int main(int argc, char** argv) {
     const int descender = static_cast<int>(-(face->size->metrics.descender >> 6));
     const int height = ascender + descender;
 
-    std::vector<TGlyph> glyphs(256);
-    int atlasWidth = 0;
+    // Latin-1 by its codes, then the characters past it (platform/font_characters.h), whose
+    // cells follow in the atlas.
+    std::vector<int> codes;
     for (int code = 32; code < 256; ++code) {
-        if (code >= 127 && code < 160) {
-            continue;  // control characters draw nothing
+        if (code < 127 || code >= 160) {
+            codes.push_back(code);  // control characters draw nothing
         }
+    }
+    const size_t latinCount = codes.size();
+    for (char32_t c : platform::FontCharactersPastLatin1) {
+        codes.push_back(static_cast<int>(c));
+    }
+    constexpr size_t ExtraCount = std::size(platform::FontCharactersPastLatin1);
+    std::vector<TGlyph> glyphs(256 + ExtraCount);
+    int atlasWidth = 0;
+    for (size_t n = 0; n < codes.size(); ++n) {
+        const int code = codes[n];
+        // Latin-1 glyphs stand at their codes, the others after them in the list's order.
+        const size_t index = n < latinCount ? static_cast<size_t>(code) : 256 + (n - latinCount);
         if (FT_Get_Char_Index(face, static_cast<FT_ULong>(code)) == 0 ||
             FT_Load_Char(face, static_cast<FT_ULong>(code),
                          FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) {
@@ -64,7 +80,7 @@ int main(int argc, char** argv) {
         }
         const FT_GlyphSlot slot = face->glyph;
         const FT_Bitmap& bitmap = slot->bitmap;
-        TGlyph& g = glyphs[code];
+        TGlyph& g = glyphs[index];
         g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
         if (bitmap.width == 0 || bitmap.rows == 0) {
             continue;
@@ -115,6 +131,17 @@ int main(int argc, char** argv) {
         const TGlyph& g = glyphs[code];
         out << "    {" << g.x << ", " << g.width << ", " << g.offsetX << ", " << g.advance
             << "},  // " << code << "\n";
+    }
+    out << "};\n\nconst int BuiltinFontExtraCount = " << ExtraCount << ";\n"
+        << "const char32_t BuiltinFontExtraCodes[] = {";
+    for (char32_t c : platform::FontCharactersPastLatin1) {
+        out << static_cast<unsigned long>(c) << ", ";
+    }
+    out << "};\nconst TBuiltinGlyph BuiltinFontExtraGlyphs[] = {\n";
+    for (size_t i = 0; i < ExtraCount; ++i) {
+        const TGlyph& g = glyphs[256 + i];
+        out << "    {" << g.x << ", " << g.width << ", " << g.offsetX << ", " << g.advance
+            << "},\n";
     }
     out << "};\n\n}  // namespace platform::detail\n";
     out.close();

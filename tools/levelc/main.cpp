@@ -4,9 +4,15 @@
 //   botfield-levelc [--strict] SOURCE -o LEVEL.dat
 //   botfield-levelc --decompile LEVEL.dat -o SOURCE
 //   botfield-levelc --set NAME COUNT -o ls1.dat
+//   botfield-levelc --pot [--text TEXT]... SOURCE... -o LEVELS.pot
+//
+// The pot holds what a player reads of the shipped levels (each level's name and hints, and
+// the set names given with --text), with the compiled texts as the msgids: the game looks a
+// shipped level's texts up by exactly those bytes.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,7 +25,8 @@ namespace {
 int Usage() {
     std::cerr << "usage: botfield-levelc [--strict] SOURCE -o LEVEL.dat\n"
                  "       botfield-levelc --decompile LEVEL.dat -o SOURCE\n"
-                 "       botfield-levelc --set NAME COUNT -o SETFILE.dat\n";
+                 "       botfield-levelc --set NAME COUNT -o SETFILE.dat\n"
+                 "       botfield-levelc --pot [--text TEXT]... SOURCE... -o LEVELS.pot\n";
     return 2;
 }
 
@@ -54,13 +61,106 @@ void Report(const std::string& file, const levelfile::TDiagnostic& d, const char
     std::cerr << ": " << what << ": " << d.text << "\n";
 }
 
+// A text as a .po file quotes it. Level texts are Latin-1; the catalogue is UTF-8, as the
+// game's texts are once read from a level.
+std::string PoQuoted(const std::string& latin1) {
+    std::string out = "\"";
+    for (unsigned char c : latin1) {
+        if (c == '\\' || c == '"') {
+            out += '\\';
+            out += char(c);
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c >= 0x80) {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(c);
+        }
+    }
+    return out + "\"";
+}
+
+int WritePot(const std::vector<std::string>& texts, const std::vector<std::string>& inputs,
+             const std::string& output) {
+    // Each text once, in the order first met, with every place it comes from.
+    std::vector<std::string> order;
+    std::map<std::string, std::vector<std::string>> where;
+    auto add = [&](const std::string& text, const std::string& from) {
+        if (text.empty()) {
+            return;
+        }
+        if (!where.count(text)) {
+            order.push_back(text);
+        }
+        where[text].push_back(from);
+    };
+    for (const std::string& t : texts) {
+        add(t, "set name");
+    }
+    for (const std::string& input : inputs) {
+        std::string source, why;
+        if (!ReadFile(input, source, why)) {
+            std::cerr << why << "\n";
+            return 1;
+        }
+        const levelfile::TCompileResult result = levelfile::CompileSource(source);
+        if (!result.errors.empty()) {
+            Report(input, result.errors.front(), "error");
+            return 1;
+        }
+        // Named by the path from the content folder on, so the pot is the same wherever the
+        // tree is checked out.
+        const size_t content = input.rfind("content/");
+        const std::string from = content == std::string::npos ? input : input.substr(content);
+        add(result.level.name.bytes, from);
+        for (const levelfile::THintRecord& h : result.level.hints) {
+            add(h.text.bytes, from);
+        }
+    }
+    std::string pot =
+        "# The names and hints of Botfield's shipped levels.\n"
+        "# This file is made by the build (target pot) from the level sources.\n"
+        "#, fuzzy\n"
+        "msgid \"\"\n"
+        "msgstr \"\"\n"
+        "\"Project-Id-Version: Botfield levels\\n\"\n"
+        "\"MIME-Version: 1.0\\n\"\n"
+        "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+        "\"Content-Transfer-Encoding: 8bit\\n\"\n";
+    for (const std::string& text : order) {
+        pot += "\n";
+        std::string last;
+        for (const std::string& from : where[text]) {
+            if (from != last) {
+                pot += (from == "set name" ? "#. " : "#: ") + from + "\n";
+            }
+            last = from;
+        }
+        // A level text is shown as written: a "%" in it is never a placeholder.
+        if (text.find('%') != std::string::npos) {
+            pot += "#, no-c-format\n";
+        }
+        pot += "msgid " + PoQuoted(text) + "\nmsgstr \"\"\n";
+    }
+    if (!WriteFile(output, pot)) {
+        std::cerr << output << ": cannot write the pot\n";
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    bool strict = false, decompile = false, set = false;
+    bool strict = false, decompile = false, set = false, pot = false;
     std::string output;
-    std::vector<std::string> inputs;
+    std::vector<std::string> inputs, texts;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--strict") {
             strict = true;
@@ -68,6 +168,10 @@ int main(int argc, char** argv) {
             decompile = true;
         } else if (args[i] == "--set") {
             set = true;
+        } else if (args[i] == "--pot") {
+            pot = true;
+        } else if (args[i] == "--text" && i + 1 < args.size()) {
+            texts.push_back(args[++i]);
         } else if (args[i] == "-o" && i + 1 < args.size()) {
             output = args[++i];
         } else if (!args[i].empty() && args[i][0] == '-' && args[i] != "-") {
@@ -78,6 +182,10 @@ int main(int argc, char** argv) {
     }
     if (output.empty() || (decompile && set)) {
         return Usage();
+    }
+
+    if (pot) {
+        return WritePot(texts, inputs, output);
     }
 
     if (set) {

@@ -162,9 +162,10 @@ if [ -z "$host_build" ]; then
     fi
 fi
 host_build=$(cd "$host_build" && pwd)
-# Only what the data tree needs: the pictures, the sounds, the levels, their solutions and
-# the built-in font's source.
-host_targets=(artwork sounds levels solutions)
+# Only what the data tree needs: the pictures, the sounds, the levels, their solutions, the
+# translations' catalogues (the browser shows English for now, but the package is the
+# installed data tree) and the built-in font's source.
+host_targets=(artwork sounds levels solutions translations)
 gen_font=$host_build/generated/builtin_font_data.cpp
 for t in "${host_targets[@]}"; do
     cmake --build "$host_build" -j"$jobs" --target "$t" >/dev/null

@@ -1,38 +1,41 @@
 #include "app/core/key_bindings.h"
 
+#include "platform/language.h"
+
 namespace {
 
 using namespace platform;
+using platform::Format;
 
 constexpr int KeyDelete = 46;
 constexpr int KeyF1 = 112;
 
 const std::vector<TActionInfo> actions = {
-    {TAction::WalkUp, TKeyContext::Play, "Walk up", KeyUpArrow, PadUp},
-    {TAction::WalkDown, TKeyContext::Play, "Walk down", KeyDownArrow, PadDown},
-    {TAction::WalkLeft, TKeyContext::Play, "Walk left", KeyLeftArrow, PadLeft},
-    {TAction::WalkRight, TKeyContext::Play, "Walk right", KeyRightArrow, PadRight},
-    {TAction::Pause, TKeyContext::Play, "Pause, go on", KeySpace, PadStart},
-    {TAction::Restart, TKeyContext::Play, "Restart", KeyR, PadY},
-    {TAction::Fast, TKeyContext::Play, "Run fast (hold)", KeyF, NoPadButton},
-    {TAction::Rewind, TKeyContext::Play, "Run back, a frame back", KeyBackspace, NoPadButton},
-    {TAction::Step, TKeyContext::Play, "A frame on", KeyTab, PadX},
-    {TAction::Menu, TKeyContext::Play, "Leave the level", KeyEscape, PadB},
-    {TAction::EditBrush, TKeyContext::Editor, "Brush", 'B', NoPadButton},
-    {TAction::EditRectangle, TKeyContext::Editor, "Rectangle", 'R', NoPadButton},
-    {TAction::EditPick, TKeyContext::Editor, "Pick", 'P', NoPadButton},
-    {TAction::EditLink, TKeyContext::Editor, "Link", 'L', NoPadButton},
-    {TAction::EditProperties, TKeyContext::Editor, "Properties", 'E', NoPadButton},
-    {TAction::EditRename, TKeyContext::Editor, "Rename", 'N', NoPadButton},
-    {TAction::EditChecks, TKeyContext::Editor, "List the checks", 'C', NoPadButton},
-    {TAction::EditZoomOut, TKeyContext::Editor, "Zoom out", 'Z', NoPadButton},
-    {TAction::EditZoomIn, TKeyContext::Editor, "Zoom in", 'X', NoPadButton},
-    {TAction::EditErase, TKeyContext::Editor, "Erase the cell", KeyDelete, NoPadButton},
-    {TAction::EditPlayTest, TKeyContext::Editor, "Play-test", KeyF1 + 4, NoPadButton},
-    {TAction::EditKeep, TKeyContext::Editor, "Keep the run", 'K', NoPadButton},
-    {TAction::EditAddToSet, TKeyContext::Editor, "Add to the set", KeyF1 + 7, NoPadButton},
-    {TAction::EditKeyList, TKeyContext::Editor, "List of keys", KeyF1, NoPadButton},
-    {TAction::Hint, TKeyContext::Play, "A hint (paused)", KeyH, PadRightShoulder},
+    {TAction::WalkUp, TKeyContext::Play, N_("Walk up"), KeyUpArrow, PadUp},
+    {TAction::WalkDown, TKeyContext::Play, N_("Walk down"), KeyDownArrow, PadDown},
+    {TAction::WalkLeft, TKeyContext::Play, N_("Walk left"), KeyLeftArrow, PadLeft},
+    {TAction::WalkRight, TKeyContext::Play, N_("Walk right"), KeyRightArrow, PadRight},
+    {TAction::Pause, TKeyContext::Play, N_("Pause, go on"), KeySpace, PadStart},
+    {TAction::Restart, TKeyContext::Play, N_("Restart"), KeyR, PadY},
+    {TAction::Fast, TKeyContext::Play, N_("Run fast (hold)"), KeyF, NoPadButton},
+    {TAction::Rewind, TKeyContext::Play, N_("Run back, a frame back"), KeyBackspace, NoPadButton},
+    {TAction::Step, TKeyContext::Play, N_("A frame on"), KeyTab, PadX},
+    {TAction::Menu, TKeyContext::Play, N_("Leave the level"), KeyEscape, PadB},
+    {TAction::EditBrush, TKeyContext::Editor, N_("Brush"), 'B', NoPadButton},
+    {TAction::EditRectangle, TKeyContext::Editor, N_("Rectangle"), 'R', NoPadButton},
+    {TAction::EditPick, TKeyContext::Editor, N_("Pick"), 'P', NoPadButton},
+    {TAction::EditLink, TKeyContext::Editor, N_("Link"), 'L', NoPadButton},
+    {TAction::EditProperties, TKeyContext::Editor, N_("Properties"), 'E', NoPadButton},
+    {TAction::EditRename, TKeyContext::Editor, N_("Rename"), 'N', NoPadButton},
+    {TAction::EditChecks, TKeyContext::Editor, N_("List the checks"), 'C', NoPadButton},
+    {TAction::EditZoomOut, TKeyContext::Editor, N_("Zoom out"), 'Z', NoPadButton},
+    {TAction::EditZoomIn, TKeyContext::Editor, N_("Zoom in"), 'X', NoPadButton},
+    {TAction::EditErase, TKeyContext::Editor, N_("Erase the cell"), KeyDelete, NoPadButton},
+    {TAction::EditPlayTest, TKeyContext::Editor, N_("Play-test"), KeyF1 + 4, NoPadButton},
+    {TAction::EditKeep, TKeyContext::Editor, N_("Keep the run"), 'K', NoPadButton},
+    {TAction::EditAddToSet, TKeyContext::Editor, N_("Add to the set"), KeyF1 + 7, NoPadButton},
+    {TAction::EditKeyList, TKeyContext::Editor, N_("List of keys"), KeyF1, NoPadButton},
+    {TAction::Hint, TKeyContext::Play, N_("A hint (paused)"), KeyH, PadRightShoulder},
 };
 
 bool Reserved(int code) {
@@ -158,15 +161,15 @@ bool TKeyBindings::IsDefault() const {
 std::string TKeyBindings::SetKey(TAction action, int code) {
     const TActionInfo& info = InfoOf(action);
     if (!BindableKey(code)) {
-        return "That key cannot be bound.";
+        return _("That key cannot be bound.");
     }
     if (Reserved(code) && code != info.defaultKey) {
-        return KeyName(code) + " stays the key of menus and questions.";
+        return Format(_("%s stays the key of menus and questions."), KeyName(code));
     }
     for (const TActionInfo& other : actions) {
         if (other.action != action && other.context == info.context &&
             GetKey(other.action) == code) {
-            return KeyName(code) + " is in use: " + other.name + ".";
+            return Format(_("%1$s is in use: %2$s."), KeyName(code), _(other.name));
         }
     }
     keys[Index(action)] = code;
@@ -176,18 +179,18 @@ std::string TKeyBindings::SetKey(TAction action, int code) {
 std::string TKeyBindings::SetPad(TAction action, int button) {
     const TActionInfo& info = InfoOf(action);
     if (info.context != TKeyContext::Play) {
-        return "The editor is worked by keyboard and mouse.";
+        return _("The editor is worked by keyboard and mouse.");
     }
     if (button < 0 || button >= PadButtonCount) {
-        return "That button cannot be bound.";
+        return _("That button cannot be bound.");
     }
     if (ReservedPad(button) && button != info.defaultPad) {
-        return PadButtonName(button) + " stays the button of menus and questions.";
+        return Format(_("%s stays the button of menus and questions."), PadButtonName(button));
     }
     for (const TActionInfo& other : actions) {
         if (other.action != action && other.context == info.context &&
             GetPad(other.action) == button) {
-            return PadButtonName(button) + " is in use: " + other.name + ".";
+            return Format(_("%1$s is in use: %2$s."), PadButtonName(button), _(other.name));
         }
     }
     pads[Index(action)] = button;

@@ -9,6 +9,9 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/input.h"
+#include "platform/language.h"
+
+using platform::Format;
 
 using editor_words::WithExtension;
 
@@ -28,7 +31,7 @@ void TEditorScreen::StartPlayTest() {
     problemsStale = false;
     // A level still without its exit can be tried out; one without a start cannot.
     if (!doc.HasStart() || !doc.IsInside(doc.GetLevel().startX, doc.GetLevel().startY)) {
-        status = "Cannot play: the player has no start (Things page)";
+        status = _("Cannot play: the player has no start (Things page)");
         return;
     }
     if (host.makePlayTest) {
@@ -41,20 +44,20 @@ void TEditorScreen::StartPlayTest() {
 void TEditorScreen::PlayTestEnded(bool won, const TReplay* run, int commandsLaid) {
     wonRun = run ? *run : TReplay();
     wonRunCommands = run ? commandsLaid : -1;
-    status = !won  ? "Back from the play-test."
-             : run ? "Play-test won. K keeps the run as the level's solution; Ctrl+S saves."
-                   : "Play-test won. Ctrl+S saves the level.";
+    status = !won  ? _("Back from the play-test.")
+             : run ? _("Play-test won. K keeps the run as the level's solution; Ctrl+S saves.")
+                   : _("Play-test won. Ctrl+S saves the level.");
     platform::FlushKeys();
     platform::FlushMouse();
 }
 
 bool TEditorScreen::KeepSolution() {
     if (wonRun.frames.empty()) {
-        status = "Win a play-test (F5) first: K keeps that run as the level's solution";
+        status = _("Win a play-test (F5) first: K keeps that run as the level's solution");
         return false;
     }
     if (doc.LevelBytes() != playTestBytes) {
-        status = "The level changed since the play-test was won: win it again (F5)";
+        status = _("The level changed since the play-test was won: win it again (F5)");
         return false;
     }
     const size_t slash = path.find_last_of('/');
@@ -69,26 +72,26 @@ bool TEditorScreen::KeepSolution() {
     const std::string replayPath = WithExtension(path, ".rpl");
     const std::string scriptPath = WithExtension(path, ".sim");
     if (!platform::WriteFileReplacing(replayPath, EncodeReplay(wonRun))) {
-        status = replayPath + ": cannot write the solution's replay";
+        status = Format(_("%s: cannot write the solution's replay"), replayPath);
         return false;
     }
     const TSolutionScript script = ReplayToScript(wonRun, doc.GetLevel().name.bytes);
     if (!script.ok) {
-        status = "Kept " + replayPath + "; no script beside it (" + script.why + ")";
+        status = Format(_("Kept %1$s; no script beside it (%2$s)"), replayPath, script.why);
         return true;
     }
     const std::vector<uint8_t> text(script.text.begin(), script.text.end());
     if (!platform::WriteFileReplacing(scriptPath, text)) {
-        status = scriptPath + ": cannot write the solution's script";
+        status = Format(_("%s: cannot write the solution's script"), scriptPath);
         return false;
     }
-    status = "Solution kept: " + replayPath + " and " + scriptPath;
+    status = Format(_("Solution kept: %1$s and %2$s"), replayPath, scriptPath);
     return true;
 }
 
 void TEditorScreen::AddToLevelSet() {
     if (TLevelDocument::HasErrors(doc.Check())) {
-        status = "Only a level without errors joins My levels (C lists them)";
+        status = _("Only a level without errors joins My levels (C lists them)");
         return;
     }
     if (!host.addLevelToSet) {
@@ -107,30 +110,30 @@ void TEditorScreen::AddToLevelSet() {
     const int number = levelSet.GetCount();
     const std::string kept = WithExtension(path, ".rpl");
     if (!platform::FileExists(kept)) {
-        status = message + "; it has no solution (K keeps one after a won play-test)";
+        status = Format(_("%s; it has no solution (K keeps one after a won play-test)"), message);
         return;
     }
     TReplayReadResult read = replay_library::Load(kept);
     if (!read.IsOk()) {
-        status = message + "; no solution: " + read.error;
+        status = Format(_("%1$s; no solution: %2$s"), message, read.error);
         return;
     }
     const uint64_t hash = HashLevelBytes(bytes);
     if (read.replay.levelHash != hash ||
         replay_library::HashLevelFile(levelSet.GetLevelPath(number)) != hash) {
-        status = message + "; no solution: " + kept + " won the level before it changed";
+        status = Format(_("%1$s; no solution: %2$s won the level before it changed"), message, kept);
         return;
     }
     read.replay.levelNumber = number;
     const std::string solution = replay_library::SolutionPath(levelSet.GetPlace(), number);
     platform::MakeDirectories(solution.substr(0, solution.find_last_of('/')));
     if (!replay_library::Save(solution, read.replay)) {
-        status = message + "; " + solution + ": cannot write its solution";
+        status = Format(_("%1$s; %2$s: cannot write its solution"), message, solution);
         return;
     }
     // Its par, counted now and kept beside it, shows in the level selector at once.
     replay_library::ParOf(levelSet.GetPlace(), number, host.countPar);
-    status = message + ", with its solution";
+    status = Format(_("%s, with its solution"), message);
 }
 
 void TEditorScreen::ExportMyLevels(const std::string& list) {
@@ -139,27 +142,28 @@ void TEditorScreen::ExportMyLevels(const std::string& list) {
     std::vector<int> numbers;
     std::string error;
     if (!ParseLevelList(list, mine.GetCount(), numbers, error)) {
-        status = "Not exported: " + error;
+        status = Format(_("Not exported: %s"), error);
         return;
     }
     pack_file::TPack pack;
     if (!MakePackOfSet(mine, numbers, "", pack, error, host.countPar)) {
-        status = "Not exported: " + error;
+        status = Format(_("Not exported: %s"), error);
         return;
     }
     const std::string file = "mylevels/" + pack_file::PackId(pack.name) + ".bfpack";
     platform::MakeDirectories("mylevels");
     if (!ExportPack(pack, file, error)) {
-        status = "Not exported: " + error;
+        status = Format(_("Not exported: %s"), error);
         return;
     }
     const size_t count = pack.levels.size();
-    status = "Exported " + std::to_string(count) + (count == 1 ? " level" : " levels") +
-             " of My levels as " + file;
+    status = Format(P_("Exported %1$d level of My levels as %2$s",
+                       "Exported %1$d levels of My levels as %2$s", static_cast<long>(count)),
+                    count, file);
     // In a page the player gets it as a download, their folders being out of the game's
     // reach.
     if (!platform::OfferFile(file)) {
-        status += " (it could not be handed over)";
+        status += _(" (it could not be handed over)");
     }
 }
 

@@ -11,6 +11,10 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "rules/tile_codes.h"
+#include "platform/language.h"
+#include "platform/utf8.h"
+
+using platform::Format;
 
 using editor_paint::FillBox;
 using editor_paint::Outline;
@@ -23,9 +27,19 @@ constexpr int KeyF1 = 112;
 // Dialog rows: the first row of a property dialog is at this height, one row per 24 pixels.
 constexpr int DialogX = 184, DialogY = 250, DialogW = 400, RowY = 290, RowH = 24;
 
-const char* const KindNames[] = {"plain",  "fire",   "freezer", "waller",
-                                 "bomber", "pusher", "driller"};
-const char* const Directions[] = {"none", "up", "right", "down", "left"};
+const char* const KindNames[] = {N_("plain"),  N_("fire"),   N_("freezer"), N_("waller"),
+                                 N_("bomber"), N_("pusher"), N_("driller")};
+const char* const Directions[] = {NC_("direction", "none"), NC_("direction", "up"),
+                                  NC_("direction", "right"), NC_("direction", "down"),
+                                  NC_("direction", "left")};
+
+std::string DirectionWord(int direction) {
+    return platform::TranslateInContext("direction", Directions[std::clamp(direction, 0, 4)]);
+}
+
+std::string KindWord(int kind) {
+    return _(KindNames[std::clamp(kind, 1, 7) - 1]);
+}
 
 // An edit made one step named for what it does, in the words the last-action line and
 // undo and redo use.
@@ -40,53 +54,58 @@ void Edit(TLevelDocument& doc, const std::string& what, const std::function<void
 const std::vector<std::string>& TEditorDialogs::HelpLines() {
     // The README's key table and this list say the same; a test holds them together.
     static const std::vector<std::string> lines = {
-        "Left button  use the tool on the board",
-        "Right button  pick what is on the cell into the palette",
-        "B  brush: paint with the palette entry",
-        "R  rectangle: drag from corner to corner",
-        "P  pick: click a cell to take what is on it",
-        "L  link: click a switch, then what it works",
-        "E  properties of a robot, laser, switch or hint",
-        "Delete  erase the cell under the pointer",
-        "N  rename the level",
-        "Tab, or the tabs  the next palette page",
-        "Command slots  click adds one to the stock,",
-        "       right-click takes one away",
-        "Arrows, frame arrows  scroll",
-        "Z / X  zoom out / in",
-        "Shift+Arrow  grow the board at that edge",
-        "Ctrl+Arrow  shrink the board at that edge",
-        "Ctrl+Z / Ctrl+Y  undo / redo",
-        "Ctrl+S  save the source    Ctrl+D  save a .dat",
-        "C  list the checks and prove the level (W: watch its win)",
-        "F5  play-test (Esc returns here)",
-        "K  after a won play-test: keep the run as the solution",
-        "F8  add the level to My levels",
-        "F9  export My levels, or the levels named, as a pack (mylevels/*.bfpack)",
-        "F1  this list",
-        "Esc  leave the editor",
+        N_("Left button  use the tool on the board"),
+        N_("Right button  pick what is on the cell into the palette"),
+        N_("B  brush: paint with the palette entry"),
+        N_("R  rectangle: drag from corner to corner"),
+        N_("P  pick: click a cell to take what is on it"),
+        N_("L  link: click a switch, then what it works"),
+        N_("E  properties of a robot, laser, switch or hint"),
+        N_("Delete  erase the cell under the pointer"),
+        N_("N  rename the level"),
+        N_("Tab, or the tabs  the next palette page"),
+        N_("Command slots  click adds one to the stock,"),
+        N_("       right-click takes one away"),
+        N_("Arrows, frame arrows  scroll"),
+        N_("Z / X  zoom out / in"),
+        N_("Shift+Arrow  grow the board at that edge"),
+        N_("Ctrl+Arrow  shrink the board at that edge"),
+        N_("Ctrl+Z / Ctrl+Y  undo / redo"),
+        N_("Ctrl+S  save the source    Ctrl+D  save a .dat"),
+        N_("C  list the checks and prove the level (W: watch its win)"),
+        N_("F5  play-test (Esc returns here)"),
+        N_("K  after a won play-test: keep the run as the solution"),
+        N_("F8  add the level to My levels"),
+        N_("F9  export My levels, or the levels named, as a pack (mylevels/*.bfpack)"),
+        N_("F1  this list"),
+        N_("Esc  leave the editor"),
     };
     return lines;
 }
 
 std::vector<std::string> TEditorDialogs::HelpLinesFor(const TKeyBindings& keys) {
-    std::vector<std::string> lines = HelpLines();
+    const std::vector<std::string>& english = HelpLines();
+    std::vector<std::string> lines;
     const auto key = [&keys](TAction action) { return KeyName(keys.GetKey(action)); };
-    for (std::string& line : lines) {
+    for (const std::string& line : english) {
+        // Each line starts with its keys, then two spaces: the English line tells which keys,
+        // and the translated one has its own words for them up to its two spaces.
+        std::string shown = _(line.c_str());
+        const size_t gap = shown.find("  ");
         for (const TActionInfo& info : AllActions()) {
             if (info.context != TKeyContext::Editor ||
                 keys.GetKey(info.action) == info.defaultKey) {
                 continue;
             }
-            // Each line starts with its keys as the table writes them, then two spaces.
             const std::string written = info.defaultKey == 46 ? "Delete" : KeyName(info.defaultKey);
-            if (line.rfind(written + "  ", 0) == 0) {
-                line = key(info.action) + line.substr(written.size());
+            if (line.rfind(written + "  ", 0) == 0 && gap != std::string::npos) {
+                shown = key(info.action) + shown.substr(gap);
             }
         }
-        if (line.rfind("Z / X  ", 0) == 0) {
-            line = key(TAction::EditZoomOut) + " / " + key(TAction::EditZoomIn) + line.substr(5);
+        if (line.rfind("Z / X  ", 0) == 0 && gap != std::string::npos) {
+            shown = key(TAction::EditZoomOut) + " / " + key(TAction::EditZoomIn) + shown.substr(gap);
         }
+        lines.push_back(shown);
     }
     return lines;
 }
@@ -106,7 +125,7 @@ bool TEditorDialogs::OpenProperties(const TLevelDocument& doc, int cellX, int ce
         kind = TKind::Switch;
     } else if (doc.Get(x, y, 1) == tiles::object::Hint) {
         const int i = doc.HintAt(x, y);
-        OpenText(TTextTarget::Hint, x, y, "Hint text",
+        OpenText(TTextTarget::Hint, x, y, _("Hint text"),
                  i >= 0 ? doc.GetLevel().hints[size_t(i)].text.bytes : "");
     } else {
         opened = false;
@@ -138,9 +157,9 @@ TEditorDialogs::TOutcome TEditorDialogs::Handle(TLevelDocument& doc,
                 outcome = TOutcome::ExportLevels;
             } else if (c == 13) {
                 if (textTarget == TTextTarget::Name) {
-                    Edit(doc, "rename the level \"" + text + "\"", [&] { doc.SetName(text); });
+                    Edit(doc, Format(_("rename the level \"%s\""), text), [&] { doc.SetName(text); });
                 } else {
-                    Edit(doc, "write the hint at " + At(x, y),
+                    Edit(doc, Format(_("write the hint at %s"), At(x, y)),
                          [&] { doc.SetHintText(x, y, text); });
                 }
                 kind = TKind::None;
@@ -205,7 +224,7 @@ TEditorDialogs::TOutcome TEditorDialogs::Handle(TLevelDocument& doc,
         } else if (row == 3) {
             r.state = r.state == 2 ? 1 : 2;
         } else if (row == 4 && left > 0) {
-            Edit(doc, "remove the robot at " + At(x, y), [&] { doc.RemoveRobot(x, y); });
+            Edit(doc, Format(_("remove the robot at %s"), At(x, y)), [&] { doc.RemoveRobot(x, y); });
             kind = TKind::None;
             outcome = TOutcome::Edited;
         }
@@ -223,18 +242,20 @@ TEditorDialogs::TOutcome TEditorDialogs::Handle(TLevelDocument& doc,
         if (kind == TKind::Robot) {
             const levelfile::TRobotRecord& r = robot;
             Edit(doc,
-                 "set up the robot at " + at + ": " + levelfile::KindName(r.kind) + ", facing " +
-                     levelfile::DirectionName(r.facing) + ", speed " + std::to_string(r.speed) +
-                     (r.state == 2 ? ", stopped" : ", moving"),
+                 Format(r.state == 2 ? _("set up the robot at %1$s: %2$s, facing %3$s, speed %4$d, stopped")
+                                     : _("set up the robot at %1$s: %2$s, facing %3$s, speed %4$d, moving"),
+                        at, levelfile::KindName(r.kind), levelfile::DirectionName(r.facing), r.speed),
                  [&] { doc.PlaceRobot(robot); });
             robotDefaults = robot;
         } else if (kind == TKind::Laser) {
             Edit(doc,
-                 std::string("set up the laser at ") + at + ": " + (laser.lit == 2 ? "on" : "off") +
-                     ", pushed " + Directions[std::clamp(int(laser.push), 0, 4)],
+                 Format(laser.lit == 2 ? _("set up the laser at %1$s: on, pushed %2$s")
+                                       : _("set up the laser at %1$s: off, pushed %2$s"),
+                        at, DirectionWord(laser.push)),
                  [&] { doc.SetLaser(laser); });
         } else if (kind == TKind::Switch) {
-            Edit(doc, "make the switch at " + at + (hold ? " a hold" : " a toggle") + " switch",
+            Edit(doc, Format(hold ? _("make the switch at %s a hold switch")
+                                  : _("make the switch at %s a toggle switch"), at),
                  [&] { doc.SetSwitchHold(x, y, hold); });
         }
         kind = TKind::None;
@@ -288,38 +309,37 @@ void TEditorDialogs::Draw(const std::vector<TLevelProblem>& problems,
             std::string shown = text;
             // The end of a long text stays in sight while typing.
             while (platform::TextWidth(shown + "_") > DialogW - 40 && !shown.empty()) {
-                shown.erase(0, 1);
+                shown = platform::WithoutFirstCharacter(shown);
             }
             const bool blink = (platform::Millis() / 400) % 2 == 0;
             Text(DialogX + 20, DialogY + 46, shown + (blink ? "_" : ""), 255, 255, 255);
-            Text(DialogX + 14, DialogY + 80, "Enter keeps it, Esc cancels", 170, 180, 200);
+            Text(DialogX + 14, DialogY + 80, _("Enter keeps it, Esc cancels"), 170, 180, 200);
             break;
         }
         case TKind::Robot: {
             const levelfile::TRobotRecord& r = robot;
-            box(200, "Robot at " + std::to_string(x) + " " + std::to_string(y));
-            row(0, std::string("Kind:    ") + KindNames[std::clamp(int(r.kind), 1, 7) - 1]);
-            row(1, std::string("Facing:  ") + Directions[std::clamp(int(r.facing), 1, 4)]);
-            row(2, "Speed:   " + std::to_string(r.speed) + " (0 never moves)");
-            row(3, std::string("Starts:  ") + (r.state == 2 ? "stopped" : "moving"));
-            row(4, "Remove this robot");
+            box(200, Format(_("Robot at %1$d %2$d"), x, y));
+            row(0, Format(_("Kind:    %s"), _(KindNames[std::clamp(int(r.kind), 1, 7) - 1])));
+            row(1, Format(_("Facing:  %s"), DirectionWord(std::clamp(int(r.facing), 1, 4))));
+            row(2, Format(_("Speed:   %d (0 never moves)"), r.speed));
+            row(3, r.state == 2 ? _("Starts:  stopped") : _("Starts:  moving"));
+            row(4, _("Remove this robot"));
             Text(DialogX + 14, DialogY + 176,
-                 "Click a line to change it (right-click back); Enter keeps", 170, 180, 200);
+                 _("Click a line to change it (right-click back); Enter keeps"), 170, 180, 200);
             break;
         }
         case TKind::Laser:
-            box(150, "Laser at " + std::to_string(x) + " " + std::to_string(y));
-            row(0, std::string("Beam:    ") + (laser.lit == 2 ? "on" : "off"));
-            row(1, std::string("Pushed once at the start: ") +
-                       Directions[std::clamp(int(laser.push), 0, 4)]);
-            Text(DialogX + 14, DialogY + 126, "Click a line to change it; Enter keeps", 170, 180,
+            box(150, Format(_("Laser at %1$d %2$d"), x, y));
+            row(0, laser.lit == 2 ? _("Beam:    on") : _("Beam:    off"));
+            row(1, Format(_("Pushed once at the start: %s"), DirectionWord(laser.push)));
+            Text(DialogX + 14, DialogY + 126, _("Click a line to change it; Enter keeps"), 170, 180,
                  200);
             break;
         case TKind::Switch:
-            box(130, "Switch at " + std::to_string(x) + " " + std::to_string(y));
-            row(0, hold ? "Hold: on only while something rests on it"
-                        : "Toggle: flips its targets at each arrival");
-            Text(DialogX + 14, DialogY + 100, "Click the line to change it; Enter keeps", 170, 180,
+            box(130, Format(_("Switch at %1$d %2$d"), x, y));
+            row(0, hold ? _("Hold: on only while something rests on it")
+                        : _("Toggle: flips its targets at each arrival"));
+            Text(DialogX + 14, DialogY + 100, _("Click the line to change it; Enter keeps"), 170, 180,
                  200);
             break;
         case TKind::Help: {
@@ -328,7 +348,7 @@ void TEditorDialogs::Draw(const std::vector<TLevelProblem>& problems,
             FillBox(0, 0, 1024, 768, 0, 0, 0, 0.45);
             FillBox(120, 60, 528, 60 + lines * 16, 30, 40, 55, 0.97);
             Outline(120, 60, 528, 60 + lines * 16, 150, 170, 200);
-            Text(136, 72, "Editor keys", 255, 210, 90);
+            Text(136, 72, _("Editor keys"), 255, 210, 90);
             for (int i = 0; i < lines; ++i) {
                 Text(136, 96 + i * 16, help[size_t(i)], 230, 235, 245);
             }
@@ -345,22 +365,22 @@ void TEditorDialogs::Draw(const std::vector<TLevelProblem>& problems,
                 Text(76, 96 + (lines + 1 + i) * 16, proof[size_t(i)], i == 0 ? 255 : 200,
                      i == 0 ? 210 : 220, i == 0 ? 90 : 240);
             }
-            Text(76, 72, "Checks before saving (errors block a .dat)", 255, 210, 90);
+            Text(76, 72, _("Checks before saving (errors block a .dat)"), 255, 210, 90);
             if (problems.empty()) {
-                Text(76, 96, "No problems found.", 120, 230, 120);
+                Text(76, 96, _("No problems found."), 120, 230, 120);
             }
             for (int i = 0; i < int(problems.size()) && i < 30; ++i) {
                 const TLevelProblem& p = problems[size_t(i)];
-                Text(76, 96 + i * 16, (p.error ? "error: " : "warning: ") + p.text, 255,
+                Text(76, 96 + i * 16, Format(p.error ? _("error: %s") : _("warning: %s"), p.text), 255,
                      p.error ? 120 : 210, p.error ? 120 : 90);
             }
             break;
         }
         case TKind::Leave:
-            box(100, "Leave without saving?");
-            Text(DialogX + 14, DialogY + 44, "The level has changes that are not saved.", 230, 235,
+            box(100, _("Leave without saving?"));
+            Text(DialogX + 14, DialogY + 44, _("The level has changes that are not saved."), 230, 235,
                  245);
-            Text(DialogX + 14, DialogY + 64, "Esc leaves anyway; any other key stays.", 170, 180,
+            Text(DialogX + 14, DialogY + 64, _("Esc leaves anyway; any other key stays."), 170, 180,
                  200);
             break;
         case TKind::None:

@@ -14,6 +14,10 @@
 #include "rules/tile_codes.h"
 #include "view/cell_picture.h"
 #include "view/tile_graphics.h"
+#include "platform/language.h"
+#include "platform/utf8.h"
+
+using platform::Format;
 
 using editor_paint::FillBox;
 using editor_paint::Fitted;
@@ -23,7 +27,8 @@ using editor_paint::Text;
 namespace {
 
 constexpr int TilePixels = 48;
-const char* const ToolNames[] = {"Brush", "Rectangle", "Pick", "Link", "Properties"};
+const char* const ToolNames[] = {NC_("tool", "Brush"), NC_("tool", "Rectangle"), NC_("tool", "Pick"),
+                                 NC_("tool", "Link"), NC_("tool", "Properties")};
 
 }  // namespace
 
@@ -34,23 +39,22 @@ std::string TEditorScreen::PointerText() const {
         return Describe(x, y);
     }
     if (const int i = palette.EntryAt(mx, my); i >= 0) {
-        return "Palette: " + TEditorPalette::EntryName(palette.Entries()[size_t(i)]);
+        return Format(_("Palette: %s"), TEditorPalette::EntryName(palette.Entries()[size_t(i)]));
     }
     for (int p = 0; p < TEditorPalette::PageCount; ++p) {
         if (TEditorPalette::TabRect(p).Contains(mx, my)) {
-            return std::string(TEditorPalette::PageName(p)) +
-                   " page: " + TEditorPalette::PageContents(p);
+            return Format(_("%1$s page: %2$s"), TEditorPalette::PageName(p),
+                          TEditorPalette::PageContents(p));
         }
     }
     for (int k = 0; k < 11; ++k) {
         if (StockSlot(k).Contains(mx, my)) {
-            return "Stock of " + levelfile::CommandName(k + 1) + ": " +
-                   std::to_string(doc.GetLevel().stock[size_t(k)]) +
-                   " (click adds one, right-click takes one away)";
+            return Format(_("Stock of %1$s: %2$d (click adds one, right-click takes one away)"),
+                          levelfile::CommandName(k + 1), doc.GetLevel().stock[size_t(k)]);
         }
     }
     if (NameBox.Contains(mx, my)) {
-        return "The level's name: click to rename it";
+        return _("The level's name: click to rename it");
     }
     return "";
 }
@@ -190,12 +194,12 @@ void TEditorScreen::DrawOverlays() {
     // Stopped robots and unlit lasers are marked, since their pictures look the same.
     for (const levelfile::TRobotRecord& r : doc.GetLevel().robots) {
         if (r.state == 2 && cell >= 16) {
-            Text(cx(r.x) + 2, cy(r.y) + 2, "Zz", 255, 255, 120);
+            Text(cx(r.x) + 2, cy(r.y) + 2, C_("cell label", "Zz"), 255, 255, 120);
         }
     }
     for (const levelfile::TLaserRecord& l : doc.GetLevel().lasers) {
         if (l.lit != 2 && cell >= 16) {
-            Text(cx(l.x) + 2, cy(l.y) + 2, "off", 255, 120, 120);
+            Text(cx(l.x) + 2, cy(l.y) + 2, C_("cell label", "off"), 255, 120, 120);
         }
     }
     for (const TLevelProblem& p : problems) {
@@ -227,7 +231,8 @@ void TEditorScreen::DrawEntry(const TEntry& e, int sx, int sy, int size) {
             if (e.code == 0) {
                 platform::SetScale(1, 1);
                 FillBox(sx, sy, size, size, 0, 0, 0, 1);
-                Text(sx + 2, sy + size / 2 - 4, e.layer == 0 ? "void" : "none", 200, 200, 200);
+                Text(sx + 2, sy + size / 2 - 4, e.layer == 0 ? C_("cell label", "void") : C_("cell label", "none"),
+                     200, 200, 200);
             } else {
                 const bool steel = e.layer == 1 && e.code == tiles::object::SteelFirst;
                 if (e.layer > 0) {
@@ -258,7 +263,7 @@ void TEditorScreen::DrawEntry(const TEntry& e, int sx, int sy, int size) {
         case TThing::Eraser:
             platform::SetScale(1, 1);
             FillBox(sx, sy, size, size, 60, 20, 20, 1);
-            Text(sx + 4, sy + size / 2 - 4, "del", 255, 200, 200);
+            Text(sx + 4, sy + size / 2 - 4, C_("cell label", "del"), 255, 200, 200);
             break;
     }
     platform::SetScale(1, 1);
@@ -277,28 +282,28 @@ std::string TEditorScreen::Describe(int x, int y) const {
         text += " / " + levelfile::CodeName(2, doc.Get(x, y, 2));
     }
     if (doc.HasStart() && doc.GetLevel().startX == x && doc.GetLevel().startY == y) {
-        text += "  the player's start";
+        text += _("  the player's start");
     }
     if (const int r = doc.RobotAt(x, y); r >= 0) {
         const levelfile::TRobotRecord& robot = doc.GetLevel().robots[size_t(r)];
-        text += "  robot " + levelfile::KindName(robot.kind) + " " +
-                levelfile::DirectionName(robot.facing) + " " + std::to_string(robot.speed) +
-                (robot.state == 2 ? " stopped" : "");
+        text += Format(robot.state == 2 ? _("  robot %1$s %2$s %3$d stopped") : _("  robot %1$s %2$s %3$d"),
+                       levelfile::KindName(robot.kind), levelfile::DirectionName(robot.facing),
+                       robot.speed);
     }
     if (const int l = doc.LaserAt(x, y); l >= 0) {
         const levelfile::TLaserRecord& laser = doc.GetLevel().lasers[size_t(l)];
-        text += std::string("  laser ") + (laser.lit == 2 ? "on" : "off");
+        text += laser.lit == 2 ? _("  laser on") : _("  laser off");
         if (laser.push != 0) {
-            text += " push " + levelfile::DirectionName(laser.push);
+            text += Format(_(" push %s"), levelfile::DirectionName(laser.push));
         }
     }
     if (const int s = doc.SwitchAt(x, y); s >= 0) {
         const levelfile::TSwitchRecord& sw = doc.GetLevel().switches[size_t(s)];
-        text += std::string("  ") + (sw.hold ? "hold" : "toggle") + " switch, " +
-                std::to_string(sw.targets.size()) + " linked";
+        text += Format(sw.hold ? _("  hold switch, %d linked") : _("  toggle switch, %d linked"),
+                       sw.targets.size());
     }
     if (const int t = doc.TileAt(x, y); t >= 0) {
-        text += "  command " + levelfile::CommandName(doc.GetLevel().tiles[size_t(t)].command);
+        text += Format(_("  command %s"), levelfile::CommandName(doc.GetLevel().tiles[size_t(t)].command));
     }
     if (const int h = doc.HintAt(x, y); h >= 0) {
         text += "  \"" + doc.GetLevel().hints[size_t(h)].text.bytes + "\"";
@@ -312,23 +317,24 @@ void TEditorScreen::DrawPanel() {
     }
     Text(778, 8, editor_words::FileName(path) + (doc.IsModified() ? " *" : ""), 255, 255, 255);
     Text(778, 22,
-         std::to_string(doc.GetWidth()) + " x " + std::to_string(doc.GetHeight()) + ", zoom " +
-             std::to_string(GetCellSize()) + "    F1: keys",
+         Format(_("%1$d x %2$d, zoom %3$d    F1: keys"), doc.GetWidth(), doc.GetHeight(),
+                GetCellSize()),
          190, 210, 230);
     // The name in the level window; a click renames.
     std::string name = doc.GetName();
     const int maxChars = 24;
-    if (int(name.size()) > maxChars) {
-        name = name.substr(0, maxChars - 2) + "..";
+    if (int(platform::CharacterCount(name)) > maxChars) {
+        name = platform::FirstCharacters(name, maxChars - 2) + "..";
     }
     Text(NameBox.x + NameBox.w / 2 - platform::TextWidth(name) / 2, NameBox.y + 20, name, 255, 210,
          90);
-    Text(806, 220, std::string("Tool: ") + ToolNames[tool], 255, 255, 255);
+    Text(806, 220, Format(_("Tool: %s"), platform::TranslateInContext("tool", ToolNames[tool])), 255,
+         255, 255);
     // The palette, with its page tabs.
     const int page = palette.GetPage();
     for (int p = 0; p < TEditorPalette::PageCount; ++p) {
         const TRect tab = TEditorPalette::TabRect(p);
-        const char* name = TEditorPalette::PageName(p);
+        const std::string name = TEditorPalette::PageName(p);
         if (p == page) {
             FillBox(tab.x, tab.y, tab.w, tab.h, 90, 140, 200, 0.9);
         }
@@ -370,15 +376,15 @@ void TEditorScreen::DrawPanel() {
         (p.error ? errors : warnings) += 1;
     }
     if (errors == 0 && warnings == 0) {
-        Text(800, 710, "All clear", 120, 230, 120);
+        Text(800, 710, _("All clear"), 120, 230, 120);
     } else {
         Text(800, 710,
-             std::to_string(errors) + " error" + (errors == 1 ? "" : "s") + ", " +
-                 std::to_string(warnings) + " warning" + (warnings == 1 ? "" : "s"),
+             Format(P_("%d error", "%d errors", errors), errors) + ", " +
+                 Format(P_("%d warning", "%d warnings", warnings), warnings),
              255, errors ? 110 : 210, errors ? 110 : 90);
-        Text(800, 724, "C lists them", 200, 210, 220);
+        Text(800, 724, _("C lists them"), 200, 210, 220);
     }
-    Text(800, 738, "F5 play-test   Ctrl+S save", 200, 210, 220);
+    Text(800, 738, _("F5 play-test   Ctrl+S save"), 200, 210, 220);
 }
 
 void TEditorScreen::DrawStatus() {

@@ -10,6 +10,9 @@
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "rules/tile_codes.h"
+#include "platform/language.h"
+
+using platform::Format;
 
 using editor_words::At;
 using editor_words::TileWord;
@@ -19,7 +22,8 @@ namespace {
 constexpr int64_t ScrollRepeatMs = 90;
 constexpr int KeyCtrl = 17, KeyDelete = 46;
 constexpr int KeyF1 = 112, KeyF5 = 116, KeyF8 = 119, KeyF9 = 120;
-const char* const EdgeNames[] = {"top", "right", "bottom", "left"};
+const char* const EdgeNames[] = {NC_("edge", "top"), NC_("edge", "right"), NC_("edge", "bottom"),
+                                 NC_("edge", "left")};
 
 }  // namespace
 
@@ -51,14 +55,14 @@ void TEditorScreen::HandleKeys() {
     }
     if (KeyHit(KeyF9) > 0) {
         dialogs.OpenText(TEditorDialogs::TTextTarget::ExportList, 0, 0,
-                         "Levels of My levels to export (say 1,3-5), or none for all", "");
+                         _("Levels of My levels to export (say 1,3-5), or none for all"), "");
     }
     if (KeyHit('K') > 0 && !ctrl) {
         KeepSolution();
     }
     if (KeyHit('Z') > 0) {
         if (ctrl) {
-            status = doc.Undo() ? "Undone: " + before : "Nothing to undo";
+            status = doc.Undo() ? Format(_("Undone: %s"), before) : _("Nothing to undo");
         } else {
             Zoom(1);
         }
@@ -67,7 +71,7 @@ void TEditorScreen::HandleKeys() {
         Zoom(-1);
     }
     if (KeyHit('Y') > 0 && ctrl) {
-        status = doc.Redo() ? "Redone: " + doc.UndoLabel() : "Nothing to redo";
+        status = doc.Redo() ? Format(_("Redone: %s"), doc.UndoLabel()) : _("Nothing to redo");
     }
     if (KeyHit('S') > 0 && ctrl) {
         Save(false);
@@ -86,7 +90,7 @@ void TEditorScreen::HandleKeys() {
     }
     if (KeyHit('L') > 0) {
         tool = Link;
-        status = "Link: click a switch, then a door, laser, bomb or robot";
+        status = _("Link: click a switch, then a door, laser, bomb or robot");
     }
     if (KeyHit('E') > 0) {
         tool = Properties;
@@ -104,7 +108,7 @@ void TEditorScreen::HandleKeys() {
     if (KeyHit(KeyDelete) > 0) {
         int x, y;
         if (CellAt(MouseX(), MouseY(), x, y)) {
-            Edit("erase at " + At(x, y), [&] { doc.Erase(x, y); });
+            Edit(Format(_("erase at %s"), At(x, y)), [&] { doc.Erase(x, y); });
         }
     }
     // Arrows: with Shift the board grows at that edge, with Ctrl it shrinks, else it scrolls.
@@ -124,12 +128,13 @@ void TEditorScreen::HandleKeys() {
         if (shift || ctrl) {
             if (hit) {
                 bool done = false;
-                Edit(std::string(shift ? "grow" : "shrink") + " the board at the " +
-                         EdgeNames[int(a.edge)],
+                const std::string edge =
+                    platform::TranslateInContext("edge", EdgeNames[int(a.edge)]);
+                Edit(Format(shift ? _("grow the board at the %s") : _("shrink the board at the %s"),
+                            edge),
                      [&] { done = shift ? doc.Grow(a.edge, hits) : doc.Shrink(a.edge, hits); });
-                status = done ? "The board is " + std::to_string(doc.GetWidth()) + " by " +
-                                    std::to_string(doc.GetHeight())
-                              : "The board is 1 to 255 cells each way";
+                status = done ? Format(_("The board is %1$d by %2$d"), doc.GetWidth(), doc.GetHeight())
+                              : _("The board is 1 to 255 cells each way");
                 ClampView();
             }
         } else if (hit) {
@@ -188,9 +193,9 @@ void TEditorScreen::HandleBoardMouse() {
             case Brush:
                 if (current.thing == TThing::Tile || current.thing == TThing::Eraser) {
                     doc.BeginGroup(current.thing == TThing::Eraser
-                                       ? "erase from " + At(x, y)
-                                       : "paint " + TileWord(current.layer, current.code) +
-                                             " from " + At(x, y));
+                                       ? Format(_("erase from %s"), At(x, y))
+                                       : Format(_("paint %1$s from %2$s"),
+                                                TileWord(current.layer, current.code), At(x, y)));
                     stroking = true;
                 }
                 ApplyAt(x, y, true);
@@ -208,11 +213,10 @@ void TEditorScreen::HandleBoardMouse() {
                 if (doc.SwitchAt(x, y) >= 0) {
                     linkX = x;
                     linkY = y;
-                    status = "Switch " + std::to_string(x) + " " + std::to_string(y) +
-                             " picked: click what it works";
+                    status = Format(_("Switch %1$d %2$d picked: click what it works"), x, y);
                 } else if (doc.SwitchAt(linkX, linkY) < 0) {
                     // None picked yet, or the picked one is gone (undone, painted over).
-                    status = "Pick a switch first";
+                    status = _("Pick a switch first");
                 } else {
                     const std::vector<levelfile::TTargetRecord>& targets =
                         doc.GetLevel().switches[size_t(doc.SwitchAt(linkX, linkY))].targets;
@@ -220,12 +224,12 @@ void TEditorScreen::HandleBoardMouse() {
                         std::any_of(targets.begin(), targets.end(),
                                     [&](const auto& t) { return t.x == x && t.y == y; });
                     bool done = false;
-                    Edit((linked ? "unlink the switch at " + At(linkX, linkY) + " from "
-                                 : "link the switch at " + At(linkX, linkY) + " to ") +
-                             At(x, y),
+                    Edit(Format(linked ? _("unlink the switch at %1$s from %2$s")
+                                       : _("link the switch at %1$s to %2$s"),
+                                At(linkX, linkY), At(x, y)),
                          [&] { done = doc.ToggleTarget(linkX, linkY, x, y); });
                     if (!done) {
-                        status = "Nothing there a switch can work";
+                        status = _("Nothing there a switch can work");
                     }
                 }
                 break;
@@ -256,13 +260,13 @@ void TEditorScreen::HandleBoardMouse() {
             ey = y;
         }
         if (current.thing == TThing::Tile) {
-            Edit("fill " + At(std::min(rectX, ex), std::min(rectY, ey)) + " to " +
-                     At(std::max(rectX, ex), std::max(rectY, ey)) + " with " +
-                     TileWord(current.layer, current.code),
+            Edit(Format(_("fill %1$s to %2$s with %3$s"), At(std::min(rectX, ex), std::min(rectY, ey)),
+                        At(std::max(rectX, ex), std::max(rectY, ey)),
+                        TileWord(current.layer, current.code)),
                  [&] { doc.FillRect(rectX, rectY, ex, ey, current.layer, current.code); });
         } else if (current.thing == TThing::Eraser) {
-            doc.BeginGroup("erase " + At(std::min(rectX, ex), std::min(rectY, ey)) + " to " +
-                           At(std::max(rectX, ex), std::max(rectY, ey)));
+            doc.BeginGroup(Format(_("erase %1$s to %2$s"), At(std::min(rectX, ex), std::min(rectY, ey)),
+                                  At(std::max(rectX, ex), std::max(rectY, ey))));
             for (int cy = std::min(rectY, ey); cy <= std::max(rectY, ey); ++cy) {
                 for (int cx = std::min(rectX, ex); cx <= std::max(rectX, ex); ++cx) {
                     doc.Erase(cx, cy);
@@ -270,7 +274,7 @@ void TEditorScreen::HandleBoardMouse() {
             }
             doc.EndGroup();
         } else {
-            status = "A rectangle fills with tiles; pick a tile from the palette";
+            status = _("A rectangle fills with tiles; pick a tile from the palette");
         }
     }
     if (doc.UndoCount() != steps || stroking) {
@@ -287,7 +291,7 @@ void TEditorScreen::ApplyAt(int x, int y, bool first) {
                 doc.EndGroup();
                 stroking = false;
                 const int i = doc.HintAt(x, y);
-                dialogs.OpenText(TEditorDialogs::TTextTarget::Hint, x, y, "Hint text",
+                dialogs.OpenText(TEditorDialogs::TTextTarget::Hint, x, y, _("Hint text"),
                                  i >= 0 ? doc.GetLevel().hints[size_t(i)].text.bytes : "");
             } else if (first && current.layer == 0 &&
                        (current.code == tiles::ground::SwitchOff ||
@@ -297,7 +301,7 @@ void TEditorScreen::ApplyAt(int x, int y, bool first) {
                 stroking = false;
                 linkX = x;
                 linkY = y;
-                status = "Switch placed at " + At(x, y) + ": press L and click what it works";
+                status = Format(_("Switch placed at %s: press L and click what it works"), At(x, y));
             }
             break;
         case TThing::Eraser:
@@ -314,20 +318,20 @@ void TEditorScreen::ApplyAt(int x, int y, bool first) {
                 r.kind = uint8_t(current.code);
                 r.x = uint8_t(x);
                 r.y = uint8_t(y);
-                Edit("place a " + levelfile::KindName(r.kind) + " robot at " + At(x, y),
+                Edit(Format(_("place a %1$s robot at %2$s"), levelfile::KindName(r.kind), At(x, y)),
                      [&] { doc.PlaceRobot(r); });
             }
             break;
         case TThing::Command:
             if (first) {
-                Edit("place a fixed " + levelfile::CommandName(current.code) + " tile at " +
-                         At(x, y),
+                Edit(Format(_("place a fixed %1$s tile at %2$s"), levelfile::CommandName(current.code),
+                            At(x, y)),
                      [&] { doc.PlaceTile(x, y, current.code); });
             }
             break;
         case TThing::Start:
             if (first) {
-                Edit("move the player's start to " + At(x, y), [&] { doc.SetStart(x, y); });
+                Edit(Format(_("move the player's start to %s"), At(x, y)), [&] { doc.SetStart(x, y); });
             }
             break;
     }
@@ -359,7 +363,7 @@ void TEditorScreen::PickAt(int x, int y) {
         palette.Select({TThing::Tile, 0, doc.Get(x, y, 0)});
         palette.SetPage(0);
     }
-    status = "Picked " + TEditorPalette::EntryName(palette.GetCurrent()) + " from " + At(x, y);
+    status = Format(_("Picked %1$s from %2$s"), TEditorPalette::EntryName(palette.GetCurrent()), At(x, y));
 }
 
 void TEditorScreen::HandlePanelClick(int button) {
@@ -385,8 +389,7 @@ void TEditorScreen::HandlePanelClick(int button) {
         if (StockSlot(k).Contains(mx, my)) {
             const int count =
                 std::clamp(doc.GetLevel().stock[size_t(k)] + (button == 1 ? 1 : -1), 0, 255);
-            Edit("set the stock of " + levelfile::CommandName(k + 1) + " to " +
-                     std::to_string(count),
+            Edit(Format(_("set the stock of %1$s to %2$d"), levelfile::CommandName(k + 1), count),
                  [&] { doc.SetStock(k + 1, count); });
             return;
         }
@@ -395,10 +398,10 @@ void TEditorScreen::HandlePanelClick(int button) {
 
 void TEditorScreen::OpenProperties(int x, int y) {
     if (!dialogs.OpenProperties(doc, x, y)) {
-        status = "Nothing there has properties (robots, lasers, switches and hints do)";
+        status = _("Nothing there has properties (robots, lasers, switches and hints do)");
     }
 }
 
 void TEditorScreen::OpenNameDialog() {
-    dialogs.OpenText(TEditorDialogs::TTextTarget::Name, 0, 0, "Name of the level", doc.GetName());
+    dialogs.OpenText(TEditorDialogs::TTextTarget::Name, 0, 0, _("Name of the level"), doc.GetName());
 }

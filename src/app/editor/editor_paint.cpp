@@ -1,6 +1,7 @@
 #include "app/editor/editor_paint.h"
 
 #include "platform/graphics.h"
+#include "platform/utf8.h"
 
 namespace editor_paint {
 
@@ -39,7 +40,7 @@ std::string Fitted(const std::string& text, int width) {
     }
     std::string cut = text;
     while (!cut.empty() && platform::TextWidth(cut + "..") > width) {
-        cut.pop_back();
+        cut = platform::WithoutLastCharacter(cut);
     }
     return cut + "..";
 }

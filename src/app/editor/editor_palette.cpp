@@ -6,6 +6,9 @@
 #include "levelfile/legend.h"
 #include "platform/graphics.h"
 #include "rules/tile_codes.h"
+#include "platform/language.h"
+
+using platform::Format;
 
 namespace {
 
@@ -14,23 +17,25 @@ constexpr int PaletteColumns = 6;
 // The tabs stand in a row along the top of the palette's window, clear of its rounded
 // corners.
 constexpr int TabY = 269, TabHeight = 17, TabInset = 4, TabPadding = 3;
-const char* const PageNames[] = {"Floor", "Walls", "Decor", "Top", "Things"};
+const char* const PageNames[] = {NC_("palette page", "Floor"), NC_("palette page", "Walls"),
+                                 NC_("palette page", "Decor"), NC_("palette page", "Top"),
+                                 NC_("palette page", "Things")};
 const char* const PageContentTexts[] = {
-    "ground tiles",
-    "walls, doors, keys, locks, exit, hint, save point, crates",
-    "decor: oil, bolts, consoles, pipes, trees and the like",
-    "laser emitters, block, bomb",
-    "player's start, eraser, the seven robots, fixed command tiles",
+    N_("ground tiles"),
+    N_("walls, doors, keys, locks, exit, hint, save point, crates"),
+    N_("decor: oil, bolts, consoles, pipes, trees and the like"),
+    N_("laser emitters, block, bomb"),
+    N_("player's start, eraser, the seven robots, fixed command tiles"),
 };
 
 }  // namespace
 
-const char* TEditorPalette::PageName(int p) {
-    return PageNames[std::clamp(p, 0, PageCount - 1)];
+std::string TEditorPalette::PageName(int p) {
+    return platform::TranslateInContext("palette page", PageNames[std::clamp(p, 0, PageCount - 1)]);
 }
 
-const char* TEditorPalette::PageContents(int p) {
-    return PageContentTexts[std::clamp(p, 0, PageCount - 1)];
+std::string TEditorPalette::PageContents(int p) {
+    return _(PageContentTexts[std::clamp(p, 0, PageCount - 1)]);
 }
 
 TEditorRect TEditorPalette::TabRect(int p) {
@@ -38,14 +43,14 @@ TEditorRect TEditorPalette::TabRect(int p) {
     // out, so the last tab ends inside the window whatever the names' widths.
     constexpr int Gap = 1;
     int named = 0;
-    for (const char* name : PageNames) {
-        named += platform::TextWidth(name) + 2 * TabPadding;
+    for (int i = 0; i < PageCount; ++i) {
+        named += platform::TextWidth(PageName(i)) + 2 * TabPadding;
     }
     const int row = Window.w - 2 * TabInset;
     const int extra = std::max(0, (row - named - Gap * (PageCount - 1)) / PageCount);
     int x = Window.x + TabInset;
     for (int i = 0; i < p; ++i) {
-        x += platform::TextWidth(PageNames[i]) + 2 * TabPadding + extra + Gap;
+        x += platform::TextWidth(PageName(i)) + 2 * TabPadding + extra + Gap;
     }
     return {x, TabY, platform::TextWidth(PageName(p)) + 2 * TabPadding + extra, TabHeight};
 }
@@ -59,31 +64,31 @@ std::string TEditorPalette::EntryName(const TEntry& e) {
     switch (e.thing) {
         case TThing::Tile:
             if (e.layer == 0) {
-                return e.code == 0 ? "empty ground (black)"
-                                   : levelfile::CodeName(0, e.code) + " (ground)";
+                return e.code == 0 ? _("empty ground (black)")
+                                   : Format(_("%s (ground)"), levelfile::CodeName(0, e.code));
             }
             if (e.layer == 1) {
                 if (e.code == 0) {
-                    return "no object: clears walls, doors, keys and the like";
+                    return _("no object: clears walls, doors, keys and the like");
                 }
                 if (e.code == tiles::object::SteelFirst) {
-                    return "steel wall, joined to the steel next to it (#)";
+                    return _("steel wall, joined to the steel next to it (#)");
                 }
                 if (e.code == tiles::object::Hint) {
-                    return "hint marker (asks for its text)";
+                    return _("hint marker (asks for its text)");
                 }
-                return levelfile::CodeName(1, e.code) + " (object)";
+                return Format(_("%s (object)"), levelfile::CodeName(1, e.code));
             }
-            return e.code == 0 ? "no top: clears lasers, blocks and bombs"
-                               : levelfile::CodeName(2, e.code) + " (top)";
+            return e.code == 0 ? _("no top: clears lasers, blocks and bombs")
+                               : Format(_("%s (top)"), levelfile::CodeName(2, e.code));
         case TThing::Robot:
-            return levelfile::KindName(e.code) + " robot";
+            return Format(_("%s robot"), levelfile::KindName(e.code));
         case TThing::Command:
-            return "fixed command tile: " + levelfile::CommandName(e.code);
+            return Format(_("fixed command tile: %s"), levelfile::CommandName(e.code));
         case TThing::Start:
-            return "the player's start";
+            return _("the player's start");
         case TThing::Eraser:
-            return "eraser: takes away robot, command tile, top and object";
+            return _("eraser: takes away robot, command tile, top and object");
     }
     return "";
 }

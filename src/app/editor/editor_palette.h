@@ -22,9 +22,9 @@ class TEditorPalette {
     static constexpr int PageCount = 5;
     // Entries stand six to a row, a step apart, each a tile this wide.
     static constexpr int EntrySize = 30;
-    static const char* PageName(int page);
+    static std::string PageName(int page);
     // What a page holds, as the pointer line tells it over the page's tab.
-    static const char* PageContents(int page);
+    static std::string PageContents(int page);
     static TEditorRect TabRect(int page);
     static TEditorRect EntryRect(int index);
     static std::vector<TEntry> PageEntries(int page);

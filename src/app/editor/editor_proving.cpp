@@ -9,6 +9,9 @@
 #include "app/replays/replay_library.h"
 #include "platform/files.h"
 #include "view/tile_graphics.h"
+#include "platform/language.h"
+
+using platform::Format;
 
 namespace {
 
@@ -26,12 +29,12 @@ int CommandsOfScript(const std::string& text) {
 
 std::string SecondsOfPlay(int frames) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.1f s", frames / 30.0);
-    return text;
+    std::snprintf(text, sizeof text, "%.1f", frames / 30.0);
+    return Format(_("%s s"), text);
 }
 
-std::string Plural(int n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
+std::string Commands(int n) {
+    return Format(P_("%d command", "%d commands", n), n);
 }
 
 }  // namespace
@@ -111,53 +114,55 @@ std::vector<std::string> TEditorScreen::ProofLines() const {
         return {};
     }
     if (p.running) {
-        return {"The prover is looking for a cheaper win...",
-                "  " + p.search.Describe() + ": " + std::to_string(p.states) + " states, " +
-                    std::to_string(p.depth) + " actions deep, " +
-                    std::to_string(static_cast<int>(p.seconds)) + " s"};
+        return {_("The prover is looking for a cheaper win..."),
+                Format(_("  %1$s: %2$d states, %3$d actions deep, %4$d s"), p.search.Describe(),
+                       p.states, p.depth, static_cast<int>(p.seconds))};
     }
     const std::vector<TProveResult> results = prover.GetResults();
     if (!p.done || results.empty()) {
-        return {"The prover stopped before it had an answer (C asks again)."};
+        return {_("The prover stopped before it had an answer (C asks again).")};
     }
     const TProveResult& last = results.back();
     const std::string solution =
-        provedSolution >= 0 ? Plural(provedSolution, "command", "commands") : "";
+        provedSolution >= 0 ? Commands(provedSolution) : "";
     if (last.won) {
         const TProveWin& win = last.win;
-        const std::string play = "in " + SecondsOfPlay(win.frames) + " of play";
+        const std::string seconds = SecondsOfPlay(win.frames);
         std::string head;
         if (win.commands == 0 && provedStock > 0) {
-            head = "Won without a command" +
-                   (provedSolution > 0 ? ", where your solution lays " + solution : "") + ", " +
-                   play;
+            head = provedSolution > 0
+                       ? Format(_("Won without a command, where your solution lays %1$s, in %2$s of "
+                                  "play."),
+                                solution, seconds)
+                       : Format(_("Won without a command, in %s of play."), seconds);
         } else if (provedSolution > win.commands) {
-            head = "Won with fewer commands than your solution: " +
-                   Plural(win.commands, "command", "commands") + " instead of " + solution + ", " +
-                   play;
+            head = Format(_("Won with fewer commands than your solution: %1$s instead of %2$s, in "
+                            "%3$s of play."),
+                          Commands(win.commands), solution, seconds);
         } else {
-            head = "A win " + play + " with " + Plural(win.commands, "command", "commands");
+            head = Format(_("A win in %1$s of play with %2$s."), seconds, Commands(win.commands));
         }
-        return {head + ".", "  W watches it; Esc closes the list."};
+        return {head, _("  W watches it; Esc closes the list.")};
     }
-    std::string bound = last.exhausted        ? "every reachable state seen"
-                        : last.timedOut       ? "the time bound reached"
-                        : last.memoryReached  ? "the memory bound reached"
-                        : last.horizonReached ? "every state seen up to the horizon"
-                                              : "the state bound reached";
-    std::string what = "No win with " + last.search.Describe();
+    std::string bound = last.exhausted        ? _("every reachable state seen")
+                        : last.timedOut       ? _("the time bound reached")
+                        : last.memoryReached  ? _("the memory bound reached")
+                        : last.horizonReached ? _("every state seen up to the horizon")
+                                              : _("the state bound reached");
+    std::string line = Format(_("No win with %1$s: %2$s."), last.search.Describe(), bound);
     if (provedSolution > 0 && last.search.commands == provedSolution - 1) {
-        what = "No win with fewer commands than your solution (" + solution + ")";
+        line = Format(_("No win with fewer commands than your solution (%1$s): %2$s."), solution,
+                      bound);
     }
     // Every search run, how far it got: with fewer commands, and the last one.
-    std::vector<std::string> lines = {what + ": " + bound + "."};
+    std::vector<std::string> lines = {line};
     for (const TProveResult& r : results) {
-        lines.push_back("  " + r.search.Describe() + ": " + std::to_string(r.states) +
-                        " states, " + std::to_string(r.depth) + " actions deep, " +
-                        SecondsOfPlay(r.framesReached) + " of play" +
-                        (r.exhausted         ? ", every state seen"
-                         : r.horizonReached ? ", up to the horizon"
-                                            : ""));
+        const char* pattern =
+            r.exhausted        ? N_("  %1$s: %2$d states, %3$d actions deep, %4$s of play, every state seen")
+            : r.horizonReached ? N_("  %1$s: %2$d states, %3$d actions deep, %4$s of play, up to the horizon")
+                               : N_("  %1$s: %2$d states, %3$d actions deep, %4$s of play");
+        lines.push_back(Format(_(pattern), r.search.Describe(), r.states, r.depth,
+                               SecondsOfPlay(r.framesReached)));
     }
     return lines;
 }
@@ -168,7 +173,7 @@ bool TEditorScreen::WatchProvedWin() {
         return false;
     }
     dialogs.Close();
-    status = "Watching the prover's win. Esc comes back.";
+    status = _("Watching the prover's win. Esc comes back.");
     next = TScreenChange::Push(host.makeWatch(provedBytes, results.back().win));
     return true;
 }

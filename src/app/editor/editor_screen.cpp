@@ -10,6 +10,9 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "view/tile_graphics.h"
+#include "platform/language.h"
+
+using platform::Format;
 
 namespace {
 
@@ -47,14 +50,14 @@ void TEditorScreen::Open(const std::string& file) {
     if (file.empty()) {
         doc.New(16, 12);
         path = "mylevels/new-level.lvl";
-        status = "A new level. F1 lists the keys.";
+        status = _("A new level. F1 lists the keys.");
     } else if (doc.Load(file, message)) {
         path = file;
         // A level file is opened to be saved as source beside it.
         if (path.size() > 4 && path.compare(path.size() - 4, 4, ".dat") == 0) {
             path = editor_words::WithExtension(path, ".lvl");
         }
-        status = message.empty() ? "Opened " + file + ". F1 lists the keys." : message;
+        status = message.empty() ? Format(_("Opened %s. F1 lists the keys."), file) : message;
     } else {
         status = message;
     }
@@ -68,9 +71,9 @@ void TEditorScreen::OpenCopy(const std::vector<uint8_t>& levelBytes, const std::
     std::string message;
     if (doc.LoadLevelBytes(levelBytes, message)) {
         path = file;
-        status = "A copy, to be saved as " + file;
+        status = Format(_("A copy, to be saved as %s"), file);
     } else {
-        status = "The level cannot be opened: " + message;
+        status = Format(_("The level cannot be opened: %s"), message);
     }
     firstColumn = firstRow = 0;
     linkX = linkY = -1;
@@ -109,7 +112,7 @@ TScreenChange TEditorScreen::Update() {
         }
     }
     if (doc.GetRevision() != revision && status == said && doc.CanUndo()) {
-        status = "Done: " + doc.UndoLabel();
+        status = Format(_("Done: %s"), doc.UndoLabel());
     }
     if (doc.GetRevision() != revision) {
         problemsStale = true;

@@ -2,6 +2,7 @@
 
 #include "levelfile/legend.h"
 #include "rules/tile_codes.h"
+#include "platform/language.h"
 
 namespace editor_words {
 
@@ -11,10 +12,10 @@ std::string At(int x, int y) {
 
 std::string TileWord(int layer, int code) {
     if (code == 0) {
-        return layer == 0 ? "empty ground" : layer == 1 ? "no object" : "no top";
+        return layer == 0 ? _("empty ground") : layer == 1 ? _("no object") : _("no top");
     }
     if (layer == 1 && code >= tiles::object::SteelFirst && code <= tiles::object::SteelLast) {
-        return "steel wall";
+        return _("steel wall");
     }
     return levelfile::CodeName(layer, code);
 }

@@ -5,6 +5,9 @@
 #include "app/files/save_file.h"
 #include "platform/files.h"
 #include "platform/program.h"
+#include "platform/language.h"
+
+using platform::Format;
 
 namespace {
 const char* const FileName = "r.dat";
@@ -22,7 +25,7 @@ TLevelRecords::TLevelRecords(const TSetPlace& where) : set(where) {
     const std::string path = set.PlayerFile(FileName);
     if (!in.Open(path, 7 + MostRecords * RecordBytes)) {
         if (!in.GetError().empty()) {
-            platform::PrintError(in.GetError() + "; the level records start afresh.");
+            platform::PrintError(Format(_("%s; the level records start afresh."), in.GetError()));
         }
         return;
     }
@@ -61,18 +64,18 @@ std::vector<TLevelRecord> TLevelRecords::Decode(const std::vector<uint8_t>& byte
     in.OpenBytes(bytes);
     const std::vector<uint8_t> magic = in.ReadBlock(4);
     if (std::string(magic.begin(), magic.end()) != "BFRD") {
-        error = name + " is not a file of level records; they start afresh.";
+        error = Format(_("%s is not a file of level records; they start afresh."), name);
         return found;
     }
     const int version = in.ReadByte();
     if (version > Version) {
         newer = true;
-        error = name + " was written by a newer build of the game; its records are left as they are.";
+        error = Format(_("%s was written by a newer build of the game; its records are left as they are."), name);
         return found;
     }
     const size_t count = in.ReadU16();
     if (count > MostRecords || in.Remaining() < count * RecordBytes) {
-        error = name + " is damaged or cut short; the level records start afresh.";
+        error = Format(_("%s is damaged or cut short; the level records start afresh."), name);
         return found;
     }
     for (size_t i = 0; i < count; ++i) {
@@ -84,7 +87,7 @@ std::vector<TLevelRecord> TLevelRecords::Decode(const std::vector<uint8_t>& byte
         r.commands = commands == None16 ? -1 : commands;
         r.parCommands = par == None16 ? -1 : par;
         if (r.level < 1 || r.frames < 0) {
-            error = name + " holds a record that no build writes; the level records start afresh.";
+            error = Format(_("%s holds a record that no build writes; the level records start afresh."), name);
             return {};
         }
         bool twice = false;
@@ -160,7 +163,8 @@ std::string FramesAsTime(int frames) {
     if (tenths >= 600) {
         std::snprintf(text, sizeof text, "%d:%02d.%d", tenths / 600, (tenths / 10) % 60, tenths % 10);
     } else {
-        std::snprintf(text, sizeof text, "%d.%d s", tenths / 10, tenths % 10);
+        std::snprintf(text, sizeof text, "%d.%d", tenths / 10, tenths % 10);
+        return Format(_("%s s"), text);
     }
     return text;
 }

@@ -6,6 +6,9 @@
 #include "platform/paths.h"
 #include "platform/program.h"
 #include "rules/level.h"
+#include "platform/language.h"
+
+using platform::Format;
 
 namespace {
 
@@ -31,8 +34,8 @@ void TLevelSet::Load(const TSetPlace& where) {
     platform::TBinaryReader in;
     const std::string setFile = place.SetFilePath();
     const bool shipped = !place.IsPlayers();
-    const std::string fallback = shipped ? "; the default set of 40 levels is used."
-                                         : "; the set is taken as one of no levels.";
+    const std::string fallback = shipped ? _("; the default set of 40 levels is used.")
+                                         : _("; the set is taken as one of no levels.");
     // The set file is a name line and a count. One that is empty or ends before its count
     // would read as a set of no levels: it is taken as one that cannot be read.
     bool read = in.Open(setFile, 64 * 1024);
@@ -41,8 +44,9 @@ void TLevelSet::Load(const TSetPlace& where) {
         read = !in.AtEnd();
         levelCount = in.ReadByte();
         if (!read) {
-            platform::PrintError(platform::ResolvePath(setFile) +
-                                 " holds no level count (it is empty or cut short)" + fallback);
+            platform::PrintError(Format(_("%s holds no level count (it is empty or cut short)"),
+                                        platform::ResolvePath(setFile)) +
+                                 fallback);
         }
     } else if (!in.GetError().empty()) {
         platform::PrintError(in.GetError() + fallback);
@@ -156,7 +160,7 @@ std::shared_ptr<TLevel> TLevelSet::ReadLevel(const std::string& path, std::strin
         // The set's place stays empty, as for a missing file; the designer learns which file and why.
         error = level->GetLoadError();
         if (!error.empty()) {
-            platform::PrintError("Level file " + path + " is left out: " + error);
+            platform::PrintError(Format(_("Level file %1$s is left out: %2$s"), path, error));
         }
         return nullptr;
     }
@@ -174,4 +178,22 @@ const TLevel& TLevelSet::GetCurrentLevel() const {
     static const TLevel empty;
     const std::shared_ptr<TLevel> level = GetLevel(current);
     return level ? *level : empty;
+}
+
+std::string ShownLevelText(const TSetPlace& place, const std::string& levelText) {
+    if (place.kind != TSetPlace::TKind::Shipped) {
+        return levelText;
+    }
+    // A level file's texts are Latin-1; the catalogue's msgids, as every text of the game,
+    // are UTF-8.
+    std::string utf8;
+    for (unsigned char c : levelText) {
+        if (c < 0x80) {
+            utf8 += static_cast<char>(c);
+        } else {
+            utf8 += static_cast<char>(0xC0 | (c >> 6));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return platform::TranslateIn(platform::LevelsDomain, utf8);
 }

@@ -6,8 +6,14 @@
 #include <vector>
 
 #include "app/files/set_place.h"
+#include "platform/language.h"
 
 class TLevel;
+
+// A text of a level of the set at place (its name, a hint, the set's name) as the player
+// reads it: the shipped sets' texts in the player's language, any other set's as its author
+// wrote it.
+std::string ShownLevelText(const TSetPlace& place, const std::string& levelText);
 
 class TLevelSet {
   public:
@@ -26,6 +32,9 @@ class TLevelSet {
     int GetCurrent() const { return current; }
     int GetCount() const { return levelCount; }
     const std::string& GetName() const { return name; }
+    // A text of one of this set's levels (its name, a hint) as the player reads it: the
+    // shipped sets' texts in the player's language, any other set's as its author wrote it.
+    std::string ShownText(const std::string& levelText) const { return ShownLevelText(place, levelText); }
     // Level M (1-based), or nullptr when no file provided it.
     std::shared_ptr<TLevel> GetLevel(int number) const;
     // The level the set stands at, as read: what the screens outside play show. A level

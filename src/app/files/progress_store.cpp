@@ -8,6 +8,9 @@
 #include "app/files/save_file.h"
 #include "platform/files.h"
 #include "platform/program.h"
+#include "platform/language.h"
+
+using platform::Format;
 
 namespace {
 std::string HintMarksPath(const TSetPlace& place) {
@@ -146,13 +149,14 @@ bool OpenProgressFile(platform::TBinaryReader& in, const std::string& path, size
         if (in.GetError().empty()) {
             TSaveFile::Write(path, {});
         } else {
-            platform::PrintError(in.GetError() + "; progress is not read from it.");
+            platform::PrintError(Format(_("%s; progress is not read from it."), in.GetError()));
         }
         return false;
     }
     if (in.IsCut()) {
-        platform::PrintError(path + " is longer than the game ever writes it; only " +
-                             "its first " + std::to_string(MaxRecords) + " records are read.");
+        platform::PrintError(Format(_("%1$s is longer than the game ever writes it; only its first "
+                                      "%2$d records are read."),
+                                    path, MaxRecords));
     }
     return true;
 }

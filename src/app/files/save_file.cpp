@@ -3,6 +3,9 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/program.h"
+#include "platform/language.h"
+
+using platform::Format;
 
 namespace {
 bool warned = false;
@@ -15,9 +18,12 @@ bool TSaveFile::WriteWindowSettings(const std::string& path, const std::vector<u
     // Saved once, as the game ends: nothing of the player's progress is at stake, so the
     // line says what is lost instead of the progress warning.
     const std::string where = platform::ResolvePath(path);
-    platform::PrintError("The window settings cannot be saved: " + where +
-                         (platform::IsDirectory(where) ? " is a folder" : " cannot be written") +
-                         ". The next run opens the window as this one did.");
+    platform::PrintError(Format(platform::IsDirectory(where)
+                                    ? _("The window settings cannot be saved: %s is a folder. The "
+                                        "next run opens the window as this one did.")
+                                    : _("The window settings cannot be saved: %s cannot be written. "
+                                        "The next run opens the window as this one did."),
+                                where));
     return false;
 }
 
@@ -28,9 +34,9 @@ bool TSaveFile::Write(const std::string& path, const std::vector<uint8_t>& bytes
     // One line is enough: repeating it at every save point would only bury the message.
     if (!warned) {
         warned = true;
-        platform::PrintError("Progress cannot be saved: " + platform::ResolvePath(path) +
-                             " cannot be written. Play goes on, but progress will be lost "
-                             "when the game ends.");
+        platform::PrintError(Format(_("Progress cannot be saved: %s cannot be written. Play goes "
+                                      "on, but progress will be lost when the game ends."),
+                                    platform::ResolvePath(path)));
     }
     return false;
 }

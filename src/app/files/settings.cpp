@@ -9,6 +9,9 @@
 #include "app/files/save_file.h"
 #include "platform/files.h"
 #include "platform/program.h"
+#include "platform/language.h"
+
+using platform::Format;
 
 namespace {
 std::string SettingsPath() {
@@ -29,13 +32,20 @@ TSettings::TSettings() {
 //   3  flyovers hidden                7  comfort: bit 0 reduce motion, bit 1 larger text
 //                                     8  N, the number of key bindings that follow
 //                                     9  N times: action, key code, gamepad button (255 none)
+//   from tail version 2, after the bindings:
+//                                        L, the length of the language's code (0: follow the
+//                                        environment), then its L letters ("de")
 //
 // A later version may only append; this build reads the fields it knows of any version.
 // The on/off bytes stay true to the volumes, so an earlier build hears what this one set.
 // Without a tail (a file of an earlier build, or every choice at its default) the file is
 // what the earlier builds wrote, and "on" is the full volume.
 namespace {
-constexpr uint8_t TailVersion = 1;
+// The tail is written in the lowest version that holds what is set: a player who never
+// chose a language keeps the very file the builds before languages wrote.
+constexpr uint8_t TailVersion = 2;
+// A language code is a few letters ("de", "pt_BR"); anything longer is not one.
+constexpr size_t MaxLanguageCode = 16;
 constexpr size_t MaxSettingsBytes = 4096;
 }  // namespace
 
@@ -120,6 +130,14 @@ void TSettings::SetKeys(const TKeyBindings& bindings) {
     }
 }
 
+void TSettings::SetLanguage(const std::string& code) {
+    language = code.size() <= MaxLanguageCode ? code : "";
+    Save();
+    if (listeners.language) {
+        listeners.language(language);
+    }
+}
+
 void TSettings::SetFlyovers(bool on) {
     flyoversHidden = on ? 0 : 1;
     Save();
@@ -137,7 +155,7 @@ void TSettings::Load() {
         if (in.GetError().empty()) {
             Save();
         } else {
-            platform::PrintError(in.GetError() + "; the default settings are used.");
+            platform::PrintError(Format(_("%s; the default settings are used."), in.GetError()));
         }
         return;
     }
@@ -151,7 +169,9 @@ void TSettings::Load() {
     reduceMotion = false;
     largeText = false;
     keys = TKeyBindings();
-    if (in.ReadByte() == 0) {
+    language.clear();
+    const uint8_t version = in.ReadByte();
+    if (version == 0) {
         return;
     }
     // The on/off bytes have the last word: a volume never turns on what they say is off.
@@ -168,6 +188,20 @@ void TSettings::Load() {
         triples.push_back(in.ReadByte());
     }
     keys.Decode(triples);
+    if (version < 2) {
+        return;
+    }
+    const size_t length = in.ReadByte();
+    std::string code;
+    for (size_t i = 0; i < length; ++i) {
+        code += static_cast<char>(in.ReadByte());
+    }
+    // Only letters and '_' make a code; anything else (a damaged byte) follows the
+    // environment rather than asking gettext for a strange folder.
+    const bool letters = length <= MaxLanguageCode && std::all_of(code.begin(), code.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    });
+    language = letters ? code : "";
 }
 
 void TSettings::Save() {
@@ -176,7 +210,7 @@ void TSettings::Save() {
                                   static_cast<uint8_t>(previewsDone & 0xFF)};
     const bool tail = musicVolume != (musicOn != 0 ? MaxVolume : 0) ||
                       soundVolume != (soundOn != 0 ? MaxVolume : 0) || reduceMotion || largeText ||
-                      !keys.IsDefault();
+                      !keys.IsDefault() || !language.empty();
     // With the flyovers on and nothing for the tail, the file stays the three bytes every
     // build has written.
     if (flyoversHidden != 0 || tail) {
@@ -184,12 +218,16 @@ void TSettings::Save() {
     }
     if (tail) {
         const std::vector<uint8_t> bindings = keys.Encode();
-        bytes.push_back(TailVersion);
+        bytes.push_back(language.empty() ? 1 : TailVersion);
         bytes.push_back(static_cast<uint8_t>(musicVolume));
         bytes.push_back(static_cast<uint8_t>(soundVolume));
         bytes.push_back(static_cast<uint8_t>((reduceMotion ? 1 : 0) | (largeText ? 2 : 0)));
         bytes.push_back(static_cast<uint8_t>(bindings.size() / 3));
         bytes.insert(bytes.end(), bindings.begin(), bindings.end());
+        if (!language.empty()) {
+            bytes.push_back(static_cast<uint8_t>(language.size()));
+            bytes.insert(bytes.end(), language.begin(), language.end());
+        }
     }
     TSaveFile::Write(SettingsPath(), bytes);
 }

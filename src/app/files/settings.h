@@ -1,9 +1,11 @@
 #pragma once
 // The player's settings, kept in "cf.dat" of the player's folder (levels/player_files.h):
 // music on, sound on, previews generated, flyovers hidden; then a versioned tail that
-// earlier builds never read: the volumes, the comfort choices and the key bindings.
+// earlier builds never read: the volumes, the comfort choices, the key bindings and the
+// language.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -26,6 +28,7 @@ public:
         std::function<void(const TKeyBindings&)> keys;
         std::function<void(bool)> reduceMotion;
         std::function<void(bool)> largeText;
+        std::function<void(const std::string&)> language;
     };
     void SetListeners(TListeners newListeners) { listeners = std::move(newListeners); }
 
@@ -51,6 +54,10 @@ public:
     // Larger writing in the side panel and on the help pages.
     bool GetLargeText() const { return largeText; }
     void SetLargeText(bool on);
+    // The language chosen in the options ("de"), or "" to follow the environment.
+    const std::string& GetLanguage() const { return language; }
+    // Stores, saves and passes the choice on (the game then speaks it at once).
+    void SetLanguage(const std::string& code);
     const TKeyBindings& GetKeys() const { return keys; }
     // Stores, saves and passes the bindings on (to the remaps of play and the editor).
     void SetKeys(const TKeyBindings& bindings);
@@ -74,4 +81,5 @@ private:
     bool reduceMotion = false;
     bool largeText = false;
     TKeyBindings keys;
+    std::string language;
 };

@@ -7,6 +7,9 @@
 #include "app/files/save_file.h"
 #include "platform/files.h"
 #include "platform/program.h"
+#include "platform/language.h"
+
+using platform::Format;
 
 namespace {
 const char* const FileName = "window.cfg";
@@ -77,8 +80,9 @@ void TWindowSettings::Load() {
     platform::TBinaryReader in;
     if (!in.Open(PlayerFilePath(FileName))) {
         if (!in.GetError().empty()) {
-            platform::PrintError("The window settings are not read: " + in.GetError() +
-                                 "; the window opens at its usual size.");
+            platform::PrintError(platform::Format(_("The window settings are not read: %s; the window opens at "
+                                          "its usual size."),
+                                        in.GetError()));
         }
         return;
     }

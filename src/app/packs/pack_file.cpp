@@ -13,6 +13,9 @@
 
 #include "app/replays/replay.h"
 #include "editor/level_document.h"
+#include "platform/language.h"
+
+using platform::Format;
 
 namespace pack_file {
 
@@ -114,7 +117,7 @@ bool IsPng(const std::vector<uint8_t>& bytes, std::string& why) {
     static const uint8_t Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (bytes.size() < 33 || !std::equal(Signature, Signature + 8, bytes.begin()) ||
         std::string(bytes.begin() + 12, bytes.begin() + 16) != "IHDR") {
-        why = "its picture is not a PNG picture";
+        why = _("its picture is not a PNG picture");
         return false;
     }
     auto u32 = [&bytes](size_t at) {
@@ -124,8 +127,8 @@ bool IsPng(const std::vector<uint8_t>& bytes, std::string& why) {
     const uint32_t width = u32(16);
     const uint32_t height = u32(20);
     if (width == 0 || height == 0 || width > MostPicturePixels || height > MostPicturePixels) {
-        why = "its picture measures " + std::to_string(width) + " x " + std::to_string(height) +
-              " pixels (at most " + std::to_string(MostPicturePixels) + " each way)";
+        why = Format(_("its picture measures %1$d x %2$d pixels (at most %3$d each way)"), width,
+                     height, MostPicturePixels);
         return false;
     }
     return true;
@@ -155,11 +158,10 @@ class TReader {
 
     bool Open() {
         if (bytes.size() > MostPackBytes) {
-            return Fail("it is larger than a pack may be (" +
-                        std::to_string(MostPackBytes >> 20) + " MiB)");
+            return Fail(Format(_("it is larger than a pack may be (%d MiB)"), MostPackBytes >> 20));
         }
         if (bytes.size() < 4 || bytes[0] != 'P' || bytes[1] != 'K') {
-            return Fail("it is not a level pack (not a zip archive)");
+            return Fail(_("it is not a level pack (not a zip archive)"));
         }
         zip_error_t zipError;
         zip_error_init(&zipError);
@@ -177,15 +179,14 @@ class TReader {
             // has no index was cut short.
             const bool startsAsZip = bytes.size() >= 4 && bytes[2] == 3 && bytes[3] == 4;
             if (code == ZIP_ER_NOZIP && !startsAsZip) {
-                return Fail("it is not a level pack (not a zip archive)");
+                return Fail(_("it is not a level pack (not a zip archive)"));
             }
             if (code == ZIP_ER_NOZIP) {
-                return Fail("it is damaged or cut short (its index is missing)");
+                return Fail(_("it is damaged or cut short (its index is missing)"));
             }
-            return Fail("it is damaged or cut short (" +
-                        std::string(code == ZIP_ER_INCONS ? "its index does not match its members"
-                                                          : "its index cannot be read") +
-                        ")");
+            return Fail(code == ZIP_ER_INCONS
+                            ? _("it is damaged or cut short (its index does not match its members)")
+                            : _("it is damaged or cut short (its index cannot be read)"));
         }
         zip_error_fini(&zipError);
         return true;
@@ -194,22 +195,22 @@ class TReader {
     bool CheckMembers() {
         const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
         if (count < 0 || static_cast<zip_uint64_t>(count) > MostMembers) {
-            return Fail("it holds " + std::to_string(count) + " members, more than a pack of " +
-                        std::to_string(MostLevels) + " levels needs");
+            return Fail(Format(_("it holds %1$d members, more than a pack of %2$d levels needs"),
+                               count, MostLevels));
         }
         std::set<std::string> seen;
         for (zip_int64_t i = 0; i < count; ++i) {
             const char* raw = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
             const std::string name = raw != nullptr ? raw : "";
             if (IsUnsafeMemberName(name)) {
-                return Fail("its member \"" + name +
-                            "\" would be unpacked outside the pack's folder");
+                return Fail(Format(_("its member \"%s\" would be unpacked outside the pack's folder"),
+                                   name));
             }
             if (IsLink(archive.get(), static_cast<zip_uint64_t>(i))) {
-                return Fail("its member \"" + name + "\" is a link");
+                return Fail(Format(_("its member \"%s\" is a link"), name));
             }
             if (!seen.insert(name).second) {
-                return Fail("it holds two members named \"" + name + "\"");
+                return Fail(Format(_("it holds two members named \"%s\""), name));
             }
         }
         return true;
@@ -230,25 +231,24 @@ class TReader {
         zip_stat_init(&st);
         if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(index), 0, &st) != 0 ||
             (st.valid & ZIP_STAT_SIZE) == 0) {
-            return Fail("its member " + name + " cannot be read");
+            return Fail(Format(_("its member %s cannot be read"), name));
         }
         if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
-            return Fail("its member " + name + " is encrypted");
+            return Fail(Format(_("its member %s is encrypted"), name));
         }
         if (st.size > most) {
-            return Fail("its member " + name + " is too large (" + std::to_string(st.size) +
-                        " bytes, at most " + std::to_string(most) + ")");
+            return Fail(Format(_("its member %1$s is too large (%2$d bytes, at most %3$d)"), name,
+                               st.size, most));
         }
         // Each member within its limit could still add up to far more than any set needs.
         unpacked += static_cast<size_t>(st.size);
         if (unpacked > MostUnpackedBytes) {
-            return Fail("it unpacks to more than " + std::to_string(MostUnpackedBytes >> 20) +
-                        " MiB");
+            return Fail(Format(_("it unpacks to more than %d MiB"), MostUnpackedBytes >> 20));
         }
         zip_file_t* file = zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(index), 0);
         if (file == nullptr) {
-            return Fail("its member " + name + " cannot be unpacked (" +
-                        zip_error_strerror(zip_get_error(archive.get())) + ")");
+            return Fail(Format(_("its member %1$s cannot be unpacked (%2$s)"), name,
+                               zip_error_strerror(zip_get_error(archive.get()))));
         }
         // One byte more than it claims, to catch a member that unpacks to more.
         out.resize(static_cast<size_t>(st.size) + 1);
@@ -257,11 +257,11 @@ class TReader {
         zip_fclose(file);
         if (got < 0) {
             out.clear();
-            return Fail("its member " + name + " is damaged (" + why + ")");
+            return Fail(Format(_("its member %1$s is damaged (%2$s)"), name, why));
         }
         if (static_cast<zip_uint64_t>(got) != st.size) {
             out.clear();
-            return Fail("its member " + name + " is damaged (it unpacks to another size)");
+            return Fail(Format(_("its member %s is damaged (it unpacks to another size)"), name));
         }
         out.resize(static_cast<size_t>(got));
         return true;
@@ -271,7 +271,7 @@ class TReader {
         std::vector<uint8_t> text;
         bool present = false;
         if (!ReadMember(Manifest, MostTextBytes, text, present)) {
-            return present ? false : Fail("it is not a level pack (it has no pack.txt)");
+            return present ? false : Fail(_("it is not a level pack (it has no pack.txt)"));
         }
         std::vector<std::string> lines;
         std::string line;
@@ -292,13 +292,13 @@ class TReader {
         const std::string word = FirstWord;
         if (first.compare(0, word.size() + 1, word + " ") != 0 ||
             !ParseVersion(Trim(first.substr(word.size() + 1)), major, minor)) {
-            return Fail("it is not a level pack (pack.txt does not start with \"" + word +
-                        " <version>\")");
+            return Fail(Format(_("it is not a level pack (pack.txt does not start with \"%s <version>\")"),
+                               word));
         }
         if (major > FormatMajor || major < 1) {
-            return Fail("it is a pack of format " + std::to_string(major) + "." +
-                        std::to_string(minor) + ", made by a newer build of the game (this one reads " +
-                        std::to_string(FormatMajor) + ".x)");
+            return Fail(Format(_("it is a pack of format %1$d.%2$d, made by a newer build of the game "
+                                 "(this one reads %3$d.x)"),
+                               major, minor, FormatMajor));
         }
         std::set<std::string> names;
         // "par: <level> <commands>", matched to the levels once all are read.
@@ -310,13 +310,12 @@ class TReader {
             }
             const size_t colon = l.find(':');
             if (colon == std::string::npos) {
-                return Fail("pack.txt line " + std::to_string(i + 1) + " is not \"key: value\"");
+                return Fail(Format(_("pack.txt line %d is not \"key: value\""), i + 1));
             }
             const std::string key = Trim(l.substr(0, colon));
             const std::string value = Trim(l.substr(colon + 1));
             if (!IsTextValue(value)) {
-                return Fail("pack.txt line " + std::to_string(i + 1) +
-                            " holds a control character");
+                return Fail(Format(_("pack.txt line %d holds a control character"), i + 1));
             }
             if (key == "name") {
                 pack.name = value;
@@ -328,14 +327,15 @@ class TReader {
                 pack.description += (pack.description.empty() ? "" : "\n") + value;
             } else if (key == "level") {
                 if (!IsLevelName(value)) {
-                    return Fail("pack.txt line " + std::to_string(i + 1) + ": \"" + value +
-                                "\" is not a level name (letters, digits, - and _)");
+                    return Fail(Format(_("pack.txt line %1$d: \"%2$s\" is not a level name (letters, "
+                                         "digits, - and _)"),
+                                       i + 1, value));
                 }
                 if (!names.insert(value).second) {
-                    return Fail("it holds two levels named \"" + value + "\"");
+                    return Fail(Format(_("it holds two levels named \"%s\""), value));
                 }
                 if (pack.levels.size() >= static_cast<size_t>(MostLevels)) {
-                    return Fail("it holds more than " + std::to_string(MostLevels) + " levels");
+                    return Fail(Format(_("it holds more than %d levels"), MostLevels));
                 }
                 pack.levels.push_back(TPackLevel{value, {}, {}, -1});
             } else if (key == "par") {
@@ -346,27 +346,28 @@ class TReader {
                 const bool number = !count.empty() && count.size() <= 5 &&
                                     count.find_first_not_of("0123456789") == std::string::npos;
                 if (!IsLevelName(level) || !number || std::atoi(count.c_str()) > MostParCommands) {
-                    return Fail("pack.txt line " + std::to_string(i + 1) +
-                                " is not \"par: <level> <commands>\"");
+                    return Fail(Format(_("pack.txt line %d is not \"par: <level> <commands>\""),
+                                       static_cast<int>(i + 1)));
                 }
                 pars.emplace_back(level, std::atoi(count.c_str()));
             }
             // Other keys are a later minor version's, which this build passes over.
         }
         if (pack.name.empty() || pack.name.size() > MostNameBytes) {
-            return Fail(pack.name.empty() ? "its pack.txt names no set (name: ...)"
-                                          : "its set's name is longer than " +
-                                                std::to_string(MostNameBytes) + " bytes");
+            return Fail(pack.name.empty()
+                            ? _("its pack.txt names no set (name: ...)")
+                            : Format(_("its set's name is longer than %d bytes"), MostNameBytes));
         }
         if (pack.levels.empty()) {
-            return Fail("it holds no level (level: ... in pack.txt)");
+            return Fail(_("it holds no level (level: ... in pack.txt)"));
         }
         for (const auto& par : pars) {
             auto level = std::find_if(pack.levels.begin(), pack.levels.end(),
                                       [&par](const TPackLevel& l) { return l.name == par.first; });
             if (level == pack.levels.end()) {
-                return Fail("its pack.txt gives a par for \"" + par.first +
-                            "\", which is not one of its levels");
+                return Fail(Format(_("its pack.txt gives a par for \"%s\", which is not one of its "
+                                     "levels"),
+                                   par.first));
             }
             level->parCommands = par.second;
         }
@@ -378,7 +379,8 @@ class TReader {
         for (TPackLevel& level : pack.levels) {
             const std::string member = LevelMember(level.name);
             if (!ReadMember(member, MostLevelBytes, level.level, present)) {
-                return present ? false : Fail("its level " + level.name + " has no " + member);
+                return present ? false
+                               : Fail(Format(_("its level %1$s has no %2$s"), level.name, member));
             }
             // The game's reader makes the best of any bytes (an older file, a short one);
             // a pack's levels must be whole levels that the editor's checks pass.
@@ -386,12 +388,13 @@ class TReader {
             std::string why;
             if (!check.LoadLevelBytes(level.level, why) || check.GetLevel().width <= 0 ||
                 check.GetLevel().height <= 0) {
-                return Fail("its level " + level.name + " cannot be played: " +
-                            (why.empty() ? std::string("it is not a level file") : why));
+                return Fail(Format(_("its level %1$s cannot be played: %2$s"), level.name,
+                                   why.empty() ? _("it is not a level file") : why));
             }
             for (const TLevelProblem& problem : check.Check()) {
                 if (problem.error) {
-                    return Fail("its level " + level.name + " fails its checks: " + problem.text);
+                    return Fail(Format(_("its level %1$s fails its checks: %2$s"), level.name,
+                                       problem.text));
                 }
             }
             if (!ReadMember(SolutionMember(level.name), MostSolutionBytes, level.solution,
@@ -405,12 +408,13 @@ class TReader {
             }
             const TReplayReadResult read = DecodeReplay(level.solution, SolutionMember(level.name));
             if (!read.IsOk()) {
-                return Fail("the solution of its level " + level.name + " cannot be used: " +
-                            read.error);
+                return Fail(Format(_("the solution of its level %1$s cannot be used: %2$s"),
+                                   level.name, read.error));
             }
             if (read.replay.levelHash != HashLevelBytes(level.level)) {
-                return Fail("the solution of its level " + level.name +
-                            " was made on another version of the level");
+                return Fail(Format(_("the solution of its level %s was made on another version of "
+                                     "the level"),
+                                   level.name));
             }
         }
         if (!ReadMember(Picture, MostPictureBytes, pack.picture, present)) {
@@ -511,11 +515,11 @@ std::vector<uint8_t> WritePack(const TPack& pack, std::string& error) {
     std::set<std::string> names;
     for (const TPackLevel& level : pack.levels) {
         if (!IsLevelName(level.name)) {
-            error = "\"" + level.name + "\" is not a level name (letters, digits, - and _)";
+            error = Format(_("\"%s\" is not a level name (letters, digits, - and _)"), level.name);
             return {};
         }
         if (!names.insert(level.name).second) {
-            error = "the pack holds two levels named \"" + level.name + "\"";
+            error = Format(_("the pack holds two levels named \"%s\""), level.name);
             return {};
         }
     }
@@ -528,7 +532,7 @@ std::vector<uint8_t> WritePack(const TPack& pack, std::string& error) {
         if (source != nullptr) {
             zip_source_free(source);
         }
-        error = "the pack cannot be made (libzip refused)";
+        error = _("the pack cannot be made (libzip refused)");
         return {};
     }
     // The archive is written into the source when it is closed; keep the source for that.
@@ -549,7 +553,7 @@ std::vector<uint8_t> WritePack(const TPack& pack, std::string& error) {
     if (!added || zip_close(archive) != 0) {
         zip_discard(archive);
         zip_source_free(source);
-        error = "the pack cannot be made (a member was refused)";
+        error = _("the pack cannot be made (a member was refused)");
         return {};
     }
     std::vector<uint8_t> bytes;
@@ -566,11 +570,11 @@ std::vector<uint8_t> WritePack(const TPack& pack, std::string& error) {
     }
     zip_source_free(source);
     if (bytes.empty()) {
-        error = "the pack cannot be made (its bytes cannot be had)";
+        error = _("the pack cannot be made (its bytes cannot be had)");
         return {};
     }
     // What is written must read back: the same checks, before anyone is handed it.
-    const TPackReadResult again = ReadPack(bytes, pack.name.empty() ? "the pack" : pack.name);
+    const TPackReadResult again = ReadPack(bytes, pack.name.empty() ? _("the pack") : pack.name);
     if (!again.ok) {
         error = again.error;
         return {};
@@ -580,12 +584,13 @@ std::vector<uint8_t> WritePack(const TPack& pack, std::string& error) {
 #else
 TPackReadResult ReadPack(const std::vector<uint8_t>&, const std::string& fileName) {
     TPackReadResult result;
-    result.error = fileName + ": this build of the game reads no level packs (it has no zip library)";
+    result.error = Format(_("%s: this build of the game reads no level packs (it has no zip library)"),
+                          fileName);
     return result;
 }
 
 std::vector<uint8_t> WritePack(const TPack&, std::string& error) {
-    error = "this build of the game writes no level packs (it has no zip library)";
+    error = _("this build of the game writes no level packs (it has no zip library)");
     return {};
 }
 #endif

@@ -15,6 +15,9 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "rules/level.h"
+#include "platform/language.h"
+
+using platform::Format;
 
 namespace {
 
@@ -96,10 +99,11 @@ TSetInfo DescribeSet(const TSetPlace& place) {
     switch (place.kind) {
         case TSetPlace::TKind::Shipped:
             info.author = "Botfield";
+            info.name = ShownLevelText(place, info.name);
             break;
         case TSetPlace::TKind::Mine:
-            info.name = "My levels";
-            info.description = "The levels you add in the editor (F8)";
+            info.name = _("My levels");
+            info.description = _("The levels you add in the editor (F8)");
             break;
         case TSetPlace::TKind::Pack:
             ReadAbout(place.Folder() + AboutFile, info);
@@ -161,13 +165,13 @@ TInstallResult InstallPack(const std::string& path, const replay_library::TParCo
     platform::TBinaryReader in;
     if (!in.Open(path, pack_file::MostPackBytes, true)) {
         TInstallResult result;
-        result.message = in.GetError().empty() ? path + ": there is no such file" : in.GetError();
+        result.message = in.GetError().empty() ? Format(_("%s: there is no such file"), path) : in.GetError();
         return result;
     }
     if (in.IsCut()) {
         TInstallResult result;
-        result.message = path + ": it is larger than a pack may be (" +
-                         std::to_string(pack_file::MostPackBytes >> 20) + " MiB)";
+        result.message = Format(_("%1$s: it is larger than a pack may be (%2$d MiB)"), path,
+                                pack_file::MostPackBytes >> 20);
         return result;
     }
     return InstallPackBytes(in.ReadBlock(in.GetSize()), path, countPar);
@@ -187,14 +191,14 @@ TInstallResult InstallPackBytes(const std::vector<uint8_t>& bytes, const std::st
     const std::string target = packs + id;
     result.place = TSetPlace::Pack(id);
     if (platform::IsDirectory(target) || platform::FileExists(target)) {
-        result.message = path + ": a pack of the set \"" + pack.name +
-                         "\" is installed already (in " + platform::ResolvePath(target) +
-                         "); remove it in the set chooser first to install this one";
+        result.message = Format(_("%1$s: a pack of the set \"%2$s\" is installed already (in "
+                                  "%3$s); remove it in the set chooser first to install this one"),
+                                path, pack.name, platform::ResolvePath(target));
         return result;
     }
     if (!platform::MakeDirectories(packs)) {
-        result.message = path + ": the packs folder " + platform::ResolvePath(packs) +
-                         " cannot be made";
+        result.message = Format(_("%1$s: the packs folder %2$s cannot be made"), path,
+                                platform::ResolvePath(packs));
         return result;
     }
     // Unpacked under a dot name of its own, which no listing shows, and renamed into place
@@ -235,8 +239,9 @@ TInstallResult InstallPackBytes(const std::vector<uint8_t>& bytes, const std::st
                   levelfile::WriteSetFile(pack.name, static_cast<uint8_t>(pack.levels.size())));
     if (!written || !platform::RenameFolder(temporary, target)) {
         platform::RemoveFolderTree(temporary);
-        result.message = path + ": the pack cannot be written into " +
-                         platform::ResolvePath(packs) + " (is the disk full or read-only?)";
+        result.message = Format(_("%1$s: the pack cannot be written into %2$s (is the disk full "
+                                  "or read-only?)"),
+                                path, platform::ResolvePath(packs));
         return result;
     }
     // Pictures made of the levels of a pack installed under this name before (and removed
@@ -253,8 +258,10 @@ TInstallResult InstallPackBytes(const std::vector<uint8_t>& bytes, const std::st
         }
     }
     result.ok = true;
-    result.message = "Installed \"" + pack.name + "\" (" + std::to_string(pack.levels.size()) +
-                     (pack.levels.size() == 1 ? " level" : " levels") + ") from " + path;
+    result.message = Format(P_("Installed \"%1$s\" (%2$d level) from %3$s",
+                               "Installed \"%1$s\" (%2$d levels) from %3$s",
+                               static_cast<long>(pack.levels.size())),
+                            pack.name, pack.levels.size(), path);
     return result;
 }
 
@@ -273,21 +280,21 @@ TRemoveResult RemovePack(const TSetPlace& place) {
     TRemoveResult result;
     if (place.kind != TSetPlace::TKind::Pack) {
         result.message = place.kind == TSetPlace::TKind::Mine
-                             ? "My levels cannot be removed: the editor's levels are yours."
-                             : "A set that came with the game cannot be removed.";
+                             ? _("My levels cannot be removed: the editor's levels are yours.")
+                             : _("A set that came with the game cannot be removed.");
         return result;
     }
     const std::string name = DescribeSet(place).name;
     // Only a folder name of the packs folder itself: nothing that climbs out of it.
     if (place.id.empty() || place.id[0] == '.' || place.id.find('/') != std::string::npos ||
         place.id.find('\\') != std::string::npos) {
-        result.message = "\"" + place.id + "\" is not the name of an installed pack.";
+        result.message = Format(_("\"%s\" is not the name of an installed pack."), place.id);
         return result;
     }
     const std::string packs = PacksFolder();
     const std::string folder = packs + place.id;
     if (!platform::IsDirectory(folder) && !platform::FileExists(folder)) {
-        result.message = "There is no pack \"" + place.id + "\" installed.";
+        result.message = Format(_("There is no pack \"%s\" installed."), place.id);
         return result;
     }
     // Renamed out of the listing first, under a dot name in the packs folder, so that a
@@ -297,13 +304,14 @@ TRemoveResult RemovePack(const TSetPlace& place) {
         packs + ".remove-" + place.id + "-" + std::to_string(static_cast<long>(getpid()));
     platform::RemoveFolderTree(doomed);
     if (!platform::RenameFolder(folder, doomed)) {
-        result.message = "\"" + name + "\" cannot be removed from " +
-                         platform::ResolvePath(packs) + " (is it read-only?)";
+        result.message = Format(_("\"%1$s\" cannot be removed from %2$s (is it read-only?)"), name,
+                                platform::ResolvePath(packs));
         return result;
     }
     platform::RemoveFolderTree(doomed);
     result.ok = true;
-    result.message = "Removed \"" + name + "\". Your progress in it is kept for a new install.";
+    result.message =
+        Format(_("Removed \"%s\". Your progress in it is kept for a new install."), name);
     return result;
 }
 
@@ -337,20 +345,20 @@ bool ParseLevelList(const std::string& list, int count, std::vector<int>& number
                             : number(item.substr(0, dash), first) &&
                                   number(item.substr(dash + 1), last);
         if (!ok || first > last) {
-            error = "\"" + item + "\" is not a level number or a range like 3-5";
+            error = Format(_("\"%s\" is not a level number or a range like 3-5"), item);
             return false;
         }
         if (count <= 0) {
-            error = "there is no level yet to name";
+            error = _("there is no level yet to name");
             return false;
         }
         if (first < 1 || last > count) {
-            error = "there are levels 1 to " + std::to_string(count) + ", not " + item;
+            error = Format(_("there are levels 1 to %1$d, not %2$s"), count, item);
             return false;
         }
         for (int n = first; n <= last; ++n) {
             if (std::find(numbers.begin(), numbers.end(), n) != numbers.end()) {
-                error = "level " + std::to_string(n) + " is named twice";
+                error = Format(_("level %d is named twice"), n);
                 return false;
             }
             numbers.push_back(n);
@@ -369,11 +377,11 @@ bool MakePackOfSet(const TLevelSet& set, const std::vector<int>& chosen, const s
         }
     }
     if (numbers.empty()) {
-        error = "The set \"" + set.GetName() + "\" has no level to put in a pack";
+        error = Format(_("The set \"%s\" has no level to put in a pack"), set.GetName());
         return false;
     }
     if (numbers.size() > static_cast<size_t>(pack_file::MostLevels)) {
-        error = "A pack holds at most " + std::to_string(pack_file::MostLevels) + " levels";
+        error = Format(_("A pack holds at most %d levels"), pack_file::MostLevels);
         return false;
     }
     pack = pack_file::TPack();
@@ -382,12 +390,12 @@ bool MakePackOfSet(const TLevelSet& set, const std::vector<int>& chosen, const s
     for (size_t i = 0; i < numbers.size(); ++i) {
         const int n = numbers[i];
         const std::shared_ptr<TLevel> level = set.GetLevel(n);
-        const std::string title =
-            "Level " + std::to_string(n) + (level ? " (" + level->GetName() + ")" : "");
+        const std::string title = level ? Format(_("Level %1$d (%2$s)"), n, level->GetName())
+                                        : Format(_("Level %d"), n);
         platform::TBinaryReader in;
         if (!level || !in.Open(set.GetLevelPath(n), pack_file::MostLevelBytes)) {
-            error = title + " cannot be read: " +
-                    (set.GetLevelError(n).empty() ? set.GetLevelPath(n) : set.GetLevelError(n));
+            error = Format(_("%1$s cannot be read: %2$s"), title,
+                           set.GetLevelError(n).empty() ? set.GetLevelPath(n) : set.GetLevelError(n));
             return false;
         }
         pack_file::TPackLevel entry;
@@ -395,22 +403,26 @@ bool MakePackOfSet(const TLevelSet& set, const std::vector<int>& chosen, const s
         TLevelDocument doc;
         std::string why;
         if (!doc.LoadLevelBytes(entry.level, why) || TLevelDocument::HasErrors(doc.Check())) {
-            error = title + " fails its checks" + (why.empty() ? "" : ": " + why) +
-                    " (open it in the editor, C lists them)";
+            error = why.empty()
+                        ? Format(_("%s fails its checks (open it in the editor, C lists them)"), title)
+                        : Format(_("%1$s fails its checks: %2$s (open it in the editor, C lists them)"),
+                                 title, why);
             return false;
         }
         const std::string solutionPath = replay_library::SolutionPath(set.GetPlace(), n);
         const TReplayReadResult solution = replay_library::Load(solutionPath);
         if (!replay_library::Fits(solution, n, HashLevelBytes(entry.level))) {
-            error = title + " has no winning solution (win a play-test, keep it with K, add it "
-                    "with F8)";
+            error = Format(_("%s has no winning solution (win a play-test, keep it with K, add it "
+                             "with F8)"),
+                           title);
             return false;
         }
         entry.solution = EncodeReplay(solution.replay);
         entry.parCommands = replay_library::ParOf(set.GetPlace(), n, countPar);
         if (entry.parCommands < 0 && countPar) {
-            error = title + ": its solution does not reach the exit (win a play-test again, "
-                    "keep it with K, add it with F8)";
+            error = Format(_("%s: its solution does not reach the exit (win a play-test again, "
+                             "keep it with K, add it with F8)"),
+                           title);
             return false;
         }
         // Names in the pack are its order and the level's name, which keeps them unique.
@@ -431,7 +443,7 @@ bool ExportPack(const pack_file::TPack& pack, const std::string& path, std::stri
         return false;
     }
     if (!platform::WriteFileReplacing(path, bytes)) {
-        error = path + ": the pack cannot be written";
+        error = Format(_("%s: the pack cannot be written"), path);
         return false;
     }
     return true;
@@ -447,9 +459,10 @@ std::string ListSetsText(const std::vector<TSetInfo>& sets) {
         }
         text += info.place.Key() + "\t" + info.name + "\t" +
                 (info.author.empty() ? "-" : info.author) + "\t" +
-                std::to_string(info.levelCount) + (info.levelCount == 1 ? " level, " : " levels, ") +
-                std::to_string(completed) +
-                " completed\n";
+                Format(P_("%1$d level, %2$d completed", "%1$d levels, %2$d completed",
+                          info.levelCount),
+                       info.levelCount, completed) +
+                "\n";
     }
     return text;
 }

@@ -4,13 +4,14 @@
 #include "platform/input.h"
 #include "rules/level.h"
 #include "rules/player.h"
+#include "platform/language.h"
 
 void TFocusPause::Update(TLevel& level, TSidePanel& panel,
                          const std::function<void()>& togglePause) {
     if (platform::FocusLost() > 0) {
         pending = true;
     }
-    if (level.GetPlayer().GetPaused() == 0 && panel.Message() == Message) {
+    if (level.GetPlayer().GetPaused() == 0 && panel.Message() == _(Message)) {
         panel.Message().clear();
     }
     if (!pending) {
@@ -26,6 +27,6 @@ void TFocusPause::Update(TLevel& level, TSidePanel& panel,
     // The drawer may still have been moving; then the pause is tried again next frame.
     if (player.GetPaused() != 0) {
         pending = false;
-        panel.SetMessage(Message);
+        panel.SetMessage(_(Message));
     }
 }

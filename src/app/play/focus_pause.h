@@ -4,12 +4,14 @@
 // leaves it paused until the player resumes.
 #include <functional>
 
+#include "platform/language.h"
+
 class TLevel;
 class TSidePanel;
 
 class TFocusPause {
   public:
-    static constexpr const char* Message = "Paused: the window lost focus. Space goes on.";
+    static constexpr const char* Message = N_("Paused: the window lost focus. Space goes on.");
 
     // Once per game frame, before the game's update: pauses `level`, the level played
     // (by togglePause, as Space does) and says so on the panel. Also takes its message away

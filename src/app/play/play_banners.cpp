@@ -12,6 +12,9 @@
 #include "rules/level.h"
 #include "rules/player.h"
 #include "view/board_view.h"
+#include "platform/language.h"
+
+using platform::Format;
 
 std::string TPlayScreen::StripText() const {
     if (Leaving()) {
@@ -43,11 +46,12 @@ std::string TPlayScreen::StripText() const {
     const std::string pause = word(rim.pause), step = word(rim.step), back = word(rim.rewind);
     const std::string fast = word(rim.fast), arrows = word(rim.scroll);
     if (rewinding) {
-        return "<< REWINDING    let go of " + back + " to play on from here";
+        return Format(_("<< REWINDING    let go of %s to play on from here"), back);
     }
     if (runningFast) {
-        return IsWatching() ? ">> FAST    let go of " + fast + " to watch at the speed of play"
-                            : ">> FAST    let go of " + fast + " to play at the normal speed";
+        return Format(IsWatching() ? _(">> FAST    let go of %s to watch at the speed of play")
+                                   : _(">> FAST    let go of %s to play at the normal speed"),
+                      fast);
     }
     if (!IsWatching()) {
         if (!pausedPlay) {
@@ -55,27 +59,30 @@ std::string TPlayScreen::StripText() const {
         }
         if (cursor == TCommandCursor::Palette) {
             const bool carried = panel.GetPalette().GetHeld() != nullptr;
-            return "COMMANDS  " + arrows + ": choose  Enter: take  Tab: the board  " +
-                   (carried ? "Esc: put back" : "Esc: done");
+            return Format(carried ? _("COMMANDS  %s: choose  Enter: take  Tab: the board  Esc: put back")
+                                  : _("COMMANDS  %s: choose  Enter: take  Tab: the board  Esc: done"),
+                          arrows);
         }
         if (cursor == TCommandCursor::Board) {
-            return "COMMANDS  " + arrows +
-                   ": move  Enter: drop, or pick up  Tab: the palette  "
-                   "Esc: put back";
+            return Format(_("COMMANDS  %s: move  Enter: drop, or pick up  Tab: the palette  "
+                            "Esc: put back"),
+                          arrows);
         }
         if (GetHintState() != THintState::None) {
             return HintText();
         }
-        return "PAUSED  " + pause + ": go on  " + step + ", " + back + ": a frame on, back  " +
-               arrows + ": scroll  Enter: commands  " + word(rim.hint) + ": hint";
+        return Format(_("PAUSED  %1$s: go on  %2$s, %3$s: a frame on, back  %4$s: scroll  "
+                        "Enter: commands  %5$s: hint"),
+                      pause, step, back, arrows, word(rim.hint));
     }
     if (deck.IsAtEnd()) {
-        return "END OF THE REPLAY    Enter: play on    Esc: back";
+        return _("END OF THE REPLAY    Enter: play on    Esc: back");
     }
-    return watchPaused ? "PAUSED   " + pause + ": go on   " + step + ", " + back +
-                             ": a frame on, back   Enter: play on"
-                       : "REPLAY    " + pause + ": pause    " + fast +
-                             ": fast    Enter: play on    Esc: back";
+    return watchPaused
+               ? Format(_("PAUSED   %1$s: go on   %2$s, %3$s: a frame on, back   Enter: play on"),
+                        pause, step, back)
+               : Format(_("REPLAY    %1$s: pause    %2$s: fast    Enter: play on    Esc: back"),
+                        pause, fast);
 }
 
 void TPlayScreen::DrawWatchBanner() {
@@ -140,20 +147,20 @@ void TPlayScreen::AnswerQuestion() {
 }
 
 std::string TPlayScreen::QuestionTitle() const {
-    return question == TQuestion::Restart ? "RESTART THE LEVEL?" : "LEAVE THE LEVEL?";
+    return question == TQuestion::Restart ? _("RESTART THE LEVEL?") : _("LEAVE THE LEVEL?");
 }
 
 std::string TPlayScreen::QuestionNote() const {
     if (question == TQuestion::Restart) {
-        return "Enter: start this level again        Escape: stay";
+        return _("Enter: start this level again        Escape: stay");
     }
-    return "Enter: leave for the menu        Escape: stay";
+    return _("Enter: leave for the menu        Escape: stay");
 }
 
 void TPlayScreen::DrawQuestionBanner() {
     // Over the middle of the board like the win banner, in the colours of a warning.
     DrawBoardBanner({36, 24, 8}, 0.88, {240, 180, 60}, QuestionTitle(),
-                    "The attempt so far will be lost.", QuestionNote());
+                    _("The attempt so far will be lost."), QuestionNote());
 }
 
 void TPlayScreen::DrawBoardBanner(platform::TColor back, double alpha, platform::TColor edge,
@@ -181,27 +188,27 @@ void TPlayScreen::DrawBoardBanner(platform::TColor back, double alpha, platform:
 
 void TPlayScreen::DrawWinBanner() {
     // Over the middle of the board: the level is done, and what the next key does.
-    DrawBoardBanner({10, 30, 20}, 0.85, {80, 230, 120}, "LEVEL COMPLETE", WinBannerTitle(),
+    DrawBoardBanner({10, 30, 20}, 0.85, {80, 230, 120}, _("LEVEL COMPLETE"), WinBannerTitle(),
                     WinBannerNote());
 }
 
 std::string TPlayScreen::WinMessage() const {
     // A watched run's win is not the player's: no key moves on from it, Escape goes back.
     if (IsWatching()) {
-        return playTest ? "The run reached the exit. Escape goes back to the editor."
-                        : WatchedWinMessage;
+        return playTest ? _("The run reached the exit. Escape goes back to the editor.")
+                        : _(WatchedWinMessage);
     }
     // A play-test's win goes back to the editor, which offers to keep the run.
     if (playTest) {
-        return "You found the exit! Press any key to go back to the editor, where K keeps this "
-               "run as the level's solution.";
+        return _("You found the exit! Press any key to go back to the editor, where K keeps this "
+                 "run as the level's solution.");
     }
     // The panel and the banner tell the same story: after the last level comes the end of
     // the set, not another level.
     if (OnLastLevel()) {
-        return "You found the exit! Press any key to finish the set.";
+        return _("You found the exit! Press any key to finish the set.");
     }
-    return TPlayer::ExitMessage;
+    return _(TPlayer::ExitMessage);
 }
 
 bool TPlayScreen::OnLastLevel() const {
@@ -209,23 +216,23 @@ bool TPlayScreen::OnLastLevel() const {
 }
 
 std::string TPlayScreen::WinBannerTitle() const {
-    const std::string name = level ? level->GetName() : std::string();
+    const std::string name = level ? PanelShownText(level->GetName()) : std::string();
     // The editor's level is none of the set's, whatever level the set stands at.
     if (playTest) {
-        return "Play-test: " + name;
+        return Format(_("Play-test: %s"), name);
     }
-    return "Level " + std::to_string(LevelNumber()) + ": " + name;
+    return Format(_("Level %1$d: %2$s"), LevelNumber(), name);
 }
 
 std::string TPlayScreen::WinBannerNote() const {
     if (IsWatching()) {
-        return playTest ? "Esc: back to the editor" : "Esc: back to the level selector";
+        return playTest ? _("Esc: back to the editor") : _("Esc: back to the level selector");
     }
     if (playTest) {
-        return "Press any key to go back to the editor; K there keeps this run";
+        return _("Press any key to go back to the editor; K there keeps this run");
     }
     if (OnLastLevel()) {
-        return "Press any key to finish the set";
+        return _("Press any key to finish the set");
     }
-    return "Press any key to play level " + std::to_string(LevelNumber() + 1);
+    return Format(_("Press any key to play level %d"), LevelNumber() + 1);
 }

@@ -8,6 +8,9 @@
 #include "rules/player.h"
 #include "view/board_view.h"
 #include "view/graphics_state.h"
+#include "platform/language.h"
+
+using platform::Format;
 
 TProveOptions TPlayScreen::HintOptions(const platform::TClockState& clock) {
     TProveOptions options = ProveOptionsFromHere(clock.now, clock.frameRemainder);
@@ -73,24 +76,26 @@ std::string TPlayScreen::HintText() const {
         case THintState::None:
             return "";
         case THintState::Thinking:
-            return "HINT  thinking... " + std::to_string(hintProver.GetProgress().states) +
-                   " positions tried";
+            return Format(P_("HINT  thinking... %d positions tried",
+                             "HINT  thinking... %d positions tried",
+                             static_cast<long>(hintProver.GetProgress().states)),
+                          hintProver.GetProgress().states);
         case THintState::NoWayOut:
-            return std::string("HINT  ") + NoWayOutText;
+            return Format(_("HINT  %s"), _(NoWayOutText));
         case THintState::NotFound:
-            return std::string("HINT  ") + NotFoundText;
+            return Format(_("HINT  %s"), _(NotFoundText));
         case THintState::Found:
             break;
     }
     const TProveMove& first = hintWin.moves.front();
     if (first.action == TProveAction::Lay || first.action == TProveAction::PauseAndLay) {
-        return "HINT  lay the command shown on its cell, then Space";
+        return _("HINT  lay the command shown on its cell, then Space");
     }
     // The trail shown ends at a lay when the win pauses for one soon enough.
     int x = ThePlayer().GetColumn(), y = ThePlayer().GetRow(), traced = 0;
     for (const TProveMove& m : hintWin.moves) {
         if (m.action == TProveAction::PauseAndLay || m.action == TProveAction::Lay) {
-            return "HINT  Space, follow the trail, then pause and lay the command shown";
+            return _("HINT  Space, follow the trail, then pause and lay the command shown");
         }
         if (m.playerColumn != x || m.playerRow != y) {
             x = m.playerColumn;
@@ -100,7 +105,7 @@ std::string TPlayScreen::HintText() const {
             }
         }
     }
-    return "HINT  Space, then follow the trail";
+    return _("HINT  Space, then follow the trail");
 }
 
 void TPlayScreen::DrawHint() {

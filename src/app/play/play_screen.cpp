@@ -26,6 +26,9 @@
 #include "rules/player.h"
 #include "view/board_view.h"
 #include "view/tile_graphics.h"
+#include "platform/language.h"
+
+using platform::Format;
 
 TPlayScreen::TPlayScreen(TServices& services, std::function<void()> letGoOfPictures,
                          TScreenMaker& maker,
@@ -113,12 +116,17 @@ int TPlayScreen::PanelLevelCount() const {
     return levelSet.GetCount();
 }
 
+std::string TPlayScreen::PanelShownText(const std::string& levelText) const {
+    // The editor's level is the designer's own, whatever set the game stands in.
+    return playTest ? levelText : levelSet.ShownText(levelText);
+}
+
 std::string TPlayScreen::PanelLevelText() const {
     // A play-test's level is not in the set, whatever level the set stands at.
     if (playTest) {
-        return "Play-test";
+        return _("Play-test");
     }
-    return "Level " + std::to_string(LevelNumber()) + " of " + std::to_string(levelSet.GetCount());
+    return Format(_("Level %1$d of %2$d"), LevelNumber(), levelSet.GetCount());
 }
 
 TCommandPalette& TPlayScreen::CursorPalette() {
@@ -324,7 +332,7 @@ void TPlayScreen::HandleLevelEvents() {
                     services.progress.SetSavePoint(LevelNumber(), e.x, e.y);
                     services.progress.WriteSavePoints();
                 }
-                panel.SetMessage(TPlayer::SavePointMessage);
+                panel.SetMessage(_(TPlayer::SavePointMessage));
                 boardView.ShowSavedSign(e.x, e.y, platform::Millis());
                 break;
             case TLevelEvent::Completed:
@@ -355,7 +363,7 @@ void TPlayScreen::HandleLevelEvents() {
                 effect.Static(48 + ox, 48 + oy, 672 - 2 * ox, 672 - 2 * oy);
                 const auto cause = static_cast<TDeathCause>(e.code);
                 boardView.SetDeathCause(cause);
-                panel.SetMessage(DeathMessageFor(cause));
+                panel.SetMessage(_(DeathMessageFor(cause)));
                 break;
             }
             case TLevelEvent::PlayerSlideEnded:
@@ -512,15 +520,15 @@ int64_t TPlayScreen::GetAttemptFrame() const {
 const char* TPlayScreen::DeathMessageFor(TDeathCause cause) {
     switch (cause) {
         case TDeathCause::Beam:
-            return "A laser beam burnt you! Press R or click Restart to try again.";
+            return N_("A laser beam burnt you! Press R or click Restart to try again.");
         case TDeathCause::Robot:
-            return "A robot ran you over! Press R or click Restart to try again.";
+            return N_("A robot ran you over! Press R or click Restart to try again.");
         case TDeathCause::Explosion:
-            return "You were caught in an explosion! Press R or click Restart to try again.";
+            return N_("You were caught in an explosion! Press R or click Restart to try again.");
         case TDeathCause::Water:
-            return "You fell into the water! Press R or click Restart to try again.";
+            return N_("You fell into the water! Press R or click Restart to try again.");
         case TDeathCause::Fire:
-            return "You walked into the fire! Press R or click Restart to try again.";
+            return N_("You walked into the fire! Press R or click Restart to try again.");
         default:
             return TPlayer::DeathMessage;
     }

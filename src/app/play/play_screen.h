@@ -24,6 +24,7 @@
 #include "rules/direction.h"
 #include "view/board_view.h"
 #include "rules/level_event.h"
+#include "platform/language.h"
 
 struct TServices;
 struct TPlayRequest;
@@ -78,7 +79,7 @@ class TPlayScreen : public TScreen, private TSidePanel::THost, private TCommandC
     // The panel's words for a win, which say what the next key does.
     std::string WinMessage() const;
     static constexpr const char* WatchedWinMessage =
-        "The run reached the exit. Escape goes back to the level selector.";
+        N_("The run reached the exit. Escape goes back to the level selector.");
     // The win banner's lines under LEVEL COMPLETE: which level, and what the next key does.
     std::string WinBannerTitle() const;
     std::string WinBannerNote() const;
@@ -169,9 +170,9 @@ class TPlayScreen : public TScreen, private TSidePanel::THost, private TCommandC
     THintState GetHintState() const;
     // The win found (valid while Found): its moves from this moment on.
     const TProveWin& GetHintWin() const { return hintWin; }
-    static constexpr const char* NoWayOutText = "No way out from here: rewind or restart.";
+    static constexpr const char* NoWayOutText = N_("No way out from here: rewind or restart.");
     static constexpr const char* NotFoundText =
-        "No way found within reach of a hint: there may still be one.";
+        N_("No way found within reach of a hint: there may still be one.");
     // What the strip says of the hint (empty when none is asked).
     std::string HintText() const;
     // The search asked for, as the board stands (the level and the clock of this frame): a
@@ -184,6 +185,7 @@ class TPlayScreen : public TScreen, private TSidePanel::THost, private TCommandC
     // The side panel's questions and buttons.
     int PanelLevelCount() const override;
     std::string PanelLevelText() const override;
+    std::string PanelShownText(const std::string& levelText) const override;
     void PanelMenu() override { BackToMenu(); }
     void PanelRestart() override { RestartLevel(); }
     // The command cursor's palette and board.

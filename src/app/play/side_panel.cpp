@@ -15,6 +15,7 @@
 #include "view/graphics_state.h"
 #include "rules/key_ring.h"
 #include "rules/level.h"
+#include "platform/utf8.h"
 
 namespace {
 // The messages' writing with larger text on: as large as the box's width allows.
@@ -184,7 +185,8 @@ bool TSidePanel::IsMoving(int64_t now) const {
         !tickerShown) {
         return true;
     }
-    return static_cast<int>(tickerText.size()) > TickerVisible && now - tickerTimer > TickerStepMs;
+    return static_cast<int>(platform::CharacterCount(tickerText)) > TickerVisible &&
+           now - tickerTimer > TickerStepMs;
 }
 
 void TSidePanel::DrawLevelNumber() {
@@ -210,7 +212,7 @@ void TSidePanel::DrawTicker(const TLevel& level) {
     }
     tickerShown = true;
     if (tickerText.empty()) {
-        std::string name = level.GetName();
+        std::string name = host ? host->PanelShownText(level.GetName()) : level.GetName();
         for (char& c : name) {
             if (c >= 'a' && c <= 'z') {
                 c = static_cast<char>(c - 'a' + 'A');
@@ -219,16 +221,17 @@ void TSidePanel::DrawTicker(const TLevel& level) {
         // A name that fits the box stands still; a longer one scrolls, from its first
         // letter for a whole step.
         tickerTimer = now;
-        tickerText = static_cast<int>(name.size()) <= TickerVisible
+        tickerText = static_cast<int>(platform::CharacterCount(name)) <= TickerVisible
                          ? name
                          : name + std::string(TickerPadding, ' ');
     }
-    if (static_cast<int>(tickerText.size()) > TickerVisible && now - tickerTimer > TickerStepMs) {
+    if (static_cast<int>(platform::CharacterCount(tickerText)) > TickerVisible &&
+        now - tickerTimer > TickerStepMs) {
         tickerTimer = now;
         RotateTicker();
     }
     if (tickerFont) {
-        tickerFont->DrawText(tickerText.substr(0, TickerVisible), 810, 165, 0, 0);
+        tickerFont->DrawText(platform::FirstCharacters(tickerText, TickerVisible), 810, 165, 0, 0);
     }
 }
 
@@ -245,12 +248,8 @@ void TSidePanel::RotateTicker() {
     if (tickerText.empty()) {
         return;
     }
-    const char first = tickerText[0];
-    const int length = static_cast<int>(tickerText.size());
-    for (int i = 1; i < length; ++i) {
-        tickerText = CopyChar(tickerText, i + 1, i);
-    }
-    tickerText[length - 1] = first;
+    // By characters: a name's letters past ASCII take more than one byte each.
+    tickerText = platform::WithoutFirstCharacter(tickerText) + platform::FirstCharacters(tickerText, 1);
 }
 
 void TSidePanel::Click(TLevel& level, int x, int y) {
@@ -292,10 +291,11 @@ void TSidePanel::ShowHintAt(const TLevel& level, int x, int y) {
     if (hint == nullptr) {
         return;
     }
-    if (hint->GetText() != message) {
+    const std::string text = host ? host->PanelShownText(hint->GetText()) : hint->GetText();
+    if (text != message) {
         StartFlashing();
     }
-    message = hint->GetText();
+    message = text;
 }
 
 void TSidePanel::DrawMessage() {

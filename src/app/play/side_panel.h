@@ -29,6 +29,10 @@ class TSidePanel {
         virtual std::string PanelLevelText() const = 0;
         virtual void PanelMenu() = 0;
         virtual void PanelRestart() = 0;
+        // A text of the level (its name, a hint) as the player reads it.
+        virtual std::string PanelShownText(const std::string& levelText) const {
+            return levelText;
+        }
     };
 
     // The panel holds no level: the play it is shown in hands its own to the calls that

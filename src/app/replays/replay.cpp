@@ -1,6 +1,9 @@
 #include "app/replays/replay.h"
+#include "platform/language.h"
 
 #include <algorithm>
+
+using platform::Format;
 
 #ifndef BOTFIELD_VERSION
 #define BOTFIELD_VERSION "unknown"
@@ -169,20 +172,19 @@ std::vector<uint8_t> EncodeReplay(const TReplay& replay) {
 TReplayReadResult DecodeReplay(const std::vector<uint8_t>& bytes, const std::string& name) {
     using R = TReplayReadResult;
     if (bytes.size() < 4 || !std::equal(Magic, Magic + 4, bytes.begin())) {
-        return Fail(R::NotAReplay, name + ": not a Botfield replay");
+        return Fail(R::NotAReplay, Format(_("%s: not a Botfield replay"), name));
     }
     if (bytes.size() < HeaderSize) {
-        return Fail(R::Damaged, name + ": damaged replay (cut short in its header)");
+        return Fail(R::Damaged, Format(_("%s: damaged replay (cut short in its header)"), name));
     }
     const uint8_t* p = bytes.data();
     const int version = p[4];
     if (version > TReplay::Version) {
-        return Fail(R::NewerVersion, name + ": replay format " + std::to_string(version) +
-                                         " comes from a newer Botfield (this one reads " +
-                                         std::to_string(TReplay::Version) + ")");
+        return Fail(R::NewerVersion, Format(_("%1$s: replay format %2$d comes from a newer Botfield (this one reads %3$d)"),
+                                     name, version, TReplay::Version));
     }
     if (version < 1) {
-        return Fail(R::Damaged, name + ": damaged replay (format 0)");
+        return Fail(R::Damaged, Format(_("%s: damaged replay (format 0)"), name));
     }
     TReplayReadResult result;
     TReplay& replay = result.replay;
@@ -197,15 +199,14 @@ TReplayReadResult DecodeReplay(const std::vector<uint8_t>& bytes, const std::str
     const uint32_t checksum = static_cast<uint32_t>(GetLE(p + 36, 4));
     if (bodySize != bytes.size() - HeaderSize) {
         return Fail(R::Damaged,
-                    name + ": damaged replay (" + std::to_string(bytes.size() - HeaderSize) +
-                        " bytes of input where the header says " + std::to_string(bodySize) + ")");
+                    Format(_("%1$s: damaged replay (%2$d bytes of input where the header says %3$d)"),
+                           name, bytes.size() - HeaderSize, bodySize));
     }
     if (Checksum(p + HeaderSize, bodySize) != checksum) {
-        return Fail(R::Damaged, name + ": damaged replay (the checksum does not match)");
+        return Fail(R::Damaged, Format(_("%s: damaged replay (the checksum does not match)"), name));
     }
     if (frameCount > MaxFrames) {
-        return Fail(R::Damaged, name + ": damaged replay (it claims " + std::to_string(frameCount) +
-                                    " frames)");
+        return Fail(R::Damaged, Format(_("%1$s: damaged replay (it claims %2$d frames)"), name, frameCount));
     }
     replay.frames.reserve(frameCount);
 
@@ -213,13 +214,12 @@ TReplayReadResult DecodeReplay(const std::vector<uint8_t>& bytes, const std::str
     // the header's sixth byte (which format 1 left 0).
     const size_t writerLength = version >= 2 ? p[5] : 0;
     if (writerLength > TReplay::MaxWriterLength || writerLength > bodySize) {
-        return Fail(R::Damaged, name + ": damaged replay (a writer of " +
-                                    std::to_string(writerLength) + " bytes)");
+        return Fail(R::Damaged, Format(_("%1$s: damaged replay (a writer of %2$d bytes)"), name, writerLength));
     }
     for (size_t i = 0; i < writerLength; ++i) {
         const char c = static_cast<char>(p[HeaderSize + i]);
         if (c < 0x20 || c >= 0x7f) {
-            return Fail(R::Damaged, name + ": damaged replay (the writer is not plain text)");
+            return Fail(R::Damaged, Format(_("%s: damaged replay (the writer is not plain text)"), name));
         }
         replay.writer += c;
     }
@@ -227,7 +227,7 @@ TReplayReadResult DecodeReplay(const std::vector<uint8_t>& bytes, const std::str
     TCursor in(p + HeaderSize + writerLength, bodySize - writerLength);
     TReplayFrame current;
     auto damaged = [&](const std::string& why) {
-        return Fail(R::Damaged, name + ": damaged replay (" + why + ")");
+        return Fail(R::Damaged, Format(_("%1$s: damaged replay (%2$s)"), name, why));
     };
     while (!in.AtEnd()) {
         uint8_t record = 0;
@@ -235,21 +235,21 @@ TReplayReadResult DecodeReplay(const std::vector<uint8_t>& bytes, const std::str
         if (record == IdleRun) {
             uint64_t n = 0;
             if (!in.Varint(n) || n == 0) {
-                return damaged("a bad run of idle frames");
+                return damaged(_("a bad run of idle frames"));
             }
             if (!current.events.empty()) {
-                return damaged("a frame without its end");
+                return damaged(_("a frame without its end"));
             }
             if (n > frameCount - replay.frames.size()) {
-                return damaged("more frames than the header says");
+                return damaged(_("more frames than the header says"));
             }
             replay.frames.resize(replay.frames.size() + n);
         } else if (record == EndOfFrame) {
             if (current.events.empty()) {
-                return damaged("an empty frame record");
+                return damaged(_("an empty frame record"));
             }
             if (replay.frames.size() >= frameCount) {
-                return damaged("more frames than the header says");
+                return damaged(_("more frames than the header says"));
             }
             replay.frames.push_back(std::move(current));
             current = TReplayFrame();
@@ -268,24 +268,23 @@ TReplayReadResult DecodeReplay(const std::vector<uint8_t>& bytes, const std::str
                 e.a = a;
             }
             if (!ok) {
-                return damaged("cut short in a frame");
+                return damaged(_("cut short in a frame"));
             }
             // Bounds the memory a forged file can ask for: no frame of real input holds
             // anywhere near this many events.
             if (current.events.size() >= 4096) {
-                return damaged("a frame with too many events");
+                return damaged(_("a frame with too many events"));
             }
             current.events.push_back(e);
         } else {
-            return damaged("unknown record " + std::to_string(record));
+            return damaged(Format(_("unknown record %d"), record));
         }
     }
     if (!current.events.empty()) {
-        return damaged("cut short in a frame");
+        return damaged(_("cut short in a frame"));
     }
     if (replay.frames.size() != frameCount) {
-        return damaged(std::to_string(replay.frames.size()) + " frames where the header says " +
-                       std::to_string(frameCount));
+        return damaged(Format(_("%1$d frames where the header says %2$d"), replay.frames.size(), frameCount));
     }
     return result;
 }

@@ -7,6 +7,9 @@
 #include "app/files/save_file.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/language.h"
+
+using platform::Format;
 
 namespace replay_library {
 
@@ -29,7 +32,7 @@ TReplayReadResult Load(const std::string& path) {
     if (!in.Open(path)) {
         TReplayReadResult result;
         result.status = TReplayReadResult::Damaged;
-        result.error = path + ": cannot be read";
+        result.error = Format(_("%s: cannot be read"), path);
         return result;
     }
     return DecodeReplay(in.ReadBlock(in.GetSize()), path);

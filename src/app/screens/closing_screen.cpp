@@ -11,6 +11,9 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/program.h"
+#include "platform/language.h"
+
+using platform::Format;
 
 void TClosingScreen::Enter() {
     still.Forget();
@@ -37,9 +40,12 @@ TScreenChange TClosingScreen::Update() {
 std::string TClosingScreen::Note() const {
     const int64_t left = LockMs - (platform::Millis() - start);
     if (left <= 0) {
-        return "Press any key or click to leave Botfield";
+        return _("Press any key or click to leave Botfield");
     }
-    return "Any key will end the game in " + std::to_string((left + 999) / 1000) + " s";
+    const int64_t seconds = (left + 999) / 1000;
+    return Format(P_("Any key will end the game in %d s", "Any key will end the game in %d s",
+                     static_cast<long>(seconds)),
+                  seconds);
 }
 
 TRedraw TClosingScreen::Redraw(int64_t now) {

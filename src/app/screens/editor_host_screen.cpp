@@ -10,6 +10,9 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/input.h"
+#include "platform/language.h"
+
+using platform::Format;
 
 void TEditorHostScreen::Enter() {
     editor.Enter();
@@ -47,24 +50,24 @@ bool TEditorHostScreen::AddLevelToSet(TServices& services, const std::vector<uin
     current.Load(mine);
     const int number = current.GetCount() + 1;
     if (number > 255) {
-        message = "My levels is full: it has 255 levels";
+        message = _("My levels is full: it has 255 levels");
         return false;
     }
     const std::string levelPath = mine.LevelPath(number);
     const std::string setPath = mine.SetFilePath();
     if (!platform::MakeDirectories(mine.Folder())) {
-        message = mine.Folder() + ": cannot make the folder of My levels";
+        message = Format(_("%s: cannot make the folder of My levels"), mine.Folder());
         return false;
     }
     // The level goes in before the set file counts it, so a failure leaves the set as it was.
     if (!platform::WriteFileReplacing(levelPath, levelBytes)) {
-        message = levelPath + ": cannot write the level";
+        message = Format(_("%s: cannot write the level"), levelPath);
         return false;
     }
     if (!platform::WriteFileReplacing(setPath,
                                       levelfile::WriteSetFile("My levels", uint8_t(number)))) {
         platform::RemoveFile(levelPath);
-        message = setPath + ": cannot write the set file";
+        message = Format(_("%s: cannot write the set file"), setPath);
         return false;
     }
     // Pictures and a solution of an earlier level of that number belong to another board.
@@ -73,6 +76,6 @@ bool TEditorHostScreen::AddLevelToSet(TServices& services, const std::vector<uin
     platform::RemoveFile(mine.SolutionPath(number));
     SwitchSet(services.levelSet, services.progress, services.previews, mine);
     services.levelSet.Step(number - services.levelSet.GetCurrent());
-    message = "Added to My levels as level " + std::to_string(number);
+    message = Format(_("Added to My levels as level %d"), number);
     return true;
 }

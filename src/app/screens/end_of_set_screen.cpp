@@ -15,6 +15,9 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "rules/level.h"
+#include "platform/language.h"
+
+using platform::Format;
 
 TScreenChange TEndOfSetScreen::Update() {
     if (!platform::CharWaiting() && platform::MouseHit(1) <= 0 &&
@@ -39,16 +42,22 @@ std::vector<std::string> TEndOfSetScreen::Lines(TServices& services) {
     const int count = services.levelSet.GetCount();
     const int done = CountCompletedLevels(services.levelSet, services.progress);
     if (done >= count) {
-        return {"SET COMPLETE", "You have reached the exit of the last level,",
-                "and every level of the set is completed: all " + std::to_string(count) + ".",
-                "Press any key or click for the level selector"};
+        return {_("SET COMPLETE"), _("You have reached the exit of the last level,"),
+                Format(P_("and every level of the set is completed: all %d.",
+                          "and every level of the set is completed: all %d.", count),
+                       count),
+                _("Press any key or click for the level selector")};
     }
     const int left = count - done;
-    return {"END OF THE SET", "You have reached the exit of the last level.",
-            std::to_string(done) + " of " + std::to_string(count) +
-                " levels completed: " + std::to_string(left) + (left == 1 ? " is" : " are") +
-                " left, and the level selector shows the first of them.",
-            "Press any key or click for the level selector"};
+    // TRANSLATORS: the plural follows the number of levels left (%3$d).
+    return {_("END OF THE SET"), _("You have reached the exit of the last level."),
+            Format(P_("%1$d of %2$d levels completed: %3$d is left, and the level selector "
+                      "shows the first of them.",
+                      "%1$d of %2$d levels completed: %3$d are left, and the level selector "
+                      "shows the first of them.",
+                      left),
+                   done, count, left),
+            _("Press any key or click for the level selector")};
 }
 
 TRedraw TEndOfSetScreen::Redraw(int64_t now) {

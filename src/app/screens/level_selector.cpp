@@ -20,6 +20,10 @@
 #include "platform/input.h"
 #include "app/replays/replay_library.h"
 #include "rules/level.h"
+#include "platform/language.h"
+#include "platform/utf8.h"
+
+using platform::Format;
 
 namespace {
 // How often the replays offered are looked up again while the selector shows.
@@ -141,16 +145,17 @@ std::vector<std::string> TLevelSelector::RecordLines() const {
     if (r.bestFrames <= 0 && r.fewestCommands < 0 && r.parFrames <= 0) {
         return lines;
     }
-    lines.push_back("YOUR RECORDS  (par)");
-    lines.push_back("Time: " + (r.bestFrames > 0 ? FramesAsTime(r.bestFrames) : std::string("-")) +
-                    (r.parFrames > 0 ? "  (" + FramesAsTime(r.parFrames) + ")" : ""));
-    lines.push_back("Commands: " +
-                    (r.fewestCommands >= 0 ? std::to_string(r.fewestCommands) : std::string("-")) +
-                    (r.parCommands >= 0 ? "  (" + std::to_string(r.parCommands) + ")"
-                     // Only watching tells it where nothing counts it; where a count was
-                     // tried, the solution does not reach the exit, and watching it will not.
-                     : r.parFrames > 0 && !parCounter ? "  (watch it)"
-                                                      : ""));
+    const std::string time = r.bestFrames > 0 ? FramesAsTime(r.bestFrames) : std::string("-");
+    const std::string commands =
+        r.fewestCommands >= 0 ? std::to_string(r.fewestCommands) : std::string("-");
+    lines.push_back(_("YOUR RECORDS  (par)"));
+    lines.push_back(r.parFrames > 0 ? Format(_("Time: %1$s  (%2$s)"), time, FramesAsTime(r.parFrames))
+                                    : Format(_("Time: %s"), time));
+    lines.push_back(r.parCommands >= 0 ? Format(_("Commands: %1$s  (%2$d)"), commands, r.parCommands)
+                    // Only watching tells it where nothing counts it; where a count was
+                    // tried, the solution does not reach the exit, and watching it will not.
+                    : r.parFrames > 0 && !parCounter ? Format(_("Commands: %s  (watch it)"), commands)
+                                       : Format(_("Commands: %s"), commands));
     return lines;
 }
 
@@ -166,7 +171,7 @@ void TLevelSelector::DrawRecords() {
         platform::SetColor(lit ? 90 : 40, lit ? 110 : 60, lit ? 170 : 120);
         platform::FillRect(b.GetX(), b.GetY(), b.GetWidth(), b.GetHeight());
         platform::ResetGraphicsState();
-        platform::DrawText(b.GetX() + 10, b.GetY() + 9, "Watch: fewest commands");
+        platform::DrawText(b.GetX() + 10, b.GetY() + 9, _("Watch: fewest commands"));
         if (b.IsFocused()) {
             THotspot::DrawFocusRing(b.GetX(), b.GetY(), b.GetWidth(), b.GetHeight());
             platform::ResetGraphicsState();
@@ -268,13 +273,13 @@ void TLevelSelector::DrawFilm() {
 
 void TLevelSelector::DrawName() {
     if (TBitmapFont* font = services.panel.GetTickerFont()) {
-        std::string name = services.levelSet.GetCurrentLevel().GetName();
+        std::string name = services.levelSet.ShownText(services.levelSet.GetCurrentLevel().GetName());
         for (char& c : name) {
             if (c >= 'a' && c <= 'z') {
                 c = static_cast<char>(c - 'a' + 'A');
             }
         }
-        const int length = static_cast<int>(name.size());
+        const int length = static_cast<int>(platform::CharacterCount(name));
         font->DrawWaveText(name, static_cast<float>(512 - (length * 22) / 2), 740,
                            static_cast<float>(wavePhase), 45, 8, 0, 8);
     }
@@ -296,14 +301,14 @@ void TLevelSelector::DrawCompletedMark() {
         platform::DrawImage(*completed, markX, markY);
         if (ShowsHintMark()) {
             // A small yellow tab under the stamp.
-            const int width = platform::TextWidth(HintMarkText) + 12;
+            const int width = platform::TextWidth(_(HintMarkText)) + 12;
             const int tabX = std::min(markX + completed->GetWidth() - width,
                                       FilmX + FilmWidth - width);
             const int tabY = markY + completed->GetHeight() + 2;
             platform::SetColor(60, 50, 10);
             platform::FillRect(tabX, tabY, width, 16);
             platform::SetColor(255, 220, 60);
-            platform::DrawText(tabX + 6, tabY + 3, HintMarkText);
+            platform::DrawText(tabX + 6, tabY + 3, _(HintMarkText));
             platform::SetColor(255, 255, 255);
         }
     }
@@ -332,20 +337,20 @@ void TLevelSelector::Draw() {
     if (TBitmapFont* font = services.panel.GetMessageFont()) {
         // Where the player stands in the set: this level's number, and how many are done.
         font->DrawText(services.levelSet.GetCount() < 1
-                           ? std::string("This level set holds no levels")
-                           : "Level " + std::to_string(services.levelSet.GetCurrent()) + " of " +
-                                 std::to_string(services.levelSet.GetCount()) + "   -   " +
-                                 std::to_string(CountCompletedLevels(services.levelSet, services.progress)) + " completed",
+                           ? _("This level set holds no levels")
+                           : Format(_("Level %1$d of %2$d   -   %3$d completed"),
+                                    services.levelSet.GetCurrent(), services.levelSet.GetCount(),
+                                    CountCompletedLevels(services.levelSet, services.progress)),
                        512, 8, 1, 0);
     }
     DrawCompletedMark();
     // The editor is a key away: say so where the player browses.
-    platform::DrawText(12, 700, "E: edit a copy");
-    platform::DrawText(12, 714, "of this level");
+    platform::DrawText(12, 700, _("E: edit a copy"));
+    platform::DrawText(12, 714, _("of this level"));
     RefreshReplays();
     if (hasBestReplay || hasSolution) {
         if (TBitmapFont* font = services.panel.GetMessageFont()) {
-            font->DrawText("WATCH", WatchButtonX + WatchButtonWidth / 2, WatchButtonY - 26, 1,
+            font->DrawText(_("WATCH"), WatchButtonX + WatchButtonWidth / 2, WatchButtonY - 26, 1,
                            0);
         }
     }
@@ -356,7 +361,7 @@ void TLevelSelector::Draw() {
         const int y = WatchButtonY + 2 * (WatchButtonHeight + WatchButtonGap);
         for (size_t line = 0; line < OutdatedRunLines.size(); ++line) {
             platform::DrawText(WatchButtonX, y + 14 * static_cast<int>(line),
-                               OutdatedRunLines[line]);
+                               _(OutdatedRunLines[line]));
         }
     }
     if (hasSolution) {

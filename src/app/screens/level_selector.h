@@ -11,6 +11,7 @@
 #include "app/widgets/button_navigator.h"
 #include "app/widgets/hotspot.h"
 #include "platform/image.h"
+#include "platform/language.h"
 
 struct TServices;
 struct TPlayRequest;
@@ -86,7 +87,7 @@ class TLevelSelector {
     bool IsBestReplayOutdated() const { return bestReplayOutdated; }
     // What the selector says in place of that run's button, line by line.
     static constexpr std::array<const char*, 3> OutdatedRunLines = {
-        "This level has changed", "since your run: the run", "cannot be shown."};
+        N_("This level has changed"), N_("since your run: the run"), N_("cannot be shown.")};
     bool HasSolution() const { return hasSolution; }
     // The player's records of the current level and the designer's par, as last looked up.
     struct TRecordsShown {
@@ -116,7 +117,7 @@ class TLevelSelector {
     // The level shown was won, but only ever with a hint: a small mark under the stamp says
     // so, in these words.
     bool ShowsHintMark() const;
-    static constexpr const char* HintMarkText = "won with a hint";
+    static constexpr const char* HintMarkText = N_("won with a hint");
 
   private:
     // The flickering picture over its backdrop.

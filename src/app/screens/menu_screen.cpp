@@ -11,6 +11,9 @@
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/language.h"
+
+using platform::Format;
 
 TMenuScreen::TMenuScreen(TServices& services, TScreenMaker& maker)
     : services(services), maker(maker) {
@@ -96,8 +99,8 @@ void TMenuScreen::Draw(TRedraw) {
     optionsButton.Draw();
     helpButton.Draw();
     exitButton.Draw();
-    platform::DrawText(10, 750, "Version 1.00");
-    const std::string editorNote = "E: the level editor";
+    platform::DrawText(10, 750, Format(_("Version %s"), "1.00"));
+    const std::string editorNote = _("E: the level editor");
     platform::DrawText(1014 - platform::TextWidth(editorNote), 750, editorNote);
     DrawPointer(services.assets);
     platform::Flip();

@@ -11,6 +11,7 @@
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/language.h"
 
 namespace {
 
@@ -65,8 +66,37 @@ void TextButton(const TServices& services, const THotspot& button, const std::st
     }
 }
 
+using platform::Format;
+
 std::string OnOff(bool on) {
-    return on ? "on" : "off";
+    return on ? _("on") : _("off");
+}
+
+// "" (as the system), then each language the game has, then "" again.
+std::string NextLanguage(const std::string& chosen) {
+    const std::vector<platform::TLanguage>& all = platform::Languages();
+    if (chosen.empty()) {
+        return all.front().code;
+    }
+    for (size_t i = 0; i + 1 < all.size(); ++i) {
+        if (chosen == all[i].code) {
+            return all[i + 1].code;
+        }
+    }
+    return "";
+}
+
+// Each language is named in itself, so that a player who cannot read the one shown still
+// finds their own.
+std::string LanguageLabel(const std::string& chosen) {
+    std::string spoken = platform::CurrentLanguage();
+    for (const platform::TLanguage& l : platform::Languages()) {
+        if (spoken == l.code) {
+            spoken = l.name;
+        }
+    }
+    return chosen.empty() ? Format(_("Language: as the system (%s)"), spoken)
+                          : Format(_("Language: %s"), spoken);
 }
 
 }  // namespace
@@ -103,6 +133,7 @@ TOptionsButtons::TOptionsButtons() {
     }
     musicUp.SetRect(780, 150, 60, 50);
     soundUp.SetRect(780, 230, 60, 50);
+    language.SetRect(left, 470, BoardWidth - 80, 50);
     comfortBack.SetRect(412, 560, 200, 50);
 
     playTab.SetRect(BoardX + 200, 90, 190, 40);
@@ -145,7 +176,7 @@ std::vector<THotspot*> TOptionsScreen::PageButtons() {
         case TOptionsButtons::TPage::Comfort:
             return {&buttons.musicDown,  &buttons.musicUp,      &buttons.soundDown,
                     &buttons.soundUp,    &buttons.reduceMotion, &buttons.largeText,
-                    &buttons.comfortBack};
+                    &buttons.language,   &buttons.comfortBack};
         case TOptionsButtons::TPage::Keys: {
             std::vector<THotspot*> list = {&buttons.playTab, &buttons.editorTab};
             const size_t rows = Rows().size();
@@ -245,6 +276,8 @@ void TOptionsScreen::ClickComfort() {
         settings.SetReduceMotion(!settings.GetReduceMotion());
     } else if (buttons.largeText.IsMouseOver()) {
         settings.SetLargeText(!settings.GetLargeText());
+    } else if (buttons.language.IsMouseOver()) {
+        settings.SetLanguage(NextLanguage(settings.GetLanguage()));
     } else if (buttons.comfortBack.IsMouseOver()) {
         buttons.page = TOptionsButtons::TPage::Main;
         buttons.navigator.Reset();
@@ -266,7 +299,7 @@ void TOptionsScreen::ClickKeys() {
     if (buttons.defaults.IsMouseOver()) {
         TKeyBindings keys;
         settings.SetKeys(keys);
-        message = "Every key is back to its default.";
+        message = _("Every key is back to its default.");
         return;
     }
     if (buttons.keysBack.IsMouseOver()) {
@@ -280,10 +313,9 @@ void TOptionsScreen::ClickKeys() {
         const bool pad = buttons.context == TKeyContext::Play && buttons.padCells[i].IsMouseOver();
         if (buttons.keyCells[i].IsMouseOver() || pad) {
             waiting = {true, pad, rows[i]};
-            message = pad ? "Press a gamepad button for \"" + std::string(InfoOf(rows[i]).name) +
-                                "\" (Escape: keep it)."
-                          : "Press a key for \"" + std::string(InfoOf(rows[i]).name) +
-                                "\" (Escape: keep it).";
+            message = Format(pad ? _("Press a gamepad button for \"%s\" (Escape: keep it).")
+                                 : _("Press a key for \"%s\" (Escape: keep it)."),
+                             _(InfoOf(rows[i]).name));
             platform::FlushKeys();
             if (pad) {
                 platform::SetKeyRemap(platform::TInputSource::Gamepad, platform::TKeyRemap());
@@ -323,7 +355,7 @@ void TOptionsScreen::AwaitKey() {
         const std::string refused = keys.SetPad(waiting.action, button);
         if (refused.empty()) {
             settings.SetKeys(keys);
-            message = std::string(info.name) + ": " + PadButtonName(button) + ".";
+            message = Format(_("%1$s: %2$s."), _(info.name), PadButtonName(button));
         } else {
             message = refused;
         }
@@ -355,7 +387,7 @@ void TOptionsScreen::AwaitKey() {
     const std::string refused = keys.SetKey(waiting.action, code);
     if (refused.empty()) {
         settings.SetKeys(keys);
-        message = std::string(info.name) + ": " + KeyName(code) + ".";
+        message = Format(_("%1$s: %2$s."), _(info.name), KeyName(code));
     } else {
         message = refused;
     }
@@ -374,6 +406,8 @@ TRedraw TOptionsScreen::Redraw(int64_t now) {
                                   settings.GetSoundVolume(),
                                   settings.GetReduceMotion() ? 1 : 0,
                                   settings.GetLargeText() ? 1 : 0,
+                                  static_cast<int64_t>(std::hash<std::string>()(
+                                      settings.GetLanguage() + "/" + platform::CurrentLanguage())),
                                   static_cast<int64_t>(buttons.page),
                                   static_cast<int64_t>(buttons.context),
                                   waiting.active ? 1 + static_cast<int64_t>(waiting.action) : 0,
@@ -387,7 +421,7 @@ TRedraw TOptionsScreen::Redraw(int64_t now) {
 
 void TOptionsScreen::DrawComfort() {
     const TSettings& settings = services.settings;
-    Words(services, "COMFORT", 512, BoardY + 30, 1, 255, 255, 255, true);
+    Words(services, _("COMFORT"), 512, BoardY + 30, 1, 255, 255, 255, true);
     const auto volumeRow = [this](const std::string& name, int volume, int y, const THotspot& down,
                                   const THotspot& up) {
         Words(services, name, BoardX + 40, y + 15, 0);
@@ -403,42 +437,49 @@ void TOptionsScreen::DrawComfort() {
             platform::FillRect(630 + 14 * (step - 1), y + 40 - 3 * step, 10, 3 * step + 6);
         }
         platform::SetColor(255, 255, 255);
-        Words(services, volume == 0 ? "off" : std::to_string(volume) + " / 10", 852, y + 15, 0);
+        Words(services, volume == 0 ? _("off") : Format(_("%1$d / %2$d"), volume, TSettings::MaxVolume),
+              852, y + 15, 0);
     };
-    volumeRow("Music volume", settings.GetMusicVolume(), 150, buttons.musicDown, buttons.musicUp);
-    volumeRow("Sound volume", settings.GetSoundVolume(), 230, buttons.soundDown, buttons.soundUp);
+    volumeRow(_("Music volume"), settings.GetMusicVolume(), 150, buttons.musicDown, buttons.musicUp);
+    volumeRow(_("Sound volume"), settings.GetSoundVolume(), 230, buttons.soundDown, buttons.soundUp);
     TextButton(
         services, buttons.reduceMotion,
-        "Reduce motion: " + OnOff(settings.GetReduceMotion()) + "  (film flicker, static, clouds)",
+        Format(_("Reduce motion: %s  (film flicker, static, clouds)"), OnOff(settings.GetReduceMotion())),
         settings.GetReduceMotion());
     TextButton(services, buttons.largeText,
-               "Larger text in the side panel and the help: " + OnOff(settings.GetLargeText()),
+               Format(_("Larger text in the side panel and the help: %s"), OnOff(settings.GetLargeText())),
                settings.GetLargeText());
-    TextButton(services, buttons.comfortBack, "Back");
+    TextButton(services, buttons.language, LanguageLabel(settings.GetLanguage()),
+               !settings.GetLanguage().empty());
+    if (!buttons.startLanguage.empty() && buttons.startLanguage != platform::CurrentLanguage()) {
+        Words(services, _("The buttons of the menu, the selector and play change at the next start."),
+              512, 528, 1, 255, 225, 140);
+    }
+    TextButton(services, buttons.comfortBack, _("Back"));
 }
 
 void TOptionsScreen::DrawKeys() {
     const TKeyBindings& keys = services.settings.GetKeys();
-    Words(services, "KEYS", 512, BoardY + 8, 1, 255, 255, 255, true);
-    TextButton(services, buttons.playTab, "Play", buttons.context == TKeyContext::Play);
-    TextButton(services, buttons.editorTab, "Editor", buttons.context == TKeyContext::Editor);
-    Words(services, "Action", BoardX + 40, RowTop - 18, 0, 170, 180, 210);
-    Words(services, "Key", KeyCellX + KeyCellWidth / 2, RowTop - 18, 1, 170, 180, 210);
+    Words(services, _("KEYS"), 512, BoardY + 8, 1, 255, 255, 255, true);
+    TextButton(services, buttons.playTab, C_("keys of", "Play"), buttons.context == TKeyContext::Play);
+    TextButton(services, buttons.editorTab, C_("keys of", "Editor"), buttons.context == TKeyContext::Editor);
+    Words(services, _("Action"), BoardX + 40, RowTop - 18, 0, 170, 180, 210);
+    Words(services, _("Key"), KeyCellX + KeyCellWidth / 2, RowTop - 18, 1, 170, 180, 210);
     if (buttons.context == TKeyContext::Play) {
-        Words(services, "Gamepad", PadCellX + PadCellWidth / 2, RowTop - 18, 1, 170, 180, 210);
+        Words(services, _("Gamepad"), PadCellX + PadCellWidth / 2, RowTop - 18, 1, 170, 180, 210);
     }
     const std::vector<TAction> rows = Rows();
     for (size_t i = 0; i < rows.size(); ++i) {
         const TActionInfo& info = InfoOf(rows[i]);
         const int y = RowTop + RowHeight * static_cast<int>(i);
-        Words(services, info.name, BoardX + 40, y + 6, 0);
+        Words(services, _(info.name), BoardX + 40, y + 6, 0);
         const bool keyWait = waiting.active && !waiting.pad && waiting.action == rows[i];
         const bool padWait = waiting.active && waiting.pad && waiting.action == rows[i];
         TextButton(services, buttons.keyCells[i],
-                   keyWait ? "press a key" : KeyName(keys.GetKey(rows[i])), keyWait);
+                   keyWait ? _("press a key") : KeyName(keys.GetKey(rows[i])), keyWait);
         if (buttons.context == TKeyContext::Play) {
             TextButton(services, buttons.padCells[i],
-                       padWait ? "press a button" : PadButtonName(keys.GetPad(rows[i])), padWait);
+                       padWait ? _("press a button") : PadButtonName(keys.GetPad(rows[i])), padWait);
         }
     }
     // Under the rows: what was just bound or refused, else what always stays.
@@ -448,12 +489,12 @@ void TOptionsScreen::DrawKeys() {
     } else {
         Words(services,
               buttons.context == TKeyContext::Play
-                  ? "Enter, Escape and Tab keep their work in menus and questions; so do A and B."
-                  : "Ctrl with a letter keeps its letter (Ctrl+Z undoes, whatever Z is bound to).",
+                  ? _("Enter, Escape and Tab keep their work in menus and questions; so do A and B.")
+                  : _("Ctrl with a letter keeps its letter (Ctrl+Z undoes, whatever Z is bound to)."),
               512, footY, 1, 170, 180, 210);
     }
-    TextButton(services, buttons.defaults, "Back to defaults");
-    TextButton(services, buttons.keysBack, "Back");
+    TextButton(services, buttons.defaults, _("Back to defaults"));
+    TextButton(services, buttons.keysBack, _("Back"));
 }
 
 void TOptionsScreen::Draw(TRedraw) {
@@ -474,8 +515,8 @@ void TOptionsScreen::Draw(TRedraw) {
         platform::SetAlpha(0.92);
         platform::FillRect(304, 546, 416, 76);
         platform::SetAlpha(1.0);
-        TextButton(services, buttons.keysPage, "KEYS", false, true);
-        TextButton(services, buttons.comfortPage, "COMFORT", false, true);
+        TextButton(services, buttons.keysPage, _("KEYS"), false, true);
+        TextButton(services, buttons.comfortPage, _("COMFORT"), false, true);
     } else {
         platform::SetBlend(platform::TBlend::Alpha);
         platform::SetColor(16, 20, 34);

@@ -1,7 +1,7 @@
 #pragma once
 // The options, in three pages. The first: music, sound and the clouds on or off, each saved
 // at once, the ways to the other two pages, and the way back. Comfort: the volumes in
-// steps, reduced motion and larger text. Keys: the keyboard key and the gamepad button of
+// steps, reduced motion, larger text and the language. Keys: the keyboard key and the gamepad button of
 // every action of play and of the editor, refused when taken, and the defaults back.
 #include <string>
 #include <vector>
@@ -23,11 +23,14 @@ struct TOptionsButtons {
     THotspot musicOff, musicOn, soundOff, soundOn, cloudsOff, cloudsOn, back;
     THotspot keysPage, comfortPage;
     // Comfort
-    THotspot musicDown, musicUp, soundDown, soundUp, reduceMotion, largeText, comfortBack;
+    THotspot musicDown, musicUp, soundDown, soundUp, reduceMotion, largeText, language,
+        comfortBack;
     // Keys: the context shown, a key and a button cell for each row, and the foot
     THotspot playTab, editorTab, defaults, keysBack;
     TKeyContext context = TKeyContext::Play;
     std::vector<THotspot> keyCells, padCells;
+    // The language the game started in: the other screens' buttons are its pictures.
+    std::string startLanguage;
     TButtonNavigator navigator;
 };
 

@@ -18,6 +18,9 @@
 #include "platform/input.h"
 #include "rules/tile_map.h"
 #include "view/board_view.h"
+#include "platform/language.h"
+
+using platform::Format;
 
 namespace {
 constexpr int RowX = 40;
@@ -52,7 +55,7 @@ void Fill(int r, int g, int b, int x, int y, int width, int height) {
 }
 
 std::string LevelsText(int count) {
-    return std::to_string(count) + (count == 1 ? " level" : " levels");
+    return Format(P_("%d level", "%d levels", count), count);
 }
 }  // namespace
 
@@ -178,8 +181,8 @@ TScreenChange TSetChooserScreen::Open(int index) {
     const TSetInfo& info = sets[index];
     if (info.levelCount <= 0) {
         notice = info.place.kind == TSetPlace::TKind::Mine
-                     ? "My levels has no level yet: the editor adds one with F8"
-                     : info.name + " has no level to play";
+                     ? _("My levels has no level yet: the editor adds one with F8")
+                     : Format(_("%s has no level to play"), info.name);
         return TScreenChange::Stay();
     }
     if (info.place != services.levelSet.GetPlace()) {
@@ -287,17 +290,17 @@ void TSetChooserScreen::DrawQuestion(TBitmapFont* font) {
     Fill(200, 190, 150, QuestionX - 3, QuestionY - 3, QuestionWidth + 6, QuestionHeight + 6);
     Fill(28, 30, 40, QuestionX, QuestionY, QuestionWidth, QuestionHeight);
     if (font) {
-        font->DrawText("Remove " + sets[removing].name + "?", 512, QuestionY + 18, 1, 0);
+        font->DrawText(Format(_("Remove %s?"), sets[removing].name), 512, QuestionY + 18, 1, 0);
     }
     // What goes and what stays: the pack's own files go; the player's progress in it is
     // theirs and stays, so that installing the pack again brings it back.
-    platform::DrawText(QuestionX + 40, QuestionY + 70, "Its levels are deleted from this computer.");
+    platform::DrawText(QuestionX + 40, QuestionY + 70, _("Its levels are deleted from this computer."));
     platform::DrawText(QuestionX + 40, QuestionY + 88,
-                       "Your progress and records in it stay, for when you install it again.");
+                       _("Your progress and records in it stay, for when you install it again."));
     const struct {
         const THotspot& button;
-        const char* text;
-    } answers[] = {{removeYesButton, "Remove (Enter)"}, {removeNoButton, "Keep it (Escape)"}};
+        std::string text;
+    } answers[] = {{removeYesButton, _("Remove (Enter)")}, {removeNoButton, _("Keep it (Escape)")}};
     for (const auto& a : answers) {
         const bool lit = a.button.IsMouseOver() != 0;
         Fill(lit ? 90 : 50, lit ? 110 : 64, lit ? 170 : 110, a.button.GetX(), a.button.GetY(),
@@ -313,7 +316,7 @@ void TSetChooserScreen::Draw(TRedraw) {
     TBitmapFont* big = services.panel.GetTickerFont();
     TBitmapFont* font = services.panel.GetMessageFont();
     if (big) {
-        big->DrawText("CHOOSE A LEVEL SET", 512, 34, 1, 0);
+        big->DrawText(_("CHOOSE A LEVEL SET"), 512, 34, 1, 0);
     }
     const TSetPlace& playing = services.levelSet.GetPlace();
     for (size_t r = 0; r < rows.size(); ++r) {
@@ -333,9 +336,10 @@ void TSetChooserScreen::Draw(TRedraw) {
         }
         if (font) {
             font->DrawText(info.name, row.GetX() + 18, row.GetY() + 12, 0, 0);
-            const std::string by = info.author.empty() ? "" : "by " + info.author + "   ";
-            font->DrawText(by + LevelsText(info.levelCount) + ", " +
-                               std::to_string(completed[index]) + " completed",
+            const std::string count =
+                Format(_("%1$s, %2$d completed"), LevelsText(info.levelCount), completed[index]);
+            font->DrawText(info.author.empty() ? count
+                                               : Format(_("by %1$s   %2$s"), info.author, count),
                            row.GetX() + 18, row.GetY() + 48, 0, 0);
         }
     }
@@ -364,12 +368,13 @@ void TSetChooserScreen::Draw(TRedraw) {
         }
         if (font) {
             int y = DetailY + PictureHeight + 16;
-            font->DrawText(info.version.empty() ? info.name : info.name + ", version " + info.version,
+            font->DrawText(info.version.empty() ? info.name
+                                                : Format(_("%1$s, version %2$s"), info.name, info.version),
                            DetailX, y, 0, 0);
             y += 34;
             std::string description = info.description;
             if (level && description.empty()) {
-                description = "Level 1: " + level->GetName();
+                description = Format(_("Level 1: %s"), ShownLevelText(info.place, level->GetName()));
             }
             size_t start = 0;
             for (int line = 0; line < 4 && start < description.size(); ++line) {
@@ -388,9 +393,9 @@ void TSetChooserScreen::Draw(TRedraw) {
         const bool lit = removeButton.IsMouseOver() != 0;
         Fill(lit ? 150 : 96, lit ? 60 : 40, lit ? 50 : 36, removeButton.GetX(), removeButton.GetY(),
              removeButton.GetWidth(), removeButton.GetHeight());
-        platform::DrawText(removeButton.GetX() + 12, removeButton.GetY() + 11, "Remove this pack");
+        platform::DrawText(removeButton.GetX() + 12, removeButton.GetY() + 11, _("Remove this pack"));
         platform::DrawText(removeButton.GetX() + RemoveWidth + 14, removeButton.GetY() + 11,
-                           "or Delete (gamepad Y)");
+                           _("or Delete (gamepad Y)"));
     }
     if (font && !notice.empty()) {
         font->DrawText(notice, 512, 640, 1, 0);
