@@ -50,6 +50,8 @@ TGameApp::TGameApp() {
     // on: its texts, and its pictures with words.
     platform::StartTranslations(platform::ResolvePath("data/locale"), settings->GetLanguage());
     picture_language::Set(platform::CurrentLanguage());
+    // (a page fetches them: the English ones show until they are in)
+    platform::WantPictureLanguage(platform::CurrentLanguage());
     assets = std::make_unique<TAssets>();
     tiles = std::make_unique<TTileGraphics>();
     boardView = std::make_unique<TBoardView>(*assets, *tiles);
@@ -155,6 +157,7 @@ TGameApp::TGameApp() {
         // are read again in the new language; the other screens' buttons were read when
         // they were made, and the comfort page says they follow at the next start.
         assets->UseLanguage(platform::CurrentLanguage());
+        platform::WantPictureLanguage(platform::CurrentLanguage());
         TOptionsButtons& buttons = *optionsButtons;
         const TOptionsButtons::TPage page = buttons.page;
         const TKeyContext context = buttons.context;

@@ -102,6 +102,8 @@
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
     ENV.XDG_DATA_HOME = playerHome;
+    // The page's language is the game's too, unless the player chose one in its options.
+    if (wanted) ENV.LANGUAGE = wanted;
     FS.mkdirTree(playerFolder);
     FS.mount(IDBFS, {}, playerFolder);
     // main waits until what the last visit stored is back in place.
