@@ -55,12 +55,10 @@ std::string CodeOfLocaleName(const std::string& name) {
 }  // namespace
 
 const std::vector<TLanguage>& Languages() {
-#ifdef __EMSCRIPTEN__
-    static const std::vector<TLanguage> languages = {{"en", "English"}};
-#else
+    // In the browser the texts stay English (the page's C library cannot read the
+    // catalogues), but the pictures with words follow the language chosen here.
     static const std::vector<TLanguage> languages = {
         {"en", "English"}, {"de", "Deutsch"}, {"fr", "Fran\xC3\xA7" "ais"}};
-#endif
     return languages;
 }
 
