@@ -200,6 +200,27 @@ std::vector<uint32_t> TCanvas::Flatten(bool masked, const TRgb& edge) const {
     return out;
 }
 
+namespace {
+
+// The picture's rows as 8-bit RGB, after its header, and the end of the file.
+void WriteRgbRows(png_structp png, png_infop info, int width, int height,
+                  const std::vector<uint32_t>& px) {
+    png_write_info(png, info);
+    std::vector<unsigned char> row(size_t(width) * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            uint32_t v = px[size_t(y) * width + x];
+            row[x * 3] = (v >> 16) & 255;
+            row[x * 3 + 1] = (v >> 8) & 255;
+            row[x * 3 + 2] = v & 255;
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+}
+
+}  // namespace
+
 void WritePng(const std::string& path, int width, int height, const std::vector<uint32_t>& px) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
@@ -215,18 +236,7 @@ void WritePng(const std::string& path, int width, int height, const std::vector<
     png_set_compression_level(png, 9);
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<unsigned char> row(size_t(width) * 3);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            uint32_t v = px[size_t(y) * width + x];
-            row[x * 3] = (v >> 16) & 255;
-            row[x * 3 + 1] = (v >> 8) & 255;
-            row[x * 3 + 2] = v & 255;
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
+    WriteRgbRows(png, info, width, height, px);
     png_destroy_write_struct(&png, &info);
     std::fclose(f);
 }
@@ -255,18 +265,7 @@ std::vector<unsigned char> EncodePng(int width, int height, const std::vector<ui
         png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<unsigned char> row(size_t(width) * 3);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            uint32_t v = px[size_t(y) * width + x];
-            row[x * 3] = (v >> 16) & 255;
-            row[x * 3 + 1] = (v >> 8) & 255;
-            row[x * 3 + 2] = v & 255;
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
+    WriteRgbRows(png, info, width, height, px);
     png_destroy_write_struct(&png, &info);
     return bytes;
 }
