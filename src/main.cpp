@@ -207,8 +207,8 @@ int main(int argc, char** argv) {
             if (FindPack(name, place)) {
                 result = RemovePack(place);
             } else {
-                result.message = "there is no installed pack \"" + name +
-                                 "\" (botfield --list-sets lists them)";
+                result.message = platform::Format(
+                    _("there is no installed pack \"%s\" (botfield --list-sets lists them)"), name);
             }
             std::fprintf(result.ok ? stdout : stderr, "botfield: %s\n", result.message.c_str());
             status = result.ok ? status : 1;
