@@ -22,16 +22,6 @@ key() {
     xdotool key --clearmodifiers "$@"
     sleep 0.35
 }
-# Waits until the panel's key box is drawn: the level is being played.
-wait_for_play() {
-    for _ in $(seq 1 150); do
-        read -r r g b <<<"$(pixel 1000 740)"
-        [ "${r:-0}" -gt 180 ] && [ "${g:-0}" -gt 180 ] && [ "${b:-0}" -gt 190 ] && break
-        sleep 0.2
-    done
-    sleep 1
-}
-
 # Level 1, paused at the start: H traces the way to the exit.
 start_game --level 1
 wait_for_play

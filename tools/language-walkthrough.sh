@@ -20,16 +20,6 @@ here=$(dirname "$(realpath "$0")")
 source "$here/xvfb-session.sh"
 session_begin "$1" "$2" "$3" 1024x768x24
 
-# Waits until the panel's key box is drawn: the level is being played.
-wait_for_play() {
-    for _ in $(seq 1 150); do
-        read -r r g b <<<"$(pixel 1000 740)"
-        [ "${r:-0}" -gt 180 ] && [ "${g:-0}" -gt 180 ] && [ "${b:-0}" -gt 190 ] && break
-        sleep 0.2
-    done
-    sleep 1
-}
-
 for code in de fr; do
     rm -f "$work"/data/cf.dat
     export LANGUAGE=$code

@@ -78,6 +78,16 @@ pixel() {
         sed -n '2s/^[^(]*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'
 }
 
+# Waits until the panel's key box is drawn: the level is being played.
+wait_for_play() {
+    for _ in $(seq 1 150); do
+        read -r r g b <<<"$(pixel 1000 740)"
+        [ "${r:-0}" -gt 180 ] && [ "${g:-0}" -gt 180 ] && [ "${b:-0}" -gt 190 ] && break
+        sleep 0.2
+    done
+    sleep 1
+}
+
 # Keys and clicks go through the X test extension, each with time for the game to see it
 # (a script that needs other timings defines its own after sourcing this file).
 key() {
